@@ -1,0 +1,58 @@
+include(GoogleTest)
+
+# Every .cpp under FOLDERS (default: the current folder), less those whose path matches EXCLUDE.
+function(glimmock_sources result folders exclude)
+    if(NOT folders)
+        set(folders .)
+    endif()
+    list(TRANSFORM folders APPEND /*.cpp)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${folders})
+    if(exclude)
+        list(FILTER sources EXCLUDE REGEX ${exclude})
+    endif()
+    set(${result} ${sources} PARENT_SCOPE)
+endfunction()
+
+# glimmock_library(<name> [FOLDERS ...] [EXCLUDE <regex>] [PUBLIC <libraries>] [PRIVATE <libraries>])
+function(glimmock_library name)
+    cmake_parse_arguments(arg "" EXCLUDE "FOLDERS;PUBLIC;PRIVATE" ${ARGN})
+    glimmock_sources(sources "${arg_FOLDERS}" "${arg_EXCLUDE}")
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
+endfunction()
+
+# glimmock_test(<name> [FOLDERS ...] [EXCLUDE <regex>] LINK <libraries>)
+# CTest runs each case in a process of its own, so the game's static state never leaks between cases.
+function(glimmock_test name)
+    cmake_parse_arguments(arg "" EXCLUDE "FOLDERS;LINK" ${ARGN})
+    glimmock_sources(sources "${arg_FOLDERS}" "${arg_EXCLUDE}")
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${arg_LINK} test_support GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX ${name}. NO_PRETTY_VALUES
+                         PROPERTIES TIMEOUT 900)
+    add_dependencies(tests ${name})
+endfunction()
+
+# glimmock_bench(<name> [FOLDERS ...] LINK <libraries>): a program that prints "name value unit" lines.
+function(glimmock_bench name)
+    cmake_parse_arguments(arg "" "" "FOLDERS;LINK" ${ARGN})
+    glimmock_sources(sources "${arg_FOLDERS}" "")
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${arg_LINK} bench_support)
+    add_dependencies(benchmarks ${name})
+endfunction()
+
+# Adds every folder below the current one that has a CMakeLists.txt.
+function(glimmock_add_subfolders)
+    file(GLOB_RECURSE lists CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} */CMakeLists.txt)
+    foreach(list ${lists})
+        cmake_path(GET list PARENT_PATH folder)
+        if(folder)
+            add_subdirectory(${folder})
+        endif()
+    endforeach()
+endfunction()
+
+add_custom_target(tests)
+add_custom_target(benchmarks)

@@ -1,0 +1,33 @@
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+
+# Every peer of a battle must compute the same bits: no fused multiply-add, no fast-math, and sums that wrap.
+add_compile_options(-ffp-contract=off -fwrapv)
+
+add_compile_options(-Wall -Wextra -Wno-missing-field-initializers)
+# g++ 12 reports overlaps that cannot happen inside std::string's operator+ at -O2.
+add_compile_options(-Wno-restrict)
+if(GLIMMOCK_WERROR)
+    add_compile_options(-Werror)
+endif()
+
+if(GLIMMOCK_SANITIZE)
+    set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
+    # The instrumentation itself makes g++ see uninitialised reads that the other builds do not.
+    add_compile_options(${sanitizers} -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS -Wno-maybe-uninitialized)
+    add_link_options(${sanitizers})
+endif()
+
+find_program(CCACHE ccache)
+if(CCACHE)
+    # Relative paths let several checkouts share one cache.
+    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${CCACHE})
+endif()
+
+find_program(MOLD mold)
+if(MOLD)
+    add_link_options(-fuse-ld=mold)
+endif()
