@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace boost::asio {
+class io_context;
+}
+
+namespace engine::io {
+
+/// The thread on which sockets and timers call their handlers, one at a time. A handler that throws is
+/// logged.
+///
+/// Sockets and timers may be used and destroyed from any thread, also inside their own handlers, and call no
+/// handler once destroyed. They must be destroyed before their loop.
+class EventLoop {
+public:
+    EventLoop();
+    /// Finishes the work already posted, then ends the thread.
+    ~EventLoop();
+
+    /// Runs `work` on the loop's thread, later.
+    void Post(std::function<void()> work);
+    /// Runs `work` on the loop's thread and waits for it; its exception reaches the caller.
+    void Invoke(const std::function<void()>& work);
+
+    boost::asio::io_context& context();
+
+private:
+    struct Thread;
+    std::unique_ptr<Thread> thread_;
+};
+
+/// Calls `tick` on the loop's thread once per period, without drift, for as long as it lives.
+class LoopTimer {
+public:
+    LoopTimer(EventLoop& loop, std::chrono::microseconds period, std::function<void()> tick);
+    ~LoopTimer();
+    LoopTimer(const LoopTimer&) = delete;
+    LoopTimer& operator=(const LoopTimer&) = delete;
+
+private:
+    class Ticker;
+    EventLoop& loop_;
+    std::shared_ptr<Ticker> ticker_;
+};
+
+}  // namespace engine::io
