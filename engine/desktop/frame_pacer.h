@@ -1,0 +1,17 @@
+#pragma once
+
+#include <chrono>
+
+namespace engine::desktop {
+
+/// Holds a loop to a frame rate by sleeping.
+class FramePacer {
+public:
+    /// Sleeps until the next frame is due. A late frame is not made up for; a rate of 0 or less never waits.
+    void Wait(int frames_per_second);
+
+private:
+    std::chrono::steady_clock::time_point due_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace engine::desktop

@@ -1,0 +1,94 @@
+#include "engine/desktop/window.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+#include <string_view>
+
+#include "engine/desktop/gl.h"
+
+namespace engine::desktop {
+namespace {
+
+constexpr int kSmoothingSamples = 4;
+constexpr int kSmallestWidth = 480;
+constexpr int kSmallestHeight = 270;
+
+/// With no display, SDL falls back on drivers that nobody can see.
+bool FellBackOnInvisibleDriver() {
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    return !SDL_GetHint(SDL_HINT_VIDEODRIVER) && (driver == "offscreen" || driver == "dummy");
+}
+
+bool IsSoftwareRenderer() {
+    const std::string_view name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name.starts_with("llvmpipe") || name.starts_with("softpipe");
+}
+
+}  // namespace
+
+Window::Video::Video(bool off_screen) {
+    if (off_screen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // Off screen nobody may be reading events, so signals keep their usual effect.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, off_screen ? "1" : "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && !FellBackOnInvisibleDriver()) return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("There is no display to open a window on: start the game from a desktop.");
+}
+
+Window::Video::~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+Window::Window(const WindowOptions& options)
+    : video_(options.off_screen),
+      window_(nullptr, SDL_DestroyWindow),
+      context_(nullptr, SDL_GL_DeleteContext) {
+    const bool smooth = Open(options, kSmoothingSamples) && (options.always_smooth || !IsSoftwareRenderer());
+    if (!smooth && !Open(options, 0)) {
+        throw std::runtime_error(std::string("The game needs OpenGL ES 3.0, which is not available (") +
+                                 SDL_GetError() + ").");
+    }
+    if (options.off_screen) return;
+    // Wait for the display where that is possible, but never when the frame is already late.
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(IsSoftwareRenderer() ? 0 : 1);
+    SDL_SetWindowMinimumSize(window_.get(), kSmallestWidth, kSmallestHeight);
+    SDL_ShowWindow(window_.get());
+}
+
+bool Window::Open(const WindowOptions& options, int samples) {
+    context_.reset();
+    window_.reset();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    for (const auto channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
+        SDL_GL_SetAttribute(channel, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen && !options.off_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, flags));
+    if (window_) context_.reset(SDL_GL_CreateContext(window_.get()));
+    return context_ != nullptr;
+}
+
+glm::ivec2 Window::pixel_size() const {
+    glm::ivec2 size;
+    SDL_GL_GetDrawableSize(window_.get(), &size.x, &size.y);
+    return size;
+}
+
+glm::ivec2 Window::point_size() const {
+    glm::ivec2 size;
+    SDL_GetWindowSize(window_.get(), &size.x, &size.y);
+    return size;
+}
+
+void Window::Present() { SDL_GL_SwapWindow(window_.get()); }
+
+}  // namespace engine::desktop

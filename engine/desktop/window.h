@@ -1,0 +1,48 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine::desktop {
+
+struct WindowOptions {
+    std::string title;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    /// Draws into memory and needs no display.
+    bool off_screen = false;
+    /// Edges are always smoothed on a graphics card; this asks the same of the software renderer, at a cost.
+    bool always_smooth = false;
+};
+
+/// The window and its OpenGL ES 3 context, current for as long as it lives.
+class Window {
+public:
+    /// Throws one sentence for the player when there is no display or no OpenGL.
+    explicit Window(const WindowOptions& options);
+
+    /// In pixels, which on a dense display are finer than the points that the desktop counts in.
+    glm::ivec2 pixel_size() const;
+    glm::ivec2 point_size() const;
+
+    void Present();
+
+private:
+    struct Video {
+        explicit Video(bool off_screen);
+        Video(const Video&) = delete;
+        ~Video();
+    };
+
+    bool Open(const WindowOptions& options, int samples);
+
+    Video video_;
+    std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window_;
+    std::unique_ptr<void, void (*)(void*)> context_;
+};
+
+}  // namespace engine::desktop
