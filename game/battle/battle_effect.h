@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class BattleAnimal;
+struct t_skill_effect;
+
+/// The simulated state of an effect; it travels as `msg_battle_effect`.
+struct EffectState {
+    int tid = 0;
+    int re_tid = 0;  ///< The release it descends from.
+    int id = 0;      ///< Its `t_skill_effect` row.
+    int sx = 0;      ///< Start.
+    int sy = 0;
+    int x = 0;
+    int y = 0;
+    int xx = 0;  ///< Target.
+    int yy = 0;
+    int r = 0;
+    std::string re_guid;  ///< The launcher.
+    int re_ur = 0;        ///< How far ahead of the launcher it started.
+    std::vector<std::string> hit_guids;
+    int time = 0;      ///< Frame of creation.
+    int dd_time = 0;   ///< Frame at which `hit_guids` was last emptied.
+    int state = 0;     ///< 1 once a timed effect has stopped hitting.
+    int len = 0;       ///< Flight length.
+    int pre_zhen = 0;  ///< Frames the throw was charged.
+    int camp = 0;
+    std::string follow_guid;  ///< The unit that a mark sticks to.
+
+    bool operator==(const EffectState&) const = default;
+};
+
+/// A live projectile, area or mark.
+struct battle_effect {
+    EffectState effect;
+    const t_skill_effect& row;
+    /// The launcher; kept alive here when a human takes over a robot's seat.
+    std::shared_ptr<BattleAnimal> re_bp;
+
+    // Achievement tallies, filled for the local player's effects only.
+    std::map<int, int> destroyEffects;       ///< Skill id to the number of its effects intercepted.
+    std::map<std::string, int> effect_hums;  ///< Player guid to 1 when hit, 0 when killed.
+
+    bool is_flying() const;
+    /// The share of its flight that it has covered: 1 without a length, 0 when it does not fly.
+    double pt() const;
+
+    // The row's getters for this launcher and charge.
+    int range() const;
+    int range_param() const;
+    double scale() const;
+};
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "game/battle/battle_effect.h"
+#include "game/battle/battle_item.h"
+#include "game/net/proto/fwd.h"
+#include "game/units/unit_records.h"
+
+namespace game {
+
+/// Converts the world's records to and from the messages of a snapshot.
+class TypeTransform {
+public:
+    static protocol::game::msg_battle_player toMsgBattlePlayer(const battle_player& info);
+    static protocol::game::msg_battle_monster toMsgBattleMonster(const battle_monster& info);
+    static protocol::game::msg_battle_boss toMsgBattleBoss(const battle_boss& info);
+    static protocol::game::msg_battle_effect toMsgBattleEffect(const EffectState& info);
+    /// Appends the item to the state's `items` when it has a `birth_pos`, else to its `bases`.
+    static void toMsgBattleItem(const battle_item_base& info, protocol::game::msg_battle_state& state);
+
+    // None, with the reason logged, for a unit whose lists do not pair up or whose table row is missing.
+    static std::optional<battle_player> toBattlePlayer(const protocol::game::msg_battle_player& msg);
+    static std::optional<battle_monster> toBattleMonster(const protocol::game::msg_battle_monster& msg);
+    static std::optional<battle_boss> toBattleBoss(const protocol::game::msg_battle_boss& msg);
+    static EffectState toBattleEffect(const protocol::game::msg_battle_effect& msg);
+    /// The state's `items`, then its `bases`.
+    static std::vector<battle_item_base> toBattleItem(const protocol::game::msg_battle_state& state);
+};
+
+}  // namespace game
