@@ -31,6 +31,7 @@ function(glimmock_test name)
     target_link_libraries(${name} PRIVATE ${arg_LINK} test_support GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX ${name}. NO_PRETTY_VALUES
                          PROPERTIES TIMEOUT 900)
+    add_dependencies(${name} content)
     add_dependencies(tests ${name})
 endfunction()
 
@@ -40,6 +41,7 @@ function(glimmock_bench name)
     glimmock_sources(sources "${arg_FOLDERS}" "")
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${arg_LINK} bench_support)
+    add_dependencies(${name} content)
     add_dependencies(benchmarks ${name})
 endfunction()
 
@@ -56,3 +58,6 @@ endfunction()
 
 add_custom_target(tests)
 add_custom_target(benchmarks)
+
+# Everything that the build generates into content/.
+add_custom_target(content ALL)

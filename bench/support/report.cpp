@@ -1,0 +1,44 @@
+#include "bench/support/report.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace bench {
+namespace {
+
+struct MeanCollector : benchmark::BenchmarkReporter {
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override { mean = runs.front().GetAdjustedRealTime(); }
+
+    double mean = 0;
+};
+
+}  // namespace
+
+void Report(std::string_view name, double value, std::string_view unit) {
+    fmt::print("{} {:.3f} {}\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+double MeanMilliseconds(const std::function<void()>& work) {
+    benchmark::RegisterBenchmark("work", [&](benchmark::State& state) {
+        for (auto _ : state) work();
+    })->Unit(benchmark::kMillisecond);
+    MeanCollector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::ClearRegisteredBenchmarks();
+    return collector.mean;
+}
+
+double Percentile(std::vector<double> samples, double percent) {
+    std::ranges::sort(samples);
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(percent / 100 * static_cast<double>(samples.size())));
+    return samples.at(std::max<std::size_t>(rank, 1) - 1);
+}
+
+}  // namespace bench

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+/// Reads the character at `offset` and moves past it. A malformed byte reads as kReplacementCharacter.
+char32_t NextCharacter(std::string_view text, std::size_t& offset);
+
+std::u32string DecodeUtf8(std::string_view text);
+std::string EncodeUtf8(std::u32string_view text);
+
+/// The length that peers count: characters beyond the basic plane count twice.
+std::size_t Utf16Length(std::string_view text);
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "engine/core/templates.h"
+
+#include <gmock/gmock.h>
+
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/world_test.h"
+
+namespace engine {
+namespace {
+
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+struct Pointer : Component {
+    static constexpr std::string_view kTypeName = "Pointer";
+
+    void Load(const Data& data) override {
+        data.Read("text", text);
+        data.Read("color", color);
+        if (const Data path = data["target"]) target = object().Child(path.As<std::string>());
+    }
+    void Remap(const CloneMap& map) override { map.Apply(target); }
+
+    std::string text;
+    Color color;
+    Ref<Object> target;
+};
+
+class TemplatesTest : public test::WorldTest {
+protected:
+    TemplatesTest() {
+        Templates::Register<Pointer>();
+        assets.Write("button.json",
+                     R"({"params": {"text": "OK"}, "Pointer": {"target": "face/label"}, "children": [
+            {"name": "face", "children": [{"name": "label", "Pointer": {"text": "<${text}>", "color": "#FF000080"}}]}]})");
+    }
+
+    test::TempAssets assets;
+};
+
+TEST_F(TemplatesTest, IncludesMergeAndEachCloneRefersToItself) {
+    assets.Write("bar.json", R"({"children": [
+        {"repeat": {"count": 2, "step": [80, 0]}, "name": "b${i}", "use": "button", "with": {"text": "$i"},
+         "children": [{"name": "face/label", "active": false, "Pointer": {"color": "night/0.5"}}]}]})");
+    const Object& bar = Templates::Instantiate("bar").Clone();
+
+    EXPECT_EQ(bar.Child("b2").local_position(), Vec3(80, 0, 0));
+    const Pointer& label = bar.Get<Pointer>("b2/face/label");
+    EXPECT_EQ(label.text, "<2>");
+    EXPECT_EQ(label.color, Color::Rgb(0x16294A).WithAlpha(0.5f));
+    EXPECT_FALSE(label.IsRunning());
+    EXPECT_EQ(bar.Get<Pointer>("b2").target.get(), &label.object());
+}
+
+TEST_F(TemplatesTest, BadContentIsNamedByFileAndPlace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"children": [)", "parse error"},
+        {R"([1])", "expected an object"},
+        {R"({"children": [{"name": "a", "Pointer": {"txet": ""}}]})", R"([a]/Pointer: unknown field "txet")"},
+        {R"({"Wobble": {}})", R"(unknown component or field "Wobble")"},
+        {R"({"position": [1, "up"]})", "/position: expected 3 numbers"},
+        {R"({"Pointer": {"color": "puce"}})", "not a colour"},
+        {R"({"Pointer": {"target": "a/b"}})", R"(has no child "a/b")"},
+        {R"({"use": "bad"})", "includes itself"},
+        {R"({"use": "nowhere"})", "nowhere.json: no such file"},
+        {R"({"use": "../button"})", "no such file"},
+        {R"({"use": "button", "with": {"txet": 1}})", R"(no parameter "txet")"},
+        {R"({"use": "button", "children": [{"name": "face/lable"}]})", "nothing was inherited"},
+        {R"({"use": "button", "children": [7]})", "number"},
+    };
+    for (const auto& [json, problem] : cases) {
+        assets.Write("bad.json", json);
+        EXPECT_THAT([] { Templates::Find("bad"); },
+                    ThrowsMessage<ContentError>(testing::AllOf(HasSubstr("bad.json"), HasSubstr(problem))))
+            << json;
+    }
+    EXPECT_FALSE(Templates::Find("nowhere"));
+}
+
+TEST_F(TemplatesTest, ASceneArrivesNextFrameAndReplacesWhatIsNotKept) {
+    assets.Write("scenes/pond.json", R"({"children": [{"name": "ice", "tag": "Floor"}]})");
+    const Ref<Object> old = Object::Create("old");
+    const Ref<Object> kept = Object::Create("kept");
+    kept->KeepAcrossScenes();
+
+    const auto load = world_.LoadScene("pond");
+    EXPECT_FALSE(load->done);
+    Step();
+    EXPECT_EQ(load->progress, 1);
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(world_.FindByTag("Floor")->parent());
+
+    const test::LogCapture log;
+    world_.LoadScene("nowhere");
+    Step();
+    EXPECT_THAT(log.text(), HasSubstr("scenes/nowhere.json"));
+    EXPECT_TRUE(world_.FindByName("ice"));
+    expected_exceptions_ = 1;
+}
+
+}  // namespace
+}  // namespace engine
