@@ -14,7 +14,7 @@ using HttpForm = std::vector<std::pair<std::string, std::string>>;
 struct HttpResponse {
     int status = 0;  ///< 0 when no answer came.
     std::string body;
-    std::string error;  ///< Empty on success; a status of 400 or more is an error too.
+    std::string error;  ///< Empty on success; a status outside the 200s is an error too.
 
     bool ok() const { return error.empty(); }
 };

@@ -4,24 +4,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "engine/io/endpoint.h"
 #include "engine/io/event_loop.h"
-#include "engine/io/rudp/message_id.h"
+#include "engine/io/rudp/packet.h"
 
 namespace engine::io::rudp {
 
-/// A message from the application at the other end, or news about the connection to it:
-///  - kConnectionRequestAccepted or kNewIncomingConnection: an outgoing or incoming connection is up;
-///  - kDisconnectionNotification or kConnectionLost: one that was up has ended;
-///  - kConnectionAttemptFailed or the server's reason for refusing: an outgoing one never came up.
-struct Packet {
-    Endpoint from;
-    MessageId id{};
-    std::string payload;  ///< What follows the identifier.
-};
 
 struct PeerOptions {
     Endpoint local{"0.0.0.0", 0};  ///< Port 0 takes a free one.

@@ -1,0 +1,57 @@
+#include "engine/io/files.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "engine/io/io_error.h"
+
+namespace engine::io {
+namespace {
+
+using File = std::unique_ptr<std::FILE, decltype([](std::FILE* file) { std::fclose(file); })>;
+
+[[noreturn]] void Fail(const char* action, const std::string& path, int error) {
+    throw IoError(std::string("cannot ") + action + " " + path + ": " + std::strerror(error));
+}
+
+bool WriteDurably(const std::string& path, std::string_view bytes) {
+    const File file(std::fopen(path.c_str(), "wbe"));
+    if (!file) return false;
+    if (!bytes.empty() && std::fwrite(bytes.data(), bytes.size(), 1, file.get()) != 1) return false;
+    return std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
+}
+
+}  // namespace
+
+std::string ReadFile(const std::string& path) {
+    const File file(std::fopen(path.c_str(), "rbe"));
+    if (!file) Fail("read", path, errno);
+    std::string bytes;
+    std::array<char, 16 * 1024> block;
+    while (const std::size_t count = std::fread(block.data(), 1, block.size(), file.get())) {
+        bytes.append(block.data(), count);
+    }
+    if (std::ferror(file.get())) Fail("read", path, errno);
+    return bytes;
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::absolute(path).parent_path(), error);
+    if (error) Fail("write", path, error.value());
+
+    const std::string temporary = path + "." + std::to_string(getpid()) + ".tmp";
+    if (!WriteDurably(temporary, bytes) || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int cause = errno;
+        std::remove(temporary.c_str());
+        Fail("write", path, cause);
+    }
+}
+
+}  // namespace engine::io

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string_view>
+
+#include "engine/io/rudp/packet.h"
+#include "engine/io/rudp/receiver.h"
+#include "engine/io/rudp/sender.h"
+
+namespace engine::io::rudp {
+
+/// What all connections of one peer share.
+struct Local {
+    std::uint64_t guid = 0;
+    Time timeout{};
+    std::function<void(const Endpoint& to, std::string_view datagram)> transmit;
+    std::deque<Packet> packets;  ///< For the application, oldest first.
+};
+
+/// One connection from the end of the offline handshake on: request and acceptance, messages, pings, goodbye.
+class Connection {
+public:
+    enum class Role { kClient, kServer };
+
+    Connection(Local& local, Role role, Endpoint remote, std::uint64_t remote_guid, std::size_t mtu, Time now);
+
+    void Receive(std::string_view bytes, Time now);
+    /// Resends, pings and times out.
+    void Update(Time now);
+    bool Send(std::string_view message, Time now);
+    /// Delivers what was sent and then the notice, and reports nothing more.
+    void Close(Time now);
+
+    Role role() const { return role_; }
+    std::uint64_t remote_guid() const { return remote_guid_; }
+    std::size_t mtu() const { return mtu_; }
+    int last_ping() const { return last_ping_; }
+    bool is_over() const { return state_ == State::kOver; }
+
+private:
+    enum class State { kAwaitingRequest, kAwaitingAcceptance, kAwaitingConfirmation, kOpen, kClosing, kOver };
+
+    void Handle(const std::string& message, Time now);
+    void OnRequest(Reader& in, Time now);
+    void OnAcceptance(Reader& in, Time now);
+    void OnPing(Reader& in, Time now);
+    void OnPong(Reader& in, Time now);
+    void Open(MessageId news);
+    void End(MessageId news_if_open);
+    void Flush(Time now);
+
+    Local& local_;
+    Role role_;
+    Endpoint remote_;
+    std::uint64_t remote_guid_;
+    std::size_t mtu_;
+    State state_;
+    Sender sender_;
+    Receiver receiver_;
+    Time last_heard_;
+    Time deadline_;  ///< Of the handshake and of closing, which a talkative peer must not prolong.
+    Time next_ping_{};
+    int last_ping_ = -1;
+};
+
+}  // namespace engine::io::rudp

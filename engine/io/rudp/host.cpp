@@ -1,0 +1,185 @@
+#include "engine/io/rudp/host.h"
+
+#include <algorithm>
+#include <array>
+
+namespace engine::io::rudp {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::array<std::size_t, 3> kProbedMtus = {Host::kMaxMtu, 1200, 576};
+constexpr std::size_t kMinMtu = 400;
+constexpr int kTriesPerMtu = 4;
+constexpr int kMaxTries = kTriesPerMtu * kProbedMtus.size();
+constexpr Time kRetryInterval = 500ms;
+
+std::size_t ReadMtu(Reader& in) {
+    const std::size_t mtu = in.U16();
+    in.Expect(mtu >= kMinMtu);
+    return std::min(mtu, Host::kMaxMtu);
+}
+
+}  // namespace
+
+void Host::Connect(const Endpoint& server, Time now) {
+    connections_.erase(server);
+    Try(server, attempts_[server] = {}, now);
+}
+
+bool Host::Send(const Endpoint& to, MessageId id, std::string_view payload, Time now) {
+    const auto found = connections_.find(to);
+    return found != connections_.end() && found->second.Send(Writer(id).Bytes(payload).Take(), now);
+}
+
+void Host::Close(const Endpoint& remote, bool notify, Time now) {
+    attempts_.erase(remote);
+    if (const auto found = connections_.find(remote); found != connections_.end() && notify) {
+        found->second.Close(now);
+    } else {
+        connections_.erase(remote);
+    }
+    std::erase_if(local_.packets, [&](const Packet& packet) { return packet.from == remote; });
+}
+
+void Host::Shutdown(Time now) {
+    max_incoming_ = 0;
+    attempts_.clear();
+    local_.packets.clear();
+    for (auto& [remote, connection] : connections_) connection.Close(now);
+}
+
+void Host::Receive(const Endpoint& from, std::string_view bytes, Time now) {
+    if (IsConnectedDatagram(bytes)) {
+        const auto found = connections_.find(from);
+        if (found == connections_.end()) return;
+        found->second.Receive(bytes, now);
+        if (found->second.is_over()) connections_.erase(found);
+    } else if (const auto attempt = attempts_.find(from); attempt != attempts_.end()) {
+        ReceiveAsClient(from, attempt->second, bytes, now);
+    } else if (max_incoming_ > 0) {
+        Reader in(bytes);
+        const MessageId id = in.Id();
+        in.ExpectMagic();
+        if (id == MessageId::kOpenConnectionRequest1) OnProbe(from, in, bytes.size());
+        if (id == MessageId::kOpenConnectionRequest2) OnConnectionRequest(from, in, now);
+    }
+}
+
+void Host::Update(Time now) {
+    for (auto entry = attempts_.begin(); entry != attempts_.end();) {
+        auto& [server, attempt] = *entry;
+        if (now >= attempt.retry_at && attempt.tries == kMaxTries) {
+            local_.packets.push_back({server, MessageId::kConnectionAttemptFailed});
+            entry = attempts_.erase(entry);
+            continue;
+        }
+        if (now >= attempt.retry_at) Try(server, attempt, now);
+        ++entry;
+    }
+    for (auto& [remote, connection] : connections_) connection.Update(now);
+    std::erase_if(connections_, [](const auto& entry) { return entry.second.is_over(); });
+}
+
+std::optional<Packet> Host::NextPacket() {
+    if (local_.packets.empty()) return std::nullopt;
+    Packet packet = std::move(local_.packets.front());
+    local_.packets.pop_front();
+    return packet;
+}
+
+int Host::LastPing(const Endpoint& remote) const {
+    const auto found = connections_.find(remote);
+    return found == connections_.end() ? -1 : found->second.last_ping();
+}
+
+void Host::Try(const Endpoint& server, Attempt& attempt, Time now) {
+    if (attempt.mtu != 0) {
+        RequestConnection(server, attempt);
+    } else {
+        // Padded to the size in question: if it arrives, the path carries that much.
+        std::string probe = Writer(MessageId::kOpenConnectionRequest1).Magic().U8(kProtocolVersion).Take();
+        probe.resize(kProbedMtus[attempt.tries / kTriesPerMtu] - kIpUdpHeaderSize);
+        local_.transmit(server, probe);
+    }
+    ++attempt.tries;
+    attempt.retry_at = now + kRetryInterval;
+}
+
+void Host::RequestConnection(const Endpoint& server, const Attempt& attempt) {
+    local_.transmit(
+        server, Writer(MessageId::kOpenConnectionRequest2).Magic().Address(server).U16(attempt.mtu).U64(local_.guid).Take());
+}
+
+void Host::ReceiveAsClient(const Endpoint& server, Attempt& attempt, std::string_view bytes, Time now) {
+    Reader in(bytes);
+    const MessageId id = in.Id();
+    if (id == MessageId::kIncompatibleProtocolVersion) in.U8();
+    in.ExpectMagic();
+    const std::uint64_t server_guid = in.U64();
+
+    switch (id) {
+        case MessageId::kOpenConnectionReply1: {
+            in.Expect(in.U8() == 0);  // Encryption is not spoken.
+            const std::size_t mtu = ReadMtu(in);
+            if (!in.ok() || attempt.mtu != 0) return;
+            attempt = {.mtu = mtu};
+            return Try(server, attempt, now);
+        }
+        case MessageId::kOpenConnectionReply2: {
+            in.SkipAddress();
+            const std::size_t mtu = std::min(ReadMtu(in), attempt.mtu);
+            if (!in.ok() || mtu == 0) return;
+            connections_.try_emplace(server, local_, Connection::Role::kClient, server, server_guid, mtu, now);
+            break;
+        }
+        case MessageId::kNoFreeIncomingConnections:
+        case MessageId::kConnectionBanned:
+        case MessageId::kIncompatibleProtocolVersion:
+        case MessageId::kIpRecentlyConnected:
+            if (!in.ok()) return;
+            local_.packets.push_back({server, id});
+            break;
+        default:
+            // Includes "already connected": the server still holds an earlier connection from this address, which
+            // may time out before the tries are used up.
+            return;
+    }
+    attempts_.erase(server);
+}
+
+void Host::OnProbe(const Endpoint& client, Reader& in, std::size_t size) {
+    const std::uint8_t version = in.U8();
+    const std::size_t mtu = std::min(size + kIpUdpHeaderSize, kMaxMtu);
+    if (!in.ok() || mtu < kMinMtu) return;
+    local_.transmit(client,
+                    version == kProtocolVersion
+                        ? Writer(MessageId::kOpenConnectionReply1).Magic().U64(local_.guid).U8(0).U16(mtu).Take()
+                        : Writer(MessageId::kIncompatibleProtocolVersion).U8(kProtocolVersion).Magic().U64(local_.guid).Take());
+}
+
+void Host::OnConnectionRequest(const Endpoint& client, Reader& in, Time now) {
+    in.SkipAddress();
+    const std::size_t mtu = ReadMtu(in);
+    const std::uint64_t guid = in.U64();
+    if (!in.ok()) return;
+
+    const auto incoming = std::ranges::count_if(
+        connections_, [](const auto& entry) { return entry.second.role() == Connection::Role::kServer; });
+    if (!connections_.contains(client) && incoming >= max_incoming_) {
+        return Refuse(client, MessageId::kNoFreeIncomingConnections);
+    }
+    // A repeated request finds its connection and is answered again.
+    const Connection& connection =
+        connections_.try_emplace(client, local_, Connection::Role::kServer, client, guid, mtu, now).first->second;
+    if (connection.remote_guid() != guid) return Refuse(client, MessageId::kAlreadyConnected);
+    local_.transmit(
+        client,
+        Writer(MessageId::kOpenConnectionReply2).Magic().U64(local_.guid).Address(client).U16(connection.mtu()).U8(0).Take());
+}
+
+void Host::Refuse(const Endpoint& client, MessageId reason) {
+    local_.transmit(client, Writer(reason).Magic().U64(local_.guid).Take());
+}
+
+}  // namespace engine::io::rudp

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "engine/io/rudp/connection.h"
+
+namespace engine::io::rudp {
+
+/// The whole protocol for one socket, without the socket or a clock: it runs the offline handshake, in which
+/// the two ends agree on an MTU, and hands every later datagram to its connection.
+class Host {
+public:
+    static constexpr std::uint8_t kProtocolVersion = 6;
+    static constexpr std::size_t kMaxMtu = 1492;
+
+    Host(Local local, int max_incoming) : local_(std::move(local)), max_incoming_(max_incoming) {}
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    void Connect(const Endpoint& server, Time now);
+    bool Send(const Endpoint& to, MessageId id, std::string_view payload, Time now);
+    void Close(const Endpoint& remote, bool notify, Time now);
+    /// Closes every connection with notice and accepts no more.
+    void Shutdown(Time now);
+
+    void Receive(const Endpoint& from, std::string_view bytes, Time now);
+    /// To be called every few milliseconds.
+    void Update(Time now);
+    std::optional<Packet> NextPacket();
+
+    int LastPing(const Endpoint& remote) const;
+    bool has_connections() const { return !connections_.empty(); }
+
+private:
+    /// An outgoing connection still in the offline handshake.
+    struct Attempt {
+        int tries = 0;
+        Time retry_at{};
+        std::size_t mtu = 0;  ///< 0 until a probe has come through.
+    };
+
+    void Try(const Endpoint& server, Attempt& attempt, Time now);
+    void RequestConnection(const Endpoint& server, const Attempt& attempt);
+    void ReceiveAsClient(const Endpoint& server, Attempt& attempt, std::string_view bytes, Time now);
+    void OnProbe(const Endpoint& client, Reader& in, std::size_t size);
+    void OnConnectionRequest(const Endpoint& client, Reader& in, Time now);
+    void Refuse(const Endpoint& client, MessageId reason);
+
+    Local local_;
+    int max_incoming_;
+    std::map<Endpoint, Attempt> attempts_;
+    std::map<Endpoint, Connection> connections_;
+};
+
+}  // namespace engine::io::rudp

@@ -1,0 +1,81 @@
+#include "engine/io/settings.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/io/files.h"
+#include "engine/io/io_error.h"
+
+namespace engine::io {
+namespace {
+
+template <class Number>
+Number ParseOr(const std::string& text, Number fallback) {
+    Number value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end ? value : fallback;
+}
+
+}  // namespace
+
+Settings::Settings(std::string path) : path_(std::move(path)) {
+    std::error_code error;
+    if (!std::filesystem::exists(path_, error)) return;
+    try {
+        Load();
+    } catch (const std::exception& damage) {
+        const std::string aside = path_ + ".damaged";
+        std::filesystem::rename(path_, aside, error);
+        Log::Error(fmt::format("The settings in {} are damaged ({}) and {} as {}", path_, damage.what(),
+                               error ? "could not be set aside" : "were set aside", aside));
+    }
+}
+
+Settings::~Settings() { Save(); }
+
+void Settings::Load() {
+    const auto stored = nlohmann::json::parse(ReadFile(path_)).get<std::map<std::string, std::string>>();
+    values_.insert(stored.begin(), stored.end());
+}
+
+bool Settings::Has(std::string_view key) const { return values_.contains(key); }
+
+std::string Settings::GetString(std::string_view key, std::string_view fallback) const {
+    const auto found = values_.find(key);
+    return found == values_.end() ? std::string(fallback) : found->second;
+}
+
+int Settings::GetInt(std::string_view key, int fallback) const { return ParseOr(GetString(key), fallback); }
+
+float Settings::GetFloat(std::string_view key, float fallback) const { return ParseOr(GetString(key), fallback); }
+
+void Settings::SetString(std::string_view key, std::string_view value) {
+    values_[std::string(key)] = value;
+    changed_ = true;
+}
+
+void Settings::SetInt(std::string_view key, int value) { SetString(key, fmt::to_string(value)); }
+
+void Settings::SetFloat(std::string_view key, float value) { SetString(key, fmt::to_string(value)); }
+
+void Settings::Remove(std::string_view key) { changed_ |= values_.erase(std::string(key)) > 0; }
+
+bool Settings::Save() {
+    if (!changed_) return true;
+    try {
+        // Chat lines from other players are stored here too, and need not be valid UTF-8.
+        WriteFile(path_, nlohmann::json(values_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    } catch (const IoError& error) {
+        Log::Error(fmt::format("The settings were not saved: {}", error.what()));
+        return false;
+    }
+    changed_ = false;
+    return true;
+}
+
+}  // namespace engine::io

@@ -1,0 +1,99 @@
+#include "engine/io/zip_archive.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/io/files.h"
+#include "engine/io/io_error.h"
+
+namespace engine::io {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr zip_uint32_t kDeflateLevel = 6;
+
+[[noreturn]] void Fail(const std::string& path, const std::string& reason) { throw IoError(path + ": " + reason); }
+
+zip* Open(const std::string& path, int flags) {
+    int code = 0;
+    if (zip* archive = zip_open(path.c_str(), flags, &code)) return archive;
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const std::string reason = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    Fail(path, reason);
+}
+
+bool LeavesFolder(const fs::path& name) {
+    return name.empty() || name.is_absolute() || std::find(name.begin(), name.end(), "..") != name.end();
+}
+
+std::string ReadEntry(zip* archive, std::size_t index, const std::string& path) {
+    const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(zip_fopen_index(archive, index, 0), zip_fclose);
+    if (!entry) Fail(path, zip_strerror(archive));
+    std::string bytes;
+    std::array<char, 16 * 1024> block;
+    while (const zip_int64_t count = zip_fread(entry.get(), block.data(), block.size())) {
+        if (count < 0) Fail(path, zip_file_strerror(entry.get()));
+        bytes.append(block.data(), count);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+void ZipDiscarder::operator()(zip* archive) const { zip_discard(archive); }
+
+ZipReader::ZipReader(std::string path) : path_(std::move(path)), archive_(Open(path_, ZIP_RDONLY)) {}
+
+std::size_t ZipReader::entry_count() const { return zip_get_num_entries(archive_.get(), 0); }
+
+std::string ZipReader::entry_name(std::size_t index) const {
+    const char* name = zip_get_name(archive_.get(), index, ZIP_FL_ENC_RAW);
+    if (!name) Fail(path_, zip_strerror(archive_.get()));
+    return name;
+}
+
+void ZipReader::Extract(std::size_t index, const std::string& folder) const {
+    std::string name = entry_name(index);
+    std::ranges::replace(name, '\\', '/');
+    if (LeavesFolder(name)) Fail(path_, "the entry \"" + name + "\" would leave the folder");
+
+    const fs::path target = fs::path(folder) / name;
+    if (!name.ends_with('/')) return WriteFile(target, ReadEntry(archive_.get(), index, path_));
+    std::error_code error;
+    fs::create_directories(target, error);
+    if (error) Fail(target, error.message());
+}
+
+ZipWriter::ZipWriter(std::string path) : path_(std::move(path)), archive_(Open(path_, ZIP_CREATE | ZIP_TRUNCATE)) {}
+
+void ZipWriter::AddFile(const std::string& entry_name, const std::string& file_path) {
+    if (!archive_) Fail(path_, "already finished");
+    zip* archive = archive_.get();
+    zip_source_t* source = zip_source_file(archive, file_path.c_str(), 0, 0);
+    if (!source) Fail(file_path, zip_strerror(archive));
+    const zip_int64_t index = zip_file_add(archive, entry_name.c_str(), source, ZIP_FL_ENC_GUESS);
+    if (index < 0) zip_source_free(source);
+    if (index < 0 || zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, kDeflateLevel) != 0 ||
+        zip_file_set_mtime(archive, index, std::time(nullptr), 0) != 0) {
+        Fail(path_, zip_strerror(archive));
+    }
+}
+
+void ZipWriter::Finish() {
+    if (!archive_) Fail(path_, "already finished");
+    const bool empty = zip_get_num_entries(archive_.get(), 0) == 0;
+    if (zip_close(archive_.get()) != 0) Fail(path_, zip_strerror(archive_.get()));
+    static_cast<void>(archive_.release());  // Freed by the successful close.
+
+    // The library writes no file for no entries; an empty archive is its end record alone.
+    if (empty) WriteFile(path_, std::string("PK\5\6").append(18, '\0'));
+}
+
+}  // namespace engine::io
