@@ -24,6 +24,11 @@ std::string Escape(const std::string& text) {
     return escaped.get();
 }
 
+bool IsLoopback(std::string_view url) {
+    url.remove_prefix(std::min(url.find("://"), url.size()));
+    return url.starts_with("://127.0.0.1:") || url.starts_with("://localhost:") || url.starts_with("://[::1]:");
+}
+
 std::string EncodeForm(const HttpForm& form) {
     std::string body;
     for (const auto& [name, value] : form) body += (body.empty() ? "" : "&") + Escape(name) + "=" + Escape(value);
@@ -46,7 +51,7 @@ public:
         Set(CURLOPT_ERRORBUFFER, error_text_.data());
         Set(CURLOPT_WRITEFUNCTION, &Transfer::Append);
         Set(CURLOPT_WRITEDATA, this);
-        if (IsLoopback(url)) Set(CURLOPT_NOPROXY, "*");
+        if (IsLoopback(url)) Set(CURLOPT_NOPROXY, "*");  // No proxy could reach a server on this machine.
         if (form_body) Set(CURLOPT_COPYPOSTFIELDS, form_body->c_str());
         curl_multi_add_handle(multi_.get(), easy_.get());
     }
@@ -82,12 +87,6 @@ public:
     const HttpResponse& response() const { return response_; }
 
 private:
-    /// A proxy named in the environment could not reach a server on this machine.
-    static bool IsLoopback(std::string_view url) {
-        return url.starts_with("http://127.0.0.1:") || url.starts_with("http://localhost:") ||
-               url.starts_with("http://[::1]:");
-    }
-
     static std::size_t Append(char* bytes, std::size_t, std::size_t count, void* context) {
         auto& transfer = *static_cast<Transfer*>(context);
         if (transfer.response_.body.size() + count > kMaxBodySize) return 0;

@@ -1,0 +1,92 @@
+#include "tests/engine/io/lossy/lossy_udp_proxy.h"
+
+#include <array>
+#include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace test {
+
+namespace asio = boost::asio;
+using asio::ip::udp;
+using boost::system::error_code;
+
+class LossyUdpProxy::Relay {
+public:
+    Relay(std::uint16_t server_port, LossyLink link)
+        : server_(asio::ip::address_v4::loopback(), server_port), link_(std::move(link)) {
+        Listen(front_, [this](const udp::endpoint& client, std::string bytes) {
+            Forward(BackOf(client), server_, std::move(bytes));
+        });
+        thread_ = std::jthread([this] { context_.run(); });
+    }
+
+    ~Relay() { context_.stop(); }
+
+    std::uint16_t port() const { return front_.socket.local_endpoint().port(); }
+
+    std::atomic<int> dropped = 0;
+    std::atomic<bool> cut = false;
+
+private:
+    struct Port {
+        explicit Port(asio::io_context& context) : socket(context, {asio::ip::address_v4::loopback(), 0}) {}
+
+        udp::socket socket;
+        udp::endpoint sender;
+        std::array<char, 2048> buffer;
+    };
+
+    using Handler = std::function<void(const udp::endpoint& sender, std::string bytes)>;
+
+    void Listen(Port& port, Handler handler) {
+        port.socket.async_receive_from(asio::buffer(port.buffer), port.sender,
+                                       [this, &port, handler](error_code error, std::size_t size) {
+                                           if (!error) handler(port.sender, {port.buffer.data(), size});
+                                           Listen(port, handler);
+                                       });
+    }
+
+    /// Each client has a port of its own towards the server, which thus tells them apart.
+    Port& BackOf(const udp::endpoint& client) {
+        const auto [entry, is_new] = backs_.try_emplace(client, context_);
+        if (is_new) {
+            Listen(entry->second,
+                   [this, client](const udp::endpoint&, std::string bytes) { Forward(front_, client, std::move(bytes)); });
+        }
+        return entry->second;
+    }
+
+    void Forward(Port& from, const udp::endpoint& to, std::string bytes) {
+        const auto delays = cut ? std::vector<std::chrono::milliseconds>() : link_.NextDelays();
+        if (delays.empty()) ++dropped;
+        for (const auto delay : delays) {
+            const auto timer = std::make_shared<asio::steady_timer>(context_, delay);
+            timer->async_wait([timer, &from, to, bytes](error_code error) {
+                from.socket.send_to(asio::buffer(bytes), to, 0, error);
+            });
+        }
+    }
+
+    asio::io_context context_;
+    udp::endpoint server_;
+    LossyLink link_;
+    Port front_{context_};
+    std::map<udp::endpoint, Port> backs_;
+    std::jthread thread_;
+};
+
+LossyUdpProxy::LossyUdpProxy(std::uint16_t server_port, LossyLink link)
+    : relay_(std::make_unique<Relay>(server_port, std::move(link))) {}
+
+LossyUdpProxy::~LossyUdpProxy() = default;
+
+std::uint16_t LossyUdpProxy::port() const { return relay_->port(); }
+int LossyUdpProxy::dropped() const { return relay_->dropped; }
+void LossyUdpProxy::SetCut(bool cut) { relay_->cut = cut; }
+
+}  // namespace test

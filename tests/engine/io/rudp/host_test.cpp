@@ -1,0 +1,188 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/engine/io/rudp/simulated_network.h"
+
+namespace engine::io::rudp {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Kind = Datagram::Kind;
+
+std::string RandomBytes(std::mt19937& random, std::size_t size) {
+    std::string bytes(size, '\0');
+    std::ranges::generate(bytes, [&] { return static_cast<char>(random()); });
+    return bytes;
+}
+
+std::vector<std::string> Payloads(const SimulatedNetwork::Node& node) {
+    std::vector<std::string> payloads;
+    for (const Packet& packet : node.packets) payloads.push_back(packet.payload);
+    return payloads;
+}
+
+/// How many datagrams have carried `text`.
+auto CountSends(const SimulatedNetwork& net, std::string_view text) {
+    return std::ranges::count_if(net.log, [&](const auto& sent) { return sent.bytes.find(text) != std::string::npos; });
+}
+
+TEST(RudpHost, EveryByteArrivesOnceAndInOrderOverALossyLink) {
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        SimulatedNetwork net({.loss = 0.2, .duplication = 0.2, .max_delay_ms = 80, .random = random});
+        ASSERT_TRUE(net.Connect());
+
+        std::vector<std::string> up, down;
+        for (int i = 0; i < 300; ++i) {
+            up.push_back(RandomBytes(random, random() % 500));
+            down.push_back(RandomBytes(random, i == 100 ? 200'000 : random() % 3000));
+            ASSERT_TRUE(net.client.host.Send(net.server.address, MessageId::kUser, up.back(), net.now));
+            ASSERT_TRUE(net.server.host.Send(net.client.address, MessageId::kUser, down.back(), net.now));
+            if (i % 4 == 0) net.Run(20ms);
+        }
+        net.Run(20s);
+        EXPECT_TRUE(Payloads(net.server) == up);
+        EXPECT_TRUE(Payloads(net.client) == down);
+    }
+}
+
+TEST(RudpHost, DiscoversASmallMtuAndSplitsTheLargestMessageToFit) {
+    SimulatedNetwork net;
+    net.path_mtu = 600;
+    ASSERT_TRUE(net.Connect());
+    const std::string largest = RandomBytes(net.link.random, kMaxMessageSize - 1);
+    EXPECT_FALSE(net.server.host.Send(net.client.address, MessageId::kUser, largest + "x", net.now));
+    EXPECT_TRUE(net.server.host.Send(net.client.address, MessageId::kUser, largest, net.now));
+    net.Run(100ms);
+    EXPECT_TRUE(Payloads(net.client) == std::vector{largest});
+}
+
+TEST(RudpHost, ResendsByTheMeasuredRoundTripOrAtOnceWhenTold) {
+    SimulatedNetwork net;
+    net.latency = 300ms;
+    ASSERT_TRUE(net.Connect());
+    EXPECT_EQ(net.client.host.LastPing(net.server.address), 600);
+    net.client.host.Send(net.server.address, MessageId::kUser, "slow", net.now);
+    net.Run(2s);
+    EXPECT_EQ(CountSends(net, "slow"), 1);
+
+    Sender sender(Host::kMaxMtu);
+    sender.Queue("lost", Reliability::kReliableOrdered);
+    ASSERT_EQ(sender.Flush(0ms).size(), 1u);
+    EXPECT_THAT(sender.Flush(10ms), IsEmpty());
+    sender.OnReceipt(Receiver().Receipts(1).at(1), 10ms);
+    EXPECT_EQ(sender.Flush(10ms).size(), 1u);
+}
+
+TEST(RudpHost, AnAttemptFailsWhenUnansweredOrRefused) {
+    SimulatedNetwork net;
+    net.client.host.Connect({"10.0.0.3", 1}, net.now);
+    EXPECT_FALSE(net.client.host.Send({"10.0.0.3", 1}, MessageId::kUser, "early", net.now));
+    net.Run(7s);
+    EXPECT_THAT(net.client.news(), ElementsAre(MessageId::kConnectionAttemptFailed));
+
+    net.client.packets.clear();
+    ASSERT_TRUE(net.Connect());
+    net.client.address.port++;
+    net.client.host.Connect(net.server.address, net.now);
+    net.Run(1s);
+    EXPECT_THAT(net.client.news(), ElementsAre(MessageId::kNoFreeIncomingConnections));
+
+    net.client.packets.clear();
+    std::string other_version = Writer(MessageId::kOpenConnectionRequest1).Magic().U8(5).Take();
+    other_version.resize(500);
+    net.server.host.Receive(net.client.address, other_version, net.now);
+    net.client.host.Connect(net.server.address, net.now);
+    net.Run(1s);
+    EXPECT_THAT(net.client.news(), ElementsAre(MessageId::kIncompatibleProtocolVersion));
+}
+
+TEST(RudpHost, ClosingWithoutNoticeIsFoundOutByTheTimeOut) {
+    SimulatedNetwork net;
+    ASSERT_TRUE(net.Connect());
+    net.client.host.Close(net.server.address, false, net.now);
+    net.Run(2700ms);
+    EXPECT_THAT(net.server.news(), IsEmpty());
+    net.Run(400ms);
+    EXPECT_THAT(net.server.news(), ElementsAre(MessageId::kConnectionLost));
+    EXPECT_THAT(net.client.news(), IsEmpty());
+    EXPECT_FALSE(net.server.host.has_connections());
+}
+
+TEST(RudpHost, AClientIgnoresOtherAddresses) {
+    SimulatedNetwork net;
+    ASSERT_TRUE(net.Connect());
+    net.server.host.Send(net.client.address, MessageId::kUser, "forged", net.now);
+    for (const auto& sent : std::exchange(net.log, {})) net.client.host.Receive({"10.0.0.2", 2001}, sent.bytes, net.now);
+    EXPECT_FALSE(net.client.host.NextPacket());
+    EXPECT_THAT(net.log, IsEmpty());
+}
+
+TEST(RudpHost, APeerThatMakesItHoldTooMuchIsDropped) {
+    const std::function<void(Segment&, std::uint32_t)> floods[] = {
+        [](Segment& segment, std::uint32_t i) { segment.order = 100 + i; },
+        [](Segment& segment, std::uint32_t i) { segment.split = {.count = 0xffffffff, .index = i}; },
+        [](Segment& segment, std::uint32_t i) { segment.split = {.count = 2, .id = static_cast<std::uint16_t>(i)}; },
+        [](Segment& segment, std::uint32_t i) { segment.number = 100 + i * 1000; },
+    };
+    for (const auto& shape : floods) {
+        SimulatedNetwork net;
+        ASSERT_TRUE(net.Connect());
+        constexpr std::size_t kSize = 1400;
+        for (std::uint32_t i = 0; i <= Receiver::kMaxHeldBytes / kSize; ++i) {
+            Segment segment{.reliability = Reliability::kReliableOrdered, .number = 2 + i, .bytes = std::string(kSize, 'x')};
+            shape(segment, i);
+            net.server.host.Receive(net.client.address, Encode({.number = 1000 + i, .segments = {segment}}), net.now);
+        }
+        net.Run(10ms);
+        EXPECT_THAT(net.server.news(), ElementsAre(MessageId::kConnectionLost));
+    }
+}
+
+TEST(RudpHost, NumbersWrapAtTwentyFourBits) {
+    EXPECT_EQ(Unwrap(1, kSerialMask), kSerialMask + 2);
+    EXPECT_EQ(Unwrap(kSerialMask, kSerialMask + 2), kSerialMask);
+    EXPECT_EQ(Unwrap(kSerialMask, 0), -1);
+
+    Receiver receiver;
+    for (const std::uint32_t number : {0x700000u, 0xe00000u, 0xfffffdu}) receiver.Receipts(number);
+    const Datagram nak = Decode(Encode(receiver.Receipts(2).at(1))).value();
+    EXPECT_EQ(nak.kind, Kind::kNak);
+    EXPECT_THAT(nak.ranges, ElementsAre(testing::FieldsAre(0xfffffe, 0xffffff), testing::FieldsAre(0, 1)));
+}
+
+// Its real judges are the sanitizers.
+TEST(RudpHost, SurvivesMutatedDatagramsAndServesOn) {
+    SimulatedNetwork recording({.loss = 0.1});
+    ASSERT_TRUE(recording.Connect());
+    for (const int size : {1, 500, 5000}) {
+        recording.client.host.Send(recording.server.address, MessageId::kUser, std::string(size, 'c'), recording.now);
+        recording.server.host.Send(recording.client.address, MessageId::kUser, std::string(size, 's'), recording.now);
+    }
+    recording.Run(500ms);
+
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        std::mt19937 random(seed);
+        SimulatedNetwork net;
+        net.client.host.Connect(net.server.address, net.now);
+        for (auto [from, to, bytes] : recording.log) {
+            if (random() % 4 == 0) bytes[random() % std::min<std::size_t>(bytes.size(), 32)] = static_cast<char>(random());
+            if (random() % 16 == 0) bytes.resize(random() % bytes.size());
+            (to == net.server.address ? net.server : net.client).host.Receive(from, bytes, net.now);
+        }
+        net.link.loss = 1;
+        net.Run(7s);
+        net.link.loss = 0;
+        net.client.packets.clear();
+        net.server.packets.clear();
+        ASSERT_TRUE(net.Connect()) << "seed " << seed;
+    }
+}
+
+}  // namespace
+}  // namespace engine::io::rudp

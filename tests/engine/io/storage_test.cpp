@@ -1,0 +1,115 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/io/compression.h"
+#include "engine/io/device.h"
+#include "engine/io/digest.h"
+#include "engine/io/files.h"
+#include "engine/io/io_error.h"
+#include "engine/io/zip_archive.h"
+#include "tests/support/temp_dir.h"
+
+namespace engine::io {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StorageTest : public testing::Test {
+protected:
+    std::string In(const std::string& name) const { return fs::path(folder_.path()) / name; }
+
+    test::TempDir folder_;
+};
+
+TEST_F(StorageTest, SettingsOutliveTheDevice) {
+    {
+        Device device({.data_dir = In("new/data")});
+        Settings& settings = Device::Current().settings();
+        settings.SetString("name", "雪\n\"");
+        settings.SetString("broken", "\xff");
+        settings.SetFloat("volume", 0.01f);
+        settings.SetString("count", "12x");
+        settings.SetInt("gone", 1);
+        settings.Remove("gone");
+    }
+    EXPECT_THROW(Device::Current(), std::logic_error);
+
+    Device device({.data_dir = In("new/data")});
+    EXPECT_EQ(device.settings().GetString("name"), "雪\n\"");
+    EXPECT_EQ(device.settings().GetFloat("volume"), 0.01f);
+    EXPECT_EQ(device.settings().GetInt("count", 7), 7);
+    EXPECT_FALSE(device.settings().Has("gone"));
+}
+
+TEST_F(StorageTest, DamagedSettingsAreSetAside) {
+    for (const std::string damaged : {"", R"({"a": "1")", R"({"a": {}})", "7"}) {
+        WriteFile(In("settings"), damaged);
+        Settings settings(In("settings"));
+        EXPECT_FALSE(settings.Has("a"));
+        settings.SetInt("b", 2);
+        EXPECT_TRUE(settings.Save());
+        EXPECT_EQ(ReadFile(In("settings.damaged")), damaged);
+    }
+}
+
+TEST_F(StorageTest, AFailedSaveKeepsTheChanges) {
+    Settings settings(In("blocked/settings"));
+    settings.SetInt("a", 1);
+    WriteFile(In("blocked"), "a file where the folder should be");
+    EXPECT_FALSE(settings.Save());
+    fs::remove(In("blocked"));
+    EXPECT_TRUE(settings.Save());
+    EXPECT_EQ(Settings(In("blocked/settings")).GetInt("a"), 1);
+}
+
+TEST_F(StorageTest, WithoutAKeyringSecretsStayInMemory) {
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + In("no-bus")).c_str(), 1);
+    const DeviceOptions options{.data_dir = In(""), .use_keyring = true};
+    {
+        Device device(options);
+        device.credentials().Set("password", "snow");
+        EXPECT_EQ(device.credentials().Get("password"), "snow");
+    }
+    EXPECT_TRUE(fs::is_empty(In("")));
+    EXPECT_EQ(Device(options).credentials().Get("password"), "");
+}
+
+TEST_F(StorageTest, ArchivesUnpackInsideTheirFolderOnly) {
+    WriteFile(In("source"), std::string(100'000, 'z'));
+    ZipWriter writer(In("a.zip"));
+    for (const std::string& name : {std::string("a\\b..txt"), std::string("../up"), std::string("a\\..\\..\\up"), In("up")}) {
+        writer.AddFile(name, In("source"));
+    }
+    writer.Finish();
+
+    const ZipReader reader(In("a.zip"));
+    ASSERT_EQ(reader.entry_count(), 4u);
+    reader.Extract(0, In("out"));
+    EXPECT_EQ(ReadFile(In("out/a/b..txt")), ReadFile(In("source")));
+    for (const int index : {1, 2, 3, 4}) EXPECT_THROW(reader.Extract(index, In("out")), IoError) << index;
+    EXPECT_FALSE(fs::exists(In("up")));
+
+    EXPECT_THROW(ZipReader(In("source")), IoError);
+    ZipWriter(In("empty.zip")).Finish();
+    EXPECT_EQ(ZipReader(In("empty.zip")).entry_count(), 0u);
+}
+
+TEST(Compression, RefusesTruncatedAndOversizedStreams) {
+    const std::string text(100'000, 'x');
+    const std::string stream = Compress(text);
+    EXPECT_EQ(Decompress(stream, text.size()), text);
+    EXPECT_THROW(Decompress(stream, text.size() - 1), IoError);
+    EXPECT_THROW(Decompress(stream.substr(0, stream.size() - 1), text.size()), IoError);
+    EXPECT_THROW(Decompress("", text.size()), IoError);
+}
+
+TEST(Digest, MatchesThePublishedVectors) {
+    EXPECT_EQ(Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+}  // namespace
+}  // namespace engine::io
