@@ -16,7 +16,7 @@ const SecretSchema kSchema = {
 /// Reports and frees the error of a keyring call, if there was one.
 bool Succeeded(GError* error) {
     if (!error) return true;
-    Log::Warning(std::string("No keyring is available, so sign-in details last for this run only: ") + error->message);
+    Log::Warning("No keyring is available, so sign-in details last for this run only: {}", error->message);
     g_error_free(error);
     return false;
 }
@@ -30,8 +30,8 @@ std::string CredentialStore::Get(const std::string& key) {
     const auto [entry, is_new] = known_.try_emplace(key);
     if (is_new && use_keyring_) {
         GError* error = nullptr;
-        gchar* secret =
-            secret_password_lookup_sync(&kSchema, nullptr, &error, "scope", scope_.c_str(), "key", key.c_str(), nullptr);
+        gchar* secret = secret_password_lookup_sync(&kSchema, nullptr, &error, "scope", scope_.c_str(), "key",
+                                                    key.c_str(), nullptr);
         if (secret) entry->second = secret;
         secret_password_free(secret);
         use_keyring_ = Succeeded(error);
@@ -45,8 +45,8 @@ void CredentialStore::Set(const std::string& key, const std::string& secret) {
     if (!use_keyring_) return;
     GError* error = nullptr;
     const std::string label = "Glimmock " + key;
-    secret_password_store_sync(&kSchema, SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr, &error,
-                               "scope", scope_.c_str(), "key", key.c_str(), nullptr);
+    secret_password_store_sync(&kSchema, SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr,
+                               &error, "scope", scope_.c_str(), "key", key.c_str(), nullptr);
     use_keyring_ = Succeeded(error);
 }
 
@@ -54,7 +54,8 @@ void CredentialStore::Remove(const std::string& key) {
     known_[key].clear();
     if (!use_keyring_) return;
     GError* error = nullptr;
-    secret_password_clear_sync(&kSchema, nullptr, &error, "scope", scope_.c_str(), "key", key.c_str(), nullptr);
+    secret_password_clear_sync(&kSchema, nullptr, &error, "scope", scope_.c_str(), "key", key.c_str(),
+                               nullptr);
     use_keyring_ = Succeeded(error);
 }
 

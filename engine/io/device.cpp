@@ -24,8 +24,10 @@ std::string PrepareFolder(const std::string& folder) {
 
 std::string DefaultDataDir(const std::string& app_name) {
     // The XDG rules say to ignore a relative path.
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') return fs::path(data) / app_name;
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share" / app_name;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
+        return fs::path(data) / app_name;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local/share" / app_name;
     throw IoError("there is no data folder: neither XDG_DATA_HOME nor HOME is set");
 }
 

@@ -24,7 +24,8 @@ std::vector<Endpoint> Resolve(const std::string& host, int port) {
     std::vector<Endpoint> endpoints;
     for (const addrinfo* entry = first; entry; entry = entry->ai_next) {
         std::array<char, NI_MAXHOST> text;
-        if (getnameinfo(entry->ai_addr, entry->ai_addrlen, text.data(), text.size(), nullptr, 0, NI_NUMERICHOST) == 0) {
+        if (getnameinfo(entry->ai_addr, entry->ai_addrlen, text.data(), text.size(), nullptr, 0,
+                        NI_NUMERICHOST) == 0) {
             endpoints.push_back({text.data(), static_cast<std::uint16_t>(port)});
         }
     }

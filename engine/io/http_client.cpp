@@ -26,12 +26,14 @@ std::string Escape(const std::string& text) {
 
 bool IsLoopback(std::string_view url) {
     url.remove_prefix(std::min(url.find("://"), url.size()));
-    return url.starts_with("://127.0.0.1:") || url.starts_with("://localhost:") || url.starts_with("://[::1]:");
+    return url.starts_with("://127.0.0.1:") || url.starts_with("://localhost:") ||
+           url.starts_with("://[::1]:");
 }
 
 std::string EncodeForm(const HttpForm& form) {
     std::string body;
-    for (const auto& [name, value] : form) body += (body.empty() ? "" : "&") + Escape(name) + "=" + Escape(value);
+    for (const auto& [name, value] : form)
+        body += (body.empty() ? "" : "&") + Escape(name) + "=" + Escape(value);
     return body;
 }
 
@@ -81,7 +83,9 @@ public:
         if (done_ && response_.ok()) return 1;
         curl_off_t total = 0;
         curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-        return total > 0 ? std::min(1.0f, static_cast<float>(response_.body.size()) / static_cast<float>(total)) : 0;
+        return total > 0
+                   ? std::min(1.0f, static_cast<float>(response_.body.size()) / static_cast<float>(total))
+                   : 0;
     }
 
     const HttpResponse& response() const { return response_; }
@@ -98,7 +102,8 @@ private:
     template <class Value>
     void Set(CURLoption option, Value value) {
         const CURLcode code = curl_easy_setopt(easy_.get(), option, value);
-        if (code != CURLE_OK) throw IoError(std::string("cannot prepare an HTTP request: ") + curl_easy_strerror(code));
+        if (code != CURLE_OK)
+            throw IoError(std::string("cannot prepare an HTTP request: ") + curl_easy_strerror(code));
     }
 
     /// Records the status and gives the error text of a transfer that ended by itself.

@@ -31,8 +31,8 @@ Settings::Settings(std::string path) : path_(std::move(path)) {
     } catch (const std::exception& damage) {
         const std::string aside = path_ + ".damaged";
         std::filesystem::rename(path_, aside, error);
-        Log::Error(fmt::format("The settings in {} are damaged ({}) and {} as {}", path_, damage.what(),
-                               error ? "could not be set aside" : "were set aside", aside));
+        Log::Error("The settings in {} are damaged ({}) and {} as {}", path_, damage.what(),
+                   error ? "could not be set aside" : "were set aside", aside);
     }
 }
 
@@ -52,7 +52,9 @@ std::string Settings::GetString(std::string_view key, std::string_view fallback)
 
 int Settings::GetInt(std::string_view key, int fallback) const { return ParseOr(GetString(key), fallback); }
 
-float Settings::GetFloat(std::string_view key, float fallback) const { return ParseOr(GetString(key), fallback); }
+float Settings::GetFloat(std::string_view key, float fallback) const {
+    return ParseOr(GetString(key), fallback);
+}
 
 void Settings::SetString(std::string_view key, std::string_view value) {
     values_[std::string(key)] = value;
@@ -69,9 +71,11 @@ bool Settings::Save() {
     if (!changed_) return true;
     try {
         // Chat lines from other players are stored here too, and need not be valid UTF-8.
-        WriteFile(path_, nlohmann::json(values_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+        WriteFile(
+            path_,
+            nlohmann::json(values_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
     } catch (const IoError& error) {
-        Log::Error(fmt::format("The settings were not saved: {}", error.what()));
+        Log::Error("The settings were not saved: {}", error.what());
         return false;
     }
     changed_ = false;

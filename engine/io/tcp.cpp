@@ -23,7 +23,9 @@ constexpr std::size_t kMaxUnsentBytes = 64 * 1024 * 1024;
 constexpr auto kLinger = 2s;  ///< How long a closed stream still tries to deliver what was sent.
 constexpr auto kAcceptRetryDelay = 100ms;
 
-tcp::endpoint ToAsio(const Endpoint& endpoint) { return {asio::ip::make_address(endpoint.address), endpoint.port}; }
+tcp::endpoint ToAsio(const Endpoint& endpoint) {
+    return {asio::ip::make_address(endpoint.address), endpoint.port};
+}
 
 }  // namespace
 
@@ -36,12 +38,13 @@ public:
         handlers_ = std::move(handlers);
         std::vector<tcp::endpoint> targets;
         for (const Endpoint& endpoint : endpoints) targets.push_back(ToAsio(endpoint));
-        asio::async_connect(socket_, targets, [self = shared_from_this()](error_code error, const tcp::endpoint&) {
-            if (error) return self->End(self->handlers_.on_connect_fail);
-            if (self->silenced_) return;
-            self->Begin();
-            GuardedCall(self->handlers_.on_connect);
-        });
+        asio::async_connect(socket_, targets,
+                            [self = shared_from_this()](error_code error, const tcp::endpoint&) {
+                                if (error) return self->End(self->handlers_.on_connect_fail);
+                                if (self->silenced_) return;
+                                self->Begin();
+                                GuardedCall(self->handlers_.on_connect);
+                            });
     }
 
     void Start(TcpHandlers handlers) {
@@ -51,7 +54,8 @@ public:
 
     void Send(const std::string& bytes) {
         if (silenced_) return;
-        if (unsent_.size() + bytes.size() > kMaxUnsentBytes) return CloseNow();  // The pending read reports it.
+        if (unsent_.size() + bytes.size() > kMaxUnsentBytes)
+            return CloseNow();  // The pending read reports it.
         unsent_ += bytes;
         Write();
     }
@@ -73,22 +77,26 @@ private:
     }
 
     void Read() {
-        socket_.async_read_some(asio::buffer(buffer_), [self = shared_from_this()](error_code error, std::size_t count) {
-            if (error) return self->End(self->handlers_.on_close);
-            if (!self->silenced_) GuardedCall(self->handlers_.on_data, std::string_view(self->buffer_.data(), count));
-            self->Read();
-        });
+        socket_.async_read_some(
+            asio::buffer(buffer_), [self = shared_from_this()](error_code error, std::size_t count) {
+                if (error) return self->End(self->handlers_.on_close);
+                if (!self->silenced_)
+                    GuardedCall(self->handlers_.on_data, std::string_view(self->buffer_.data(), count));
+                self->Read();
+            });
     }
 
     void Write() {
         if (!connected_ || !writing_.empty() || unsent_.empty()) return;
         writing_.swap(unsent_);
-        asio::async_write(socket_, asio::buffer(writing_), [self = shared_from_this()](error_code error, std::size_t) {
-            self->writing_.clear();
-            if (error && !self->silenced_) GuardedCall(self->handlers_.on_write_error, error.message());
-            self->Write();
-            if (self->silenced_ && self->writing_.empty()) self->CloseNow();
-        });
+        asio::async_write(socket_, asio::buffer(writing_),
+                          [self = shared_from_this()](error_code error, std::size_t) {
+                              self->writing_.clear();
+                              if (error && !self->silenced_)
+                                  GuardedCall(self->handlers_.on_write_error, error.message());
+                              self->Write();
+                              if (self->silenced_ && self->writing_.empty()) self->CloseNow();
+                          });
     }
 
     void End(const std::function<void()>& report) {
@@ -118,7 +126,8 @@ TcpStream::TcpStream(EventLoop& loop, const std::vector<Endpoint>& endpoints, Tc
     loop_.Invoke([&] { socket_->Connect(endpoints, std::move(handlers)); });
 }
 
-TcpStream::TcpStream(EventLoop& loop, std::shared_ptr<Socket> accepted) : loop_(loop), socket_(std::move(accepted)) {}
+TcpStream::TcpStream(EventLoop& loop, std::shared_ptr<Socket> accepted)
+    : loop_(loop), socket_(std::move(accepted)) {}
 
 TcpStream::~TcpStream() {
     loop_.Invoke([this] { socket_->Close(); });
@@ -136,7 +145,10 @@ void TcpStream::Send(std::string bytes) {
 class TcpListener::Acceptor : public std::enable_shared_from_this<Acceptor> {
 public:
     Acceptor(EventLoop& loop, const Endpoint& local, AcceptHandler on_accept)
-        : loop_(loop), acceptor_(loop.context(), ToAsio(local)), retry_(loop.context()), on_accept_(std::move(on_accept)) {}
+        : loop_(loop),
+          acceptor_(loop.context(), ToAsio(local)),
+          retry_(loop.context()),
+          on_accept_(std::move(on_accept)) {}
 
     std::uint16_t port() const { return acceptor_.local_endpoint().port(); }
 
@@ -146,7 +158,8 @@ public:
             if (!self->acceptor_.is_open()) return;
             if (error) return self->AcceptLater();
             GuardedCall(self->on_accept_,
-                        std::make_unique<TcpStream>(self->loop_, std::make_shared<TcpStream::Socket>(std::move(socket))));
+                        std::make_unique<TcpStream>(self->loop_,
+                                                    std::make_shared<TcpStream::Socket>(std::move(socket))));
             self->Accept();
         });
     }

@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 
 constexpr zip_uint32_t kDeflateLevel = 6;
 
-[[noreturn]] void Fail(const std::string& path, const std::string& reason) { throw IoError(path + ": " + reason); }
+[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
+    throw IoError(path + ": " + reason);
+}
 
 zip* Open(const std::string& path, int flags) {
     int code = 0;
@@ -34,7 +36,8 @@ bool LeavesFolder(const fs::path& name) {
 }
 
 std::string ReadEntry(zip* archive, std::size_t index, const std::string& path) {
-    const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(zip_fopen_index(archive, index, 0), zip_fclose);
+    const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(zip_fopen_index(archive, index, 0),
+                                                                   zip_fclose);
     if (!entry) Fail(path, zip_strerror(archive));
     std::string bytes;
     std::array<char, 16 * 1024> block;
@@ -71,7 +74,8 @@ void ZipReader::Extract(std::size_t index, const std::string& folder) const {
     if (error) Fail(target, error.message());
 }
 
-ZipWriter::ZipWriter(std::string path) : path_(std::move(path)), archive_(Open(path_, ZIP_CREATE | ZIP_TRUNCATE)) {}
+ZipWriter::ZipWriter(std::string path)
+    : path_(std::move(path)), archive_(Open(path_, ZIP_CREATE | ZIP_TRUNCATE)) {}
 
 void ZipWriter::AddFile(const std::string& entry_name, const std::string& file_path) {
     if (!archive_) Fail(path_, "already finished");

@@ -20,7 +20,8 @@ Writer& WithoutLocalAddresses(Writer& out) {
 
 }  // namespace
 
-Connection::Connection(Local& local, Role role, Endpoint remote, std::uint64_t remote_guid, std::size_t mtu, Time now)
+Connection::Connection(Local& local, Role role, Endpoint remote, std::uint64_t remote_guid, std::size_t mtu,
+                       Time now)
     : local_(local),
       role_(role),
       remote_(std::move(remote)),
@@ -49,7 +50,8 @@ void Connection::Receive(std::string_view bytes, Time now) {
     for (Segment& segment : datagram->segments) {
         if (!receiver_.Accept(std::move(segment), messages)) return End(MessageId::kConnectionLost);
     }
-    for (const Datagram& receipt : receiver_.Receipts(datagram->number)) local_.transmit(remote_, Encode(receipt));
+    for (const Datagram& receipt : receiver_.Receipts(datagram->number))
+        local_.transmit(remote_, Encode(receipt));
     for (const std::string& message : messages) Handle(message, now);
     Flush(now);
 }
@@ -146,12 +148,14 @@ void Connection::OnAcceptance(Reader& in, Time now) {
 void Connection::OnPing(Reader& in, Time now) {
     const std::uint64_t asked_at = in.U64();
     if (!in.ok()) return;
-    sender_.Queue(Writer(MessageId::kConnectedPong).U64(asked_at).U64(now.count()).Take(), Reliability::kUnreliable);
+    sender_.Queue(Writer(MessageId::kConnectedPong).U64(asked_at).U64(now.count()).Take(),
+                  Reliability::kUnreliable);
 }
 
 void Connection::OnPong(Reader& in, Time now) {
     const std::uint64_t elapsed = now.count() - in.U64();
-    if (in.ok() && elapsed <= static_cast<std::uint64_t>(local_.timeout.count())) last_ping_ = static_cast<int>(elapsed);
+    if (in.ok() && elapsed <= static_cast<std::uint64_t>(local_.timeout.count()))
+        last_ping_ = static_cast<int>(elapsed);
 }
 
 void Connection::Open(MessageId news) {
@@ -161,7 +165,8 @@ void Connection::Open(MessageId news) {
 
 void Connection::End(MessageId news_if_open) {
     if (state_ == State::kOpen) local_.packets.push_back({remote_, news_if_open});
-    if (state_ == State::kAwaitingAcceptance) local_.packets.push_back({remote_, MessageId::kConnectionAttemptFailed});
+    if (state_ == State::kAwaitingAcceptance)
+        local_.packets.push_back({remote_, MessageId::kConnectionAttemptFailed});
     state_ = State::kOver;
 }
 

@@ -24,7 +24,8 @@ class Connection {
 public:
     enum class Role { kClient, kServer };
 
-    Connection(Local& local, Role role, Endpoint remote, std::uint64_t remote_guid, std::size_t mtu, Time now);
+    Connection(Local& local, Role role, Endpoint remote, std::uint64_t remote_guid, std::size_t mtu,
+               Time now);
 
     void Receive(std::string_view bytes, Time now);
     /// Resends, pings and times out.

@@ -107,8 +107,12 @@ void Host::Try(const Endpoint& server, Attempt& attempt, Time now) {
 }
 
 void Host::RequestConnection(const Endpoint& server, const Attempt& attempt) {
-    local_.transmit(
-        server, Writer(MessageId::kOpenConnectionRequest2).Magic().Address(server).U16(attempt.mtu).U64(local_.guid).Take());
+    local_.transmit(server, Writer(MessageId::kOpenConnectionRequest2)
+                                .Magic()
+                                .Address(server)
+                                .U16(attempt.mtu)
+                                .U64(local_.guid)
+                                .Take());
 }
 
 void Host::ReceiveAsClient(const Endpoint& server, Attempt& attempt, std::string_view bytes, Time now) {
@@ -130,7 +134,8 @@ void Host::ReceiveAsClient(const Endpoint& server, Attempt& attempt, std::string
             in.SkipAddress();
             const std::size_t mtu = std::min(ReadMtu(in), attempt.mtu);
             if (!in.ok() || mtu == 0) return;
-            connections_.try_emplace(server, local_, Connection::Role::kClient, server, server_guid, mtu, now);
+            connections_.try_emplace(server, local_, Connection::Role::kClient, server, server_guid, mtu,
+                                     now);
             break;
         }
         case MessageId::kNoFreeIncomingConnections:
@@ -141,8 +146,8 @@ void Host::ReceiveAsClient(const Endpoint& server, Attempt& attempt, std::string
             local_.packets.push_back({server, id});
             break;
         default:
-            // Includes "already connected": the server still holds an earlier connection from this address, which
-            // may time out before the tries are used up.
+            // Includes "already connected": the server still holds an earlier connection from this address,
+            // which may time out before the tries are used up.
             return;
     }
     attempts_.erase(server);
@@ -152,10 +157,14 @@ void Host::OnProbe(const Endpoint& client, Reader& in, std::size_t size) {
     const std::uint8_t version = in.U8();
     const std::size_t mtu = std::min(size + kIpUdpHeaderSize, kMaxMtu);
     if (!in.ok() || mtu < kMinMtu) return;
-    local_.transmit(client,
-                    version == kProtocolVersion
-                        ? Writer(MessageId::kOpenConnectionReply1).Magic().U64(local_.guid).U8(0).U16(mtu).Take()
-                        : Writer(MessageId::kIncompatibleProtocolVersion).U8(kProtocolVersion).Magic().U64(local_.guid).Take());
+    local_.transmit(
+        client, version == kProtocolVersion
+                    ? Writer(MessageId::kOpenConnectionReply1).Magic().U64(local_.guid).U8(0).U16(mtu).Take()
+                    : Writer(MessageId::kIncompatibleProtocolVersion)
+                          .U8(kProtocolVersion)
+                          .Magic()
+                          .U64(local_.guid)
+                          .Take());
 }
 
 void Host::OnConnectionRequest(const Endpoint& client, Reader& in, Time now) {
@@ -171,11 +180,16 @@ void Host::OnConnectionRequest(const Endpoint& client, Reader& in, Time now) {
     }
     // A repeated request finds its connection and is answered again.
     const Connection& connection =
-        connections_.try_emplace(client, local_, Connection::Role::kServer, client, guid, mtu, now).first->second;
+        connections_.try_emplace(client, local_, Connection::Role::kServer, client, guid, mtu, now)
+            .first->second;
     if (connection.remote_guid() != guid) return Refuse(client, MessageId::kAlreadyConnected);
-    local_.transmit(
-        client,
-        Writer(MessageId::kOpenConnectionReply2).Magic().U64(local_.guid).Address(client).U16(connection.mtu()).U8(0).Take());
+    local_.transmit(client, Writer(MessageId::kOpenConnectionReply2)
+                                .Magic()
+                                .U64(local_.guid)
+                                .Address(client)
+                                .U16(connection.mtu())
+                                .U8(0)
+                                .Take());
 }
 
 void Host::Refuse(const Endpoint& client, MessageId reason) {

@@ -38,7 +38,9 @@ public:
           port_(socket_.local_endpoint().port()),
           timer_(context),
           on_packet_(std::move(on_packet)),
-          host_({.guid = RandomGuid(), .timeout = options.timeout, .transmit = std::bind_front(&Socket::Transmit, this)},
+          host_({.guid = RandomGuid(),
+                 .timeout = options.timeout,
+                 .transmit = std::bind_front(&Socket::Transmit, this)},
                 options.max_incoming) {
         socket_.non_blocking(true);
         ForbidFragments(options.local.is_v6());
@@ -60,11 +62,12 @@ public:
     Time now() const { return std::chrono::duration_cast<Time>(Clock::now() - started_); }
 
 private:
-    /// Otherwise every MTU probe would arrive, in pieces. Without it the link still works, so failure is ignored.
+    /// Otherwise every MTU probe would arrive, in pieces. Without it the link still works, so failure is
+    /// ignored.
     void ForbidFragments(bool v6) {
         const int mode = IP_PMTUDISC_DO;
-        setsockopt(socket_.native_handle(), v6 ? IPPROTO_IPV6 : IPPROTO_IP, v6 ? IPV6_MTU_DISCOVER : IP_MTU_DISCOVER,
-                   &mode, sizeof mode);
+        setsockopt(socket_.native_handle(), v6 ? IPPROTO_IPV6 : IPPROTO_IP,
+                   v6 ? IPV6_MTU_DISCOVER : IP_MTU_DISCOVER, &mode, sizeof mode);
     }
 
     void Transmit(const Endpoint& to, std::string_view datagram) {
@@ -74,13 +77,15 @@ private:
     }
 
     void Read() {
-        socket_.async_receive_from(
-            asio::buffer(buffer_), sender_, [this, self = shared_from_this()](error_code error, std::size_t size) {
-                if (!socket_.is_open()) return;
-                if (!error) host_.Receive({sender_.address().to_string(), sender_.port()}, {buffer_.data(), size}, now());
-                Read();
-                Report();
-            });
+        socket_.async_receive_from(asio::buffer(buffer_), sender_,
+                                   [this, self = shared_from_this()](error_code error, std::size_t size) {
+                                       if (!socket_.is_open()) return;
+                                       if (!error)
+                                           host_.Receive({sender_.address().to_string(), sender_.port()},
+                                                         {buffer_.data(), size}, now());
+                                       Read();
+                                       Report();
+                                   });
     }
 
     void Tick() {
@@ -112,8 +117,8 @@ Peer::Peer(EventLoop& loop, const PeerOptions& options, PacketHandler on_packet)
     try {
         socket_ = std::make_shared<Socket>(loop.context(), options, std::move(on_packet));
     } catch (const boost::system::system_error& error) {
-        throw IoError("cannot bind " + options.local.address + " UDP port " + std::to_string(options.local.port) + ": " +
-                      error.code().message());
+        throw IoError("cannot bind " + options.local.address + " UDP port " +
+                      std::to_string(options.local.port) + ": " + error.code().message());
     }
     loop_.Invoke([this] { socket_->Start(); });
 }

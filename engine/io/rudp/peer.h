@@ -12,7 +12,6 @@
 
 namespace engine::io::rudp {
 
-
 struct PeerOptions {
     Endpoint local{"0.0.0.0", 0};  ///< Port 0 takes a free one.
     int max_incoming = 0;          ///< 0 for a client, which then hears only the addresses it connects to.

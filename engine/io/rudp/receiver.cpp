@@ -11,7 +11,8 @@ constexpr std::size_t kEntryOverhead = 128;  ///< Charged per held string, so th
 }  // namespace
 
 std::vector<Datagram> Receiver::Receipts(std::uint32_t datagram_number) {
-    std::vector<Datagram> receipts{{.kind = Datagram::Kind::kAck, .ranges = {{datagram_number, datagram_number}}}};
+    std::vector<Datagram> receipts{
+        {.kind = Datagram::Kind::kAck, .ranges = {{datagram_number, datagram_number}}}};
     const std::int64_t number = Unwrap(datagram_number, next_datagram_);
     if (number > next_datagram_) {
         const auto first = static_cast<std::uint32_t>(next_datagram_ & kSerialMask);
@@ -48,7 +49,8 @@ bool Receiver::Join(Segment piece, std::vector<std::string>& messages) {
     const auto [count, id, index] = *piece.split;
     Assembly& assembly = assemblies_.try_emplace(id, Assembly{.count = count}).first->second;
     assembly.size += piece.bytes.size();
-    if (assembly.count != count || assembly.size > kMaxMessageSize || assembly.pieces.contains(index)) return false;
+    if (assembly.count != count || assembly.size > kMaxMessageSize || assembly.pieces.contains(index))
+        return false;
     held_bytes_ += kEntryOverhead + piece.bytes.size();
     assembly.pieces.emplace(index, std::move(piece.bytes));
     if (assembly.pieces.size() < count) return true;

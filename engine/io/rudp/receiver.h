@@ -20,8 +20,8 @@ public:
     /// The receipts to send for a data datagram: its ACK, and a NAK for the numbers it overtook.
     std::vector<Datagram> Receipts(std::uint32_t datagram_number);
 
-    /// Appends the messages that the segment makes deliverable. False when the peer has overstepped a bound or
-    /// contradicted itself; nothing it sends can be relied on after that.
+    /// Appends the messages that the segment makes deliverable. False when the peer has overstepped a bound
+    /// or contradicted itself; nothing it sends can be relied on after that.
     [[nodiscard]] bool Accept(Segment segment, std::vector<std::string>& messages);
 
 private:

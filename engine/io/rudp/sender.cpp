@@ -70,7 +70,8 @@ void Sender::Acknowledge(const SentDatagram& datagram, Time now) {
     }
 
     for (const std::int64_t number : datagram.segments) {
-        if (const auto done = in_flight_.extract(number)) in_flight_bytes_ -= done.mapped().segment.bytes.size();
+        if (const auto done = in_flight_.extract(number))
+            in_flight_bytes_ -= done.mapped().segment.bytes.size();
     }
 }
 
@@ -123,8 +124,9 @@ void Sender::Pack(Segment segment, std::vector<Datagram>& datagrams, std::size_t
 }
 
 Time Sender::ResendDelay(int earlier_sends) const {
-    const Time measured =
-        round_trip_ms_ ? Time(std::lround(*round_trip_ms_ + 4 * round_trip_spread_ms_)) + kResendMargin : kFirstResendDelay;
+    const Time measured = round_trip_ms_
+                              ? Time(std::lround(*round_trip_ms_ + 4 * round_trip_spread_ms_)) + kResendMargin
+                              : kFirstResendDelay;
     const Time backed_off = measured * (1 << std::min(earlier_sends, kMaxDoublings));
     return std::max(measured, std::min(backed_off, kMaxBackedOffDelay));
 }

@@ -20,7 +20,9 @@ Writer& Writer::Number(std::uint64_t value, int size) {
     return *this;
 }
 
-Writer& Writer::Serial(std::uint32_t value) { return Number(value, 1).Number(value >> 8, 1).Number(value >> 16, 1); }
+Writer& Writer::Serial(std::uint32_t value) {
+    return Number(value, 1).Number(value >> 8, 1).Number(value >> 16, 1);
+}
 
 Writer& Writer::Bytes(std::string_view bytes) {
     bytes_ += bytes;

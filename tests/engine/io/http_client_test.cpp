@@ -41,18 +41,21 @@ private:
 
 TEST(HttpClient, GetsPostsAndReportsFailures) {
     httplib::Server server;
-    server.Get("/file", [](const auto&, auto& reply) { reply.set_content(std::string("a\0b", 3), "text/plain"); });
+    server.Get("/file",
+               [](const auto&, auto& reply) { reply.set_content(std::string("a\0b", 3), "text/plain"); });
     server.Get("/moved", [](const auto&, auto& reply) { reply.set_redirect("/file"); });
     server.Get("/trap", [](const auto&, auto& reply) { reply.set_redirect("file:///etc/hostname"); });
     server.Post("/moved", [](const auto&, auto& reply) { reply.set_redirect("/login", 307); });
     server.Post("/login", [](const auto& request, auto& reply) {
-        reply.set_content(request.get_param_value("user") + "|" + request.get_param_value("word"), "text/plain");
+        reply.set_content(request.get_param_value("user") + "|" + request.get_param_value("word"),
+                          "text/plain");
     });
     const Serving site(server);
     const HttpClient http;
 
     EXPECT_EQ(Finish(http.Get(site.Url("/moved"))).body, std::string("a\0b", 3));
-    const HttpResponse posted = Finish(http.Post(site.Url("/login"), {{"user", "雪 +"}, {"word", "a&user=%41"}}));
+    const HttpResponse posted =
+        Finish(http.Post(site.Url("/login"), {{"user", "雪 +"}, {"word", "a&user=%41"}}));
     EXPECT_TRUE(posted.ok());
     EXPECT_EQ(posted.body, "雪 +|a&user=%41");
 

@@ -10,7 +10,7 @@
 #include "engine/io/files.h"
 #include "engine/io/io_error.h"
 #include "engine/io/zip_archive.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine::io {
 namespace {
@@ -21,7 +21,7 @@ class StorageTest : public testing::Test {
 protected:
     std::string In(const std::string& name) const { return fs::path(folder_.path()) / name; }
 
-    test::TempDir folder_;
+    test::TempFolder folder_;
 };
 
 TEST_F(StorageTest, SettingsOutliveTheDevice) {
@@ -80,7 +80,8 @@ TEST_F(StorageTest, WithoutAKeyringSecretsStayInMemory) {
 TEST_F(StorageTest, ArchivesUnpackInsideTheirFolderOnly) {
     WriteFile(In("source"), std::string(100'000, 'z'));
     ZipWriter writer(In("a.zip"));
-    for (const std::string& name : {std::string("a\\b..txt"), std::string("../up"), std::string("a\\..\\..\\up"), In("up")}) {
+    for (const std::string& name :
+         {std::string("a\\b..txt"), std::string("../up"), std::string("a\\..\\..\\up"), In("up")}) {
         writer.AddFile(name, In("source"));
     }
     writer.Finish();

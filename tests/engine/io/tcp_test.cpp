@@ -22,7 +22,8 @@ protected:
     }
 
     std::unique_ptr<TcpStream> Connect(std::uint16_t port) {
-        return std::make_unique<TcpStream>(loop_, Resolve("localhost", port), Recording(client_events_, at_client_));
+        return std::make_unique<TcpStream>(loop_, Resolve("localhost", port),
+                                           Recording(client_events_, at_client_));
     }
 
     ConcurrentQueue<std::string> client_events_, server_events_;

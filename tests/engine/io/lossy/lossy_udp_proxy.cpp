@@ -55,8 +55,9 @@ private:
     Port& BackOf(const udp::endpoint& client) {
         const auto [entry, is_new] = backs_.try_emplace(client, context_);
         if (is_new) {
-            Listen(entry->second,
-                   [this, client](const udp::endpoint&, std::string bytes) { Forward(front_, client, std::move(bytes)); });
+            Listen(entry->second, [this, client](const udp::endpoint&, std::string bytes) {
+                Forward(front_, client, std::move(bytes));
+            });
         }
         return entry->second;
     }

@@ -27,7 +27,8 @@ std::vector<std::string> Payloads(const SimulatedNetwork::Node& node) {
 
 /// How many datagrams have carried `text`.
 auto CountSends(const SimulatedNetwork& net, std::string_view text) {
-    return std::ranges::count_if(net.log, [&](const auto& sent) { return sent.bytes.find(text) != std::string::npos; });
+    return std::ranges::count_if(
+        net.log, [&](const auto& sent) { return sent.bytes.find(text) != std::string::npos; });
 }
 
 TEST(RudpHost, EveryByteArrivesOnceAndInOrderOverALossyLink) {
@@ -118,7 +119,8 @@ TEST(RudpHost, AClientIgnoresOtherAddresses) {
     SimulatedNetwork net;
     ASSERT_TRUE(net.Connect());
     net.server.host.Send(net.client.address, MessageId::kUser, "forged", net.now);
-    for (const auto& sent : std::exchange(net.log, {})) net.client.host.Receive({"10.0.0.2", 2001}, sent.bytes, net.now);
+    for (const auto& sent : std::exchange(net.log, {}))
+        net.client.host.Receive({"10.0.0.2", 2001}, sent.bytes, net.now);
     EXPECT_FALSE(net.client.host.NextPacket());
     EXPECT_THAT(net.log, IsEmpty());
 }
@@ -127,7 +129,9 @@ TEST(RudpHost, APeerThatMakesItHoldTooMuchIsDropped) {
     const std::function<void(Segment&, std::uint32_t)> floods[] = {
         [](Segment& segment, std::uint32_t i) { segment.order = 100 + i; },
         [](Segment& segment, std::uint32_t i) { segment.split = {.count = 0xffffffff, .index = i}; },
-        [](Segment& segment, std::uint32_t i) { segment.split = {.count = 2, .id = static_cast<std::uint16_t>(i)}; },
+        [](Segment& segment, std::uint32_t i) {
+            segment.split = {.count = 2, .id = static_cast<std::uint16_t>(i)};
+        },
         [](Segment& segment, std::uint32_t i) { segment.number = 100 + i * 1000; },
     };
     for (const auto& shape : floods) {
@@ -135,9 +139,12 @@ TEST(RudpHost, APeerThatMakesItHoldTooMuchIsDropped) {
         ASSERT_TRUE(net.Connect());
         constexpr std::size_t kSize = 1400;
         for (std::uint32_t i = 0; i <= Receiver::kMaxHeldBytes / kSize; ++i) {
-            Segment segment{.reliability = Reliability::kReliableOrdered, .number = 2 + i, .bytes = std::string(kSize, 'x')};
+            Segment segment{.reliability = Reliability::kReliableOrdered,
+                            .number = 2 + i,
+                            .bytes = std::string(kSize, 'x')};
             shape(segment, i);
-            net.server.host.Receive(net.client.address, Encode({.number = 1000 + i, .segments = {segment}}), net.now);
+            net.server.host.Receive(net.client.address, Encode({.number = 1000 + i, .segments = {segment}}),
+                                    net.now);
         }
         net.Run(10ms);
         EXPECT_THAT(net.server.news(), ElementsAre(MessageId::kConnectionLost));
@@ -161,8 +168,10 @@ TEST(RudpHost, SurvivesMutatedDatagramsAndServesOn) {
     SimulatedNetwork recording({.loss = 0.1});
     ASSERT_TRUE(recording.Connect());
     for (const int size : {1, 500, 5000}) {
-        recording.client.host.Send(recording.server.address, MessageId::kUser, std::string(size, 'c'), recording.now);
-        recording.server.host.Send(recording.client.address, MessageId::kUser, std::string(size, 's'), recording.now);
+        recording.client.host.Send(recording.server.address, MessageId::kUser, std::string(size, 'c'),
+                                   recording.now);
+        recording.server.host.Send(recording.client.address, MessageId::kUser, std::string(size, 's'),
+                                   recording.now);
     }
     recording.Run(500ms);
 
@@ -171,7 +180,8 @@ TEST(RudpHost, SurvivesMutatedDatagramsAndServesOn) {
         SimulatedNetwork net;
         net.client.host.Connect(net.server.address, net.now);
         for (auto [from, to, bytes] : recording.log) {
-            if (random() % 4 == 0) bytes[random() % std::min<std::size_t>(bytes.size(), 32)] = static_cast<char>(random());
+            if (random() % 4 == 0)
+                bytes[random() % std::min<std::size_t>(bytes.size(), 32)] = static_cast<char>(random());
             if (random() % 16 == 0) bytes.resize(random() % bytes.size());
             (to == net.server.address ? net.server : net.client).host.Receive(from, bytes, net.now);
         }

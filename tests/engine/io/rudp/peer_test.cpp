@@ -45,7 +45,8 @@ TEST(RudpPeer, StaysUpWhileTheMainThreadIsBusyAndNoticesACutLine) {
     EventLoop loop;
     Peer server(loop, {.local = {"127.0.0.1"}, .max_incoming = 1, .timeout = kTimeout},
                 [&](const Packet& packet) { at_server.Push(packet.id); });
-    Peer client(loop, {.local = {"127.0.0.1"}, .timeout = kTimeout}, [&](const Packet& packet) { at_client.Push(packet.id); });
+    Peer client(loop, {.local = {"127.0.0.1"}, .timeout = kTimeout},
+                [&](const Packet& packet) { at_client.Push(packet.id); });
     test::LossyUdpProxy proxy(server.port(), {.loss = 0});
     const Endpoint remote{"127.0.0.1", proxy.port()};
     client.Connect(remote);

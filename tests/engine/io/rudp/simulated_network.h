@@ -17,8 +17,9 @@ public:
             : address(std::move(at)),
               host({.guid = guid,
                     .timeout = kTimeout,
-                    .transmit = [this, &network](const Endpoint& to,
-                                                 std::string_view bytes) { network.Carry(address, to, bytes); }},
+                    .transmit = [this, &network](
+                                    const Endpoint& to,
+                                    std::string_view bytes) { network.Carry(address, to, bytes); }},
                    max_incoming) {}
 
         std::vector<MessageId> news() const {
