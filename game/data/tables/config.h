@@ -59,7 +59,8 @@ public:
     /// The row that displays a reward.
     static const tdic_reward* get_t_reward(int type, int id);
 
-    /// Set by the battle before it makes any of the picks below, each of which consumes one draw.
+    /// Set while a battle runs: each pick below then consumes one of its draws. When empty, the picks use the
+    /// engine's generator, as the lobby's random-name button does.
     static void SetBattleRandom(BattleRandom random);
     static const std::string& get_battle_random_name();
     /// One of the first three head frames.

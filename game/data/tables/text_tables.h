@@ -51,7 +51,7 @@ public:
 
     /// Fills each "%" placeholder with the next value, highlighted. Values that find no placeholder, and all
     /// values of a template without "%s", are appended as they are.
-    static std::string Format(std::string temp, const std::vector<FormatValue>& infos);
+    static std::string Format(std::string_view temp, const std::vector<FormatValue>& infos);
 
 protected:
     static void parse_t_lang(const TableSource& source);

@@ -1,0 +1,104 @@
+#include "game/data/tables/progress_tables.h"
+
+#include "game/data/tables/table.h"
+
+namespace game {
+
+OrderedMap<int, t_exp> ProgressTables::t_exps;
+int ProgressTables::max_level = 0;
+OrderedMap<int, t_cup> ProgressTables::t_cups;
+OrderedMap<int, t_vip_attr> ProgressTables::t_vip_attrs;
+OrderedMap<int, tdic_attr> ProgressTables::tdic_attrDic;
+OrderedMap<int, tdic_rank_type> ProgressTables::t_rank_type;
+
+const t_exp* ProgressTables::get_t_exp(int level) { return t_exps.Find(level); }
+const t_vip_attr* ProgressTables::get_t_vip_attr(int id) { return t_vip_attrs.Find(id); }
+const tdic_attr* ProgressTables::get_t_attr(int id) { return tdic_attrDic.Find(id); }
+const tdic_rank_type* ProgressTables::get_t_rank_type(int id) { return t_rank_type.Find(id); }
+
+const t_cup* ProgressTables::get_t_cup(int id) {
+    id = std::min(id, static_cast<int>(t_cups.size()) - 1);
+    if (id < 0) return nullptr;
+    const t_cup* cup = t_cups.Find(id);
+    if (!cup)
+        throw TableError("t_cup: ids must run from 0 without gaps, but there is no " + std::to_string(id));
+    return cup;
+}
+
+const t_cup* ProgressTables::get_t_cup_lv(int lv) {
+    return FindFirst(t_cups, [&](const t_cup& cup) { return cup.duan == lv && cup.star == 0; });
+}
+
+const tdic_attr* ProgressTables::get_t_acc_add(int type, int id) {
+    return type == kBonusOutOfBattle ? get_t_attr(id) : nullptr;
+}
+
+void ProgressTables::parse_t_exp(const TableSource& source) {
+    t_exps.Clear();
+    max_level = 0;
+    for (const Row& row : Table(source, "t_exp")) {
+        t_exp& step = row.AddTo(t_exps);
+        step.level = row.Int(0);
+        step.exp = row.Int(1);
+        step.rewards = row.Rewards(2, 3, Keep::kPositive);
+        step.tasks = row.PositiveInts(14, 3);
+        step.level_add = row.Bonuses(17, 7, Keep::kNonZero);
+        max_level = std::max(max_level, step.level);
+    }
+}
+
+void ProgressTables::parse_t_cup(const TableSource& source) {
+    t_cups.Clear();
+    for (const Row& row : Table(source, "t_cup")) {
+        t_cup& cup = row.AddTo(t_cups);
+        cup.id = row.Int(0);
+        cup.name = row.Translated(2);
+        cup.star = row.Int(3);
+        cup.max_star = row.Int(4);
+        cup.icon = row.Text(5);
+        cup.small_icon = row.Text(6);
+        cup.dai_icon = row.Text(7);
+        cup.duan = row.Int(8);
+        cup.down = row.Int(9);
+        cup.sb = row.Int(10);
+        cup.jb = row.Int(11);
+        cup.tsb = row.Int(12);
+        cup.tjb = row.Int(13);
+        cup.tsbnum = row.Int(14);
+        cup.rewards = row.Rewards(15, 3, Keep::kNonZero);
+    }
+}
+
+void ProgressTables::parse_t_vip_attr(const TableSource& source) {
+    t_vip_attrs.Clear();
+    for (const Row& row : Table(source, "t_vip_attr")) {
+        t_vip_attr& card = row.AddTo(t_vip_attrs);
+        card.id = row.Int(0);
+        card.color = row.Text(2);
+        card.first_id = row.Int(5);
+        card.day_id = row.Int(6);
+        card.attrs = row.Bonuses(7, 5, Keep::kPositive);
+    }
+}
+
+void ProgressTables::parse_t_attr(const TableSource& source) {
+    tdic_attrDic.Clear();
+    for (const Row& row : Table(source, "t_attr")) {
+        tdic_attr& attr = row.ReplaceIn(tdic_attrDic);
+        attr.id = row.Int(0);
+        attr.desc = row.Translated(3);
+    }
+}
+
+void ProgressTables::parse_t_rank_type(const TableSource& source) {
+    t_rank_type.Clear();
+    for (const Row& row : Table(source, "t_rank_type")) {
+        tdic_rank_type& board = row.ReplaceIn(t_rank_type);
+        board.id = row.Int(0);
+        board.name = row.Text(1);
+        board.num = row.Int(2);
+        board.desc = row.Translated(4);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#include "game/data/tables/text_tables.h"
+
+#include <fmt/core.h>
+
+#include "game/data/tables/replace_all.h"
+#include "game/data/tables/table.h"
+
+namespace game {
+namespace {
+
+enum class OnRepeat { kSkip, kFail };
+
+void LoadTexts(OrderedMap<std::string, t_lang>& texts, const Table& table, OnRepeat on_repeat) {
+    texts.Clear();
+    for (const Row& row : table) {
+        const std::string key = row.Text(0);
+        if (texts.contains(key)) {
+            if (on_repeat == OnRepeat::kFail) row.FailRepeatedKey();
+            continue;
+        }
+        t_lang& text = texts[key];
+        text.id = key;
+        for (int x = 1; x < row.columns(); ++x) text.lang.push_back(ReplaceAll(row.Text(x), "##", "\n"));
+    }
+}
+
+std::string TextOr(const std::string& fallback, const t_lang* row, int language) {
+    return row && language >= 0 && language < std::ssize(row->lang) ? row->lang[language] : fallback;
+}
+
+/// Drops a whole UTF-8 character, never half of one.
+std::string_view WithoutFirstCharacter(std::string_view text) {
+    do {
+        text.remove_prefix(1);
+    } while (!text.empty() && (text.front() & 0xC0) == 0x80);
+    return text;
+}
+
+}  // namespace
+
+OrderedMap<std::string, t_lang> TextTables::t_langs;
+OrderedMap<std::string, t_script_str> TextTables::t_scripts;
+OrderedMap<std::string, t_ui_label> TextTables::t_ui_labels;
+int TextTables::language_ = kEnglish;
+
+FormatValue::FormatValue(float value) : text(fmt::format("{}", value)) {}
+FormatValue::FormatValue(double value) : text(fmt::format("{}", value)) {}
+
+std::string TextTables::get_t_lang(const std::string& id) { return TextOr("", t_langs.Find(id), language_); }
+
+std::string TextTables::get_t_ui_string(const std::string& k) {
+    return TextOr(k, t_ui_labels.Find(k), language_);
+}
+
+std::string TextTables::get_t_script_str(const std::string& key) {
+    return TextOr(key, t_scripts.Find(key), language_);
+}
+
+std::string TextTables::Format(std::string_view temp, const std::vector<FormatValue>& infos) {
+    std::string result;
+    std::string_view rest = temp;
+    auto value = infos.begin();
+    if (temp.find("%s") != std::string_view::npos) {
+        for (; value != infos.end(); ++value) {
+            const std::size_t at = rest.find('%');
+            if (at == std::string_view::npos || at + 1 == rest.size()) break;
+            result += fmt::format("{}[F843E7]{}[-]", rest.substr(0, at), value->text);
+            rest = WithoutFirstCharacter(rest.substr(at + 1));
+        }
+    }
+    result += rest;
+    for (; value != infos.end(); ++value) result += value->text;
+    return result;
+}
+
+void TextTables::parse_t_lang(const TableSource& source) {
+    LoadTexts(t_langs, Table(source, "t_lang"), OnRepeat::kSkip);
+}
+
+void TextTables::parse_t_script_str(const TableSource& source) {
+    LoadTexts(t_scripts, Table(source, "t_script_str"), OnRepeat::kFail);
+}
+
+void TextTables::parse_t_ui_label(const TableSource& source) {
+    LoadTexts(t_ui_labels, Table(source, "t_ui_label"), OnRepeat::kSkip);
+}
+
+}  // namespace game
