@@ -1,0 +1,41 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/ui/markup.h"
+
+namespace engine::ui {
+
+/// The height of a line, and the side of an emoticon, as a multiple of the font size.
+inline constexpr float kLineHeight = 1.2f;
+
+struct TextFormat {
+    float font_size = 30;
+    float wrap_width = 0;    ///< 0 never wraps.
+    float line_spacing = 0;  ///< Extra units between lines.
+    float alignment = 0;     ///< 0 left, 0.5 centred, 1 right.
+};
+
+struct PlacedSymbol {
+    Symbol symbol;
+    Vec2 position;  ///< Its left edge and the middle of its line, from the text's top left corner; y is up.
+    float advance = 0;
+};
+
+struct TextLayout {
+    std::vector<PlacedSymbol> symbols;  ///< All but the line breaks.
+    Vec2 size{0, 0};
+    float font_size = 0;
+    int lines = 0;
+    bool splits_a_word = false;
+};
+
+/// Breaks lines at blanks and around full-width characters, and inside a word only when it cannot fit.
+TextLayout LayOutText(std::span<const Symbol> symbols, const TextFormat& format);
+
+/// Wraps to `box` at the largest whole font size, up to the format's, at which the text fits it.
+TextLayout FitText(std::span<const Symbol> symbols, TextFormat format, Vec2 box);
+
+}  // namespace engine::ui
