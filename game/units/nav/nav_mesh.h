@@ -27,7 +27,7 @@ public:
     static constexpr int BLOCK_NUM2 = BLOCK_NUM * BLOCK_NUM;
 
     /// Loads the text resource "config/mission/<name>". A missing one is logged and leaves the mesh empty;
-    /// a malformed one throws std::runtime_error, naming the mesh.
+    /// a malformed one throws engine::ContentError, naming the mesh.
     void load_nav(const std::string& name);
     /// Loads `{"v": [[x, y], ...], "p": [[index, ...], ...]}`; throws std::runtime_error on anything else.
     void Parse(std::string_view text);

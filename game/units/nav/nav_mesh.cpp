@@ -1,0 +1,146 @@
+#include "game/units/nav/nav_mesh.h"
+
+#include <array>
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+/// A 32-bit integer, bare or quoted.
+int ReadInt(const json& value) {
+    const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+    int result = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw std::runtime_error("'" + text + "' is not a 32-bit integer");
+    }
+    return result;
+}
+
+const json::array_t& Items(const json& value) { return value.get_ref<const json::array_t&>(); }
+
+navNode BlockSquare(int64_t bx, int64_t by) {
+    const int64_t x0 = bx * navMeshInfo::BLOCK_SIZE;
+    const int64_t y0 = by * navMeshInfo::BLOCK_SIZE;
+    const int64_t x1 = x0 + navMeshInfo::BLOCK_SIZE - 1;
+    const int64_t y1 = y0 + navMeshInfo::BLOCK_SIZE - 1;
+    return {.vecs = {{x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}, .bounds = {x0, x1, y0, y1}};
+}
+
+bool HasCornerIn(const navNode& polygon, const navNode& other) {
+    return std::ranges::any_of(polygon.vecs, [&](navVec2 corner) { return navMeshInfo::inPoly(corner, other); });
+}
+
+}  // namespace
+
+void navMeshInfo::load_nav(const std::string& name) {
+    clear();
+    const auto text = engine::Assets::Read("config/mission/" + name, ".json");
+    if (!text) {
+        engine::Log::Warning("err navmesh__{}", name);
+        return;
+    }
+    try {
+        Parse(*text);
+    } catch (const std::runtime_error& error) {
+        throw engine::ContentError("navigation mesh " + name + ": " + error.what());
+    }
+}
+
+void navMeshInfo::Parse(std::string_view text) {
+    clear();
+    pmap_.resize(BLOCK_NUM2);
+    try {
+        const json file = json::parse(text);
+        for (const json& vertex : Items(file.at("v"))) vecs.push_back({ReadInt(vertex.at(0)), ReadInt(vertex.at(1))});
+        for (const json& polygon : Items(file.at("p"))) {
+            std::vector<navVec2> corners;
+            for (const json& item : Items(polygon)) {
+                const int index = ReadInt(item);
+                if (index < 0 || index >= std::ssize(vecs)) throw std::runtime_error("no vertex " + item.dump());
+                corners.push_back(vecs[index]);
+            }
+            AddPolygon(std::move(corners));
+        }
+    } catch (const json::exception& error) {
+        throw std::runtime_error(error.what());
+    }
+}
+
+void navMeshInfo::AddPolygon(std::vector<navVec2> corners) {
+    if (corners.empty()) throw std::runtime_error("a polygon has no corners");
+    CW(corners);
+    const NavRect box = NavRect::Around(corners);
+    const navNode& node = nodes.emplace_back(navNode{static_cast<int>(nodes.size()), std::move(corners), box});
+
+    bool listed = false;
+    const NavRect blocks{box.xMin / BLOCK_SIZE, box.xMax / BLOCK_SIZE, box.yMin / BLOCK_SIZE, box.yMax / BLOCK_SIZE};
+    ForEachBlock(blocks, [&](int64_t index, int64_t bx, int64_t by) {
+        if (!is_poly_in_poly(BlockSquare(bx, by), node)) return;
+        pmap_[index].push_back(node.nodeID);
+        listed = true;
+    });
+    if (!listed) engine::Log::Warning("poly error");
+}
+
+bool navMeshInfo::can_move(int x, int y) const {
+    const navVec2 point{x, y};
+    const int block = BlockAt(point);
+    if (block < 0 || pmap_.empty()) return false;
+    for (const int polygon : pmap_[block]) {
+        if (inPoly(point, nodes[polygon])) return true;
+    }
+    return false;
+}
+
+void navMeshInfo::clear() {
+    vecs.clear();
+    nodes.clear();
+    pmap_.clear();
+}
+
+bool navMeshInfo::inPoly(navVec2 p, const navNode& nnd) {
+    if (nnd.vecs.size() < 3 || !nnd.bounds.Contains(p)) return false;
+    navVec2 start = nnd.vecs.back();
+    for (const navVec2 end : nnd.vecs) {
+        if (NavUtil::CrossProduct(start, end, p) > 0) return false;
+        start = end;
+    }
+    return true;
+}
+
+bool navMeshInfo::is_poly_in_poly(const navNode& cp, const navNode& nnd) {
+    if (HasCornerIn(cp, nnd) || HasCornerIn(nnd, cp)) return true;
+    const auto& a = cp.vecs;
+    const auto& b = nnd.vecs;
+    for (size_t i = 0; i < a.size(); ++i) {
+        for (size_t j = 0; j < b.size(); ++j) {
+            if (GetIntersection(a[i], a[(i + 1) % a.size()], b[j], b[(j + 1) % b.size()])) return true;
+        }
+    }
+    return false;
+}
+
+bool navMeshInfo::GetIntersection(navVec2 a, navVec2 b, navVec2 c, navVec2 d) {
+    if (c == d) return true;
+    const navVec2 u = b - a;
+    const navVec2 v = c - d;
+    const int64_t divisor = u.y * v.x - u.x * v.y;
+    if (divisor == 0) return false;
+    const navVec2 crossing{(u.x * v.x * (c.y - a.y) - c.x * u.x * v.y + a.x * u.y * v.x) / divisor,
+                           (u.y * v.y * (c.x - a.x) - c.y * u.y * v.x + a.y * u.x * v.y) / -divisor};
+    return NavRect::Around(std::array{a, b}).Contains(crossing) && NavRect::Around(std::array{c, d}).Contains(crossing);
+}
+
+void navMeshInfo::CW(std::span<navVec2> nvs) {
+    if (!IsCW(nvs)) Reverse(nvs);
+}
+
+}  // namespace game
