@@ -17,12 +17,16 @@ Circle Circle::Read(const nlohmann::json& circle) {
     return {{circle.at(0).get<float>(), circle.at(1).get<float>()}, circle.at(2).get<float>()};
 }
 
-bool Circle::Contains(glm::vec2 point, float margin) const { return glm::distance(point, centre) <= radius + margin; }
+bool Circle::Contains(glm::vec2 point, float margin) const {
+    return glm::distance(point, centre) <= radius + margin;
+}
 
 MapDescription MapDescription::Read(const nlohmann::json& file) {
-    MapDescription map{.fence_radius = file.at("fence").at("radius"), .fence_corner = file.at("fence").at("corner")};
+    MapDescription map{.fence_radius = file.at("fence").at("radius"),
+                       .fence_corner = file.at("fence").at("corner")};
     for (const auto& obstacle : file.at("obstacles")) {
-        map.obstacles.push_back({Circle::Read(obstacle.at("circle")), obstacle.at("prop"), obstacle.value("low", false)});
+        map.obstacles.push_back(
+            {Circle::Read(obstacle.at("circle")), obstacle.at("prop"), obstacle.value("low", false)});
     }
     for (const auto& thicket : file.at("thickets")) {
         auto& circles = map.thickets.emplace_back();

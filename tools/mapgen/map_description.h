@@ -30,7 +30,8 @@ struct Obstacle : Circle {
 struct MapDescription {
     static MapDescription Read(const nlohmann::json& file);
 
-    /// The fence: a square around the map's centre with its corners cut, counter-clockwise, moved out by `margin`.
+    /// The fence: a square around the map's centre with its corners cut, counter-clockwise, moved out by
+    /// `margin`.
     std::vector<glm::vec2> Fence(float margin = 0) const;
     /// How far outside the fence the point lies; negative inside.
     float BeyondFence(glm::vec2 point) const;

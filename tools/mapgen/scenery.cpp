@@ -48,7 +48,8 @@ public:
                 const float tufts = std::ceil(glm::radians(360.0f) * radius / kTuftSpacing);
                 for (float tuft = 0; tuft < tufts; ++tuft) {
                     const float angle = glm::radians(360 * (tuft + Between(0, 0.4f)) / tufts);
-                    const glm::vec2 point = circle->centre + radius * glm::vec2(std::cos(angle), std::sin(angle));
+                    const glm::vec2 point =
+                        circle->centre + radius * glm::vec2(std::cos(angle), std::sin(angle));
                     const auto covers = [&](const Circle& earlier) { return earlier.Contains(point); };
                     if (std::any_of(circles.begin(), circle, covers)) continue;
                     const float scale = Between(0.85f, 1.2f);
@@ -77,17 +78,20 @@ public:
 
     json Mesh() const {
         json shapes;
-        for (const auto& [prop, copies] : copies_) shapes.push_back({{"use", "mesh/prop/" + prop}, {"copies", copies}});
+        for (const auto& [prop, copies] : copies_)
+            shapes.push_back({{"use", "mesh/prop/" + prop}, {"copies", copies}});
         return {{"shapes", shapes}};
     }
 
 private:
     void Place(const std::string& prop, glm::vec2 point, float scale, float yaw) {
-        copies_[prop].push_back({{"position", {point.x, 0, point.y}}, {"rotation", {0, yaw, 0}}, {"scale", scale}});
+        copies_[prop].push_back(
+            {{"position", {point.x, 0, point.y}}, {"rotation", {0, yaw, 0}}, {"scale", scale}});
     }
 
     bool IsClear(const Circle& spot) const {
-        return std::ranges::none_of(taken_, [&](const Circle& other) { return other.Contains(spot.centre, spot.radius); });
+        return std::ranges::none_of(
+            taken_, [&](const Circle& other) { return other.Contains(spot.centre, spot.radius); });
     }
 
     /// The camera looks north and 45 degrees down, so a prop hides the ground for its own height behind it.
@@ -114,7 +118,8 @@ json SceneryMesh(const MapDescription& map, const json& scenery) {
     for (const Obstacle& obstacle : map.obstacles) builder.AddSized(obstacle.prop, obstacle);
     for (const auto& thicket : map.thickets) builder.AddThicket(thicket);
     for (const json& landmark : scenery.at("landmarks")) {
-        builder.AddSized(landmark.at("prop"), Circle::Read(landmark.at("circle")), landmark.value("yaw", 0.0f));
+        builder.AddSized(landmark.at("prop"), Circle::Read(landmark.at("circle")),
+                         landmark.value("yaw", 0.0f));
     }
     for (const json& rule : scenery.at("scatter")) builder.Scatter(rule);
     return builder.Mesh();

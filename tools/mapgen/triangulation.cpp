@@ -26,7 +26,8 @@ void CheckHoles(const Outline& outer, const std::vector<Outline>& holes) {
             return navMeshInfo::is_poly_in_poly(Polygon(*hole), Polygon(other));
         };
         if (!std::ranges::all_of(*hole, inside) || std::any_of(holes.begin(), hole, touches)) {
-            throw std::runtime_error("the obstacle at " + hole->front().ToString() + " touches another or the edge");
+            throw std::runtime_error("the obstacle at " + hole->front().ToString() +
+                                     " touches another or the edge");
         }
     }
 }
@@ -79,19 +80,22 @@ private:
         const auto is_end = [&](int vertex) { return vertex == edge.first || vertex == edge.second; };
         const auto meets = [&](int a, int b) {
             return !is_end(a) && !is_end(b) &&
-                   game::NavUtil::CheckCross(points_[edge.first], points_[edge.second], points_[a], points_[b]);
+                   game::NavUtil::CheckCross(points_[edge.first], points_[edge.second], points_[a],
+                                             points_[b]);
         };
         for (int vertex = 0; vertex < std::ssize(points_); ++vertex) {
             if (meets(vertex, vertex)) return false;
         }
-        return std::ranges::none_of(edges_, [&](const Edge& other) { return meets(other.first, other.second); });
+        return std::ranges::none_of(edges_,
+                                    [&](const Edge& other) { return meets(other.first, other.second); });
     }
 
     bool IsFace(int a, int b, int c) const {
         if (!edges_.contains({a, c}) || !edges_.contains({b, c})) return false;
         if (OnOneHole(a, b) && OnOneHole(b, c)) return false;
         const game::navNode triangle = Polygon({points_[a], points_[b], points_[c]});
-        return std::ranges::count_if(points_, [&](Vector2i p) { return navMeshInfo::inPoly(p, triangle); }) == 3;
+        return std::ranges::count_if(points_, [&](Vector2i p) { return navMeshInfo::inPoly(p, triangle); }) ==
+               3;
     }
 
     std::vector<Vector2i> points_;

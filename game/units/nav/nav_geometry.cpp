@@ -30,7 +30,8 @@ bool Line2D::Equals(const Line2D& line) const {
 }
 
 std::string Line2D::ToString() const {
-    const bool start_first = startPoint.x == endPoint.x ? startPoint.y >= endPoint.y : startPoint.x < endPoint.x;
+    const bool start_first =
+        startPoint.x == endPoint.x ? startPoint.y >= endPoint.y : startPoint.x < endPoint.x;
     const auto [first, second] = start_first ? *this : Line2D{endPoint, startPoint};
     return fmt::format("[{},{}]", first.ToString(), second.ToString());
 }

@@ -7,7 +7,9 @@ namespace {
 
 constexpr int64_t kBlock = navMeshInfo::BLOCK_SIZE;
 
-int64_t BlocksRoundedUp(int64_t coordinate) { return coordinate / kBlock + (coordinate % kBlock > 0 ? 1 : 0); }
+int64_t BlocksRoundedUp(int64_t coordinate) {
+    return coordinate / kBlock + (coordinate % kBlock > 0 ? 1 : 0);
+}
 
 /// For each distinct side, in order of appearance, the IDs of the triangles that have it.
 std::vector<std::vector<int>> GroupBySide(const std::vector<NavTriangle>& triangles) {
@@ -15,7 +17,8 @@ std::vector<std::vector<int>> GroupBySide(const std::vector<NavTriangle>& triang
     std::unordered_map<std::string, size_t> group_of;
     for (const NavTriangle& triangle : triangles) {
         for (int side = 0; side < NavTriangle::kSides; ++side) {
-            const auto [entry, is_new] = group_of.try_emplace(triangle.GetSide(side).ToString(), groups.size());
+            const auto [entry, is_new] =
+                group_of.try_emplace(triangle.GetSide(side).ToString(), groups.size());
             if (is_new) groups.emplace_back();
             std::vector<int>& group = groups[entry->second];
             if (group.empty() || group.back() != triangle.ID) group.push_back(triangle.ID);
@@ -36,7 +39,9 @@ void Link(NavTriangle& from, const NavTriangle& to) {
 std::vector<NavTriangle> navList;
 std::vector<NavPolygons> meshPolys;
 
-void InitNavTriInfoFromNavMesh(const navMeshInfo& navData) { navList = GetNavTriangleBaseInfo(LoadNav(navData)); }
+void InitNavTriInfoFromNavMesh(const navMeshInfo& navData) {
+    navList = GetNavTriangleBaseInfo(LoadNav(navData));
+}
 
 void Clear() {
     navList.clear();

@@ -35,7 +35,8 @@ navNode BlockSquare(int64_t bx, int64_t by) {
 }
 
 bool HasCornerIn(const navNode& polygon, const navNode& other) {
-    return std::ranges::any_of(polygon.vecs, [&](navVec2 corner) { return navMeshInfo::inPoly(corner, other); });
+    return std::ranges::any_of(polygon.vecs,
+                               [&](navVec2 corner) { return navMeshInfo::inPoly(corner, other); });
 }
 
 }  // namespace
@@ -59,12 +60,14 @@ void navMeshInfo::Parse(std::string_view text) {
     pmap_.resize(BLOCK_NUM2);
     try {
         const json file = json::parse(text);
-        for (const json& vertex : Items(file.at("v"))) vecs.push_back({ReadInt(vertex.at(0)), ReadInt(vertex.at(1))});
+        for (const json& vertex : Items(file.at("v")))
+            vecs.push_back({ReadInt(vertex.at(0)), ReadInt(vertex.at(1))});
         for (const json& polygon : Items(file.at("p"))) {
             std::vector<navVec2> corners;
             for (const json& item : Items(polygon)) {
                 const int index = ReadInt(item);
-                if (index < 0 || index >= std::ssize(vecs)) throw std::runtime_error("no vertex " + item.dump());
+                if (index < 0 || index >= std::ssize(vecs))
+                    throw std::runtime_error("no vertex " + item.dump());
                 corners.push_back(vecs[index]);
             }
             AddPolygon(std::move(corners));
@@ -78,10 +81,12 @@ void navMeshInfo::AddPolygon(std::vector<navVec2> corners) {
     if (corners.empty()) throw std::runtime_error("a polygon has no corners");
     CW(corners);
     const NavRect box = NavRect::Around(corners);
-    const navNode& node = nodes.emplace_back(navNode{static_cast<int>(nodes.size()), std::move(corners), box});
+    const navNode& node =
+        nodes.emplace_back(navNode{static_cast<int>(nodes.size()), std::move(corners), box});
 
     bool listed = false;
-    const NavRect blocks{box.xMin / BLOCK_SIZE, box.xMax / BLOCK_SIZE, box.yMin / BLOCK_SIZE, box.yMax / BLOCK_SIZE};
+    const NavRect blocks{box.xMin / BLOCK_SIZE, box.xMax / BLOCK_SIZE, box.yMin / BLOCK_SIZE,
+                         box.yMax / BLOCK_SIZE};
     ForEachBlock(blocks, [&](int64_t index, int64_t bx, int64_t by) {
         if (!is_poly_in_poly(BlockSquare(bx, by), node)) return;
         pmap_[index].push_back(node.nodeID);
@@ -136,7 +141,8 @@ bool navMeshInfo::GetIntersection(navVec2 a, navVec2 b, navVec2 c, navVec2 d) {
     if (divisor == 0) return false;
     const navVec2 crossing{(u.x * v.x * (c.y - a.y) - c.x * u.x * v.y + a.x * u.y * v.x) / divisor,
                            (u.y * v.y * (c.x - a.x) - c.y * u.y * v.x + a.y * u.x * v.y) / -divisor};
-    return NavRect::Around(std::array{a, b}).Contains(crossing) && NavRect::Around(std::array{c, d}).Contains(crossing);
+    return NavRect::Around(std::array{a, b}).Contains(crossing) &&
+           NavRect::Around(std::array{c, d}).Contains(crossing);
 }
 
 void navMeshInfo::CW(std::span<navVec2> nvs) {

@@ -19,7 +19,8 @@ bool NavPolygon::IsTpolygon() {
     if (count <= 3) return true;
     CW();
     for (int k = 0; k < count; ++k) {
-        if (multiply(vertexs[(k + count - 1) % count], vertexs[(k + 1) % count], vertexs[k]) > 0) return false;
+        if (multiply(vertexs[(k + count - 1) % count], vertexs[(k + 1) % count], vertexs[k]) > 0)
+            return false;
     }
     return true;
 }

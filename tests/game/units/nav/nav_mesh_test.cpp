@@ -42,7 +42,8 @@ TEST(NavMesh, BlockLookupAgreesWithTheExactTest) {
                                         "p": [[0,1,2], [3,4,5]]})");
     for (int x = 0; x < 800000; x += 4999) {
         for (int y = 0; y < 420000; y += 997) {
-            const bool inside = navMeshInfo::inPoly({x, y}, mesh.nodes[0]) || navMeshInfo::inPoly({x, y}, mesh.nodes[1]);
+            const bool inside =
+                navMeshInfo::inPoly({x, y}, mesh.nodes[0]) || navMeshInfo::inPoly({x, y}, mesh.nodes[1]);
             ASSERT_EQ(mesh.can_move(x, y), inside) << x << "," << y;
         }
     }

@@ -92,7 +92,9 @@ TEST(NavGeometry, SqrtIsExactOverTheWholeRange) {
 }
 
 TEST(NavGeometry, SegmentsMeetWhenTheyCrossTouchOrOverlap) {
-    const auto meets_diagonal = [](Vector2i a, Vector2i b) { return NavUtil::CheckCross({0, 0}, {8, 8}, a, b); };
+    const auto meets_diagonal = [](Vector2i a, Vector2i b) {
+        return NavUtil::CheckCross({0, 0}, {8, 8}, a, b);
+    };
     EXPECT_TRUE(meets_diagonal({0, 8}, {8, 0}));
     EXPECT_TRUE(meets_diagonal({8, 8}, {9, 0}));
     EXPECT_TRUE(meets_diagonal({4, 4}, {12, 12}));
