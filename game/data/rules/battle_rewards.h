@@ -1,0 +1,46 @@
+#pragma once
+
+#include "game/net/proto/fwd.h"
+
+namespace game::rules {
+
+/// Offline battles give experience, cups and the double bonus only up to this account level.
+inline constexpr int kLastBeginnerLevel = 2;
+/// Rewards are doubled until this many online battles have been won on a day.
+inline constexpr int kDailyBonusWins = 3;
+
+/// Where a player finished.
+struct Placing {
+    bool team_battle = false;
+    int rank = 0;  ///< The camp's in a team battle.
+    int score = 0;
+};
+
+/// What a battle does to a player who entered it with `cup`: +1, -1, or 0 (also for a cup without a row).
+int CupChange(int cup, const Placing& placing);
+
+/// What the rewards depend on, as it stood before the battle was booked.
+struct RewardBasis {
+    int personal_rank = 0;  ///< By own score, also in a team battle.
+    bool online = false;
+    int level = 0;
+    int box_zd_num = 0;   ///< Wins so far today.
+    int extra_gold = 0;   ///< Out-of-battle attribute `kAttrBattleGold`.
+    int gold_cap = 0;     ///< Out-of-battle attribute `kAttrBattleGoldCap`.
+    int battle_gold = 0;  ///< Gold already won against that cap.
+};
+
+struct BattleReward {
+    int exp = 0;
+    int gold = 0;
+    bool doubled = false;
+};
+
+BattleReward ComputeBattleReward(const RewardBasis& basis);
+
+/// Books the end of an online battle: chest, today's wins, cup, gold, experience and progress counters.
+void BookBattleEnd(kez::player_t& player, const protocol::game::smsg_battle_end& end);
+/// The same for an offline battle.
+void BookBattleEnd(kez::player_t& player, const protocol::game::smsg_offline_battle_end& end);
+
+}  // namespace game::rules

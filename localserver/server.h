@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/net/proto/fwd.h"
+#include "localserver/settings.h"
+#include "localserver/statistics.h"
+
+namespace localserver {
+
+/// The stand-in for the game's services: server description, accounts, gate, game server and battle relay. It
+/// runs on threads of its own from construction to destruction.
+class Server {
+public:
+    /// Loads the packaged design tables unless some are loaded already. Throws a std::exception whose text is
+    /// fit for the user when a port is taken, the folder cannot be written or a setting is out of range.
+    explicit Server(Settings settings);
+    ~Server();
+
+    /// The base URL to launch the game with; it ends in "/".
+    std::string url() const;
+    /// The settings with the ports in use filled in. A server made from them takes this one's place: players
+    /// reconnect to it, though running battles are gone.
+    const Settings& settings() const;
+
+    Statistics statistics() const;
+
+    /// Closes every TCP connection, as a failing network would.
+    void DropConnections();
+    /// Reads or changes a stored player without telling the client. Throws when there is no such player.
+    void EditPlayer(std::uint64_t guid, const std::function<void(kez::player_t&)>& edit);
+
+private:
+    struct Running;
+    std::unique_ptr<Running> running_;
+};
+
+}  // namespace localserver

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace localserver {
+
+struct BattleSettings {
+    int seats = 6;  ///< Players of a single battle; robots take the seats that no human does.
+    int teams = 2;
+    int team_size = 3;
+    int frames = 9600;  ///< The battle's length. The HUD's clock always counts down from this default.
+    std::chrono::microseconds tick = std::chrono::milliseconds(50);
+    int checksum_period = 100;  ///< In frames.
+    /// From the last tick to the finish notice, which stops the frames that a client has not played yet.
+    std::chrono::milliseconds finish_delay{500};
+    /// How long a finished battle waits for its players' reports.
+    std::chrono::milliseconds report_timeout{10'000};
+};
+
+struct Settings {
+    std::string data_dir;  ///< Holds the database; made when missing.
+
+    std::string address = "127.0.0.1";  ///< Numeric; where to listen.
+    // 0 takes a free port.
+    std::uint16_t http_port = 0;    ///< Server description and account service.
+    std::uint16_t game_port = 0;    ///< TCP: gate, game and battle-state links.
+    std::uint16_t battle_port = 0;  ///< UDP: the battle link.
+
+    // What clients are told to connect to, where that differs from the above: a host name, a proxy's port.
+    std::string public_host;
+    std::uint16_t public_battle_port = 0;
+
+    bool tutorial = true;  ///< Whether new players start in the tutorial.
+    BattleSettings battle;
+
+    /// Milliseconds since 1970, UTC; the system's clock when empty. Called on the server's thread.
+    std::function<std::uint64_t()> clock;
+};
+
+}  // namespace localserver

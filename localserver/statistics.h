@@ -1,0 +1,12 @@
+#pragma once
+
+namespace localserver {
+
+/// What the relay has seen since the server started. Also served as "status.json".
+struct Statistics {
+    int checksums_compared = 0;  ///< Each against the first one sent for its frame.
+    int checksums_mismatched = 0;
+    int battles_finished = 0;
+};
+
+}  // namespace localserver
