@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "game/data/tables/parse_number.h"
-#include "game/data/tables/replace_all.h"
+#include "engine/core/parse_number.h"
+#include "engine/core/replace_all.h"
 
 namespace game {
 namespace {
@@ -17,7 +17,7 @@ constexpr int kHeaderLines = 2;
 template <class Number>
 Number NumberIn(std::string_view cell, const dbc& table, int x, int y, std::string_view kind) {
     if (cell.empty()) return 0;
-    if (const auto number = ParseNumber<Number>(cell)) return *number;
+    if (const auto number = engine::TryParseNumber<Number>(cell)) return *number;
     table.Fail(x, y, fmt::format("\"{}\" is not {}", cell, kind));
 }
 
@@ -58,7 +58,7 @@ std::string_view dbc::Cell(int x, int y) const {
             std::find_if(start, m_data.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; })};
 }
 
-std::string dbc::get(int x, int y) const { return ReplaceAll(std::string(Cell(x, y)), "{nn}", "\n"); }
+std::string dbc::get(int x, int y) const { return engine::ReplaceAll(std::string(Cell(x, y)), "{nn}", "\n"); }
 
 int dbc::get_int(int x, int y) const { return NumberIn<int>(Cell(x, y), *this, x, y, "a 32-bit integer"); }
 

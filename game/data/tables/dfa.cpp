@@ -2,7 +2,7 @@
 
 #include <queue>
 
-#include "game/data/tables/replace_all.h"
+#include "engine/core/replace_all.h"
 #include "game/data/tables/table.h"
 
 namespace game {
@@ -73,7 +73,8 @@ std::string DFA::search(const std::string& text) const {
     const DFAState* state = start_state_.get();
     for (const char c : text) {
         state = Next(state, c);
-        if (!state->output_.empty()) masked = ReplaceAll(std::move(masked), state->output_.front(), "***");
+        if (!state->output_.empty())
+            masked = engine::ReplaceAll(std::move(masked), state->output_.front(), "***");
     }
     return masked;
 }

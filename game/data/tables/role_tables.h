@@ -9,7 +9,19 @@
 
 namespace game {
 
-struct t_role : tdic_reward {};
+struct t_role : tdic_reward {
+    /// The `type` of roles that players can own.
+    static constexpr int kPlayable = 0;
+
+    /// Values of `get_type`.
+    enum Source : int {
+        kByFragments = 0,
+        kByAccountLevel = 1,
+        kByShop = 2,
+        kByFirstRecharge = 3,
+        kByVipCard = 4
+    };
+};
 
 /// The price of raising a role to `level`.
 struct tdic_role_level {

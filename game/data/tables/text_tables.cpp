@@ -2,7 +2,7 @@
 
 #include <fmt/core.h>
 
-#include "game/data/tables/replace_all.h"
+#include "engine/core/replace_all.h"
 #include "game/data/tables/table.h"
 
 namespace game {
@@ -20,7 +20,8 @@ void LoadTexts(OrderedMap<std::string, t_lang>& texts, const Table& table, OnRep
         }
         t_lang& text = texts[key];
         text.id = key;
-        for (int x = 1; x < row.columns(); ++x) text.lang.push_back(ReplaceAll(row.Text(x), "##", "\n"));
+        for (int x = 1; x < row.columns(); ++x)
+            text.lang.push_back(engine::ReplaceAll(row.Text(x), "##", "\n"));
     }
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace game {
+namespace engine {
 
 /// `text` with every occurrence of `from` (not empty) replaced, left to right and without overlaps.
 inline std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
@@ -13,4 +13,4 @@ inline std::string ReplaceAll(std::string text, std::string_view from, std::stri
     return text;
 }
 
-}  // namespace game
+}  // namespace engine

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string_view>
 
-namespace game {
+namespace engine {
 
 /// The whole of `text` as a decimal number, whatever the locale. A sign and surrounding blanks are allowed.
 template <class Number>
-std::optional<Number> ParseNumber(std::string_view text) {
+std::optional<Number> TryParseNumber(std::string_view text) {
     constexpr std::string_view kBlanks = " \t\n\v\f\r";
     const auto first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return std::nullopt;
@@ -25,4 +25,4 @@ std::optional<Number> ParseNumber(std::string_view text) {
     return value;
 }
 
-}  // namespace game
+}  // namespace engine
