@@ -26,6 +26,9 @@ enum ResourceId : int {
     kResourceSnow = 4,
     kResourceCup = 6,
     kResourceAchievePoint = 7,
+    kResourceActivity = 8,  ///< The points of the daily reward bar.
+    kResourceToken = 9,
+    kResourceTokenPoint = 10,
 };
 
 /// One granted reward.
