@@ -176,10 +176,12 @@ void Object::RefreshActive() {
     // All flags are settled before any hook runs, since hooks may rearrange the tree.
     std::vector<Ref<Component>> affected;
     active_in_hierarchy_ = now;
+    deactivations_ += !now;
     Collect(affected);
     for (const auto& child : children_) {
         child->Visit(Search::kActive, [&](Object& below) {
             below.active_in_hierarchy_ = now;
+            below.deactivations_ += !now;
             below.Collect(affected);
         });
     }

@@ -58,6 +58,8 @@ public:
     bool active() const { return active_; }
     bool active_in_hierarchy() const { return active_in_hierarchy_; }
     void SetActive(bool active);
+    /// How often it has gone inactive in the hierarchy, for components that were disabled at the time.
+    int deactivations() const { return deactivations_; }
 
     // The tree.
 
@@ -241,6 +243,7 @@ private:
     std::string name_;
     std::string tag_;
     std::shared_ptr<const std::string> template_path_;
+    int deactivations_ = 0;
     Layer layer_ = Layer::kDefault;
     bool active_ = true;
     bool active_in_hierarchy_ = true;

@@ -98,7 +98,7 @@ void AddVoice(Samples& mix, const json& description, const json& written, double
     const auto timbre = voice.get<Timbre>();
     const double step = voice.value("step", 0.1);
     double time = voice.value("at", 0.0);
-    for (int left = voice.value("repeat", 1); left > 0; --left) {
+    for (int left = voice.value("times", 1); left > 0; --left) {
         std::istringstream steps(voice.at("notes").get<std::string>());
         for (std::string chord; steps >> chord;) {
             if (chord == "|") continue;

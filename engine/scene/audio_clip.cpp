@@ -1,0 +1,47 @@
+#include "engine/scene/audio_clip.h"
+
+#include <map>
+
+#include "engine/core/assets.h"
+#include "engine/core/world.h"
+
+namespace engine {
+namespace {
+
+size_t LittleEndian32(std::string_view bytes, size_t at) {
+    size_t value = 0;
+    for (size_t i = 4; i-- > 0;) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+std::optional<float> WavSeconds(std::string_view wav) {
+    constexpr size_t kFileHeader = 12, kChunkHeader = 8, kLeastFormatSize = 16, kByteRateOffset = 8;
+    if (wav.size() < kFileHeader || !wav.starts_with("RIFF") || wav.substr(8, 4) != "WAVE")
+        return std::nullopt;
+    size_t byte_rate = 0;
+    for (size_t at = kFileHeader; at + kChunkHeader <= wav.size();) {
+        const std::string_view kind = wav.substr(at, 4);
+        const size_t size = LittleEndian32(wav, at + 4);
+        at += kChunkHeader;
+        if (size > wav.size() - at) break;
+        if (kind == "fmt " && size >= kLeastFormatSize) byte_rate = LittleEndian32(wav, at + kByteRateOffset);
+        if (kind == "data" && byte_rate > 0) return static_cast<float>(size) / static_cast<float>(byte_rate);
+        at += size + size % 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
+    const std::string key(path);
+    auto& clips = World::Current().Service<std::map<std::string, std::shared_ptr<const AudioClip>>>();
+    if (const auto known = clips.find(key); known != clips.end()) return known->second;
+    std::optional<std::string> wav = Assets::Read(path, ".wav");
+    if (!wav) return clips[key] = nullptr;
+    const std::optional<float> length = WavSeconds(*wav);
+    if (!length) throw ContentError(key + ".wav: not a WAV file");
+    return clips[key] = std::make_shared<const AudioClip>(key, std::move(*wav), *length);
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct AudioClip {
+    /// The asset `path`.wav, read once per world, or null if there is none. Throws a ContentError if it is
+    /// damaged.
+    static std::shared_ptr<const AudioClip> Load(std::string_view path);
+
+    std::string path;
+    std::string wav;   ///< The whole file.
+    float length = 0;  ///< Seconds.
+};
+
+}  // namespace engine

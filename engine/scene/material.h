@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/color.h"
+
+namespace engine {
+
+class Data;
+
+/// How a renderer's triangles are shaded. Each renderer has its own.
+struct Material {
+    enum class Blend { kOpaque, kAlpha, kAdditive };
+
+    /// Overwrites the fields that `data`, or the resource that it names, mentions.
+    void Read(const Data& data);
+
+    /// "_alpha" or "_white". False for any other name.
+    bool SetFloat(std::string_view name, float value);
+    /// "_TintColor". False for any other name.
+    bool SetColor(std::string_view name, Color value);
+
+    bool IsSeeThrough() const { return blend != Blend::kOpaque || alpha < 1; }
+
+    bool lit = true;
+    Blend blend = Blend::kOpaque;
+    Color tint;
+    float alpha = 1;
+    float white = 0;
+    float rim = 1;
+    bool two_sided = false;
+    bool depth_test = true;
+    int order = 0;
+};
+
+}  // namespace engine

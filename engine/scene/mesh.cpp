@@ -1,0 +1,56 @@
+#include "engine/scene/mesh.h"
+
+#include <map>
+
+namespace engine {
+namespace {
+
+constexpr float kTileSize = 4;
+/// Smaller meshes are cheaper to draw whole, and keep the order of their triangles, which blending depends
+/// on.
+constexpr size_t kLeastTiledIndices = 3000;
+constexpr float kLeastTiledDiagonal = 6 * kTileSize;
+
+}  // namespace
+
+Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std::vector<std::string> bones)
+    : vertices_(std::move(vertices)), indices_(std::move(indices)), bones_(std::move(bones)) {
+    for (const Vertex& vertex : vertices_) bounds_.Enclose(vertex.position);
+    if (indices_.size() >= kLeastTiledIndices &&
+        glm::distance(bounds_.least, bounds_.most) > kLeastTiledDiagonal) {
+        CutIntoTiles();
+    } else {
+        tiles_.push_back({whole(), bounds_});
+    }
+}
+
+void Mesh::CutIntoTiles() {
+    std::map<std::pair<float, float>, std::vector<std::uint32_t>> indices_by_cell;
+    for (auto corner = indices_.begin(); corner != indices_.end(); corner += 3) {
+        const Vec3 cell = glm::floor(vertices_[*corner].position / kTileSize);
+        auto& indices = indices_by_cell[{cell.z, cell.x}];
+        indices.insert(indices.end(), corner, corner + 3);
+    }
+    indices_.clear();
+    for (const auto& [cell, indices] : indices_by_cell) {
+        Tile& tile =
+            tiles_.emplace_back(IndexRange{whole().count, static_cast<std::uint32_t>(indices.size())});
+        for (const std::uint32_t index : indices) tile.bounds.Enclose(vertices_[index].position);
+        indices_.insert(indices_.end(), indices.begin(), indices.end());
+    }
+}
+
+std::vector<IndexRange> Mesh::VisibleRanges(const Frustum& frustum) const {
+    std::vector<IndexRange> ranges;
+    for (const Tile& tile : tiles_) {
+        if (!frustum.Touches(tile.bounds)) continue;
+        if (!ranges.empty() && ranges.back().first + ranges.back().count == tile.range.first) {
+            ranges.back().count += tile.range.count;
+        } else {
+            ranges.push_back(tile.range);
+        }
+    }
+    return ranges;
+}
+
+}  // namespace engine

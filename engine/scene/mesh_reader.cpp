@@ -1,0 +1,148 @@
+#include <algorithm>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <map>
+#include <optional>
+
+#include "engine/scene/mesh.h"
+#include "engine/scene/primitives.h"
+#include "engine/scene/shared_resource.h"
+
+namespace engine {
+namespace {
+
+/// What a group hands down to the shapes inside it.
+struct Style {
+    Mat4 placement{1};
+    Data color;
+    Data second_color;
+    std::map<std::string, Color> palette;
+    std::optional<float> glow;
+    std::optional<bool> flat;
+    std::string bone;
+
+    static Style Read(const Data& entry) {
+        Style style{.color = entry["color"], .second_color = entry["color2"]};
+        style.placement = Compose(entry["position"].Or(Vec3()), Euler(entry["rotation"].Or(Vec3())),
+                                  entry["scale"].Or(Vec3(1)));
+        for (const auto& [name, color] : entry["palette"].Members()) style.palette[name] = color.As<Color>();
+        if (const Data glow = entry["glow"]) style.glow = glow.As<float>();
+        if (const Data flat = entry["flat"]) style.flat = flat.As<bool>();
+        entry.Read("bone", style.bone);
+        return style;
+    }
+
+    Style Enclosing(const Style& inner) const {
+        Style style = *this;
+        style.placement *= inner.placement;
+        if (inner.color) style.color = inner.color;
+        if (inner.color || inner.second_color) style.second_color = inner.second_color;
+        style.palette.insert(inner.palette.begin(), inner.palette.end());
+        if (inner.glow) style.glow = inner.glow;
+        if (inner.flat) style.flat = inner.flat;
+        if (!inner.bone.empty()) style.bone = inner.bone;
+        return style;
+    }
+
+    Color Resolve(const Data& written, Color fallback) const {
+        const auto named = written.IsString() ? palette.find(written.As<std::string>()) : palette.end();
+        return named != palette.end() ? named->second : written.Or(fallback);
+    }
+};
+
+/// A shape or group, read once however many copies of it are made.
+struct Group {
+    Style style;
+    std::vector<Style> copies;
+    Surface surface;
+    std::vector<Group> members;
+};
+
+std::vector<Style> ReadCopies(const Data& entry) {
+    constexpr int kMostAround = 360;
+    const int around = entry["around"].Or(1);
+    if (around < 1 || around > kMostAround) entry["around"].Fail("expected 1 to 360");
+    std::vector<Mat4> symmetries;
+    for (int i = 0; i < around; ++i) {
+        const Quat turn = AngleAxis(360.0f * static_cast<float>(i) / static_cast<float>(around), kUp);
+        symmetries.push_back(Compose({}, turn, Vec3(1)));
+        if (entry["mirror"].Or(false)) symmetries.push_back(Compose({}, turn, {-1, 1, 1}));
+    }
+
+    std::vector<Style> copies;
+    for (const Data& copy : entry["copies"] ? entry["copies"].Items() : std::vector<Data>(1)) {
+        const Style style = Style::Read(copy);
+        for (const Mat4& symmetry : symmetries) copies.emplace_back(style).placement *= symmetry;
+    }
+    return copies;
+}
+
+Group ReadGroup(const Data& entry) {
+    const bool bare_list = entry.IsArray();
+    const Data fields = bare_list ? Data() : entry;
+    Group group{Style::Read(fields), ReadCopies(fields)};
+    if (const Data members = bare_list ? entry : entry["shapes"]) {
+        for (const Data& member : members.Items()) group.members.push_back(ReadGroup(member));
+    } else {
+        group.surface = ReadPrimitive(entry);
+    }
+    return group;
+}
+
+class MeshBuilder {
+public:
+    void Add(const Group& group, const Style& outer) {
+        for (const Style& copy : group.copies) {
+            const Style style = outer.Enclosing(copy).Enclosing(group.style);
+            Add(group.surface, style);
+            for (const Group& member : group.members) Add(member, style);
+        }
+    }
+
+    Mesh Finish() && { return {std::move(vertices_), std::move(indices_), std::move(bones_)}; }
+
+private:
+    void Add(Surface surface, const Style& style) {
+        if (surface.points.empty()) return;
+        if (style.flat.value_or(false)) surface.Facet();
+        const glm::mat3 axes = style.placement;
+        if (glm::determinant(axes) < 0) std::ranges::reverse(surface.indices);
+        for (const uint32_t index : surface.indices)
+            indices_.push_back(index + static_cast<uint32_t>(vertices_.size()));
+
+        const glm::mat3 turn_normal = glm::determinant(axes) != 0 ? glm::inverseTranspose(axes) : axes;
+        const Color first = style.Resolve(style.color, Color());
+        const Color second = style.Resolve(style.second_color, first);
+        for (const Surface::Point& point : surface.points) {
+            vertices_.push_back({.position = style.placement * Vec4(point.position, 1),
+                                 .normal = Normalized(turn_normal * point.normal),
+                                 .color = point.color.value_or(Lerp(first, second, point.gradient)),
+                                 .glow = style.glow.value_or(0),
+                                 .pose = PoseOf(point.bone.empty() ? style.bone : point.bone)});
+        }
+    }
+
+    int PoseOf(const std::string& bone) {
+        if (bone.empty()) return 0;
+        const auto index = static_cast<size_t>(std::ranges::find(bones_, bone) - bones_.begin());
+        if (index == bones_.size()) bones_.push_back(bone);
+        return static_cast<int>(index) + 1;
+    }
+
+    std::vector<Vertex> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<std::string> bones_;
+};
+
+Mesh BuildMesh(const Data& data) {
+    MeshBuilder builder;
+    builder.Add(ReadGroup(data), Style());
+    Mesh mesh = std::move(builder).Finish();
+    if (mesh.bones().size() > Mesh::kMostBones) data.Fail("has too many bones");
+    return mesh;
+}
+
+}  // namespace
+
+std::shared_ptr<const Mesh> Mesh::Read(const Data& data) { return ReadShared(data, BuildMesh); }
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/core/data.h"
+#include "engine/scene/surface.h"
+
+namespace engine {
+
+/// The surface that an entry's "shape" field and its measurements describe (docs/scene.md).
+Surface ReadPrimitive(const Data& entry);
+
+}  // namespace engine

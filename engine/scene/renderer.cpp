@@ -1,0 +1,19 @@
+#include "engine/scene/renderer.h"
+
+namespace engine {
+
+bool Renderer::SetProperty(std::string_view name, const Vec4& value) {
+    return material_.SetFloat(name, value.x) ||
+           material_.SetColor(name, {value.r, value.g, value.b, value.a});
+}
+
+std::optional<Drawing> Renderer::DescribeRigid(const View& view, std::shared_ptr<const Mesh> mesh,
+                                               const Mat4& to_world) const {
+    if (!mesh) return std::nullopt;
+    std::vector<IndexRange> ranges = mesh->VisibleRanges(Frustum(view.to_clip * to_world));
+    if (ranges.empty()) return std::nullopt;
+    const Vec3 centre = to_world * Vec4(mesh->bounds().centre(), 1);
+    return Drawing{std::move(mesh), std::move(ranges), {to_world}, material_, centre};
+}
+
+}  // namespace engine

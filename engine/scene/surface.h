@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+/// The triangles of one shape, before it is placed, coloured and merged into a Mesh.
+struct Surface {
+    struct Point {
+        Vec3 position{0};
+        Vec3 normal{0, 1, 0};
+        float gradient = 0;          ///< 0 at the shape's first colour, 1 at its second.
+        std::optional<Color> color;  ///< In place of the shape's.
+        std::string bone;            ///< In place of the shape's.
+    };
+
+    std::vector<Point> points;
+    std::vector<uint32_t> indices;  ///< Clockwise, seen from the front.
+
+    /// Turns a profile of (radius, y), listed bottom to top, about the y axis through `arc` degrees centred
+    /// on +z.
+    static Surface Lathe(std::span<const Vec2> profile, int segments, float arc);
+    /// Fills an outline of (x, z) on the ground, or raises it into a prism. Throws when it cannot be filled.
+    static Surface Prism(std::vector<Vec2> outline, float height);
+
+    /// Treats the points as rows of `columns` and fills the cells between them.
+    void JoinRows(size_t columns);
+    /// Spreads the gradient from the lowest to the highest point along `axis`.
+    void SpreadGradient(Vec3 axis);
+    void SmoothNormals();
+    /// Gives each triangle points of its own, with its own normal.
+    void Facet();
+    /// Moves each point by up to `distance`. Points that coincide move together.
+    void Roughen(float distance, int seed);
+    void TurnInsideOut();
+    void Append(const Surface& other);
+
+private:
+    /// As long as twice the triangle's area.
+    Vec3 FaceNormal(size_t first_index) const;
+    void DropEmptyTriangles();
+};
+
+}  // namespace engine
