@@ -29,6 +29,7 @@ public:
     static const SpriteArt* FindOrCommon(std::string_view atlas, std::string_view name);
     static bool Has(std::string_view atlas, std::string_view name) { return Find(atlas, name) != nullptr; }
 
+    /// The resource path, without the extension.
     static std::string PathOf(std::string_view atlas, std::string_view name);
     /// Throws an error that names `path`.
     static SpriteArt Parse(std::string path, std::string svg);

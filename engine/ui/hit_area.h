@@ -18,7 +18,7 @@ public:
     }
 };
 
-/// Until it is given a size and a centre, it follows the object's widget.
+/// Until it is given a size, it covers the object's widget.
 class HitBox : public HitArea {
 public:
     static constexpr std::string_view kTypeName = "HitBox";

@@ -33,7 +33,7 @@ private:
         Ref<ScrollView> scrolling;
     };
 
-    void Handle(const InputEvent& event);
+    void Dispatch(const InputEvent& event);
     void Press(int pointer, Vec2 pixel);
     void Move(int pointer, Vec2 pixel);
     void Release(int pointer, Vec2 pixel);

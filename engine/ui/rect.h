@@ -4,6 +4,14 @@
 
 namespace engine::ui {
 
+/// A width for each side of a rectangle.
+struct Edges {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+};
+
 /// An upright rectangle; y is up.
 struct Rect {
     Vec2 min{0, 0};
@@ -22,17 +30,20 @@ struct Rect {
     }
     Rect Union(const Rect& other) const { return {glm::min(min, other.min), glm::max(max, other.max)}; }
     Rect Shrunk(Vec2 margin) const { return {min + margin, max - margin}; }
+    Rect Inset(const Edges& by) const { return {min + Vec2(by.left, by.bottom), max - Vec2(by.right, by.top)}; }
 
     bool operator==(const Rect&) const = default;
 };
 
-/// A width for each side of a rectangle.
-struct Edges {
-    float left = 0;
-    float top = 0;
-    float right = 0;
-    float bottom = 0;
-};
+/// The upright box round a rectangle that has been moved, turned and scaled.
+inline Rect Transformed(const Mat4& matrix, const Rect& area) {
+    const Vec2 right(matrix[0]);
+    const Vec2 up(matrix[1]);
+    const Vec2 center = area.center();
+    const Vec2 size = area.size();
+    return Rect::Around(Vec2(matrix[3]) + right * center.x + up * center.y,
+                        glm::abs(right) * size.x + glm::abs(up) * size.y);
+}
 
 /// One of the nine landmarks of a rectangle.
 enum class Pivot { kTopLeft, kTop, kTopRight, kLeft, kCenter, kRight, kBottomLeft, kBottom, kBottomRight };

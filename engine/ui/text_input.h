@@ -39,7 +39,7 @@ private:
     void OnDisable() override { Blur(); }
     void OnLateUpdate() override;
 
-    void Handle(const InputEvent& event);
+    void Dispatch(const InputEvent& event);
     void HandleKey(Key key);
     /// Replaces `count` characters at `first`, and leaves the caret after what was put in.
     void Replace(size_t first, size_t count, std::string_view text);

@@ -64,9 +64,6 @@ Rect ToInterface(const Object& object, const Rect& area);
 /// Fades an object through its panel, or else its widget; one that has neither is given a panel.
 void SetAlpha(Object& object, float alpha);
 
-/// Overwrites `pivot` if the member is there: "top_left", "top", ... "center", ... "bottom_right".
-void ReadPivot(const Data& data, std::string_view key, Pivot& pivot);
-
 inline Color Faded(Color color, float opacity) { return color.WithAlpha(color.a * opacity); }
 
 }  // namespace engine::ui

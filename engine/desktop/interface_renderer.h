@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/desktop/picture_cache.h"
+#include "engine/desktop/quad_batch.h"
+#include "engine/desktop/typeface.h"
+#include "engine/ui/painter.h"
+
+namespace engine::desktop {
+
+/// Draws the interface with OpenGL, and gives labels their real font for as long as it lives.
+class InterfaceRenderer : private ui::Painter {
+public:
+    /// Draws every active widget over what the bound framebuffer holds.
+    void Draw();
+
+private:
+    void SetClip(const std::optional<ui::Clip>& clip) override;
+    void SetTransform(const Mat4& to_interface) override;
+    void PaintRect(const ui::Rect& area, Color top, Color bottom) override;
+    void PaintSprite(const ui::SpriteArt& art, float magnification, std::span<const ui::Patch> patches,
+                     Color color) override;
+    void PaintImage(const std::shared_ptr<const Image>& image, const ui::Rect& area, Color color) override;
+    void PaintGlyph(const ui::Glyph& glyph, Vec2 position, Color top, Color bottom) override;
+
+    /// The patch's first two corners take `bottom`, the others `top`.
+    void Add(const TextureRegion& region, const ui::Patch& patch, Color top, Color bottom);
+
+    Typeface typeface_;
+    PictureCache pictures_{typeface_};
+    QuadBatch batch_;
+    Vec2 origin_{0, 0};
+    Vec2 right_{1, 0};
+    Vec2 up_{0, 1};
+    float scale_ = 1;
+};
+
+}  // namespace engine::desktop

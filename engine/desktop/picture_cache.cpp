@@ -1,0 +1,109 @@
+#include "engine/desktop/picture_cache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/image.h"
+#include "engine/core/log.h"
+#include "engine/ui/atlas.h"
+
+namespace engine::desktop {
+namespace {
+
+constexpr size_t kMostPages = 10;
+/// A picture shown with fewer pixels across gets twice as many, which keeps it crisp between pixels.
+constexpr float kOversampleBelow = 200;
+constexpr float kOversampleGlyphsBelow = 40;
+constexpr int kLargestGlyph = 400;
+constexpr float kOutlineStepsPerPixel = 4;
+
+/// The power of two that serves a picture shown at `scale`; slight enlargement is let pass.
+float ScaleStep(float scale) { return std::exp2(std::ceil(std::log2(std::clamp(scale / 1.15f, 0.25f, 64.0f)))); }
+
+void Premultiply(Bitmap& bitmap, const void* rgba, int pitch) {
+    // SDL does this for one format only, but all that matters is that alpha is the last byte.
+    SDL_PremultiplyAlpha(bitmap.width, bitmap.height, SDL_PIXELFORMAT_ARGB8888, rgba, pitch, SDL_PIXELFORMAT_ARGB8888,
+                         bitmap.pixels.data(), bitmap.width * 4);
+}
+
+Bitmap BlankBitmap(int width, int height) { return {width, height, std::vector<uint32_t>(width * height)}; }
+
+/// `longer_side` is in pixels.
+Bitmap RasterizeSvg(const ui::SpriteArt& art, int longer_side) {
+    const std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> source(
+        SDL_RWFromConstMem(art.svg.data(), static_cast<int>(art.svg.size())), SDL_RWclose);
+    const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
+        IMG_LoadSizedSVG_RW(source.get(), longer_side, longer_side), SDL_FreeSurface);
+    if (!surface) {
+        Log::Error("{}: {}", art.path, IMG_GetError());
+        return {};
+    }
+    Bitmap bitmap = BlankBitmap(surface->w, surface->h);
+    Premultiply(bitmap, surface->pixels, surface->pitch);
+    return bitmap;
+}
+
+/// White ink, with a clear pixel all round for the smoothing to fade into.
+Bitmap Ink(const GlyphShape& shape) {
+    Bitmap bitmap = BlankBitmap(shape.width + 2, shape.height + 2);
+    const uint8_t* coverage = shape.coverage.data();
+    for (int y = 0; y < shape.height; ++y) {
+        uint32_t* row = &bitmap.pixels[(y + 1) * bitmap.width + 1];
+        for (int x = 0; x < shape.width; ++x) row[x] = *coverage++ * 0x01010101u;
+    }
+    return bitmap;
+}
+
+}  // namespace
+
+void PictureCache::Trim(float pixels_per_unit) {
+    std::erase_if(images_, [](const auto& entry) { return entry.second.source.expired(); });
+    if (pixels_per_unit == pixels_per_unit_ && pages_.page_count() <= kMostPages) return;
+    pixels_per_unit_ = pixels_per_unit;
+    pages_.Clear();
+    sprites_.clear();
+    glyphs_.clear();
+}
+
+const TextureRegion& PictureCache::Sprite(const ui::SpriteArt& art, float scale) {
+    float pixels = std::max(art.size.x, art.size.y) * pixels_per_unit_ * ScaleStep(scale);
+    if (pixels < kOversampleBelow) pixels *= 2;
+    // The rasteriser may round up by one.
+    const int longer_side = static_cast<int>(std::clamp(pixels + 0.5f, 1.0f, TexturePages::kLargestSide - 1.0f));
+    const auto [entry, is_new] = sprites_[&art].try_emplace(longer_side);
+    if (is_new) entry->second = pages_.Add(RasterizeSvg(art, longer_side));
+    return entry->second;
+}
+
+const GlyphPicture& PictureCache::Glyph(const ui::Glyph& glyph, float scale) {
+    float pixels = glyph.font_size * pixels_per_unit_ * ScaleStep(scale);
+    if (pixels < kOversampleGlyphsBelow) pixels *= 2;
+    pixels = std::round(std::clamp(pixels, 1.0f, float{kLargestGlyph}));
+    const float outline = std::clamp(glyph.outline / glyph.font_size, 0.0f, 0.5f) * pixels;
+    const auto outline_steps = static_cast<uint64_t>(outline * kOutlineStepsPerPixel);
+    const auto [entry, is_new] = glyphs_.try_emplace(outline_steps << 48 | static_cast<uint64_t>(pixels) << 32 | glyph.code);
+    if (is_new) {
+        const GlyphShape shape = typeface_.Rasterize(glyph.code, static_cast<int>(pixels), outline);
+        const Vec2 bottom_left(shape.left - 1, shape.top - shape.height - 1);
+        const Vec2 top_right(shape.left + shape.width + 1, shape.top + 1);
+        entry->second = {pages_.Add(Ink(shape)), {bottom_left / pixels, top_right / pixels}};
+    }
+    return entry->second;
+}
+
+TextureRegion PictureCache::Image(const std::shared_ptr<const engine::Image>& image) {
+    const auto [entry, is_new] = images_.try_emplace(image.get());
+    if (is_new) {
+        Bitmap bitmap = BlankBitmap(image->width, image->height);
+        Premultiply(bitmap, image->pixels.data(), bitmap.width * 4);
+        entry->second.source = image;
+        BindSmooth(entry->second.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     bitmap.pixels.data());
+    }
+    return {entry->second.texture.id(), {{0, 0}, {1, 1}}};
+}
+
+}  // namespace engine::desktop

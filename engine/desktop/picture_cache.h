@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "engine/desktop/texture_pages.h"
+#include "engine/desktop/typeface.h"
+#include "engine/ui/painter.h"
+
+namespace engine::desktop {
+
+struct GlyphPicture {
+    TextureRegion region;
+    ui::Rect area;  ///< In font sizes, from the pen on the baseline.
+};
+
+/// Turns sprites, glyphs and images into textures when they are first drawn, as finely as they are shown.
+class PictureCache {
+public:
+    explicit PictureCache(Typeface& typeface) : typeface_(typeface) {}
+
+    /// Between frames: drops what is no longer of use. Earlier results do not outlast this call.
+    void Trim(float pixels_per_unit);
+
+    /// `scale` is how many times its natural size in units the picture is shown.
+    const TextureRegion& Sprite(const ui::SpriteArt& art, float scale);
+    const GlyphPicture& Glyph(const ui::Glyph& glyph, float scale);
+    TextureRegion Image(const std::shared_ptr<const engine::Image>& image);
+
+private:
+    struct Upload {
+        std::weak_ptr<const engine::Image> source;
+        gl::Texture texture;
+    };
+
+    Typeface& typeface_;
+    float pixels_per_unit_ = 0;
+    TexturePages pages_;
+    std::unordered_map<const ui::SpriteArt*, std::unordered_map<int, TextureRegion>> sprites_;
+    std::unordered_map<uint64_t, GlyphPicture> glyphs_;
+    std::unordered_map<const engine::Image*, Upload> images_;
+};
+
+}  // namespace engine::desktop

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "engine/desktop/gl.h"
+#include "engine/ui/painter.h"
+
+namespace engine::desktop {
+
+struct QuadVertex {
+    Vec2 position;  ///< In interface space.
+    Vec2 uv;
+    Vec4 color;  ///< With premultiplied alpha.
+};
+
+/// Gathers the interface's quads and draws each run that shares a texture and a clip in one call.
+class QuadBatch {
+public:
+    QuadBatch();
+
+    void SetClip(const std::optional<ui::Clip>& clip) { clip_ = clip; }
+    /// Texture 0 draws plain colour.
+    void Add(GLuint texture, const std::array<QuadVertex, 4>& quad);
+    /// Draws and forgets what was added. The viewport is `pixel_size`, and shows `unit_size` units.
+    void Flush(Vec2 pixel_size, Vec2 unit_size);
+
+private:
+    struct Run {
+        GLuint texture;
+        std::optional<ui::Clip> clip;
+        size_t first_quad;
+        size_t quads = 0;
+    };
+
+    void Upload();
+    void Draw(const Run& run, Vec2 pixel_size, Vec2 unit_size) const;
+
+    /// A software renderer pays for every shader instruction, so each run gets only those it needs.
+    /// Indexed by textured + 2 * soft.
+    std::array<gl::Program, 4> programs_;
+    gl::VertexArray layout_;
+    gl::Buffer vertex_buffer_;
+    gl::Buffer index_buffer_;
+    size_t indexed_quads_ = 0;
+
+    std::optional<ui::Clip> clip_;
+    std::vector<QuadVertex> vertices_;
+    std::vector<Run> runs_;
+};
+
+}  // namespace engine::desktop
