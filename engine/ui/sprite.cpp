@@ -67,7 +67,8 @@ void Sprite::Load(const Data& data) {
         name_.erase(0, slash + 1);
     }
     art_ = Atlas::FindOrCommon(atlas_, name_);
-    if (!name_.empty()) data.Refer("sprite", art_ ? art_->path : Atlas::PathOf(atlas_, name_));
+    const bool borrowed = art_ && !Atlas::Has(atlas_, name_);
+    if (!name_.empty()) data.Refer("sprite", (borrowed ? std::string(Atlas::kCommon) : atlas_) + "/" + name_);
     data.Read("keep_aspect", keep_aspect_);
     data.Read("fill", fill_,
               {{"left", Fill::kLeft},
