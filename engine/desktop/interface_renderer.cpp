@@ -41,7 +41,8 @@ void InterfaceRenderer::PaintSprite(const ui::SpriteArt& art, float magnificatio
     for (const ui::Patch& patch : patches) Add(region, patch, color, color);
 }
 
-void InterfaceRenderer::PaintImage(const std::shared_ptr<const Image>& image, const ui::Rect& area, Color color) {
+void InterfaceRenderer::PaintImage(const std::shared_ptr<const Image>& image, const ui::Rect& area,
+                                   Color color) {
     Add(pictures_.Image(image), ui::StretchedPatch(area), color, color);
 }
 

@@ -20,12 +20,14 @@ constexpr int kLargestGlyph = 400;
 constexpr float kOutlineStepsPerPixel = 4;
 
 /// The power of two that serves a picture shown at `scale`; slight enlargement is let pass.
-float ScaleStep(float scale) { return std::exp2(std::ceil(std::log2(std::clamp(scale / 1.15f, 0.25f, 64.0f)))); }
+float ScaleStep(float scale) {
+    return std::exp2(std::ceil(std::log2(std::clamp(scale / 1.15f, 0.25f, 64.0f))));
+}
 
 void Premultiply(Bitmap& bitmap, const void* rgba, int pitch) {
     // SDL does this for one format only, but all that matters is that alpha is the last byte.
-    SDL_PremultiplyAlpha(bitmap.width, bitmap.height, SDL_PIXELFORMAT_ARGB8888, rgba, pitch, SDL_PIXELFORMAT_ARGB8888,
-                         bitmap.pixels.data(), bitmap.width * 4);
+    SDL_PremultiplyAlpha(bitmap.width, bitmap.height, SDL_PIXELFORMAT_ARGB8888, rgba, pitch,
+                         SDL_PIXELFORMAT_ARGB8888, bitmap.pixels.data(), bitmap.width * 4);
 }
 
 Bitmap BlankBitmap(int width, int height) { return {width, height, std::vector<uint32_t>(width * height)}; }
@@ -36,11 +38,14 @@ Bitmap RasterizeSvg(const ui::SpriteArt& art, int longer_side) {
         SDL_RWFromConstMem(art.svg.data(), static_cast<int>(art.svg.size())), SDL_RWclose);
     const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
         IMG_LoadSizedSVG_RW(source.get(), longer_side, longer_side), SDL_FreeSurface);
-    if (!surface) {
+    if (!surface || surface->w == 0 || surface->h == 0) {
         Log::Error("{}: {}", art.path, IMG_GetError());
         return {};
     }
-    Bitmap bitmap = BlankBitmap(surface->w, surface->h);
+    // A last row or column that the picture only partly covers would show as a seam.
+    const glm::ivec2 covered(art.size / std::max(art.size.x, art.size.y) * static_cast<float>(longer_side) +
+                             0.01f);
+    Bitmap bitmap = BlankBitmap(std::clamp(covered.x, 1, surface->w), std::clamp(covered.y, 1, surface->h));
     Premultiply(bitmap, surface->pixels, surface->pitch);
     return bitmap;
 }
@@ -70,8 +75,8 @@ void PictureCache::Trim(float pixels_per_unit) {
 const TextureRegion& PictureCache::Sprite(const ui::SpriteArt& art, float scale) {
     float pixels = std::max(art.size.x, art.size.y) * pixels_per_unit_ * ScaleStep(scale);
     if (pixels < kOversampleBelow) pixels *= 2;
-    // The rasteriser may round up by one.
-    const int longer_side = static_cast<int>(std::clamp(pixels + 0.5f, 1.0f, TexturePages::kLargestSide - 1.0f));
+    const int longer_side =
+        static_cast<int>(std::clamp(pixels + 0.5f, 1.0f, float{TexturePages::kLargestSide}));
     const auto [entry, is_new] = sprites_[&art].try_emplace(longer_side);
     if (is_new) entry->second = pages_.Add(RasterizeSvg(art, longer_side));
     return entry->second;
@@ -83,7 +88,8 @@ const GlyphPicture& PictureCache::Glyph(const ui::Glyph& glyph, float scale) {
     pixels = std::round(std::clamp(pixels, 1.0f, float{kLargestGlyph}));
     const float outline = std::clamp(glyph.outline / glyph.font_size, 0.0f, 0.5f) * pixels;
     const auto outline_steps = static_cast<uint64_t>(outline * kOutlineStepsPerPixel);
-    const auto [entry, is_new] = glyphs_.try_emplace(outline_steps << 48 | static_cast<uint64_t>(pixels) << 32 | glyph.code);
+    const auto [entry, is_new] =
+        glyphs_.try_emplace(outline_steps << 48 | static_cast<uint64_t>(pixels) << 32 | glyph.code);
     if (is_new) {
         const GlyphShape shape = typeface_.Rasterize(glyph.code, static_cast<int>(pixels), outline);
         const Vec2 bottom_left(shape.left - 1, shape.top - shape.height - 1);

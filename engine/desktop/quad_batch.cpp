@@ -46,7 +46,8 @@ void main() {
 })";
 
 gl::Program Compile(bool textured, bool soft) {
-    return {kVertexShader, fmt::format("#define TEXTURED {:d}\n#define SOFT {:d}\n{}", textured, soft, kFragmentShader)};
+    return {kVertexShader,
+            fmt::format("#define TEXTURED {:d}\n#define SOFT {:d}\n{}", textured, soft, kFragmentShader)};
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ namespace engine::desktop {
 namespace {
 
 /// In order of preference; fontconfig substitutes for any that is not installed.
-constexpr const char* kFontPatterns[] = {"Quicksand:bold", "WenQuanYi Micro Hei:lang=zh-cn", "DejaVu Sans:bold"};
+constexpr const char* kFontPatterns[] = {"Quicksand:bold", "WenQuanYi Micro Hei:lang=zh-cn",
+                                         "DejaVu Sans:bold"};
 /// Glyphs are measured this large, so that rounding to pixels does not show.
 constexpr int kMeasuringSize = 512;
 /// Added all round every glyph, in font sizes: the boldest cut is still too light for a toy-like look.
@@ -28,7 +29,8 @@ struct FontFile {
 };
 
 FontFile FindFont(FcConfig* config, const char* description) {
-    const Owned<FcPattern, FcPatternDestroy> wanted(FcNameParse(reinterpret_cast<const FcChar8*>(description)));
+    const Owned<FcPattern, FcPatternDestroy> wanted(
+        FcNameParse(reinterpret_cast<const FcChar8*>(description)));
     FcConfigSubstitute(config, wanted.get(), FcMatchPattern);
     FcDefaultSubstitute(wanted.get());
     FcResult result = FcResultNoMatch;
@@ -72,9 +74,11 @@ GlyphShape Grow(const GlyphShape& shape, float radius) {
     const int side = 2 * reach + 1;
     std::vector<int> disc;
     for (int y = -reach; y <= reach; ++y) {
-        for (int x = -reach; x <= reach; ++x) disc.push_back(static_cast<int>((radius - std::hypot(x, y)) * 255));
+        for (int x = -reach; x <= reach; ++x)
+            disc.push_back(static_cast<int>((radius - std::hypot(x, y)) * 255));
     }
-    GlyphShape grown{shape.width + 2 * reach, shape.height + 2 * reach, shape.left - reach, shape.top + reach, {}};
+    GlyphShape grown{
+        shape.width + 2 * reach, shape.height + 2 * reach, shape.left - reach, shape.top + reach, {}};
     grown.coverage.resize(grown.width * grown.height);
 
     for (int y = 0; y < shape.height; ++y) {
@@ -92,7 +96,8 @@ GlyphShape Grow(const GlyphShape& shape, float radius) {
             for (int row = 0; row < side; ++row, corner += grown.width) {
                 for (int column = 0; column < side; ++column) {
                     const int value = *stamp++ + *source;
-                    if (value > corner[column]) corner[column] = value > 255 ? 255 : static_cast<uint8_t>(value);
+                    if (value > corner[column])
+                        corner[column] = value > 255 ? 255 : static_cast<uint8_t>(value);
                 }
             }
         }
@@ -116,13 +121,15 @@ public:
     }
 
     float Kerning(char32_t left, char32_t right) const {
-        return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(measuring_.get(), left, right)) / kMeasuringSize;
+        return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(measuring_.get(), left, right)) /
+               kMeasuringSize;
     }
 
     GlyphShape Rasterize(char32_t code, int pixel_size) {
         TTF_Font* font = drawing_.get();
         if (std::exchange(drawing_size_, pixel_size) != pixel_size) TTF_SetFontSize(font, pixel_size);
-        const Owned<SDL_Surface, SDL_FreeSurface> line(TTF_RenderGlyph32_Blended(font, code, {255, 255, 255, 255}));
+        const Owned<SDL_Surface, SDL_FreeSurface> line(
+            TTF_RenderGlyph32_Blended(font, code, {255, 255, 255, 255}));
         if (!line) return {};  // A character of no width.
         // The line is enlarged for ink that reaches left of the pen or above the ascent.
         int ink_left = 0;
@@ -147,14 +154,16 @@ private:
 };
 
 Typeface::Library::Library() {
-    if (TTF_Init() != 0) throw std::runtime_error(std::string("Cannot start the font library: ") + TTF_GetError());
+    if (TTF_Init() != 0)
+        throw std::runtime_error(std::string("Cannot start the font library: ") + TTF_GetError());
 }
 
 Typeface::Library::~Library() { TTF_Quit(); }
 
 Typeface::Typeface() {
     const Owned<FcConfig, FcConfigDestroy> config(FcInitLoadConfigAndFonts());
-    for (const char* pattern : kFontPatterns) faces_.push_back(std::make_unique<Face>(FindFont(config.get(), pattern)));
+    for (const char* pattern : kFontPatterns)
+        faces_.push_back(std::make_unique<Face>(FindFont(config.get(), pattern)));
     SetCurrent(this);
 }
 
@@ -164,18 +173,21 @@ float Typeface::Advance(char32_t code) { return Lookup(code).advance; }
 
 float Typeface::Kerning(char32_t left, char32_t right) {
     const auto [entry, is_new] = kernings_.try_emplace(uint64_t{left} << 32 | right, 0.0f);
-    if (is_new && Lookup(left).face == Lookup(right).face) entry->second = Lookup(left).face->Kerning(left, right);
+    if (is_new && Lookup(left).face == Lookup(right).face)
+        entry->second = Lookup(left).face->Kerning(left, right);
     return entry->second;
 }
 
 GlyphShape Typeface::Rasterize(char32_t code, int pixel_size, float outline) {
-    return Grow(Lookup(code).face->Rasterize(code, pixel_size), outline + kExtraWeight * static_cast<float>(pixel_size));
+    return Grow(Lookup(code).face->Rasterize(code, pixel_size),
+                outline + kExtraWeight * static_cast<float>(pixel_size));
 }
 
 const Typeface::Character& Typeface::Lookup(char32_t code) {
     const auto [entry, is_new] = characters_.try_emplace(code);
     if (is_new) {
-        const auto provider = std::ranges::find_if(faces_, [code](const auto& face) { return face->Has(code); });
+        const auto provider =
+            std::ranges::find_if(faces_, [code](const auto& face) { return face->Has(code); });
         Face* face = provider != faces_.end() ? provider->get() : faces_.back().get();
         entry->second = {face, face->Advance(code) + kExtraWeight};
     }

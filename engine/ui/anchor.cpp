@@ -41,7 +41,8 @@ void Anchor::Follow() {
 void Anchor::Place(const Rect& frame) {
     const Rect inner = frame.Inset(margin_);
     Vec2 fraction = PivotOffset(landmark_);
-    if (stretch_.x || stretch_.y) fraction = Choose(stretch_, fraction, Resize(object(), stretch_, inner.size()));
+    if (stretch_.x || stretch_.y)
+        fraction = Choose(stretch_, fraction, Resize(object(), stretch_, inner.size()));
     Vec2 position = inner.At(fraction) + offset_;
     // A view that has been scrolled stays scrolled.
     if (const Ref<Panel> panel = object().GetComponent<Panel>()) position -= panel->clip_offset();

@@ -31,7 +31,8 @@ std::optional<Edges> ParseBorder(const char* text) {
 
 std::optional<SpriteArt> Read(const std::string& path) {
     try {
-        if (std::optional<std::string> svg = Assets::Read(path, ".svg")) return Atlas::Parse(path, std::move(*svg));
+        if (std::optional<std::string> svg = Assets::Read(path, ".svg"))
+            return Atlas::Parse(path, std::move(*svg));
     } catch (const ContentError& error) {
         Log::Error("{}", error.what());
     }

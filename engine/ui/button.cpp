@@ -12,7 +12,9 @@ constexpr float kSecondsToShrink = 0.07f;
 
 void Button::Load(const Data& data) { data.Read("pressed_scale", pressed_scale_); }
 
-void Button::OnAnimate() { ShowShrink(Clamp01(shrink_ + (pressed_ ? 1 : -1) * Time::real_delta() / kSecondsToShrink)); }
+void Button::OnAnimate() {
+    ShowShrink(Clamp01(shrink_ + (pressed_ ? 1 : -1) * Time::real_delta() / kSecondsToShrink));
+}
 
 void Button::OnDisable() {
     pressed_ = false;

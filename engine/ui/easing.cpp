@@ -25,12 +25,18 @@ float Ease(Easing easing, float progress) {
     const float t = std::clamp(progress, 0.0f, 1.0f);
     if (t == 0 || t == 1) return t;
     switch (easing) {
-        case Easing::kLinear: break;
-        case Easing::kIn: return 1 - std::cos(t * kPi / 2);
-        case Easing::kOut: return std::sin(t * kPi / 2);
-        case Easing::kInOut: return (1 - std::cos(t * kPi)) / 2;
-        case Easing::kBounceIn: return Bounce(t);
-        case Easing::kBounceOut: return 1 - Bounce(1 - t);
+        case Easing::kLinear:
+            break;
+        case Easing::kIn:
+            return 1 - std::cos(t * kPi / 2);
+        case Easing::kOut:
+            return std::sin(t * kPi / 2);
+        case Easing::kInOut:
+            return (1 - std::cos(t * kPi)) / 2;
+        case Easing::kBounceIn:
+            return Bounce(t);
+        case Easing::kBounceOut:
+            return 1 - Bounce(1 - t);
     }
     return t;
 }

@@ -17,7 +17,9 @@ void HitBox::Load(const Data& data) {
     data.Read("padding", padding_);
 }
 
-float HitCircle::radius() const { return radius_ ? *radius_ : AreaOf(object()).value_or(Rect()).size().x / 2; }
+float HitCircle::radius() const {
+    return radius_ ? *radius_ : AreaOf(object()).value_or(Rect()).size().x / 2;
+}
 
 void HitCircle::Load(const Data& data) {
     data.Read("center", center_);

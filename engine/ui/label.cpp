@@ -22,7 +22,8 @@ Label::Translator& CurrentTranslator() {
 
 void PaintEmoticon(Painter& painter, const PlacedSymbol& placed, Vec2 position, float alpha) {
     const SpriteArt& art = *placed.symbol.emoticon;
-    const Patch patch = StretchedPatch(Rect::Around(position + Vec2(placed.advance / 2, 0), Vec2(placed.advance)));
+    const Patch patch =
+        StretchedPatch(Rect::Around(position + Vec2(placed.advance / 2, 0), Vec2(placed.advance)));
     painter.PaintSprite(art, placed.advance / art.size.y, {&patch, 1}, Color().WithAlpha(alpha));
 }
 
@@ -76,9 +77,12 @@ void Label::SetMaxWidth(float max_width) {
 
 Vec2 Label::size() const {
     switch (overflow_) {
-        case Overflow::kResize: return printed_size();
-        case Overflow::kWrap: return {Widget::size().x, printed_size().y};
-        case Overflow::kShrink: break;
+        case Overflow::kResize:
+            return printed_size();
+        case Overflow::kWrap:
+            return {Widget::size().x, printed_size().y};
+        case Overflow::kShrink:
+            break;
     }
     return Widget::size();
 }
@@ -99,7 +103,9 @@ Vec2 Label::CaretPosition(size_t index) const {
     return TopLeftOfText() + symbols.back().position + Vec2(symbols.back().advance, 0);
 }
 
-std::vector<Symbol> Label::Parse(std::string_view text) const { return markup_ ? ParseMarkup(text) : ParsePlain(text); }
+std::vector<Symbol> Label::Parse(std::string_view text) const {
+    return markup_ ? ParseMarkup(text) : ParsePlain(text);
+}
 
 const TextLayout& Label::layout() const {
     if (layout_ && layout_alignment_ == alignment()) return *layout_;
@@ -107,7 +113,8 @@ const TextLayout& Label::layout() const {
     const float wrap_width = overflow_ == Overflow::kResize ? max_width_ : Widget::size().x;
     const TextFormat format{static_cast<float>(font_size_), wrap_width, line_spacing_, layout_alignment_};
     const std::vector<Symbol> symbols = Parse(text_);
-    layout_ = overflow_ == Overflow::kShrink ? FitText(symbols, format, Widget::size()) : LayOutText(symbols, format);
+    layout_ = overflow_ == Overflow::kShrink ? FitText(symbols, format, Widget::size())
+                                             : LayOutText(symbols, format);
     return *layout_;
 }
 
@@ -128,7 +135,8 @@ void Label::Paint(Painter& painter, float opacity) const {
             PaintEmoticon(painter, placed, origin + placed.position, alpha);
         } else if (!placed.symbol.blank()) {
             const Color ink = Faded(placed.symbol.color.value_or(color().WithAlpha(1)), alpha);
-            painter.PaintGlyph({placed.symbol.code, layout_->font_size}, origin + placed.position, ink * top, ink * bottom);
+            painter.PaintGlyph({placed.symbol.code, layout_->font_size}, origin + placed.position, ink * top,
+                               ink * bottom);
         }
     }
 }
@@ -143,7 +151,8 @@ void Label::PaintEffect(Painter& painter, float opacity) const {
         // Squared, or the dark shape would show through the letters as they fade.
         const float alpha = opacity * color().a * placed.symbol.color.value_or(Color()).a;
         const Color ink = Faded(effect_color, alpha * alpha);
-        painter.PaintGlyph({placed.symbol.code, font_size, outline ? reach : 0}, origin + placed.position, ink, ink);
+        painter.PaintGlyph({placed.symbol.code, font_size, outline ? reach : 0}, origin + placed.position,
+                           ink, ink);
     }
 }
 
@@ -164,8 +173,10 @@ void Label::Load(const Data& data) {
         SetSize({width.As<float>(), 0});
     }
 
-    if (const Data colors = data["gradient"]) gradient = {true, colors.At(0).As<Color>(), colors.At(1).As<Color>()};
-    data.Read("effect", effect, {{"none", Effect::kNone}, {"shadow", Effect::kShadow}, {"outline", Effect::kOutline}});
+    if (const Data colors = data["gradient"])
+        gradient = {true, colors.At(0).As<Color>(), colors.At(1).As<Color>()};
+    data.Read("effect", effect,
+              {{"none", Effect::kNone}, {"shadow", Effect::kShadow}, {"outline", Effect::kOutline}});
     data.Read("effect_color", effect_color);
     ReadOptional(data, "effect_size", effect_size_);
 }

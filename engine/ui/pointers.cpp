@@ -69,9 +69,12 @@ void Pointers::Dispatch(const InputEvent& event) {
     position_ = pointer->position;
     Guard("a pointer event", [&] {
         switch (pointer->phase) {
-            case PointerEvent::Phase::kDown: return Press(pointer->pointer, pointer->position);
-            case PointerEvent::Phase::kMove: return Move(pointer->pointer, pointer->position);
-            case PointerEvent::Phase::kUp: return Release(pointer->pointer, pointer->position);
+            case PointerEvent::Phase::kDown:
+                return Press(pointer->pointer, pointer->position);
+            case PointerEvent::Phase::kMove:
+                return Move(pointer->pointer, pointer->position);
+            case PointerEvent::Phase::kUp:
+                return Release(pointer->pointer, pointer->position);
         }
     });
     position_.reset();

@@ -27,7 +27,8 @@ void PopupList::Open() {
                                       }};
     }
     rows_->Get<Grid>().Reposition();
-    if (const Ref<ScrollView> view = rows_->GetComponentInParent<ScrollView>(); view && view->object().IsWithin(*list_)) {
+    if (const Ref<ScrollView> view = rows_->GetComponentInParent<ScrollView>();
+        view && view->object().IsWithin(*list_)) {
         view->Rewind();
     }
     list_->SetActive(true);

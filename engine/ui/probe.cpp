@@ -10,14 +10,16 @@
 namespace engine::ui {
 
 bool TakesClicks(const Object& object) {
-    return std::ranges::any_of(object.GetComponents<HitArea>(),
-                               [](const Ref<HitArea>& area) { return area->IsRunning() && !area->bounds().empty(); });
+    return std::ranges::any_of(object.GetComponents<HitArea>(), [](const Ref<HitArea>& area) {
+        return area->IsRunning() && !area->bounds().empty();
+    });
 }
 
 std::optional<Vec2> ReachablePixel(const Object& object) {
     constexpr float kFromTheMiddleOut[] = {0.5f, 0.3f, 0.7f, 0.15f, 0.85f, 0.03f, 0.97f};
     for (const Ref<HitArea>& area : object.GetComponents<HitArea>()) {
-        const Rect on_screen = ToInterface(object, area->bounds()).Intersection(Rect::Around({0, 0}, Root::size()));
+        const Rect on_screen =
+            ToInterface(object, area->bounds()).Intersection(Rect::Around({0, 0}, Root::size()));
         if (!area->IsRunning() || on_screen.empty()) continue;
         for (const float y : kFromTheMiddleOut) {
             for (const float x : kFromTheMiddleOut) {

@@ -30,7 +30,9 @@ struct Rect {
     }
     Rect Union(const Rect& other) const { return {glm::min(min, other.min), glm::max(max, other.max)}; }
     Rect Shrunk(Vec2 margin) const { return {min + margin, max - margin}; }
-    Rect Inset(const Edges& by) const { return {min + Vec2(by.left, by.bottom), max - Vec2(by.right, by.top)}; }
+    Rect Inset(const Edges& by) const {
+        return {min + Vec2(by.left, by.bottom), max - Vec2(by.right, by.top)};
+    }
 
     bool operator==(const Rect&) const = default;
 };

@@ -18,8 +18,9 @@
 namespace engine::ui {
 
 void RegisterComponents() {
-    Templates::Register<Anchor, Button, Grid, HitBox, HitCircle, Label, Panel, PopupList, ProgressBar, Root, ScrollView,
-                        Slider, Solid, Sprite, TextInput, Texture, TweenAlpha, TweenPosition, TweenScale, Widget>();
+    Templates::Register<Anchor, Button, Grid, HitBox, HitCircle, Label, Panel, PopupList, ProgressBar, Root,
+                        ScrollView, Slider, Solid, Sprite, TextInput, Texture, TweenAlpha, TweenPosition,
+                        TweenScale, Widget>();
 }
 
 }  // namespace engine::ui

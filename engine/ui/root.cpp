@@ -31,7 +31,8 @@ void Root::Paint(Painter& painter) {
     const Rect screen = Rect::Around({0, 0}, size());
     for (const Placed<Widget>& placed : Stacking::Current().Widgets()) {
         const Widget& widget = *placed.component;
-        if (placed.opacity < kFaintestVisible || !IsInView(widget, placed.clip ? placed.clip->area : screen)) continue;
+        if (placed.opacity < kFaintestVisible || !IsInView(widget, placed.clip ? placed.clip->area : screen))
+            continue;
         painter.SetClip(placed.clip);
         painter.SetTransform(widget.object().local_to_world());
         widget.Paint(painter, placed.opacity);

@@ -28,7 +28,8 @@ void AddChildren(const Object& parent, const Mat4& parent_to_view, std::optional
     for (int i = 0; i < parent.child_count(); ++i) {
         const Object& child = parent.child(i);
         if (!child.active()) continue;
-        const Mat4 to_view = parent_to_view * Compose(child.local_position(), child.local_rotation(), child.local_scale());
+        const Mat4 to_view =
+            parent_to_view * Compose(child.local_position(), child.local_rotation(), child.local_scale());
         if (const std::optional<Rect> area = AreaOf(child); area && !area->empty()) {
             const Rect placed = Transformed(to_view, *area);
             bounds = bounds ? bounds->Union(placed) : placed;
@@ -57,7 +58,8 @@ Vec2 ScrollView::OffsetAfter(Vec2 travel) const {
     // between lining up the one pair of edges and the other.
     const Vec2 to_low_edge = window.min - content.min - travel;
     const Vec2 to_high_edge = window.max - content.max - travel;
-    return AlongAxis(glm::clamp(Vec2(0), glm::min(to_low_edge, to_high_edge), glm::max(to_low_edge, to_high_edge)));
+    return AlongAxis(
+        glm::clamp(Vec2(0), glm::min(to_low_edge, to_high_edge), glm::max(to_low_edge, to_high_edge)));
 }
 
 bool ScrollView::ShowsEverything() const {
@@ -97,7 +99,8 @@ void ScrollView::EndDrag() {
     if (!ShowsEverything()) {
         const Vec2 glide = velocity_ / kGlideStrength;
         const Vec2 travel = (glide + OffsetAfter(glide)) * Vec2(object().local_scale());
-        SpringTo(Vec2(object().local_position()) + travel, ConstrainOffset() == Vec2(0) ? kGlideStrength : kReturnStrength);
+        SpringTo(Vec2(object().local_position()) + travel,
+                 ConstrainOffset() == Vec2(0) ? kGlideStrength : kReturnStrength);
     }
     velocity_ = dragged_this_frame_ = {0, 0};
     on_drag_finished();
@@ -114,7 +117,8 @@ Vec2 ScrollView::Wheel(float notches) {
 
 void ScrollView::OnAnimate() {
     if (Time::real_delta() <= 0) return;
-    velocity_ = Lerp(velocity_, std::exchange(dragged_this_frame_, {}) / Time::real_delta(), Approach(kVelocityResponse));
+    velocity_ = Lerp(velocity_, std::exchange(dragged_this_frame_, {}) / Time::real_delta(),
+                     Approach(kVelocityResponse));
     const Vec2 scale = object().local_scale();
     if (!spring_target_ || scale.x == 0 || scale.y == 0) return;
     const Vec2 remaining = (*spring_target_ - Vec2(object().local_position())) / scale;
@@ -123,7 +127,9 @@ void ScrollView::OnAnimate() {
     if (arrives) StopSpring();
 }
 
-Vec2 ScrollView::AlongAxis(Vec2 vector) const { return axis_ == Axis::kVertical ? Vec2(0, vector.y) : Vec2(vector.x, 0); }
+Vec2 ScrollView::AlongAxis(Vec2 vector) const {
+    return axis_ == Axis::kVertical ? Vec2(0, vector.y) : Vec2(vector.x, 0);
+}
 
 Rect ScrollView::bounds() const { return solid_ ? panel().window() : Rect(); }
 

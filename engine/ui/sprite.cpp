@@ -14,11 +14,16 @@ namespace {
 std::optional<Rect> Shortened(const Rect& area, Fill fill, float amount) {
     const Vec2 gap = area.size() * (1 - amount);
     switch (fill) {
-        case Fill::kLeft: return area.Inset({.right = gap.x});
-        case Fill::kRight: return area.Inset({.left = gap.x});
-        case Fill::kBottom: return area.Inset({.top = gap.y});
-        case Fill::kTop: return area.Inset({.bottom = gap.y});
-        default: return std::nullopt;
+        case Fill::kLeft:
+            return area.Inset({.right = gap.x});
+        case Fill::kRight:
+            return area.Inset({.left = gap.x});
+        case Fill::kBottom:
+            return area.Inset({.top = gap.y});
+        case Fill::kTop:
+            return area.Inset({.bottom = gap.y});
+        default:
+            return std::nullopt;
     }
 }
 
@@ -29,7 +34,8 @@ void Sprite::SetSprite(std::string atlas, std::string name) {
     atlas_ = std::move(atlas);
     name_ = std::move(name);
     art_ = Atlas::FindOrCommon(atlas_, name_);
-    if (!art_ && !name_.empty()) Log::Warning("{}: no sprite {}.svg", object().Path(), Atlas::PathOf(atlas_, name_));
+    if (!art_ && !name_.empty())
+        Log::Warning("{}: no sprite {}.svg", object().Path(), Atlas::PathOf(atlas_, name_));
 }
 
 Vec2 Sprite::size() const { return sized_ || !art_ ? Widget::size() : art_->size; }
@@ -52,7 +58,8 @@ void Sprite::Paint(Painter& painter, float opacity) const {
         magnification = std::min(stretch.x, stretch.y);
         shown = Rect::Around(shown.center(), art_->size * magnification);
     }
-    const std::optional<Rect> shortened = art_->sliced() ? Shortened(shown, fill_, fill_amount_) : std::nullopt;
+    const std::optional<Rect> shortened =
+        art_->sliced() ? Shortened(shown, fill_, fill_amount_) : std::nullopt;
     std::vector<Patch> patches = SlicedPatches(shortened.value_or(shown), art_->size, art_->border);
     if (!shortened) patches = FilledPatches(std::move(patches), shown, fill_, fill_amount_);
     painter.PaintSprite(*art_, magnification, patches, (color() * whiteness_).WithAlpha(color().a * opacity));

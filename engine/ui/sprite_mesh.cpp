@@ -37,7 +37,8 @@ void AppendInside(const std::vector<Patch>& patches, std::initializer_list<HalfP
         Polygon polygon(patch.begin(), patch.end());
         for (const HalfPlane& side : region) polygon = Cut(polygon, side);
         for (size_t i = 2; i < polygon.size(); i += 2) {
-            inside.push_back({polygon[0], polygon[i - 1], polygon[i], polygon[std::min(i + 1, polygon.size() - 1)]});
+            inside.push_back(
+                {polygon[0], polygon[i - 1], polygon[i], polygon[std::min(i + 1, polygon.size() - 1)]});
         }
     }
 }
@@ -90,13 +91,26 @@ std::vector<Patch> FilledPatches(std::vector<Patch> patches, const Rect& area, F
     const Vec2 from_low = area.At(Vec2(amount));
     const Vec2 from_high = area.At(Vec2(1 - amount));
     switch (fill) {
-        case Fill::kNone: break;
-        case Fill::kLeft: AppendInside(patches, {{from_low, {-1, 0}}}, shown); break;
-        case Fill::kRight: AppendInside(patches, {{from_high, {1, 0}}}, shown); break;
-        case Fill::kBottom: AppendInside(patches, {{from_low, {0, -1}}}, shown); break;
-        case Fill::kTop: AppendInside(patches, {{from_high, {0, 1}}}, shown); break;
-        case Fill::kClockwise: AppendSector(patches, area.center(), 1, amount, shown); break;
-        case Fill::kCounterClockwise: AppendSector(patches, area.center(), -1, amount, shown); break;
+        case Fill::kNone:
+            break;
+        case Fill::kLeft:
+            AppendInside(patches, {{from_low, {-1, 0}}}, shown);
+            break;
+        case Fill::kRight:
+            AppendInside(patches, {{from_high, {1, 0}}}, shown);
+            break;
+        case Fill::kBottom:
+            AppendInside(patches, {{from_low, {0, -1}}}, shown);
+            break;
+        case Fill::kTop:
+            AppendInside(patches, {{from_high, {0, 1}}}, shown);
+            break;
+        case Fill::kClockwise:
+            AppendSector(patches, area.center(), 1, amount, shown);
+            break;
+        case Fill::kCounterClockwise:
+            AppendSector(patches, area.center(), -1, amount, shown);
+            break;
     }
     return shown;
 }

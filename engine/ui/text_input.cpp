@@ -87,8 +87,10 @@ void TextInput::OnCreate() {
 void TextInput::OnLateUpdate() {
     if (!focused()) return;
     Object& mark = caret_mark_->object();
-    mark.SetLocalPosition({label_->CaretPosition(shown_ ? caret_ + composition_.size() - first_shown_ : 0), 0});
-    caret_mark_->SetAlpha(std::fmod(Time::real_now() - caret_moved_at_, kBlinkSeconds) < kBlinkSeconds / 2 ? 1 : 0);
+    mark.SetLocalPosition(
+        {label_->CaretPosition(shown_ ? caret_ + composition_.size() - first_shown_ : 0), 0});
+    caret_mark_->SetAlpha(
+        std::fmod(Time::real_now() - caret_moved_at_, kBlinkSeconds) < kBlinkSeconds / 2 ? 1 : 0);
     Input::Current().text_entry = Root::InterfaceToScreen(mark.position());
 }
 
@@ -107,20 +109,28 @@ void TextInput::HandleKey(Key key) {
     const Input& input = Input::Current();
     const size_t before = caret_ > 0 ? caret_ - 1 : 0;
     switch (key) {
-        case Key::kBackspace: return Replace(before, caret_ - before, "");
-        case Key::kDelete: return Replace(caret_, 1, "");
-        case Key::kLeft: return MoveCaret(before);
-        case Key::kRight: return MoveCaret(caret_ + 1);
-        case Key::kHome: return MoveCaret(0);
-        case Key::kEnd: return MoveCaret(value_.size());
-        case Key::kEscape: return Blur();
+        case Key::kBackspace:
+            return Replace(before, caret_ - before, "");
+        case Key::kDelete:
+            return Replace(caret_, 1, "");
+        case Key::kLeft:
+            return MoveCaret(before);
+        case Key::kRight:
+            return MoveCaret(caret_ + 1);
+        case Key::kHome:
+            return MoveCaret(0);
+        case Key::kEnd:
+            return MoveCaret(value_.size());
+        case Key::kEscape:
+            return Blur();
         case Key::kReturn:
             Blur();
             return on_submit.Emit();
         case Key::kV:
             if (input.modifiers().control && input.read_clipboard) Replace(caret_, 0, input.read_clipboard());
             return;
-        default: return;
+        default:
+            return;
     }
 }
 

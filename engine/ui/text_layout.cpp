@@ -21,7 +21,8 @@ struct Line {
 bool CanBreakBetween(const Symbol& left, const Symbol& right) {
     constexpr std::u32string_view kNeverFirst = U"，。、！？：；）》」』,.!?:;)";
     if (right.blank() || kNeverFirst.find(right.code) != kNeverFirst.npos) return false;
-    return left.blank() || left.emoticon || right.emoticon || IsFullWidth(left.code) || IsFullWidth(right.code);
+    return left.blank() || left.emoticon || right.emoticon || IsFullWidth(left.code) ||
+           IsFullWidth(right.code);
 }
 
 /// How far symbol `i` moves the pen, in font sizes.
@@ -39,7 +40,8 @@ Line TakeLine(std::span<const Symbol> symbols, const TextFormat& format) {
     float inked = 0;
     for (size_t i = 0; i < symbols.size(); ++i) {
         if (symbols[i].code == U'\n') return {symbols.first(i), pen, i + 1};
-        if (inked > 0 && CanBreakBetween(symbols[i - 1], symbols[i])) at_last_break = {symbols.first(i), inked, i};
+        if (inked > 0 && CanBreakBetween(symbols[i - 1], symbols[i]))
+            at_last_break = {symbols.first(i), inked, i};
         pen += Step(symbols, i) * format.font_size;
         if (symbols[i].blank()) continue;
         if (format.wrap_width > 0 && pen > format.wrap_width + kWidthTolerance && inked > 0) {

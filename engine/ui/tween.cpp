@@ -47,7 +47,8 @@ void Tween::Load(const Data& data) {
                {"in_out", Easing::kInOut},
                {"bounce_in", Easing::kBounceIn},
                {"bounce_out", Easing::kBounceOut}});
-    data.Read("style", style, {{"once", Style::kOnce}, {"loop", Style::kLoop}, {"ping_pong", Style::kPingPong}});
+    data.Read("style", style,
+              {{"once", Style::kOnce}, {"loop", Style::kLoop}, {"ping_pong", Style::kPingPong}});
     data.Read("replay", replays_);
 }
 

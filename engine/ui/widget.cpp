@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/ui/fields.h"
 #include "engine/core/object.h"
+#include "engine/ui/fields.h"
 #include "engine/ui/panel.h"
 
 namespace engine::ui {
@@ -49,11 +49,14 @@ bool Widget::SetProperty(std::string_view name, const Vec4& value) {
 
 std::optional<Rect> AreaOf(const Object& object) {
     if (const Ref<Widget> widget = object.GetComponent<Widget>()) return widget->area();
-    if (const Ref<Panel> panel = object.GetComponent<Panel>(); panel && panel->clips()) return panel->window();
+    if (const Ref<Panel> panel = object.GetComponent<Panel>(); panel && panel->clips())
+        return panel->window();
     return std::nullopt;
 }
 
-Rect ToInterface(const Object& object, const Rect& area) { return Transformed(object.local_to_world(), area); }
+Rect ToInterface(const Object& object, const Rect& area) {
+    return Transformed(object.local_to_world(), area);
+}
 
 void SetAlpha(Object& object, float alpha) {
     const Ref<Widget> widget = object.GetComponent<Widget>();
