@@ -24,8 +24,13 @@ public:
         return item;
     }
 
+    std::size_t size() const {
+        const std::lock_guard lock(mutex_);
+        return items_.size();
+    }
+
 private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::deque<T> items_;
 };
 

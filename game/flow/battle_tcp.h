@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+namespace game {
+
+/// The reliable-UDP link that carries a battle's operations. Its coming up enters the battle state. The
+/// battle itself sends through the network manager, on `kBattleLink`.
+class BattleTcp {
+public:
+    static void Connect(const std::string& ip, int port);
+    /// To the last battle server again.
+    static void Connect();
+
+    // Each closes both battle links; they differ in what the player is then told.
+    static void Disconnect() { Close(CloseKind::kGameLinkLost); }
+    static void Disconnect1() { Close(CloseKind::kSignedInElsewhere); }
+    static void Disconnect2() { Close(CloseKind::kPlayerLeft); }
+    static void Disconnect3() { Close(CloseKind::kNeverReady); }
+
+    static bool Isconnect();
+    /// Returns to the hall.
+    static void DisconnectClick();
+
+    // Called by the network manager.
+    static void OnConnect();
+    static void OnDisconnect();
+    static void OnConnectFail();
+
+private:
+    enum class CloseKind { kUnrequested, kGameLinkLost, kSignedInElsewhere, kPlayerLeft, kNeverReady };
+
+    static void Close(CloseKind kind);
+    static void SetKind(CloseKind kind);
+
+    static inline CloseKind self_dis_ = CloseKind::kUnrequested;
+    static inline std::string ip_;
+    static inline int port_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "game/net/proto/frame.h"
+#include "game/net/s_net_message.h"
+
+namespace game {
+
+/// One attempt to reach a server and, if it succeeds, the link that follows. It touches no game state: all it
+/// learns goes into the network manager's queue under its name. Destroying it closes it without an event.
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    virtual void SendConnect(const std::string& addr, int port) = 0;
+    /// Sends one framed buffer, or logs and drops it while the link is not up.
+    virtual void SendMessage(std::string frame) = 0;
+    /// Once a frame.
+    virtual void Update() {}
+    virtual void Close() = 0;
+
+    virtual bool is_close() const = 0;
+    /// The last round trip in milliseconds, where the transport measures one.
+    virtual int GetPing() const { return 0; }
+    virtual bool is_udp() const { return false; }
+
+protected:
+    explicit Connection(std::string name) : m_name(std::move(name)) {}
+
+    void Report(opclient_t event) const;
+    /// Queues the frames that `bytes` completes. False when the stream has become unusable.
+    [[nodiscard]] bool ExtractFrames(std::string_view bytes);
+
+private:
+    const std::string m_name;
+    FrameReader reader;
+};
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/io/event_loop.h"
+#include "game/net/connection.h"
+#include "game/net/link_names.h"
+#include "game/net/proto/codec.h"
+#include "game/shell/singleton.h"
+
+namespace game {
+
+/// What the owner of a connection name does on its events. Any may be left out.
+struct LinkHandlers {
+    std::function<void()> OnConnect;
+    std::function<void()> OnDisconnect;
+    std::function<void()> OnConnectFail;
+};
+
+/// Owns the client's connections by name. Once a frame it routes what they have queued: events to the link
+/// that owns the name, frames to the message manager.
+class NetworkManager : public SceneSingleton<NetworkManager> {
+public:
+    /// Lasts for the process.
+    static void SetLink(const std::string& name, LinkHandlers handlers);
+    /// From any thread.
+    static void AddEvent(const std::string& name, s_net_message message);
+
+    /// A connection already registered under the name is closed without an event.
+    void Connect(const std::string& name, const std::string& addr, int port);
+    void UdpConnect(const std::string& name, const std::string& addr, int port);
+    void Disconnect(const std::string& name);
+
+    /// The name is registered, which it is from the moment a connect starts.
+    bool Isconnect(const std::string& name) const { return m_sockets.contains(name); }
+    /// Milliseconds; 0 for anything but a reliable-UDP connection.
+    int GetPing(const std::string& name) const;
+
+    /// With no connection of that name the frame is dropped silently.
+    void SendMessage(const std::string& name, opclient_t opcode, std::string_view buffer);
+    void SendMessage(const std::string& name, opclient_t opcode, const google::protobuf::Message& contract) {
+        SendMessage(name, opcode, Encode(contract));
+    }
+    void SendMessageNull(const std::string& name, opclient_t opcode);
+
+private:
+    void OnUpdate() override;
+    void OnDestroy() override;
+    template <class Client>
+    void Open(const std::string& name, const std::string& addr, int port);
+    void Send(const std::string& name, opclient_t opcode, std::string frame, std::string_view operation);
+
+    engine::io::EventLoop loop_;
+    std::map<std::string, std::unique_ptr<Connection>> m_sockets;
+};
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <atomic>
+#include <optional>
+
+#include "engine/io/tcp.h"
+#include "game/net/connection.h"
+
+namespace game {
+
+/// A TCP connection. Its stream belongs to the loop's thread, where frames are also extracted; the main
+/// thread's calls are carried over to it.
+class SocketClient final : public Connection {
+public:
+    SocketClient(engine::io::EventLoop& loop, std::string name) : Connection(std::move(name)), loop_(loop) {}
+    ~SocketClient() override;
+
+    void SendConnect(const std::string& addr, int port) override;
+    void SendMessage(std::string frame) override;
+    void Close() override;
+    bool is_close() const override { return state_ == State::kClosed; }
+
+private:
+    enum class State { kClosed, kConnecting, kConnected };
+
+    engine::io::TcpHandlers Handlers();
+    void End(opclient_t event);
+
+    engine::io::EventLoop& loop_;
+    std::optional<engine::io::TcpStream> client;
+    std::atomic<State> state_ = State::kClosed;
+};
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/io/concurrent_queue.h"
+#include "engine/io/rudp/peer.h"
+#include "game/net/connection.h"
+
+namespace game {
+
+/// A reliable-UDP connection, polled on the main thread. Frames are cut into packets and joined again, so
+/// that both ends see the same byte stream as over TCP.
+class UdpSocketClient final : public Connection {
+public:
+    UdpSocketClient(engine::io::EventLoop& loop, std::string name)
+        : Connection(std::move(name)), loop_(loop) {}
+
+    void SendConnect(const std::string& addr, int port) override;
+    void SendMessage(std::string frame) override;
+    void Update() override;
+    void Close() override { Close(true); }
+    bool is_close() const override { return !client; }
+    int GetPing() const override;
+    bool is_udp() const override { return true; }
+
+private:
+    /// `is_send`: the server is told.
+    void Close(bool is_send);
+    void Handle(const engine::io::rudp::Packet& packet);
+
+    engine::io::EventLoop& loop_;
+    engine::io::ConcurrentQueue<engine::io::rudp::Packet> received_;
+    std::optional<engine::io::rudp::Peer> client;
+    engine::io::Endpoint m_addr;
+    bool is_connect_ = false;
+};
+
+}  // namespace game
