@@ -1,0 +1,14 @@
+#include "localserver/handlers/handlers.h"
+
+namespace localserver {
+
+Routes AllRoutes() {
+    Routes all;
+    for (const auto feature : {SignInRoutes, BattleEntryRoutes, BattleEndRoutes, ProgressRoutes, RewardRoutes,
+                               TeamRoutes, SocialRoutes, MailRoutes}) {
+        all.merge(feature());
+    }
+    return all;
+}
+
+}  // namespace localserver

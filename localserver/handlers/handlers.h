@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "localserver/request.h"
+
+namespace localserver {
+
+class Battle;
+struct Seat;
+
+/// The requests of every feature. Any other gets the error message.
+Routes AllRoutes();
+
+Routes SignInRoutes();
+Routes BattleEntryRoutes();
+Routes BattleEndRoutes();
+Routes ProgressRoutes();
+Routes RewardRoutes();
+Routes TeamRoutes();
+Routes SocialRoutes();
+Routes MailRoutes();
+
+// What one feature asks of another. All run inside `Services::Transact`.
+
+/// Tells a player who holds a seat in a running battle how to get back to it. False when there is no such seat.
+bool OfferRejoin(Services& services, std::uint64_t guid);
+/// Books and announces one player's rewards for a battle that has a result.
+void SettleBattle(Services& services, const Battle& battle, const Seat& seat);
+/// False when the player was in no team.
+bool LeaveTeam(Services& services, std::uint64_t guid);
+/// The summary that follows signing in.
+void PushSocialSummary(Services& services, std::uint64_t guid);
+
+}  // namespace localserver

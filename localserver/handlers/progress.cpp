@@ -1,0 +1,74 @@
+#include "game/data/rules/progress.h"
+
+#include "game/data/tables/config.h"
+#include "game/net/proto/battle_entry.pb.h"
+#include "game/net/proto/reward.pb.h"
+#include "localserver/handlers/handlers.h"
+#include "localserver/services.h"
+
+namespace localserver {
+namespace {
+
+using enum opclient_t;
+namespace rules = game::rules;
+
+/// Adds a battle's counts. The client adds them too each time it sees the reply, so there is exactly one.
+template <class Report, rules::GoalFamily kFamily, opclient_t kReply>
+void AddBattleCounts(const Request& request) {
+    Services& services = request.services;
+    const auto report = request.Read<Report>();
+    if (report.id_size() != report.num_size() || std::ranges::any_of(report.num(), [](int num) { return num < 0; })) {
+        throw Refusal("Server_bad_request");
+    }
+    // The battle's rewards may raise the level, which opens tasks. The client books rewards first when both
+    // replies reach it in one frame, so they always come first here.
+    const auto retry = [&services, session = request.session, frame = request.frame] { services.Dispatch(session, frame); };
+    if (services.relay.PostponeUntilSettled(request.guid, retry)) return;
+
+    Player player = services.players.Load(request.guid);
+    for (int i = 0; i < report.id_size(); ++i) {
+        rules::AddProgress(player.record, kFamily, report.id(i), report.num(i), /*battle_only=*/true);
+    }
+    services.players.Save(player);
+    request.Reply(kReply);
+}
+
+void ClaimAchievement(const Request& request) {
+    const int id = request.Read<pb::cmsg_achieve>().id();
+    Player player = request.services.players.Load(request.guid);
+    if (rules::Contains(player.record.achieve_reward(), id)) throw Refusal("Server_claimed");
+    const game::t_achievement* row = game::Config::get_t_achievement(id);
+    if (!row || rules::AchievementProgress(player.record, player.roles, id) < row->target_num) {
+        throw Refusal("Server_not_earned");
+    }
+    rules::ClaimAchievement(player.record, id);
+    player.record.add_achieve_time(request.services.now());
+    request.services.players.Save(player);
+    request.Reply(SMSG_ACHIEVE);
+}
+
+/// The day's first share unlocks the share chest.
+void NoteShare(const Request& request) {
+    Player player = request.services.players.Load(request.guid);
+    if (player.record.fenxiang_state() == 0) {
+        player.record.set_fenxiang_state(1);
+        rules::AddProgressOfType(player.record, rules::kProgressShare, 1);
+        request.services.players.Save(player);
+    }
+    request.Reply(SMSG_FENXIANG);
+}
+
+}  // namespace
+
+Routes ProgressRoutes() {
+    using enum rules::GoalFamily;
+    return {
+        {CMSG_BATTLE_ACHIEVE, {AddBattleCounts<pb::cmsg_battle_achieve, kAchievement, SMSG_BATTLE_ACHIEVE>}},
+        {CMSG_BATTLE_TASK, {AddBattleCounts<pb::cmsg_battle_task, kTask, SMSG_BATTLE_TASK>}},
+        {CMSG_BATTLE_DAILY, {AddBattleCounts<pb::cmsg_battle_daily, kDaily, SMSG_BATTLE_DAILY>}},
+        {CMSG_ACHIEVE, {ClaimAchievement}},
+        {CMSG_FENXIANG, {NoteShare}},
+    };
+}
+
+}  // namespace localserver

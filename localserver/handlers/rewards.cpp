@@ -1,0 +1,123 @@
+#include <cctype>
+
+#include "game/data/tables/config.h"
+#include "game/net/proto/reward.pb.h"
+#include "localserver/handlers/handlers.h"
+#include "localserver/services.h"
+
+namespace localserver {
+namespace {
+
+using enum opclient_t;
+using game::Rds;
+
+struct GiftCode {
+    int batch;  ///< What a player's record remembers of it.
+    std::string_view code;
+    int gold;
+    int jewels;
+};
+
+constexpr GiftCode kGiftCodes[] = {{1, "SNOWDAY", 500, 50}, {2, "FIRSTFLAKE", 200, 20}};
+
+constexpr int kJewelsPerVideo = 20;
+
+/// Values of cmsg_vip_reward::type, and the t_itembox row of each.
+enum CardClaim : int { kFirstRecharge = 0, kMonthCard = 1, kYearCard = 2 };
+constexpr int kCardBoxes[] = {1001, 100201, 100301};
+
+/// Values of player_t::first_recharge.
+enum FirstRecharge : int { kNotRecharged = 0, kRewardTaken = 2 };
+
+/// Books the rewards, and lists them in a reply for the client to book in turn.
+template <class Reply>
+void GrantAndReply(const Request& request, Player& player, const std::vector<Rds>& rewards, opclient_t opcode) {
+    Reply reply;
+    for (const Rds& reward : rewards) {
+        if (reward.type == game::kRewardRole) {
+            if (const auto role = request.services.players.GrantRole(player, reward.value1)) *reply.add_roles() = *role;
+            continue;
+        }
+        game::rules::Grant(player.record, reward);
+        reply.add_types(reward.type);
+        reply.add_value1s(reward.value1);
+        reply.add_value2s(reward.value2);
+        reply.add_value3s(reward.value3);
+    }
+    request.services.players.Save(player);
+    request.Reply(opcode, reply);
+    request.services.PushBalances(player.record);
+}
+
+/// Forgives the case and the spaces of a typed or pasted code.
+std::string Normalised(std::string_view typed) {
+    std::string code;
+    for (const unsigned char letter : typed) {
+        if (!std::isspace(letter)) code += static_cast<char>(std::toupper(letter));
+    }
+    return code;
+}
+
+void RedeemGiftCode(const Request& request) {
+    const auto gift = std::ranges::find(kGiftCodes, Normalised(request.Read<pb::cmsg_libao>().code()), &GiftCode::code);
+    if (gift == std::end(kGiftCodes)) throw Refusal("Server_unknown_code");
+    Player player = request.services.players.Load(request.guid);
+    if (game::rules::Contains(player.record.libao_nums(), gift->batch)) throw Refusal("Server_used_code");
+    player.record.add_libao_nums(gift->batch);
+    GrantAndReply<pb::smsg_libao>(request, player,
+                                  {{game::kRewardResource, game::kResourceGold, gift->gold},
+                                   {game::kRewardResource, game::kResourceJewel, gift->jewels}},
+                                  SMSG_LIBAO);
+}
+
+void MarkCardClaim(kez::player_t& player, int claim, std::uint64_t now) {
+    const auto require = [](bool earned, bool claimed) {
+        if (!earned) throw Refusal("Server_not_earned");
+        if (claimed) throw Refusal("Server_claimed");
+    };
+    switch (claim) {
+        case kFirstRecharge:
+            require(player.first_recharge() != kNotRecharged, player.first_recharge() == kRewardTaken);
+            return player.set_first_recharge(kRewardTaken);
+        case kMonthCard:
+            require(now < player.yue_time() && now >= player.nian_time(), player.yue_reward() != 0);
+            return player.set_yue_reward(1);
+        case kYearCard:
+            require(now < player.nian_time(), player.nian_reward() != 0);
+            return player.set_nian_reward(1);
+        default:
+            throw Refusal("Server_bad_request");
+    }
+}
+
+void ClaimCardReward(const Request& request) {
+    const int claim = request.Read<pb::cmsg_vip_reward>().type();
+    Player player = request.services.players.Load(request.guid);
+    MarkCardClaim(player.record, claim, request.services.now());
+    const game::tdic_itembox* box = game::Config::get_t_item_box(kCardBoxes[claim]);
+    if (!box) throw std::runtime_error("t_itembox has no row " + std::to_string(kCardBoxes[claim]));
+    GrantAndReply<pb::smsg_vip_reward>(request, player, box->rewards, SMSG_VIP_REWARD);
+}
+
+void RewardVideo(const Request& request) {
+    Player player = request.services.players.Load(request.guid);
+    kez::player_t& record = player.record;
+    record.set_advertisement_num(record.advertisement_num() + 1);
+    record.set_advertisement_time(request.services.now());
+    game::rules::AddResource(record, game::kResourceJewel, kJewelsPerVideo);
+    request.services.players.Save(player);
+    request.Reply(SMSG_ADVERTISEMENT);
+    request.services.PushBalances(record);
+}
+
+}  // namespace
+
+Routes RewardRoutes() {
+    return {
+        {CMSG_LIBAO, {RedeemGiftCode}},
+        {CMSG_VIP_REWARD, {ClaimCardReward}},
+        {CMSG_ADVERTISEMENT, {RewardVideo}},
+    };
+}
+
+}  // namespace localserver

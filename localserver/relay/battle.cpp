@@ -1,0 +1,184 @@
+#include "localserver/relay/battle.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "game/net/proto/battle_link.pb.h"
+#include "game/net/proto/battle_msg.h"
+#include "game/net/proto/codec.h"
+#include "game/net/proto/frame.h"
+#include "game/net/proto/join_op.h"
+#include "localserver/storage/secrets.h"
+
+namespace localserver {
+namespace {
+
+using game::e_battle_msg;
+using game::opclient_t;
+using protocol::game::msg_battle_op;
+
+/// How long a battle waits for its first link.
+constexpr std::chrono::seconds kLinkTimeout{60};
+
+constexpr int kSeedBound = 99'999'999;
+constexpr int kSeedAddBound = 999;
+
+// A hit is told from an earlier one by its release number, so each unit needs a range of its own.
+constexpr int kFirstReleaseCounter = 10'000'000;
+constexpr int kReleasesPerSeat = 100'000;
+
+// Far more than a player's input comes to, even after a stall; they keep one client from flooding the log.
+constexpr int kMostOpsPerFrame = 64;
+constexpr int kMostParameters = 8;
+
+// Values of smsg_battle_link::is_state.
+constexpr int kFreshStart = 0;
+constexpr int kReplay = 1;
+
+msg_battle_op MakeOp(e_battle_msg code, std::uint64_t guid) {
+    msg_battle_op op;
+    op.set_opcode(static_cast<int>(code));
+    op.set_guid(guid);
+    return op;
+}
+
+bool IsPlayerInput(e_battle_msg code) {
+    return code >= e_battle_msg::MSG_BATTLE_MOVE && code <= e_battle_msg::MSG_BATTLE_INSIDE_MSG;
+}
+
+bool HasParallelLists(const kez::battle_result_t& result) {
+    const auto sizes = {result.shas_size(), result.lshas_size(), result.dies_size(), result.scores_size(),
+                        result.achieves_size()};
+    return std::ranges::all_of(sizes, [&](int size) { return size == result.player_guids_size(); });
+}
+
+}  // namespace
+
+Battle::Battle(std::uint64_t guid, BattleType type, const BattleSettings& settings, Sender send)
+    : guid_(guid),
+      type_(type),
+      settings_(settings),
+      send_(std::move(send)),
+      seed_(RandomBelow(kSeedBound)),
+      seed_add_(1 + RandomBelow(kSeedAddBound)),
+      audit_(guid) {
+    Enter(Phase::kWaiting, kLinkTimeout);
+}
+
+bool Battle::HasRoom() const { return in_play() && camps_taken_ < camp_count() && 2 * next_frame_ < settings_.frames; }
+
+void Battle::AddCamp(const std::vector<protocol::game::msg_battle_player_info>& cards) {
+    for (const auto& card : cards) {
+        const int release_counter = kFirstReleaseCounter + kReleasesPerSeat * static_cast<int>(seats_.size());
+        seats_.push_back({.card = card, .code = RandomCode(), .release_counter = release_counter});
+        seats_.back().card.set_camp(camps_taken_);
+    }
+    ++camps_taken_;
+    if (phase_ == Phase::kWaiting) Enter(Phase::kWaiting, kLinkTimeout);
+}
+
+Seat* Battle::SeatOf(std::uint64_t player_guid) {
+    const auto seat = std::ranges::find(seats_, player_guid, [](const Seat& each) { return each.card.guid(); });
+    return seat == seats_.end() ? nullptr : &*seat;
+}
+
+void Battle::Link(Seat& seat, const engine::io::Endpoint& link) {
+    if (phase_ == Phase::kWaiting) Enter(Phase::kRunning);
+    seat.link = link;
+    SendHistory(seat);
+}
+
+void Battle::Unlink(Seat& seat) {
+    seat.link.reset();
+    if (std::exchange(seat.playing, false) && in_play()) Publish(MakeOp(e_battle_msg::MSG_BATTLE_OUT, seat.card.guid()));
+}
+
+void Battle::SendHistory(const Seat& seat) const {
+    protocol::game::smsg_battle_link reply;
+    reply.set_battle_guid(guid_);
+    reply.set_type(static_cast<int>(type_));
+    reply.set_team_num(camp_count());
+    reply.set_member_num(camp_size());
+    reply.set_zhen(next_frame_);
+    reply.set_seed(seed_);
+    reply.set_seed_add(seed_add_);
+    reply.set_self_camp(seat.card.camp());
+    reply.set_is_new(next_frame_ == 0);
+    reply.set_robot_num(camp_count() * camp_size() - static_cast<int>(seats_.size()));
+    // Always a replay from the empty world: unlike a snapshot, that rebuilds every bit of it.
+    reply.mutable_state();
+    reply.set_is_state(log_.empty() ? kFreshStart : kReplay);
+    reply.mutable_ops()->Add(log_.begin(), log_.end());
+    send_(*seat.link, game::BuildFrame(opclient_t::SMSG_BATTLE_LINK, game::Encode(reply)));
+}
+
+void Battle::Join(Seat& seat) {
+    if (in_play() && !std::exchange(seat.playing, true)) Publish(game::MakeJoinOp(seat.card, seat.release_counter));
+}
+
+void Battle::RelayInput(Seat& seat, const msg_battle_op& op) {
+    if (!in_play() || !seat.playing || ++seat.ops_this_frame > kMostOpsPerFrame) return;
+    const auto code = static_cast<e_battle_msg>(op.opcode());
+    if (!IsPlayerInput(code) || op.guid() != seat.card.guid() || op.param_ints_size() > kMostParameters) {
+        engine::Log::Warning("server: player {} may not send this operation {}", seat.card.guid(), op.opcode());
+        return;
+    }
+    msg_battle_op input = MakeOp(code, op.guid());
+    *input.mutable_param_ints() = op.param_ints();
+    Publish(std::move(input));
+}
+
+bool Battle::Report(Seat& seat, const kez::battle_result_t& result) {
+    if (phase_ != Phase::kReporting) return false;
+    seat.reported = true;
+    // A client that has not joined may still have been replaying when the battle ended.
+    if (result_ || !seat.playing || !HasParallelLists(result)) return false;
+    result_ = result;
+    return true;
+}
+
+void Battle::Tick() {
+    if (phase_ == Phase::kRunning) return ReleaseFrame();
+    if (Clock::now() < phase_end_) return;
+    if (phase_ == Phase::kDraining) {
+        Broadcast(opclient_t::SMSG_BATTLE_FINISH, {});
+        Enter(Phase::kReporting, settings_.report_timeout);
+    } else {
+        Enter(Phase::kOver);
+    }
+}
+
+void Battle::Enter(Phase phase, Clock::duration limit) {
+    phase_ = phase;
+    phase_end_ = Clock::now() + limit;
+}
+
+void Battle::ReleaseFrame() {
+    protocol::game::smsg_battle_zhen tick;
+    tick.set_curzhen(next_frame_);
+    tick.set_maxzhen(next_frame_);
+    Broadcast(opclient_t::SMSG_BATTLE_ZHEN, game::Encode(tick));
+    for (Seat& seat : seats_) seat.ops_this_frame = 0;
+
+    if (++next_frame_ == settings_.frames) {
+        Enter(Phase::kDraining, settings_.finish_delay);
+    } else if (next_frame_ % settings_.checksum_period == 0) {
+        audit_.Expect(next_frame_);
+        Publish(MakeOp(e_battle_msg::MSG_BATTLE_CODE, 0));
+    }
+}
+
+void Battle::Publish(msg_battle_op op) {
+    op.set_zhen(next_frame_);
+    Broadcast(opclient_t::SMSG_BATTLE_OP, game::Encode(op));
+    log_.push_back(std::move(op));
+}
+
+void Battle::Broadcast(opclient_t opcode, const std::string& body) const {
+    const std::string frame = game::BuildFrame(opcode, body);
+    for (const Seat& seat : seats_) {
+        if (seat.link) send_(*seat.link, frame);
+    }
+}
+
+}  // namespace localserver

@@ -1,0 +1,185 @@
+#include "localserver/relay/relay.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "game/net/proto/battle_link.pb.h"
+#include "game/net/proto/codec.h"
+#include "localserver/refusal.h"
+
+namespace localserver {
+namespace {
+
+namespace pb = protocol::game;
+using engine::io::rudp::MessageId;
+
+constexpr int kMaxLinks = 128;
+constexpr std::chrono::seconds kLinkSilence{5};
+/// A client has three reports to make; more than a few are not kept waiting.
+constexpr std::size_t kMostPostponed = 8;
+
+}  // namespace
+
+Relay::Relay(engine::io::EventLoop& loop, const Settings& settings, Handlers handlers)
+    : settings_(settings.battle),
+      handlers_(std::move(handlers)),
+      peer_(loop, {.local = {settings.address, settings.battle_port}, .max_incoming = kMaxLinks, .timeout = kLinkSilence},
+            std::bind_front(&Relay::OnPacket, this)),
+      ticker_(loop, settings_.tick, std::bind_front(&Relay::Tick, this)) {}
+
+void Relay::SeatCamp(BattleType type, const std::vector<pb::msg_battle_player_info>& cards, std::uint64_t new_guid) {
+    auto battle = std::ranges::find_if(battles_, [&](const Battle& each) { return each.type() == type && each.HasRoom(); });
+    if (battle == battles_.end()) {
+        battle = battles_.emplace(battle, new_guid, type, settings_, std::bind_front(&Relay::Send, this));
+    }
+    battle->AddCamp(cards);
+}
+
+const Seat* Relay::SeatInPlay(std::uint64_t guid) {
+    for (Battle& battle : battles_) {
+        if (const Seat* seat = battle.SeatOf(guid); seat && battle.in_play()) return seat;
+    }
+    return nullptr;
+}
+
+bool Relay::PostponeUntilSettled(std::uint64_t guid, std::function<void()> work) {
+    for (Battle& battle : battles_) {
+        Seat* seat = battle.SeatOf(guid);
+        if (!seat || seat->settled || battle.phase() != Battle::Phase::kReporting) continue;
+        if (seat->after_settlement.size() >= kMostPostponed) return false;
+        seat->after_settlement.push_back(std::move(work));
+        return true;
+    }
+    return false;
+}
+
+void Relay::OnPacket(const engine::io::rudp::Packet& packet) {
+    switch (packet.id) {
+        case MessageId::kNewIncomingConnection:
+            links_.try_emplace(packet.from);
+            break;
+        case MessageId::kDisconnectionNotification:
+            Drop(packet.from);
+            break;
+        case MessageId::kConnectionLost:
+            CutOff(packet.from);
+            break;
+        case MessageId::kUser:
+            Receive(packet.from, packet.payload);
+            break;
+        default:
+            break;
+    }
+}
+
+void Relay::Receive(const Endpoint& from, std::string_view bytes) {
+    const auto link = links_.find(from);
+    if (link == links_.end()) return;
+    link->second.reader.Append(bytes);
+    try {
+        while (const auto frame = link->second.reader.Next()) Handle(from, *frame);
+    } catch (const Refusal& refusal) {
+        Send(from, refusal.frame());
+        Drop(from);
+    } catch (const game::FrameError& error) {
+        engine::Log::Warning("server: closing a battle link: {}", error.what());
+        Drop(from);
+    }
+}
+
+void Relay::Handle(const Endpoint& from, const game::Frame& frame) try {
+    if (frame.opcode == opclient_t::CMSG_BATTLE_LINK) return TakeSeat(from, game::Decode<pb::cmsg_battle_link>(frame.body));
+    const Link& link = links_.at(from);
+    if (!link.seat) return;
+    Battle& battle = *link.battle;
+    Seat& seat = *link.seat;
+    switch (frame.opcode) {
+        case opclient_t::CMSG_BATTLE_IN:
+            return battle.Join(seat);
+        case opclient_t::CMSG_BATTLE_RESET:
+            return battle.SendHistory(seat);
+        case opclient_t::CMSG_BATTLE_OP:
+            return battle.RelayInput(seat, game::Decode<pb::msg_battle_op>(frame.body));
+        case opclient_t::CMSG_BATTLE_CODE: {
+            const auto checksum = game::Decode<pb::msg_battle_code>(frame.body);
+            return battle.audit().Compare(seat.card.guid(), checksum.zhen(), checksum.code(), statistics_);
+        }
+        case opclient_t::CMSG_BATTLE_END:
+            if (battle.Report(seat, game::Decode<kez::battle_result_t>(frame.body))) ++statistics_.battles_finished;
+            return;
+        default:
+            return Send(from, Refusal("Server_unsupported").frame());
+    }
+} catch (const game::DecodeError& error) {
+    engine::Log::Warning("server: dropping a frame of a battle link: {}", error.what());
+}
+
+void Relay::TakeSeat(const Endpoint& from, const pb::cmsg_battle_link& request) {
+    Link& link = links_.at(from);
+    for (Battle& battle : battles_) {
+        Seat* seat = battle.SeatOf(request.guid());
+        if (!seat || seat->code != request.code() || !battle.in_play()) continue;
+        if (link.seat && link.seat != seat) throw Refusal("Server_bad_request");
+        // A player who leaves through the dialog keeps the old link open, and a crashed one's has yet to time out.
+        if (seat->link && *seat->link != from) Drop(*seat->link);
+        link.battle = &battle;
+        link.seat = seat;
+        return battle.Link(*seat, from);
+    }
+    throw Refusal("Server_no_seat");
+}
+
+void Relay::Send(const Endpoint& to, const std::string& frame) {
+    Link& link = links_.at(to);
+    for (std::size_t start = 0; start < frame.size() && !link.broken; start += game::kUdpChunkSize) {
+        link.broken = !peer_.Send(to, MessageId::kUser, std::string_view(frame).substr(start, game::kUdpChunkSize));
+    }
+}
+
+void Relay::Drop(Endpoint endpoint) {
+    const auto node = links_.extract(endpoint);
+    if (!node) return;
+    peer_.Close(endpoint, /*notify=*/true);
+    if (const Link& link = node.mapped(); link.seat) link.battle->Unlink(*link.seat);
+}
+
+void Relay::CutOff(Endpoint endpoint) {
+    const auto link = links_.find(endpoint);
+    const Seat* seat = link == links_.end() ? nullptr : link->second.seat;
+    Drop(endpoint);
+    if (seat) handlers_.on_cut_off(seat->card.guid());
+}
+
+void Relay::Tick() {
+    for (auto link = links_.begin(); link != links_.end();) {
+        if (const auto current = link++; current->second.broken) CutOff(current->first);
+    }
+    for (Battle& battle : battles_) {
+        battle.Tick();
+        Settle(battle);
+        if (battle.phase() == Battle::Phase::kOver) Retire(battle);
+    }
+    battles_.remove_if([](const Battle& battle) { return battle.phase() == Battle::Phase::kOver; });
+}
+
+void Relay::Settle(Battle& battle) {
+    const bool over = battle.phase() == Battle::Phase::kOver;
+    for (Seat& seat : battle.seats()) {
+        // The end screen shows rewards on top of the old balances, so a client hears of them only once it is there.
+        const bool ready = battle.result() && (seat.reported || !seat.link);
+        if (seat.settled || !(ready || over)) continue;
+        seat.settled = true;
+        if (battle.result()) handlers_.on_finished(battle, seat);
+        for (const auto& work : std::exchange(seat.after_settlement, {})) work();
+    }
+}
+
+void Relay::Retire(Battle& battle) {
+    for (auto& [endpoint, link] : links_) {
+        if (link.battle != &battle) continue;
+        link.battle = nullptr;
+        link.seat = nullptr;
+    }
+}
+
+}  // namespace localserver

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <list>
+#include <map>
+
+#include "engine/io/rudp/peer.h"
+#include "game/net/proto/frame.h"
+#include "game/net/proto/fwd.h"
+#include "localserver/relay/battle.h"
+
+namespace localserver {
+
+/// The battle server: the reliable-UDP links and the battles they lead to.
+class Relay {
+public:
+    struct Handlers {
+        /// Once for each seat of a battle that has a result, after that seat's client has shown its end screen or
+        /// has gone.
+        std::function<void(const Battle&, const Seat&)> on_finished;
+        /// A player's link fell silent in the middle of a battle.
+        std::function<void(std::uint64_t guid)> on_cut_off;
+    };
+
+    Relay(engine::io::EventLoop& loop, const Settings& settings, Handlers handlers);
+
+    std::uint16_t port() const { return peer_.port(); }
+    const Statistics& statistics() const { return statistics_; }
+
+    /// Seats the players as one camp of a battle that has room, or else of a new battle numbered `new_guid`.
+    void SeatCamp(BattleType type, const std::vector<protocol::game::msg_battle_player_info>& cards,
+                  std::uint64_t new_guid);
+    /// The player's seat in a battle that is still being played, or null.
+    const Seat* SeatInPlay(std::uint64_t guid);
+    /// If the player's battle has finished and is not yet settled, keeps `work` until it is, and returns true.
+    bool PostponeUntilSettled(std::uint64_t guid, std::function<void()> work);
+
+private:
+    struct Link {
+        game::FrameReader reader;
+        Battle* battle = nullptr;  ///< Both null until the link has shown its code.
+        Seat* seat = nullptr;
+        bool broken = false;  ///< A frame could not be sent, so the stream has a gap.
+    };
+    using Endpoint = engine::io::Endpoint;
+
+    void OnPacket(const engine::io::rudp::Packet& packet);
+    void Receive(const Endpoint& from, std::string_view bytes);
+    void Handle(const Endpoint& from, const game::Frame& frame);
+    void TakeSeat(const Endpoint& from, const protocol::game::cmsg_battle_link& request);
+    void Send(const Endpoint& to, const std::string& frame);
+    /// Closes the link; its seat stays.
+    void Drop(Endpoint endpoint);
+    void CutOff(Endpoint endpoint);
+
+    void Tick();
+    void Settle(Battle& battle);
+    /// Parts a battle that is over from its links, which stay open until their clients leave the result screens.
+    void Retire(Battle& battle);
+
+    BattleSettings settings_;
+    Handlers handlers_;
+    Statistics statistics_;
+    std::list<Battle> battles_;
+    std::map<Endpoint, Link> links_;
+    engine::io::rudp::Peer peer_;
+    engine::io::LoopTimer ticker_;
+};
+
+}  // namespace localserver

@@ -1,0 +1,84 @@
+#include "localserver/services.h"
+
+#include <chrono>
+
+#include "engine/core/log.h"
+#include "game/data/tables/config.h"
+#include "game/net/proto/reward.pb.h"
+#include "localserver/handlers/handlers.h"
+
+namespace localserver {
+
+Services::Services(engine::io::EventLoop& loop, Settings initial_settings)
+    : settings(std::move(initial_settings)),
+      database(settings.data_dir),
+      sessions(loop, {settings.address, settings.game_port},
+               {.on_frame = std::bind_front(&Services::Dispatch, this),
+                .on_lost = [this](std::uint64_t guid) { Transact([&] { LeaveTeam(*this, guid); }); }}),
+      relay(loop, settings,
+            {.on_finished =
+                 [this](const Battle& battle, const Seat& seat) {
+                     Transact([&] { SettleBattle(*this, battle, seat); });
+                 },
+             .on_cut_off = [this](std::uint64_t guid) { Transact([&] { OfferRejoin(*this, guid); }); }}),
+      routes_(AllRoutes()) {
+    settings.game_port = sessions.port();
+    settings.battle_port = relay.port();
+}
+
+std::uint64_t Services::now() const {
+    if (settings.clock) return settings.clock();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void Services::Transact(const std::function<void()>& work) {
+    try {
+        const game::Config::ReadLock lock;
+        database.Transact(work);
+    } catch (...) {
+        sessions.DiscardQueued();
+        throw;
+    }
+    sessions.Flush();
+}
+
+void Services::Push(std::uint64_t guid, opclient_t opcode, const google::protobuf::Message& message) {
+    sessions.Queue(sessions.SessionOf(guid), game::BuildFrame(opcode, game::Encode(message)));
+}
+
+void Services::PushBalances(const kez::player_t& player) {
+    pb::smsg_notify_resource balances;
+    balances.set_qix(player.qix());
+    balances.set_qixp(player.qixp());
+    balances.set_qixpfrozen(player.qixpfrozen());
+    balances.set_gold(player.gold());
+    balances.set_jewel(player.jewel());
+    Push(player.guid(), opclient_t::SMSG_NOTIFY_RESOURCE, balances);
+}
+
+void Services::Dispatch(SessionId session, const game::Frame& frame) {
+    if (!sessions.IsOpen(session)) return;
+    try {
+        Transact([&] {
+            const auto route = routes_.find(frame.opcode);
+            if (route == routes_.end()) throw Refusal("Server_unsupported");
+            const Request request{*this, session, sessions.GuidOf(session), frame};
+            if (request.guid == 0 && !route->second.before_sign_in) throw Refusal("Server_sign_in_first");
+            route->second.handler(request);
+        });
+    } catch (const Refusal& refusal) {
+        engine::Log::Info("server: refused {}: {}", game::OpcodeName(frame.opcode), refusal.what());
+        Refuse(session, refusal);
+    } catch (const std::exception& error) {
+        engine::Log::Error("server: {} failed: {}", game::OpcodeName(frame.opcode), error.what());
+        Refuse(session, Refusal("Server_failed"));
+    }
+}
+
+void Services::Refuse(SessionId session, const Refusal& refusal) {
+    sessions.Queue(session, refusal.frame());
+    sessions.Flush();
+}
+
+}  // namespace localserver

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "localserver/relay/relay.h"
+#include "localserver/request.h"
+#include "localserver/sessions.h"
+#include "localserver/settings.h"
+#include "localserver/storage/accounts.h"
+#include "localserver/storage/players.h"
+#include "localserver/teams.h"
+
+namespace localserver {
+
+/// Everything that handlers work with. It is made, used and destroyed on the loop's thread, so it needs no lock.
+class Services {
+public:
+    Services(engine::io::EventLoop& loop, Settings settings);
+
+    /// Milliseconds since 1970, UTC.
+    std::uint64_t now() const;
+    /// The host that clients are told to connect to.
+    const std::string& host() const { return settings.public_host.empty() ? settings.address : settings.public_host; }
+
+    /// Runs `work` with the design tables held still, commits what it stored, and only then sends what it pushed or
+    /// replied. If it throws, nothing is stored and nothing sent. Does not nest.
+    void Transact(const std::function<void()>& work);
+
+    /// Sends a message to the player if they are signed in. Only within `Transact`.
+    void Push(std::uint64_t guid, opclient_t opcode, const google::protobuf::Message& message);
+    /// The client adds grants up by itself but leaves its currency bars alone; this, sent after the grant,
+    /// refreshes them.
+    void PushBalances(const kez::player_t& player);
+
+    /// Runs the frame's handler as one transaction, or answers with the error message.
+    void Dispatch(SessionId session, const game::Frame& frame);
+
+    Settings settings;
+    Database database;
+    Accounts accounts{database};
+    Players players{database};
+    Teams teams;
+    Sessions sessions;
+    Relay relay;
+
+private:
+    void Refuse(SessionId session, const Refusal& refusal);
+
+    Routes routes_;
+};
+
+}  // namespace localserver

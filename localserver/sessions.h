@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/io/tcp.h"
+#include "game/net/proto/frame.h"
+
+namespace localserver {
+
+using SessionId = std::uint64_t;
+
+/// The open TCP connections and who is signed in on each.
+class Sessions {
+public:
+    struct Handlers {
+        std::function<void(SessionId, const game::Frame&)> on_frame;
+        std::function<void(std::uint64_t guid)> on_lost;  ///< A signed-in player's connection has ended.
+    };
+
+    Sessions(engine::io::EventLoop& loop, const engine::io::Endpoint& local, Handlers handlers);
+
+    std::uint16_t port() const { return listener_.port(); }
+
+    bool IsOpen(SessionId id) const { return sessions_.contains(id); }
+    /// 0 before sign-in.
+    std::uint64_t GuidOf(SessionId id) const;
+    /// 0 when the player is not signed in.
+    SessionId SessionOf(std::uint64_t guid) const;
+    /// With guid 0, signs the session out.
+    void SignIn(SessionId id, std::uint64_t guid) { sessions_.at(id).guid = guid; }
+
+    /// Holds a frame back until `Flush`. Frames for a session that is gone are dropped.
+    void Queue(SessionId id, std::string frame) { outbox_.emplace_back(id, std::move(frame)); }
+    void Flush();
+    void DiscardQueued() { outbox_.clear(); }
+
+    void CloseAll();
+
+private:
+    struct Session {
+        std::unique_ptr<engine::io::TcpStream> stream;
+        game::FrameReader reader;
+        std::uint64_t guid = 0;
+    };
+
+    void Accept(std::unique_ptr<engine::io::TcpStream> stream);
+    void Receive(SessionId id, std::string_view bytes);
+    void Close(SessionId id);
+
+    Handlers handlers_;
+    SessionId last_id_ = 0;
+    std::map<SessionId, Session> sessions_;
+    std::vector<std::pair<SessionId, std::string>> outbox_;
+    engine::io::TcpListener listener_;
+};
+
+}  // namespace localserver

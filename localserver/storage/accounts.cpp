@@ -1,0 +1,77 @@
+#include "localserver/storage/accounts.h"
+
+#include <limits>
+
+#include "engine/io/digest.h"
+#include "localserver/storage/secrets.h"
+
+namespace localserver {
+namespace {
+
+// In bytes: the account screen allows names of 6 to 18 characters, of up to three bytes each.
+constexpr std::size_t kShortestName = 6;
+constexpr std::size_t kLongestName = 54;
+constexpr std::size_t kLongestPassword = 256;
+
+bool IsValidPassword(std::string_view password) { return !password.empty() && password.size() <= kLongestPassword; }
+
+bool AreValid(std::string_view username, std::string_view password) {
+    return username.size() >= kShortestName && username.size() <= kLongestName && IsValidPassword(password);
+}
+
+std::string ReconnectHash(std::uint64_t guid, std::int32_t code) {
+    return engine::io::Sha256Hex(std::to_string(guid) + ":" + std::to_string(code));
+}
+
+}  // namespace
+
+AccountStatus Accounts::Register(std::string_view username, std::string_view password) {
+    if (!AreValid(username, password)) return AccountStatus::kInvalid;
+    if (database_.FirstRow("SELECT guid FROM accounts WHERE username = ?", {username})) return AccountStatus::kNameTaken;
+    database_.Run("INSERT INTO accounts (guid, username, password_hash) VALUES (?, ?, ?)",
+                  {database_.NewGuid(), username, HashPassword(password)});
+    return AccountStatus::kOk;
+}
+
+Accounts::Verdict Accounts::Verify(std::string_view username, std::string_view password) {
+    if (!AreValid(username, password)) return {AccountStatus::kInvalid};
+    const auto account = database_.FirstRow("SELECT guid, password_hash FROM accounts WHERE username = ?", {username});
+    if (!account) return {AccountStatus::kUnknownName};
+    if (!PasswordMatches(password, account->bytes(1))) return {AccountStatus::kWrongPassword};
+    return {AccountStatus::kOk, account->number(0)};
+}
+
+AccountStatus Accounts::ChangePassword(std::string_view username, std::string_view old_password,
+                                       std::string_view new_password) {
+    if (!IsValidPassword(new_password)) return AccountStatus::kInvalid;
+    const Verdict verdict = Verify(username, old_password);
+    if (verdict.status == AccountStatus::kOk) {
+        database_.Run("UPDATE accounts SET password_hash = ?, reconnect_hash = NULL WHERE guid = ?",
+                      {HashPassword(new_password), verdict.guid});
+    }
+    return verdict.status;
+}
+
+std::uint64_t Accounts::GuidOfToken(std::string_view token) {
+    const std::string hash = engine::io::Sha256Hex(token);
+    if (const auto account = database_.FirstRow("SELECT guid FROM accounts WHERE token_hash = ?", {hash})) {
+        return account->number(0);
+    }
+    const std::uint64_t guid = database_.NewGuid();
+    database_.Run("INSERT INTO accounts (guid, token_hash) VALUES (?, ?)", {guid, hash});
+    return guid;
+}
+
+std::int32_t Accounts::IssueReconnectCode(std::uint64_t guid) {
+    const std::int32_t code = 1 + RandomBelow(std::numeric_limits<std::int32_t>::max());
+    database_.Run("UPDATE accounts SET reconnect_hash = ? WHERE guid = ?", {ReconnectHash(guid, code), guid});
+    return code;
+}
+
+bool Accounts::IsReconnectCode(std::uint64_t guid, std::int32_t code) {
+    return database_
+        .FirstRow("SELECT guid FROM accounts WHERE guid = ? AND reconnect_hash = ?", {guid, ReconnectHash(guid, code)})
+        .has_value();
+}
+
+}  // namespace localserver

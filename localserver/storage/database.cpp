@@ -1,0 +1,116 @@
+#include "localserver/storage/database.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+namespace localserver {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+// The last statement writes even to a database that exists, so that a read-only one is noticed at once.
+constexpr const char* kSchema = R"(
+    PRAGMA journal_mode = WAL;
+    PRAGMA synchronous = FULL;
+    BEGIN IMMEDIATE;
+    CREATE TABLE IF NOT EXISTS guids (last INTEGER NOT NULL);
+    CREATE TABLE IF NOT EXISTS accounts (
+        guid INTEGER PRIMARY KEY,
+        username BLOB UNIQUE,
+        password_hash BLOB,
+        token_hash BLOB UNIQUE,
+        reconnect_hash BLOB);
+    CREATE TABLE IF NOT EXISTS players (guid INTEGER PRIMARY KEY, record BLOB NOT NULL);
+    CREATE TABLE IF NOT EXISTS friend_requests (
+        receiver INTEGER NOT NULL,
+        sender INTEGER NOT NULL,
+        greeting BLOB NOT NULL,
+        PRIMARY KEY (receiver, sender));
+    INSERT INTO guids SELECT 1000000 WHERE NOT EXISTS (SELECT * FROM guids);
+    PRAGMA user_version = 1;
+    COMMIT;
+)";
+
+int Bind(sqlite3_stmt* statement, int index, std::uint64_t number) {
+    return sqlite3_bind_int64(statement, index, static_cast<sqlite3_int64>(number));
+}
+
+int Bind(sqlite3_stmt* statement, int index, std::string_view bytes) {
+    // A null pointer would bind NULL rather than no bytes.
+    return sqlite3_bind_blob64(statement, index, bytes.empty() ? "" : bytes.data(), bytes.size(), SQLITE_STATIC);
+}
+
+Database::Row ReadRow(sqlite3_stmt* statement) {
+    std::vector<std::string> cells(sqlite3_column_count(statement));
+    for (int column = 0; std::string& cell : cells) {
+        if (const void* bytes = sqlite3_column_blob(statement, column)) {
+            cell.assign(static_cast<const char*>(bytes), sqlite3_column_bytes(statement, column));
+        }
+        ++column;
+    }
+    return Database::Row(std::move(cells));
+}
+
+}  // namespace
+
+Database::Database(const std::string& folder) : handle_(nullptr, sqlite3_close) {
+    try {
+        Open(folder);
+    } catch (const StorageError& error) {
+        throw StorageError("cannot keep the players in the folder \"" + folder + "\": " + error.what());
+    }
+}
+
+void Database::Open(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw StorageError(error.message());
+
+    sqlite3* handle = nullptr;
+    const int status = sqlite3_open((std::filesystem::absolute(folder) / "server.sqlite").c_str(), &handle);
+    handle_.reset(handle);
+    Check(status);
+    Check(sqlite3_busy_timeout(handle, kBusyTimeoutMs));
+    Check(sqlite3_exec(handle, kSchema, nullptr, nullptr, nullptr));
+}
+
+void Database::Check(int status) const {
+    if (status != SQLITE_OK && status != SQLITE_DONE) throw StorageError(sqlite3_errmsg(handle_.get()));
+}
+
+std::vector<Database::Row> Database::Run(const char* sql, Parameters parameters) {
+    sqlite3_stmt* statement = nullptr;
+    Check(sqlite3_prepare_v2(handle_.get(), sql, -1, &statement, nullptr));
+    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> cleanup(statement, sqlite3_finalize);
+    for (int index = 1; const auto& parameter : parameters) {
+        Check(std::visit([&](auto value) { return Bind(statement, index++, value); }, parameter));
+    }
+    std::vector<Row> rows;
+    int status = SQLITE_OK;
+    while ((status = sqlite3_step(statement)) == SQLITE_ROW) rows.push_back(ReadRow(statement));
+    Check(status);
+    return rows;
+}
+
+std::optional<Database::Row> Database::FirstRow(const char* sql, Parameters parameters) {
+    std::vector<Row> rows = Run(sql, parameters);
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
+void Database::Transact(const std::function<void()>& work) {
+    Run("BEGIN IMMEDIATE");
+    try {
+        work();
+        Run("COMMIT");
+    } catch (...) {
+        // Some failures end the transaction by themselves.
+        if (!sqlite3_get_autocommit(handle_.get())) Run("ROLLBACK");
+        throw;
+    }
+}
+
+std::uint64_t Database::NewGuid() { return Run("UPDATE guids SET last = last + 1 RETURNING last").at(0).number(0); }
+
+}  // namespace localserver

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace localserver {
+
+class StorageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The server's SQLite file. Values reach a statement only as its "?" parameters. Failures throw StorageError.
+class Database {
+public:
+    using Parameters = std::initializer_list<std::variant<std::uint64_t, std::string_view>>;
+
+    /// One row of a result; NULL reads as 0 or no bytes.
+    class Row {
+    public:
+        explicit Row(std::vector<std::string> cells) : cells_(std::move(cells)) {}
+        const std::string& bytes(std::size_t column) const { return cells_.at(column); }
+        std::uint64_t number(std::size_t column) const { return bytes(column).empty() ? 0 : std::stoull(bytes(column)); }
+
+    private:
+        std::vector<std::string> cells_;
+    };
+
+    /// Opens the database in `folder`, making both when they are missing.
+    explicit Database(const std::string& folder);
+
+    std::vector<Row> Run(const char* sql, Parameters parameters = {});
+    std::optional<Row> FirstRow(const char* sql, Parameters parameters = {});
+
+    /// Runs `work` as one transaction, which is on disk on return, and undone if `work` throws.
+    void Transact(const std::function<void()>& work);
+
+    /// A number never given out before. All lie above the guids of robots and creatures.
+    std::uint64_t NewGuid();
+
+private:
+    void Open(const std::string& folder);
+    void Check(int status) const;
+
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle_;
+};
+
+}  // namespace localserver

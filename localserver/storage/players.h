@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "game/data/rules/possessions.h"
+#include "game/net/proto/records/battle.pb.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/net/proto/records/role.pb.h"
+#include "localserver/storage/database.h"
+
+namespace localserver {
+
+/// Everything stored about one player.
+struct Player {
+    kez::player_t record;
+    game::rules::Roles roles;
+    std::vector<kez::battle_his_t> history;  ///< Newest first.
+
+    /// The player as the sign-in reply carries them, which is also the stored form.
+    protocol::game::smsg_login_player ToMessage() const;
+};
+
+/// The stored players. Nothing is cached: a request loads a player, changes the copy and saves it.
+class Players {
+public:
+    explicit Players(Database& database) : database_(database) {}
+
+    std::optional<Player> Find(std::uint64_t guid);
+    /// Throws StorageError when there is no such player.
+    Player Load(std::uint64_t guid);
+    void Save(const Player& player);
+
+    /// Gives the player a role of level 1 and returns it; null when one of its kind is already owned.
+    std::shared_ptr<kez::role_t> GrantRole(Player& player, int template_id);
+
+private:
+    Database& database_;
+};
+
+}  // namespace localserver

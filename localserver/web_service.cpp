@@ -1,0 +1,117 @@
+#include "localserver/web_service.h"
+
+#include <httplib.h>
+
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/io/io_error.h"
+#include "localserver/services.h"
+
+namespace localserver {
+namespace {
+
+constexpr std::size_t kWorkerThreads = 4;
+constexpr std::size_t kLargestForm = 8192;
+constexpr int kInternalError = 500;
+
+/// Lets a restarted server take its port back at once. The library's default would also let two servers share it.
+void ReuseAddress(socket_t socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+}  // namespace
+
+WebService::WebService(engine::io::EventLoop& loop, Services& services)
+    : loop_(loop), services_(services), http_(std::make_unique<httplib::Server>()) {
+    // The library takes ownership of the queue.
+    http_->new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkerThreads).release(); };
+    http_->set_socket_options(ReuseAddress);
+    http_->set_payload_max_length(kLargestForm);
+    http_->set_keep_alive_max_count(1);  // An idle connection would hold a worker and delay the shutdown.
+    ServeDescriptions();
+    ServeAccounts();
+    Bind();
+    listener_ = std::jthread([this] { http_->listen_after_bind(); });
+    // A stop that came before this would be missed.
+    while (!http_->is_running()) std::this_thread::yield();
+}
+
+WebService::~WebService() { http_->stop(); }
+
+std::string WebService::url() const {
+    const std::string& host = services_.host();
+    return "http://" + (engine::io::Endpoint{host}.is_v6() ? "[" + host + "]" : host) + ":" + std::to_string(port_) + "/";
+}
+
+void WebService::Bind() {
+    const Settings& settings = services_.settings;
+    int port = settings.http_port;
+    if (port == 0) {
+        port = http_->bind_to_any_port(settings.address);
+    } else if (!http_->bind_to_port(settings.address, port)) {
+        port = -1;
+    }
+    if (port < 0) {
+        throw engine::io::IoError("cannot listen on " + settings.address + ":" + std::to_string(settings.http_port) +
+                                  ": " + std::strerror(errno));
+    }
+    port_ = static_cast<std::uint16_t>(port);
+}
+
+void WebService::ServeDescriptions() {
+    const auto serve = [this](const char* path, std::function<nlohmann::json()> describe) {
+        http_->Get(path, [this, describe](const httplib::Request&, httplib::Response& response) {
+            loop_.Invoke([&] { response.set_content(describe().dump(), "application/json"); });
+        });
+    };
+    serve(R"(/server\.json)", [this] {
+        return nlohmann::json{{"default",
+                               {{"review", 0},
+                                {"account", url() + "account/"},
+                                {"host", services_.host()},
+                                {"port", services_.settings.game_port},
+                                {"wh", 0},
+                                {"whtext", ""}}}};
+    });
+    // The update check finds every version new enough.
+    serve(R"(/info\.json)", [] { return nlohmann::json::object(); });
+    serve(R"(/version/ver1\.0\.json)",
+          [] { return nlohmann::json{{"ver_min", "1.0"}, {"ver_store", nlohmann::json::object()}}; });
+    serve(R"(/status\.json)", [this] {
+        const Statistics& statistics = services_.relay.statistics();
+        return nlohmann::json{{"checksums_compared", statistics.checksums_compared},
+                              {"checksums_mismatched", statistics.checksums_mismatched},
+                              {"battles_finished", statistics.battles_finished}};
+    });
+}
+
+void WebService::ServeAccounts() {
+    using Form = const httplib::Request&;
+    const auto serve = [this](const std::string& operation, AccountStatus (*run)(Accounts&, Form)) {
+        http_->Post("/account/" + operation, [this, operation, run](Form form, httplib::Response& response) {
+            try {
+                AccountStatus status{};
+                loop_.Invoke([&] { services_.Transact([&] { status = run(services_.accounts, form); }); });
+                response.set_content(std::to_string(static_cast<int>(status)), "text/plain");
+            } catch (const std::exception& error) {
+                engine::Log::Error("server: the account service failed at {}: {}", operation, error.what());
+                response.status = kInternalError;
+            }
+        });
+    };
+    serve("login", [](Accounts& accounts, Form form) {
+        return accounts.Verify(form.get_param_value("username"), form.get_param_value("password")).status;
+    });
+    serve("reg", [](Accounts& accounts, Form form) {
+        return accounts.Register(form.get_param_value("username"), form.get_param_value("password"));
+    });
+    serve("chpwd", [](Accounts& accounts, Form form) {
+        return accounts.ChangePassword(form.get_param_value("username"), form.get_param_value("old_password"),
+                                       form.get_param_value("new_password"));
+    });
+}
+
+}  // namespace localserver
