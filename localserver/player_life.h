@@ -11,8 +11,8 @@ class Services;
 /// A level 1 player with a drawn name and the starter role deployed.
 Player NewPlayer(Services& services, std::uint64_t guid);
 
-/// Starts a new day, and a new week, if one has begun since the last call. Days are those of UTC+8, and weeks start
-/// on Monday.
+/// Starts a new day, and a new week, if one has begun since the last call. Days are those of UTC+8, and weeks
+/// start on Monday.
 void ApplyDueResets(kez::player_t& player, std::uint64_t now);
 
 }  // namespace localserver

@@ -9,8 +9,8 @@ namespace localserver {
 
 using game::opclient_t;
 
-/// Thrown by a handler that will not honour its request. The client shows nothing for most error codes, so the
-/// usual code is ERROR_SYSTEM, whose text it shows.
+/// Thrown by a handler that will not honour its request. The client shows nothing for most error codes, so
+/// the usual code is ERROR_SYSTEM, whose text it shows.
 class Refusal : public std::runtime_error {
 public:
     /// `text_key` names a row of t_script_str.

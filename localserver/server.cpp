@@ -17,7 +17,8 @@ void Require(bool holds, const std::string& complaint) {
 void Validate(const Settings& settings) {
     const BattleSettings& battle = settings.battle;
     const auto fits = [](int players) { return players >= 1 && players <= kMostSeats; };
-    Require(fits(battle.seats) && fits(battle.teams) && fits(battle.team_size) && fits(battle.teams * battle.team_size),
+    Require(fits(battle.seats) && fits(battle.teams) && fits(battle.team_size) &&
+                fits(battle.teams * battle.team_size),
             "a battle seats 1 to " + std::to_string(kMostSeats) + " players");
     Require(battle.frames > 0 && battle.checksum_period > 0 && battle.tick.count() > 0,
             "a battle's length, tick and checksum period must be above 0");

@@ -15,12 +15,11 @@ Services::Services(engine::io::EventLoop& loop, Settings initial_settings)
       sessions(loop, {settings.address, settings.game_port},
                {.on_frame = std::bind_front(&Services::Dispatch, this),
                 .on_lost = [this](std::uint64_t guid) { Transact([&] { LeaveTeam(*this, guid); }); }}),
-      relay(loop, settings,
-            {.on_finished =
-                 [this](const Battle& battle, const Seat& seat) {
-                     Transact([&] { SettleBattle(*this, battle, seat); });
-                 },
-             .on_cut_off = [this](std::uint64_t guid) { Transact([&] { OfferRejoin(*this, guid); }); }}),
+      relay(
+          loop, settings,
+          {.on_finished = [this](const Battle& battle,
+                                 const Seat& seat) { Transact([&] { SettleBattle(*this, battle, seat); }); },
+           .on_cut_off = [this](std::uint64_t guid) { Transact([&] { OfferRejoin(*this, guid); }); }}),
       routes_(AllRoutes()) {
     settings.game_port = sessions.port();
     settings.battle_port = relay.port();

@@ -14,7 +14,8 @@
 
 namespace localserver {
 
-/// Everything that handlers work with. It is made, used and destroyed on the loop's thread, so it needs no lock.
+/// Everything that handlers work with. It is made, used and destroyed on the loop's thread, so it needs no
+/// lock.
 class Services {
 public:
     Services(engine::io::EventLoop& loop, Settings settings);
@@ -22,10 +23,12 @@ public:
     /// Milliseconds since 1970, UTC.
     std::uint64_t now() const;
     /// The host that clients are told to connect to.
-    const std::string& host() const { return settings.public_host.empty() ? settings.address : settings.public_host; }
+    const std::string& host() const {
+        return settings.public_host.empty() ? settings.address : settings.public_host;
+    }
 
-    /// Runs `work` with the design tables held still, commits what it stored, and only then sends what it pushed or
-    /// replied. If it throws, nothing is stored and nothing sent. Does not nest.
+    /// Runs `work` with the design tables held still, commits what it stored, and only then sends what it
+    /// pushed or replied. If it throws, nothing is stored and nothing sent. Does not nest.
     void Transact(const std::function<void()>& work);
 
     /// Sends a message to the player if they are signed in. Only within `Transact`.

@@ -16,7 +16,8 @@ constexpr std::size_t kWorkerThreads = 4;
 constexpr std::size_t kLargestForm = 8192;
 constexpr int kInternalError = 500;
 
-/// Lets a restarted server take its port back at once. The library's default would also let two servers share it.
+/// Lets a restarted server take its port back at once. The library's default would also let two servers share
+/// it.
 void ReuseAddress(socket_t socket) {
     const int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -43,7 +44,8 @@ WebService::~WebService() { http_->stop(); }
 
 std::string WebService::url() const {
     const std::string& host = services_.host();
-    return "http://" + (engine::io::Endpoint{host}.is_v6() ? "[" + host + "]" : host) + ":" + std::to_string(port_) + "/";
+    return "http://" + (engine::io::Endpoint{host}.is_v6() ? "[" + host + "]" : host) + ":" +
+           std::to_string(port_) + "/";
 }
 
 void WebService::Bind() {
@@ -55,8 +57,8 @@ void WebService::Bind() {
         port = -1;
     }
     if (port < 0) {
-        throw engine::io::IoError("cannot listen on " + settings.address + ":" + std::to_string(settings.http_port) +
-                                  ": " + std::strerror(errno));
+        throw engine::io::IoError("cannot listen on " + settings.address + ":" +
+                                  std::to_string(settings.http_port) + ": " + std::strerror(errno));
     }
     port_ = static_cast<std::uint16_t>(port);
 }
@@ -78,8 +80,9 @@ void WebService::ServeDescriptions() {
     });
     // The update check finds every version new enough.
     serve(R"(/info\.json)", [] { return nlohmann::json::object(); });
-    serve(R"(/version/ver1\.0\.json)",
-          [] { return nlohmann::json{{"ver_min", "1.0"}, {"ver_store", nlohmann::json::object()}}; });
+    serve(R"(/version/ver1\.0\.json)", [] {
+        return nlohmann::json{{"ver_min", "1.0"}, {"ver_store", nlohmann::json::object()}};
+    });
     serve(R"(/status\.json)", [this] {
         const Statistics& statistics = services_.relay.statistics();
         return nlohmann::json{{"checksums_compared", statistics.checksums_compared},

@@ -17,7 +17,8 @@ namespace localserver {
 
 class Services;
 
-/// The HTTP side: the server description and the account service. Its threads reach `services` through the loop.
+/// The HTTP side: the server description and the account service. Its threads reach `services` through the
+/// loop.
 class WebService {
 public:
     /// Throws when it cannot listen.

@@ -13,7 +13,8 @@ namespace rules = game::rules;
 constexpr std::size_t kHistoryLength = 10;
 
 /// Fills in the gold, experience and cup that the client's end screens have shown.
-void FillRewards(auto& end, const Player& player, int personal_rank, int cup_change, bool online, std::uint64_t now) {
+void FillRewards(auto& end, const Player& player, int personal_rank, int cup_change, bool online,
+                 std::uint64_t now) {
     const kez::player_t& record = player.record;
     const std::vector<int> attrs = rules::PermanentOutAttrs(record, player.roles);
     const auto attr = [&](int id) { return attrs[id] + rules::CardBonus(record, id, now); };

@@ -11,8 +11,10 @@ void EnterSingleBattle(const Request& request) {
     Services& services = request.services;
     if (OfferRejoin(services, request.guid)) return;
     if (services.teams.TeamOf(request.guid)) throw Refusal("Server_in_team");
-    services.relay.SeatCamp(BattleType::kSingle, {CardOf(services, request.guid)}, services.database.NewGuid());
-    request.Reply(SMSG_SINGLE_BATTLE, SeatOffer<pb::smsg_single_battle>(services, *services.relay.SeatInPlay(request.guid)));
+    services.relay.SeatCamp(BattleType::kSingle, {CardOf(services, request.guid)},
+                            services.database.NewGuid());
+    request.Reply(SMSG_SINGLE_BATTLE,
+                  SeatOffer<pb::smsg_single_battle>(services, *services.relay.SeatInPlay(request.guid)));
 }
 
 void NoteOfflineBattle(const Request& request) {

@@ -23,7 +23,8 @@ Routes MailRoutes();
 
 // What one feature asks of another. All run inside `Services::Transact`.
 
-/// Tells a player who holds a seat in a running battle how to get back to it. False when there is no such seat.
+/// Tells a player who holds a seat in a running battle how to get back to it. False when there is no such
+/// seat.
 bool OfferRejoin(Services& services, std::uint64_t guid);
 /// Books and announces one player's rewards for a battle that has a result.
 void SettleBattle(Services& services, const Battle& battle, const Seat& seat);

@@ -17,12 +17,15 @@ template <class Report, rules::GoalFamily kFamily, opclient_t kReply>
 void AddBattleCounts(const Request& request) {
     Services& services = request.services;
     const auto report = request.Read<Report>();
-    if (report.id_size() != report.num_size() || std::ranges::any_of(report.num(), [](int num) { return num < 0; })) {
+    if (report.id_size() != report.num_size() ||
+        std::ranges::any_of(report.num(), [](int num) { return num < 0; })) {
         throw Refusal("Server_bad_request");
     }
     // The battle's rewards may raise the level, which opens tasks. The client books rewards first when both
     // replies reach it in one frame, so they always come first here.
-    const auto retry = [&services, session = request.session, frame = request.frame] { services.Dispatch(session, frame); };
+    const auto retry = [&services, session = request.session, frame = request.frame] {
+        services.Dispatch(session, frame);
+    };
     if (services.relay.PostponeUntilSettled(request.guid, retry)) return;
 
     Player player = services.players.Load(request.guid);

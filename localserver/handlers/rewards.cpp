@@ -31,11 +31,13 @@ enum FirstRecharge : int { kNotRecharged = 0, kRewardTaken = 2 };
 
 /// Books the rewards, and lists them in a reply for the client to book in turn.
 template <class Reply>
-void GrantAndReply(const Request& request, Player& player, const std::vector<Rds>& rewards, opclient_t opcode) {
+void GrantAndReply(const Request& request, Player& player, const std::vector<Rds>& rewards,
+                   opclient_t opcode) {
     Reply reply;
     for (const Rds& reward : rewards) {
         if (reward.type == game::kRewardRole) {
-            if (const auto role = request.services.players.GrantRole(player, reward.value1)) *reply.add_roles() = *role;
+            if (const auto role = request.services.players.GrantRole(player, reward.value1))
+                *reply.add_roles() = *role;
             continue;
         }
         game::rules::Grant(player.record, reward);
@@ -59,7 +61,8 @@ std::string Normalised(std::string_view typed) {
 }
 
 void RedeemGiftCode(const Request& request) {
-    const auto gift = std::ranges::find(kGiftCodes, Normalised(request.Read<pb::cmsg_libao>().code()), &GiftCode::code);
+    const auto gift =
+        std::ranges::find(kGiftCodes, Normalised(request.Read<pb::cmsg_libao>().code()), &GiftCode::code);
     if (gift == std::end(kGiftCodes)) throw Refusal("Server_unknown_code");
     Player player = request.services.players.Load(request.guid);
     if (game::rules::Contains(player.record.libao_nums(), gift->batch)) throw Refusal("Server_used_code");

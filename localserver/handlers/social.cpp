@@ -17,7 +17,9 @@ constexpr std::size_t kLongestGreeting = 135;
 
 int WaitingRequests(Services& services, std::uint64_t guid) {
     return static_cast<int>(
-        services.database.Run("SELECT count(*) FROM friend_requests WHERE receiver = ?", {guid}).at(0).number(0));
+        services.database.Run("SELECT count(*) FROM friend_requests WHERE receiver = ?", {guid})
+            .at(0)
+            .number(0));
 }
 
 kez::social_t RelationWith(Services& services, std::uint64_t guid, const kez::player_t& other) {
@@ -41,8 +43,8 @@ void Look(const Request& request) {
     Services& services = request.services;
     pb::smsg_social_look reply;
     if (request.Read<pb::cmsg_social_look>().type() == kRequestList) {
-        for (const Database::Row& row :
-             services.database.Run("SELECT sender, greeting FROM friend_requests WHERE receiver = ?", {request.guid})) {
+        for (const Database::Row& row : services.database.Run(
+                 "SELECT sender, greeting FROM friend_requests WHERE receiver = ?", {request.guid})) {
             kez::social_t& relation = *reply.add_socials();
             relation = RelationWith(services, request.guid, services.players.Load(row.number(0)).record);
             relation.set_stype(kRequestList);
@@ -58,8 +60,9 @@ void Apply(const Request& request) {
     const std::uint64_t target = application.target_guid();
     if (application.verify().size() > kLongestGreeting) throw Refusal("Server_bad_request");
     if (target == request.guid || !services.players.Find(target)) throw Refusal("Server_no_player");
-    services.database.Run("INSERT OR REPLACE INTO friend_requests (receiver, sender, greeting) VALUES (?, ?, ?)",
-                          {target, request.guid, application.verify()});
+    services.database.Run(
+        "INSERT OR REPLACE INTO friend_requests (receiver, sender, greeting) VALUES (?, ?, ?)",
+        {target, request.guid, application.verify()});
     request.Reply(SMSG_SOCIAL_APPLY);
 
     pb::smsg_social_apply notice;

@@ -18,12 +18,14 @@ pb::msg_team Describe(Services& services, const Team& team) {
     pb::msg_team message;
     message.set_team_id(team.id);
     message.set_team_type(kFreeTeam);
-    for (const std::uint64_t guid : team.members) *message.add_member()->mutable_player() = CardOf(services, guid);
+    for (const std::uint64_t guid : team.members)
+        *message.add_member()->mutable_player() = CardOf(services, guid);
     message.mutable_member(0)->set_member_type(kLeader);
     return message;
 }
 
-void PushToTeam(Services& services, const Team& team, opclient_t opcode, const google::protobuf::Message& message) {
+void PushToTeam(Services& services, const Team& team, opclient_t opcode,
+                const google::protobuf::Message& message) {
     for (const std::uint64_t guid : team.members) services.Push(guid, opcode, message);
 }
 

@@ -21,7 +21,8 @@ void DeclareOptions(CLI::App& app, localserver::Settings& settings) {
     app.add_option("--game-port", settings.game_port, "TCP port of the game link; 0 takes a free one");
     app.add_option("--battle-port", settings.battle_port, "UDP port of the battle link; 0 takes a free one");
     app.add_option("--public-host", settings.public_host, "Host given to clients, if not the address");
-    app.add_option("--public-battle-port", settings.public_battle_port, "Battle port given to clients, if another");
+    app.add_option("--public-battle-port", settings.public_battle_port,
+                   "Battle port given to clients, if another");
     app.add_flag("!--no-tutorial", settings.tutorial, "Start new players in the hall");
 
     localserver::BattleSettings& battle = settings.battle;
@@ -29,7 +30,9 @@ void DeclareOptions(CLI::App& app, localserver::Settings& settings) {
     app.add_option("--teams", battle.teams, "Teams of a team battle");
     app.add_option("--team-size", battle.team_size, "Players of a team");
     app.add_option("--battle-frames", battle.frames, "Length of a battle in frames");
-    const auto set_tick = [&battle](int milliseconds) { battle.tick = std::chrono::milliseconds(milliseconds); };
+    const auto set_tick = [&battle](int milliseconds) {
+        battle.tick = std::chrono::milliseconds(milliseconds);
+    };
     app.add_option_function<int>("--tick-ms", set_tick, "Time between two frames")->default_str("50");
 }
 
@@ -50,14 +53,16 @@ int main(int argc, char** argv) try {
                                    .http_port = kDefaultHttpPort,
                                    .game_port = kDefaultGamePort,
                                    .battle_port = kDefaultBattlePort};
-    CLI::App app("Glimmock's stand-in server, for playing together. Each player needs a --token of their own.");
+    CLI::App app(
+        "Glimmock's stand-in server, for playing together. Each player needs a --token of their own.");
     DeclareOptions(app, settings);
     CLI11_PARSE(app, argc, argv);
 
     const sigset_t stop_signals = BlockStopSignals();
     const localserver::Server server(std::move(settings));
     std::cout << "Serving at " << server.url() << "\n"
-              << "Join with: glimmock --server-url " << server.url() << " --token <a word of your own>" << std::endl;
+              << "Join with: glimmock --server-url " << server.url() << " --token <a word of your own>"
+              << std::endl;
     int signal = 0;
     sigwait(&stop_signals, &signal);
     return 0;

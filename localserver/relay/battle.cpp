@@ -65,7 +65,9 @@ Battle::Battle(std::uint64_t guid, BattleType type, const BattleSettings& settin
     Enter(Phase::kWaiting, kLinkTimeout);
 }
 
-bool Battle::HasRoom() const { return in_play() && camps_taken_ < camp_count() && 2 * next_frame_ < settings_.frames; }
+bool Battle::HasRoom() const {
+    return in_play() && camps_taken_ < camp_count() && 2 * next_frame_ < settings_.frames;
+}
 
 void Battle::AddCamp(const std::vector<protocol::game::msg_battle_player_info>& cards) {
     for (const auto& card : cards) {
@@ -78,7 +80,8 @@ void Battle::AddCamp(const std::vector<protocol::game::msg_battle_player_info>& 
 }
 
 Seat* Battle::SeatOf(std::uint64_t player_guid) {
-    const auto seat = std::ranges::find(seats_, player_guid, [](const Seat& each) { return each.card.guid(); });
+    const auto seat =
+        std::ranges::find(seats_, player_guid, [](const Seat& each) { return each.card.guid(); });
     return seat == seats_.end() ? nullptr : &*seat;
 }
 
@@ -90,7 +93,8 @@ void Battle::Link(Seat& seat, const engine::io::Endpoint& link) {
 
 void Battle::Unlink(Seat& seat) {
     seat.link.reset();
-    if (std::exchange(seat.playing, false) && in_play()) Publish(MakeOp(e_battle_msg::MSG_BATTLE_OUT, seat.card.guid()));
+    if (std::exchange(seat.playing, false) && in_play())
+        Publish(MakeOp(e_battle_msg::MSG_BATTLE_OUT, seat.card.guid()));
 }
 
 void Battle::SendHistory(const Seat& seat) const {
@@ -113,14 +117,16 @@ void Battle::SendHistory(const Seat& seat) const {
 }
 
 void Battle::Join(Seat& seat) {
-    if (in_play() && !std::exchange(seat.playing, true)) Publish(game::MakeJoinOp(seat.card, seat.release_counter));
+    if (in_play() && !std::exchange(seat.playing, true))
+        Publish(game::MakeJoinOp(seat.card, seat.release_counter));
 }
 
 void Battle::RelayInput(Seat& seat, const msg_battle_op& op) {
     if (!in_play() || !seat.playing || ++seat.ops_this_frame > kMostOpsPerFrame) return;
     const auto code = static_cast<e_battle_msg>(op.opcode());
     if (!IsPlayerInput(code) || op.guid() != seat.card.guid() || op.param_ints_size() > kMostParameters) {
-        engine::Log::Warning("server: player {} may not send this operation {}", seat.card.guid(), op.opcode());
+        engine::Log::Warning("server: player {} may not send this operation {}", seat.card.guid(),
+                             op.opcode());
         return;
     }
     msg_battle_op input = MakeOp(code, op.guid());

@@ -33,14 +33,14 @@ struct Seat {
     std::vector<std::function<void()>> after_settlement;
 };
 
-/// One lockstep battle. It simulates nothing: it stamps operations with a frame, keeps them all so that anyone can
-/// replay the battle from its start, and releases one frame per tick.
+/// One lockstep battle. It simulates nothing: it stamps operations with a frame, keeps them all so that
+/// anyone can replay the battle from its start, and releases one frame per tick.
 class Battle {
 public:
     using Sender = std::function<void(const engine::io::Endpoint& to, const std::string& frame)>;
 
     enum class Phase {
-        kWaiting,    ///< The clock starts with the first link.
+        kWaiting,  ///< The clock starts with the first link.
         kRunning,
         kDraining,   ///< Every frame is released; the clients are playing the last ones.
         kReporting,  ///< The finish notice is out.

@@ -15,8 +15,9 @@ void ChecksumAudit::Compare(std::uint64_t player, int frame, int checksum, Stati
     ++statistics.checksums_compared;
     if (checksum == first->checksum) return;
     ++statistics.checksums_mismatched;
-    engine::Log::Error("server: battle {} is out of step at frame {}: player {} has checksum {}, player {} has {}",
-                       battle_guid_, frame, first->player, first->checksum, player, checksum);
+    engine::Log::Error(
+        "server: battle {} is out of step at frame {}: player {} has checksum {}, player {} has {}",
+        battle_guid_, frame, first->player, first->checksum, player, checksum);
 }
 
 }  // namespace localserver

@@ -23,12 +23,17 @@ constexpr std::size_t kMostPostponed = 8;
 Relay::Relay(engine::io::EventLoop& loop, const Settings& settings, Handlers handlers)
     : settings_(settings.battle),
       handlers_(std::move(handlers)),
-      peer_(loop, {.local = {settings.address, settings.battle_port}, .max_incoming = kMaxLinks, .timeout = kLinkSilence},
+      peer_(loop,
+            {.local = {settings.address, settings.battle_port},
+             .max_incoming = kMaxLinks,
+             .timeout = kLinkSilence},
             std::bind_front(&Relay::OnPacket, this)),
       ticker_(loop, settings_.tick, std::bind_front(&Relay::Tick, this)) {}
 
-void Relay::SeatCamp(BattleType type, const std::vector<pb::msg_battle_player_info>& cards, std::uint64_t new_guid) {
-    auto battle = std::ranges::find_if(battles_, [&](const Battle& each) { return each.type() == type && each.HasRoom(); });
+void Relay::SeatCamp(BattleType type, const std::vector<pb::msg_battle_player_info>& cards,
+                     std::uint64_t new_guid) {
+    auto battle = std::ranges::find_if(
+        battles_, [&](const Battle& each) { return each.type() == type && each.HasRoom(); });
     if (battle == battles_.end()) {
         battle = battles_.emplace(battle, new_guid, type, settings_, std::bind_front(&Relay::Send, this));
     }
@@ -88,7 +93,8 @@ void Relay::Receive(const Endpoint& from, std::string_view bytes) {
 }
 
 void Relay::Handle(const Endpoint& from, const game::Frame& frame) try {
-    if (frame.opcode == opclient_t::CMSG_BATTLE_LINK) return TakeSeat(from, game::Decode<pb::cmsg_battle_link>(frame.body));
+    if (frame.opcode == opclient_t::CMSG_BATTLE_LINK)
+        return TakeSeat(from, game::Decode<pb::cmsg_battle_link>(frame.body));
     const Link& link = links_.at(from);
     if (!link.seat) return;
     Battle& battle = *link.battle;
@@ -105,7 +111,8 @@ void Relay::Handle(const Endpoint& from, const game::Frame& frame) try {
             return battle.audit().Compare(seat.card.guid(), checksum.zhen(), checksum.code(), statistics_);
         }
         case opclient_t::CMSG_BATTLE_END:
-            if (battle.Report(seat, game::Decode<kez::battle_result_t>(frame.body))) ++statistics_.battles_finished;
+            if (battle.Report(seat, game::Decode<kez::battle_result_t>(frame.body)))
+                ++statistics_.battles_finished;
             return;
         default:
             return Send(from, Refusal("Server_unsupported").frame());
@@ -120,7 +127,8 @@ void Relay::TakeSeat(const Endpoint& from, const pb::cmsg_battle_link& request) 
         Seat* seat = battle.SeatOf(request.guid());
         if (!seat || seat->code != request.code() || !battle.in_play()) continue;
         if (link.seat && link.seat != seat) throw Refusal("Server_bad_request");
-        // A player who leaves through the dialog keeps the old link open, and a crashed one's has yet to time out.
+        // A player who leaves through the dialog keeps the old link open, and a crashed one's has yet to time
+        // out.
         if (seat->link && *seat->link != from) Drop(*seat->link);
         link.battle = &battle;
         link.seat = seat;
@@ -132,7 +140,8 @@ void Relay::TakeSeat(const Endpoint& from, const pb::cmsg_battle_link& request) 
 void Relay::Send(const Endpoint& to, const std::string& frame) {
     Link& link = links_.at(to);
     for (std::size_t start = 0; start < frame.size() && !link.broken; start += game::kUdpChunkSize) {
-        link.broken = !peer_.Send(to, MessageId::kUser, std::string_view(frame).substr(start, game::kUdpChunkSize));
+        link.broken =
+            !peer_.Send(to, MessageId::kUser, std::string_view(frame).substr(start, game::kUdpChunkSize));
     }
 }
 
@@ -165,7 +174,8 @@ void Relay::Tick() {
 void Relay::Settle(Battle& battle) {
     const bool over = battle.phase() == Battle::Phase::kOver;
     for (Seat& seat : battle.seats()) {
-        // The end screen shows rewards on top of the old balances, so a client hears of them only once it is there.
+        // The end screen shows rewards on top of the old balances, so a client hears of them only once it is
+        // there.
         const bool ready = battle.result() && (seat.reported || !seat.link);
         if (seat.settled || !(ready || over)) continue;
         seat.settled = true;

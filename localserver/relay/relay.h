@@ -14,8 +14,8 @@ namespace localserver {
 class Relay {
 public:
     struct Handlers {
-        /// Once for each seat of a battle that has a result, after that seat's client has shown its end screen or
-        /// has gone.
+        /// Once for each seat of a battle that has a result, after that seat's client has shown its end
+        /// screen or has gone.
         std::function<void(const Battle&, const Seat&)> on_finished;
         /// A player's link fell silent in the middle of a battle.
         std::function<void(std::uint64_t guid)> on_cut_off;
@@ -31,7 +31,8 @@ public:
                   std::uint64_t new_guid);
     /// The player's seat in a battle that is still being played, or null.
     const Seat* SeatInPlay(std::uint64_t guid);
-    /// If the player's battle has finished and is not yet settled, keeps `work` until it is, and returns true.
+    /// If the player's battle has finished and is not yet settled, keeps `work` until it is, and returns
+    /// true.
     bool PostponeUntilSettled(std::uint64_t guid, std::function<void()> work);
 
 private:
@@ -54,7 +55,8 @@ private:
 
     void Tick();
     void Settle(Battle& battle);
-    /// Parts a battle that is over from its links, which stay open until their clients leave the result screens.
+    /// Parts a battle that is over from its links, which stay open until their clients leave the result
+    /// screens.
     void Retire(Battle& battle);
 
     BattleSettings settings_;

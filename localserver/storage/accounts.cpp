@@ -13,7 +13,9 @@ constexpr std::size_t kShortestName = 6;
 constexpr std::size_t kLongestName = 54;
 constexpr std::size_t kLongestPassword = 256;
 
-bool IsValidPassword(std::string_view password) { return !password.empty() && password.size() <= kLongestPassword; }
+bool IsValidPassword(std::string_view password) {
+    return !password.empty() && password.size() <= kLongestPassword;
+}
 
 bool AreValid(std::string_view username, std::string_view password) {
     return username.size() >= kShortestName && username.size() <= kLongestName && IsValidPassword(password);
@@ -27,7 +29,8 @@ std::string ReconnectHash(std::uint64_t guid, std::int32_t code) {
 
 AccountStatus Accounts::Register(std::string_view username, std::string_view password) {
     if (!AreValid(username, password)) return AccountStatus::kInvalid;
-    if (database_.FirstRow("SELECT guid FROM accounts WHERE username = ?", {username})) return AccountStatus::kNameTaken;
+    if (database_.FirstRow("SELECT guid FROM accounts WHERE username = ?", {username}))
+        return AccountStatus::kNameTaken;
     database_.Run("INSERT INTO accounts (guid, username, password_hash) VALUES (?, ?, ?)",
                   {database_.NewGuid(), username, HashPassword(password)});
     return AccountStatus::kOk;
@@ -35,7 +38,8 @@ AccountStatus Accounts::Register(std::string_view username, std::string_view pas
 
 Accounts::Verdict Accounts::Verify(std::string_view username, std::string_view password) {
     if (!AreValid(username, password)) return {AccountStatus::kInvalid};
-    const auto account = database_.FirstRow("SELECT guid, password_hash FROM accounts WHERE username = ?", {username});
+    const auto account =
+        database_.FirstRow("SELECT guid, password_hash FROM accounts WHERE username = ?", {username});
     if (!account) return {AccountStatus::kUnknownName};
     if (!PasswordMatches(password, account->bytes(1))) return {AccountStatus::kWrongPassword};
     return {AccountStatus::kOk, account->number(0)};
@@ -70,7 +74,8 @@ std::int32_t Accounts::IssueReconnectCode(std::uint64_t guid) {
 
 bool Accounts::IsReconnectCode(std::uint64_t guid, std::int32_t code) {
     return database_
-        .FirstRow("SELECT guid FROM accounts WHERE guid = ? AND reconnect_hash = ?", {guid, ReconnectHash(guid, code)})
+        .FirstRow("SELECT guid FROM accounts WHERE guid = ? AND reconnect_hash = ?",
+                  {guid, ReconnectHash(guid, code)})
         .has_value();
 }
 

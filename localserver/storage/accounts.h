@@ -31,7 +31,8 @@ public:
     AccountStatus ChangePassword(std::string_view username, std::string_view old_password,
                                  std::string_view new_password);
 
-    /// The account that a launch token stands for; a token not seen before, the empty one included, gets a new one.
+    /// The account that a launch token stands for; a token not seen before, the empty one included, gets a
+    /// new one.
     std::uint64_t GuidOfToken(std::string_view token);
 
     /// Voids the account's previous code.

@@ -38,12 +38,13 @@ int Bind(sqlite3_stmt* statement, int index, std::uint64_t number) {
 
 int Bind(sqlite3_stmt* statement, int index, std::string_view bytes) {
     // A null pointer would bind NULL rather than no bytes.
-    return sqlite3_bind_blob64(statement, index, bytes.empty() ? "" : bytes.data(), bytes.size(), SQLITE_STATIC);
+    return sqlite3_bind_blob64(statement, index, bytes.empty() ? "" : bytes.data(), bytes.size(),
+                               SQLITE_STATIC);
 }
 
 Database::Row ReadRow(sqlite3_stmt* statement) {
     std::vector<std::string> cells(sqlite3_column_count(statement));
-    for (int column = 0; std::string& cell : cells) {
+    for (int column = 0; std::string & cell : cells) {
         if (const void* bytes = sqlite3_column_blob(statement, column)) {
             cell.assign(static_cast<const char*>(bytes), sqlite3_column_bytes(statement, column));
         }
@@ -111,6 +112,8 @@ void Database::Transact(const std::function<void()>& work) {
     }
 }
 
-std::uint64_t Database::NewGuid() { return Run("UPDATE guids SET last = last + 1 RETURNING last").at(0).number(0); }
+std::uint64_t Database::NewGuid() {
+    return Run("UPDATE guids SET last = last + 1 RETURNING last").at(0).number(0);
+}
 
 }  // namespace localserver

@@ -20,7 +20,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// The server's SQLite file. Values reach a statement only as its "?" parameters. Failures throw StorageError.
+/// The server's SQLite file. Values reach a statement only as its "?" parameters. Failures throw
+/// StorageError.
 class Database {
 public:
     using Parameters = std::initializer_list<std::variant<std::uint64_t, std::string_view>>;
@@ -30,7 +31,9 @@ public:
     public:
         explicit Row(std::vector<std::string> cells) : cells_(std::move(cells)) {}
         const std::string& bytes(std::size_t column) const { return cells_.at(column); }
-        std::uint64_t number(std::size_t column) const { return bytes(column).empty() ? 0 : std::stoull(bytes(column)); }
+        std::uint64_t number(std::size_t column) const {
+            return bytes(column).empty() ? 0 : std::stoull(bytes(column));
+        }
 
     private:
         std::vector<std::string> cells_;

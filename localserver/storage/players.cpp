@@ -17,8 +17,10 @@ std::optional<Player> Players::Find(std::uint64_t guid) {
     const auto row = database_.FirstRow("SELECT record FROM players WHERE guid = ?", {guid});
     if (!row) return std::nullopt;
     const auto stored = game::Decode<protocol::game::smsg_login_player>(row->bytes(0));
-    Player player{.record = stored.player(), .history = {stored.battle_his().begin(), stored.battle_his().end()}};
-    for (const kez::role_t& role : stored.roles()) player.roles.push_back(std::make_shared<kez::role_t>(role));
+    Player player{.record = stored.player(),
+                  .history = {stored.battle_his().begin(), stored.battle_his().end()}};
+    for (const kez::role_t& role : stored.roles())
+        player.roles.push_back(std::make_shared<kez::role_t>(role));
     return player;
 }
 

@@ -44,7 +44,8 @@ BattleReward ComputeBattleReward(const RewardBasis& basis) {
 }
 
 void BookBattleEnd(kez::player_t& player, const protocol::game::smsg_battle_end& end) {
-    if (end.battle_his().rank() == 1 && player.box_zd_opened() == 0 && player.box_zd_num() < kDailyBonusWins) {
+    if (end.battle_his().rank() == 1 && player.box_zd_opened() == 0 &&
+        player.box_zd_num() < kDailyBonusWins) {
         player.set_box_zd_num(player.box_zd_num() + 1);
     }
     BookCup(player, end.cup());

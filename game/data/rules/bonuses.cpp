@@ -22,11 +22,13 @@ const Row* LogIfMissing(const Row* row, const char* table, int id) {
 std::vector<fQua> OwnedBonuses(const kez::player_t& player, const Roles& roles) {
     std::vector<fQua> bonuses;
     for (const auto& role : roles) {
-        const t_role* row = LogIfMissing(Config::get_t_role(role->template_id()), "t_role", role->template_id());
+        const t_role* row =
+            LogIfMissing(Config::get_t_role(role->template_id()), "t_role", role->template_id());
         if (!row) continue;
         for (const int id : row->gskills) {
             if (const t_role_buff* passive = LogIfMissing(Config::get_t_role_buff(id), "t_role_buff", id)) {
-                bonuses.push_back({passive->type, passive->param1, passive->param2, passive->param_value(role->level())});
+                bonuses.push_back(
+                    {passive->type, passive->param1, passive->param2, passive->param_value(role->level())});
             }
         }
     }
@@ -74,7 +76,8 @@ int NameColor(const kez::player_t& player, std::uint64_t now) {
     return now < player.yue_time() ? kMonthCard : 0;
 }
 
-protocol::game::msg_battle_player_info BattleCard(const kez::player_t& player, const Roles& roles, std::uint64_t now) {
+protocol::game::msg_battle_player_info BattleCard(const kez::player_t& player, const Roles& roles,
+                                                  std::uint64_t now) {
     protocol::game::msg_battle_player_info card;
     card.set_guid(player.guid());
     card.set_name(player.name());

@@ -57,7 +57,9 @@ bool AddRole(kez::player_t& player, Roles& roles, std::shared_ptr<kez::role_t> r
     return true;
 }
 
-int ItemCount(const kez::player_t& player, int id) { return CountOf(player.item_id(), player.item_num(), id); }
+int ItemCount(const kez::player_t& player, int id) {
+    return CountOf(player.item_id(), player.item_num(), id);
+}
 
 void AddItem(kez::player_t& player, int id, int num) {
     CounterList items = Items(player);

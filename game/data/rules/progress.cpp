@@ -21,7 +21,8 @@ CounterList Counters(kez::player_t& player, GoalFamily family) {
 
 /// The goal's row while the player can still work on it; null otherwise.
 const Goal* OpenGoal(const kez::player_t& player, GoalFamily family, int id) {
-    if (family == kAchievement) return Contains(player.achieve_reward(), id) ? nullptr : Config::get_t_achievement(id);
+    if (family == kAchievement)
+        return Contains(player.achieve_reward(), id) ? nullptr : Config::get_t_achievement(id);
     if (family == kDaily) return Contains(player.daily_reward(), id) ? nullptr : Config::get_t_daily(id);
     const t_task* task = Config::get_t_task(id);
     return task && player.level() >= task->level && !Contains(player.task_reward(), id) ? task : nullptr;
@@ -54,7 +55,8 @@ void AddProgressOfType(kez::player_t& player, GoalFamily family, int type, int n
 }
 
 void AddProgressOfType(kez::player_t& player, int type, int num) {
-    for (const GoalFamily family : {kAchievement, kTask, kDaily}) AddProgressOfType(player, family, type, num);
+    for (const GoalFamily family : {kAchievement, kTask, kDaily})
+        AddProgressOfType(player, family, type, num);
 }
 
 int StoredProgress(const kez::player_t& player, GoalFamily family, int id) {
