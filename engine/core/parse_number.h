@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -23,6 +25,13 @@ std::optional<Number> TryParseNumber(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+/// The same for text that must be a number: throws `std::invalid_argument` otherwise.
+template <class Number>
+Number ParseNumber(std::string_view text) {
+    if (const std::optional<Number> number = TryParseNumber<Number>(text)) return *number;
+    throw std::invalid_argument("\"" + std::string(text) + "\" is not a valid number");
 }
 
 }  // namespace engine

@@ -60,6 +60,11 @@ void Templates::RegisterType(std::string_view name, Factory factory) {
     Factories()[std::string(name)] = factory;
 }
 
+Ref<Component> Templates::AddComponent(Object& object, std::string_view type_name) {
+    const auto factory = Factories().find(type_name);
+    return factory == Factories().end() ? nullptr : &factory->second(object);
+}
+
 Templates::Entry Templates::Build(std::string_view path) {
     const Data data = Data::Load(path);
     auto prototype = std::make_unique<Object>(Object::Key(), std::string(path.substr(path.rfind('/') + 1)));

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+/// The launch settings and the application's constants.
+struct platform_config_common {
+    static constexpr std::string_view version = "1.0";
+    /// Base address of server.json and the update files; ends with a slash.
+    static inline std::string m_common_url;
+    /// The distribution channel; empty outside channel builds.
+    static inline std::string m_platform;
+    static inline bool m_debug = false;
+    /// Selects the column of the text tables.
+    static inline int32_t languageType = 0;
+    static constexpr int GameFrameRate = 30;
+    static constexpr std::string_view AppName = "Glimmock";
+
+    static constexpr int32_t kDefaultLanguage = 2;
+    /// Used by a launch that names no base address.
+    static inline std::string default_url = "http://127.0.0.1:8080/";
+    /// Used by the development launcher.
+    static inline std::string development_url = "http://127.0.0.1:8080/";
+};
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/net/proto/opcodes.h"
+#include "game/shell/hook.h"
+#include "game/shell/s_message.h"
+
+namespace game {
+
+class BattleTask;
+class GameManager;
+class MessageManager;
+class NetworkManager;
+
+/// What the root component asks of later layers when the game is entered and left.
+struct StartupHooks {
+    static inline Hook<void()> init_hall_scene;
+    static inline Hook<void()> init_player_store;
+    static inline Hook<Ref<NetworkManager>()> take_network_manager;
+    static inline Hook<Ref<MessageManager>()> take_message_manager;
+    static inline Hook<Ref<BattleTask>(Object& host)> add_battle_task;
+    static inline Hook<void()> register_achievement_replies;
+    static inline Hook<void()> remove_achievement_replies;
+    /// Creating the game manager runs the rest of start-up.
+    static inline Hook<Ref<GameManager>()> take_game_manager;
+    /// The update screen has finished.
+    static inline Hook<void()> update_complete;
+    /// Hands control back to whoever launched the game.
+    static inline Hook<void()> unload_sub_game;
+};
+
+/// The message hub, as panels and tools reach it.
+struct MessageHooks {
+    static inline Hook<void(s_message)> post;
+    static inline Hook<Subscription(const std::string& name, Callback<void(const s_message&)>)> listen;
+    static inline Hook<Subscription(opclient_t, Callback<void(std::string_view body)>)> listen_to_server;
+};
+
+/// What models, effects and scene loads set off in the layers that draw the game.
+struct ViewHooks {
+    /// Loads a new model's action script.
+    static inline Hook<void(Object& model, const std::string& name, bool is_show)> init_unit;
+    /// Makes a new effect hide itself while it is off screen.
+    static inline Hook<void(Object& effect)> watch_effect;
+    /// Undoes that hiding when an effect leaves its pool.
+    static inline Hook<void(Object& effect)> reveal_effect;
+    static inline Hook<void()> close_achievement_backdrop;
+};
+
+/// The current map's navigation meshes.
+struct NavigationHooks {
+    static inline Hook<void(const std::string& map)> load;
+    static inline Hook<void()> clear;
+    static inline Hook<bool(int x, int y)> unit_can_move;
+    static inline Hook<bool(int x, int y)> effect_can_move;
+};
+
+/// What only a program with a window can do.
+struct DesktopHooks {
+    static inline Hook<void(const std::string& url)> open_url;
+    static inline Hook<std::vector<uint8_t>()> capture_jpeg;
+};
+
+/// The script-text table.
+struct TextHooks {
+    static inline Hook<std::string(std::string_view key)> script_text;
+};
+
+/// The text of that key in the player's language, or the key itself when there is none.
+inline std::string ScriptText(std::string_view key) {
+    return TextHooks::script_text ? TextHooks::script_text(key) : std::string(key);
+}
+
+}  // namespace game
