@@ -18,6 +18,9 @@ inline constexpr WorldPoint kParkingPoint{18000000, 18000000};
 inline constexpr int kFrameMs = 50;
 inline constexpr int kFramesPerSecond = 20;
 
+/// The `aspeed` that doubles the pace of basic attacks.
+inline constexpr int kAttackSpeedUnit = 10000;
+
 /// Robots take their seat number as guid, and their level as `is_ai`; neither passes this.
 inline constexpr int kMaxRobotNumber = 99;
 
@@ -52,6 +55,16 @@ inline constexpr int kFirstSkill = 200;
 inline constexpr int kSkillCount = 10;
 }  // namespace item_ids
 
+inline bool IsSnow(int item_id) { return item_id == item_ids::kSnow || item_id == item_ids::kBossSnow; }
+/// The experience in snow of size 1.
+inline constexpr int kExpPerSnow = 20;
+
+/// The `time` of a buff that never runs out.
+inline constexpr int kEndlessBuff = -1;
+
+/// The bone alias at which effects sit on a model.
+inline constexpr char kAttachPoint[] = "accept";
+
 // What the numbers in the tables' type columns mean.
 
 /// `t_skill::type` and `t_skill_effect::skill_type`.
@@ -72,6 +85,11 @@ enum : int { kThrow = 1, kLob = 2, kCone = 4, kRing = 5, kCircle = 7, kMark = 10
 /// `t_skill_effect::target_type`.
 namespace target_kind {
 enum : int { kEnemies = 1, kEnemiesAndThrows = 2, kAllies = 3 };
+}
+
+/// `t_battle_buff::effect_type`; other values only group effects.
+namespace buff_look {
+enum : int { kNone = 0, kBlind = 3, kFrozen = 6 };
 }
 
 /// `t_battle_item::type`.

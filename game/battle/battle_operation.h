@@ -59,6 +59,8 @@ public:
     static void set_random_seed(int seed, int num);
     /// a <= result < b, or a when they are equal. Never put two draws in one expression.
     static int random(std::int64_t a, std::int64_t b);
+    /// One draw, whatever the percentage.
+    static bool Chance(int percent) { return random(0, 100) < percent; }
     static inline std::vector<double> rands;
     static inline int rand_index = 0;
 

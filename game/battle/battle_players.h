@@ -40,7 +40,8 @@ public:
 
     static constexpr int TICK = kFrameMs;
     static constexpr int FPS = kFramesPerSecond;
-    static constexpr int POWERUP = 300;  ///< Energy in one cell.
+    static constexpr int POWERUP = 300;          ///< Energy in one cell.
+    static constexpr int kCameraDistance = 170;  ///< In tenths of a scene unit.
 
     static inline WorldSettings settings;
 
@@ -52,7 +53,7 @@ public:
     static inline int member_num = 0;
     static inline int seed = 0;
     static inline int seed_add = 0;
-    static inline int dis = 170;  ///< Camera distance, in tenths of a scene unit.
+    static inline int dis = kCameraDistance;
 
     // The clock.
     static inline bool start = false;      ///< From `Init` to `Fini`.
@@ -87,7 +88,7 @@ public:
     static WorldHost& host();
     /// Starts an empty world on `settings.map_name`. False, with the reason logged, when the map is unusable.
     [[nodiscard]] static bool Init(const std::string& guid);
-    /// Empties and stops the world.
+    /// Empties and stops the world. `me` and `Boss` stay readable until the next `Init`.
     static void Fini();
     static BattleAnimal* FindUnit(const std::string& guid);
     static BattleAnimalPlayer* FindPlayer(const std::string& guid);
@@ -126,12 +127,15 @@ public:
     static void Stop1(BattleAnimal& bp, int r);
     static void Attackr1(BattleAnimal& bp, int r);
     static void PreRelease1(BattleAnimalPlayer& bp, int state);
-    /// Starts a release towards (x, y), if the unit may. Whether it owns the skill is not tested.
-    static void Release1(BattleAnimal& bp, int id, int x, int y, int r);
     static void Talent1(BattleAnimalPlayer& bp, int talent_id);
     static void BattleInsideMsg1(const std::string& guid, int id);
     /// Enters or leaves the snowman form; `is_init` for a record that arrives in it.
     static void MakeXueren(BattleAnimalPlayer& bp, bool flag, bool is_init);
+
+    // release_start.cpp
+
+    /// Starts a release towards (x, y), if the unit may. Whether it owns the skill is not tested.
+    static void Release1(BattleAnimal& bp, int id, int x, int y, int r);
 
     // unit_step.cpp
 
@@ -153,7 +157,7 @@ public:
 
     // unit_spawning.cpp
 
-    // Each draws a spawn point for a new record.
+    // Each sets a new record's starting values, and draws its spawn point.
     static void init_player(battle_player& record);
     static void init_monster(battle_monster& record);
     static void init_boss(battle_boss& record);

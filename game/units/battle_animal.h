@@ -27,6 +27,7 @@ struct CAttr {
 /// The look that all of a unit's buffs of one visual group share.
 struct Buffer_Effect {
     int num = 0;  ///< Buffs using it.
+    bool is_shown = false;
 };
 
 /// Indexes into a role's `yy` sounds.
@@ -63,6 +64,7 @@ public:
     void set_skill_attr_value(int skill_id, int t, int value);
     /// Caps at the maximum, but has no floor. With `xs`, a gain is shown as a heal.
     void set_hp(int hp, bool xs);
+    int hp_percent() const;
 
     // Body.
     double ur() const { return ur_ * get_scale(); }  ///< Collision radius.
@@ -76,12 +78,16 @@ public:
     /// `yc` lengthens it by a percentage, `time` replaces the row's milliseconds, `jt` the end frame.
     virtual void add_buff(int id, int yc = 0, std::optional<int> time = {}, std::optional<int> jt = {});
     void remove_buff(int id);
+    /// Takes away only the buff's look.
+    void remove_buff_effect(const t_battle_buff& buff);
     void remove_yinshen_buff();
     /// Takes back what the buffs gave; the revival that calls it empties the record's lists.
     void remove_all_buff();
     void init_buff();
     /// Ends the buffs whose time is up.
     void do_buff();
+    /// The percentage by which it lengthens the buffs that the skill gives.
+    int buff_duration_bonus(int skill_id) const;
 
     /// Regeneration and revival, once a frame.
     virtual void do_tick();
@@ -89,6 +95,7 @@ public:
     /// Knocks the unit `l` world units along `r` at speed `s`, unless it is in the air already.
     void set_jf(int r, int l, int s);
     void start_jf();
+    void UpdateJumpProgress();
 
     // Skills.
     virtual int get_skill_level(int /*id*/) const { return 1; }
@@ -143,7 +150,6 @@ protected:
 
 private:
     void add_buff_effect(const t_battle_buff& buff);
-    void remove_buff_effect(const t_battle_buff& buff);
     void ChangeSlotByBuff(int index, int amount);
     void TakeBackBuff(const t_battle_buff& buff);
     void EraseBuffAt(std::size_t index);

@@ -5,10 +5,13 @@
 
 #include "game/battle/battle_constants.h"
 
-// The simulated state of units, as plain data. A field added here also belongs in type_transform.cpp and
-// in the checksum. Positions are world units, headings whole degrees from +x towards +y, times frames.
+// The simulated state of units, as plain data. A field added here also belongs in the snapshot's
+// messages and in TypeTransform. Positions are world units, headings whole degrees from +x towards +y, times
+// frames.
 
 namespace game {
+
+struct t_penguin;
 
 enum class unit_type { Monster = 0, Player = 1, Boss = 2 };
 
@@ -69,6 +72,13 @@ struct battle_unit {
         x = point.x;
         y = point.y;
     }
+    void EnterAiState(int state, int frames = 0, WorldPoint goal = {}) {
+        ai_state = state;
+        totalZhen = frames;
+        nextPoint_x = goal.x;
+        nextPoint_y = goal.y;
+    }
+    WorldPoint ai_goal() const { return {nextPoint_x, nextPoint_y}; }
     bool operator==(const battle_unit&) const = default;
 };
 
@@ -124,8 +134,17 @@ struct battle_player : battle_unit {
     int cost = 0;         ///< Energy.
     int xueren_zhen = 0;  ///< Frame at which the snowman form began.
 
+    void SetHome(WorldPoint point) {
+        birth_x = point.x;
+        birth_y = point.y;
+    }
     bool operator==(const battle_player&) const = default;
 };
+
+/// The boss's `ai_state`.
+namespace boss_state {
+enum : int { kAsleep, kSeeking, kFighting };
+}
 
 struct battle_boss : battle_unit {
     int boss_id = 0;
@@ -146,6 +165,12 @@ struct battle_monster : battle_unit {
     int skill_id = 0;
     int skill_level = 0;
 
+    void SetHome(WorldPoint point) {
+        birth_x = point.x;
+        birth_y = point.y;
+    }
+    /// Fills the fields that follow from the creature's row.
+    void TakeIdentity(const t_penguin& row);
     bool operator==(const battle_monster&) const = default;
 };
 

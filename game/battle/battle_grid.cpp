@@ -1,0 +1,97 @@
+#include "game/battle/battle_grid.h"
+
+#include <stdexcept>
+
+#include "game/battle/cell_index.h"
+#include "game/battle/obstancle.h"
+#include "game/units/nav/nav_graph.h"
+#include "game/units/nav/nav_mesh.h"
+
+namespace game {
+namespace {
+
+struct LoadedMap {
+    obstancle grass;
+    navMeshInfo unit_mesh;
+    navMeshInfo effect_mesh;
+    CellIndex<std::string> by_guid;
+    CellIndex<int> by_tid;
+};
+
+LoadedMap loaded;
+
+void LoadMesh(navMeshInfo& mesh, const std::string& name) {
+    mesh.load_nav(name);
+    if (mesh.nodes.empty()) throw std::runtime_error("the navigation mesh " + name + " is missing or empty");
+}
+
+}  // namespace
+
+void BattleGrid::Init(const std::string& map_name) {
+    loaded = {};
+    loaded.grass.load_obs(map_name);
+    LoadMesh(loaded.unit_mesh, map_name + "_nav");
+    LoadMesh(loaded.effect_mesh, map_name + "_nav1");
+    NavUtil::InitNavTriInfoFromNavMesh(loaded.unit_mesh);
+
+    const int width = loaded.grass.get_x() * GRID_SIZE / BLOCK_SIZE;
+    const int height = loaded.grass.get_y() * GRID_SIZE / BLOCK_SIZE;
+    loaded.by_guid = {width, height};
+    loaded.by_tid = {width, height};
+}
+
+void BattleGrid::Fini() {
+    NavUtil::Clear();
+    loaded.unit_mesh.clear();
+    loaded.effect_mesh.clear();
+}
+
+bool BattleGrid::add(grid_type layer, const std::string& guid, int x, int y) {
+    return loaded.by_guid.Add(layer, guid, x, y);
+}
+
+bool BattleGrid::add(grid_type layer, int tid, int x, int y) { return loaded.by_tid.Add(layer, tid, x, y); }
+
+void BattleGrid::del(grid_type layer, const std::string& guid) { loaded.by_guid.Remove(layer, guid); }
+
+void BattleGrid::del(grid_type layer, int tid) { loaded.by_tid.Remove(layer, tid); }
+
+std::vector<std::string> BattleGrid::get(grid_type layer, int x, int y, int sz) {
+    std::vector<std::string> guids = loaded.by_guid.Near(layer, x, y, sz);
+    std::ranges::sort(guids);
+    return guids;
+}
+
+std::vector<int> BattleGrid::get_tids(grid_type layer, int x, int y, int sz) {
+    std::vector<int> tids = loaded.by_tid.Near(layer, x, y, sz);
+    std::ranges::sort(tids, {}, [](int tid) { return std::to_string(tid); });
+    return tids;
+}
+
+int BattleGrid::get_cao(int x, int y) {
+    // The file numbers its patches from 2.
+    return std::max(loaded.grass.get(x / GRID_SIZE, y / GRID_SIZE), 1) - 1;
+}
+
+bool BattleGrid::can_move(std::int64_t x, std::int64_t y) {
+    return loaded.unit_mesh.can_move(static_cast<int>(x), static_cast<int>(y));
+}
+
+bool BattleGrid::can_effect_move(int x, int y) { return loaded.effect_mesh.can_move(x, y); }
+
+WorldPoint BattleGrid::get_move_point(int x1, int y1, int xx, int yy) {
+    constexpr int kPrecision = 1000;
+    const auto apart = [](std::int64_t a, std::int64_t b) { return std::abs(a - b) > kPrecision; };
+    const auto halfway = [](std::int64_t a, std::int64_t b) { return static_cast<int>((a + b) / 2); };
+
+    WorldPoint reached{x1, y1};
+    WorldPoint blocked{xx, yy};
+    if (can_move(xx, yy)) return blocked;
+    while (apart(reached.x, blocked.x) || apart(reached.y, blocked.y)) {
+        const WorldPoint middle{halfway(reached.x, blocked.x), halfway(reached.y, blocked.y)};
+        (can_move(middle.x, middle.y) ? reached : blocked) = middle;
+    }
+    return reached;
+}
+
+}  // namespace game

@@ -1,0 +1,101 @@
+#include "game/battle/battle_players.h"
+
+#include "engine/core/log.h"
+#include "game/battle/battle_grid.h"
+#include "game/battle/battle_operation.h"
+#include "game/data/tables/config.h"
+
+namespace game {
+namespace {
+
+/// Someone the world calls, or a stand-in that does nothing.
+template <typename Interface>
+struct Observer {
+    Interface& get() { return connected ? *connected : nobody; }
+
+    Interface* connected = nullptr;
+    Interface nobody;
+};
+
+Observer<WorldView> world_view;
+Observer<WorldProgress> world_progress;
+Observer<WorldHost> world_host;
+
+constexpr int kItemKinds = 5;
+
+}  // namespace
+
+void BattlePlayers::Connect(WorldView* view, WorldProgress* progress, WorldHost* host) {
+    world_view.connected = view;
+    world_progress.connected = progress;
+    world_host.connected = host;
+}
+
+WorldView& BattlePlayers::view() { return world_view.get(); }
+WorldProgress& BattlePlayers::progress() { return world_progress.get(); }
+WorldHost& BattlePlayers::host() { return world_host.get(); }
+
+bool BattlePlayers::Init(const std::string& guid) {
+    Fini();
+    battle_guid = guid;
+    me = nullptr;
+    Boss = nullptr;
+    Camps.clear();
+    item_num.clear();
+    for (int kind = 1; kind <= kItemKinds; ++kind) item_num[kind] = 0;
+    ClearOperations();
+    init_item = false;
+    jiasu = false;
+    zhen = 0;
+    max_zhen = -1;
+    battle_type = battle_kind::kSingle;
+    self_camp = 0;
+    team_num = 0;
+    member_num = 0;
+    dis = kCameraDistance;
+    Config::SetBattleRandom(BattleOperation::random);
+
+    try {
+        BattleGrid::Init(settings.map_name);
+    } catch (const std::runtime_error& error) {
+        engine::Log::Error("cannot start a battle on {}: {}", settings.map_name, error.what());
+        return false;
+    }
+    start = true;
+    view().WorldStarted();
+    return true;
+}
+
+void BattlePlayers::Fini() {
+    view().WorldCleared();
+    BattleGrid::Fini();
+    effects_list.clear();
+    effects.clear();
+    effects_list_change = false;
+    items.clear();
+    players.clear();
+    players_list.clear();
+    penguin_list.clear();
+    players_list_change = false;
+    start = false;
+}
+
+BattleAnimal* BattlePlayers::FindUnit(const std::string& guid) {
+    const auto found = players.find(guid);
+    return found == players.end() ? nullptr : found->second.get();
+}
+
+BattleAnimalPlayer* BattlePlayers::FindPlayer(const std::string& guid) {
+    BattleAnimal* unit = FindUnit(guid);
+    return unit ? unit->as_player() : nullptr;
+}
+
+std::vector<BattleAnimal*> BattlePlayers::UnitsNear(int x, int y, int sz) {
+    std::vector<BattleAnimal*> units;
+    for (const std::string& guid : BattleGrid::get(grid_type::et_player, x, y, sz)) {
+        if (BattleAnimal* unit = FindUnit(guid)) units.push_back(unit);
+    }
+    return units;
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "game/battle/battle_grid.h"
+
+namespace game {
+
+/// Which keys lie in which cell of the spatial grid. A key belongs to one layer and one cell.
+template <typename Key>
+class CellIndex {
+public:
+    CellIndex() = default;
+    CellIndex(int width, int height) : width_(width), height_(height), cells_(width * height) {}
+
+    bool Add(grid_type layer, const Key& key, int x, int y) {
+        // Division truncates towards zero, so the first row and column reach a little below 0.
+        const int column = x / kCellSize;
+        const int row = y / kCellSize;
+        if (column < 0 || row < 0 || column >= width_ || row >= height_) return false;
+
+        const int cell = column + width_ * row;
+        const auto [location, is_new] = locations_.try_emplace(key, cell);
+        if (!is_new) {
+            if (location->second == cell) return false;
+            std::erase(cells_[location->second], Entry{layer, key});
+            location->second = cell;
+        }
+        cells_[cell].push_back({layer, key});
+        return true;
+    }
+
+    void Remove(grid_type layer, const Key& key) {
+        const auto location = locations_.find(key);
+        if (location == locations_.end()) return;
+        std::erase(cells_[location->second], Entry{layer, key});
+        locations_.erase(location);
+    }
+
+    /// The layer's keys in the square of cells that covers `reach` around the point, unsorted.
+    std::vector<Key> Near(grid_type layer, int x, int y, int reach) const {
+        const int span = reach / kCellSize + 1;
+        const int first_column = std::max(x / kCellSize - span, 0);
+        const int last_column = std::min(x / kCellSize + span, width_ - 1);
+        const int last_row = std::min(y / kCellSize + span, height_ - 1);
+
+        std::vector<Key> keys;
+        for (int row = std::max(y / kCellSize - span, 0); row <= last_row; ++row) {
+            for (int column = first_column; column <= last_column; ++column) {
+                for (const Entry& entry : cells_[column + width_ * row]) {
+                    if (entry.layer == layer) keys.push_back(entry.key);
+                }
+            }
+        }
+        return keys;
+    }
+
+private:
+    static constexpr int kCellSize = BattleGrid::BLOCK_SIZE;
+
+    struct Entry {
+        grid_type layer;
+        Key key;
+
+        bool operator==(const Entry&) const = default;
+    };
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::vector<Entry>> cells_;
+    std::unordered_map<Key, int> locations_;
+};
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#include "game/battle/obstancle.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+
+namespace game {
+
+void obstancle::load_obs(const std::string& name) {
+    engine::Log::Info("loading the grass of {}", name);
+    m_name = name;
+    clear();
+    const auto text = engine::Assets::Read("config/mission/" + name, ".txt");
+    if (!text) throw std::runtime_error("err config__" + name);
+    Parse(*text);
+}
+
+void obstancle::Parse(std::string_view text) {
+    clear();
+    std::vector<int> row;
+    for (std::size_t end; (end = text.find_first_of("\t\n")) != text.npos; text.remove_prefix(end + 1)) {
+        row.push_back(ParseValue(text.substr(0, end)));
+        if (text[end] != '\n') continue;
+        if (!m_records.empty() && std::ssize(row) != get_x())
+            Fail("its length differs from the first line's");
+        m_records.push_back(std::move(row));
+        row.clear();
+    }
+    if (m_records.empty()) Fail("there is no complete line");
+}
+
+int obstancle::get(int x, int y) const {
+    if (x < 0 || x >= get_x() || y < 0 || y >= get_y()) return -1;
+    return m_records[get_y() - 1 - y][x];
+}
+
+int obstancle::ParseValue(std::string_view text) const {
+    constexpr std::string_view kSpace = " \r";
+    text.remove_prefix(std::min(text.find_first_not_of(kSpace), text.size()));
+    text = text.substr(0, text.find_last_not_of(kSpace) + 1);
+    if (text.starts_with('+')) text.remove_prefix(1);
+
+    int value = 0;
+    const char* const last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (error != std::errc{} || end != last) Fail(fmt::format("\"{}\" is not an integer", text));
+    return value;
+}
+
+void obstancle::Fail(std::string_view problem) const {
+    throw std::runtime_error(fmt::format("grass file {}, line {}: {}", m_name, get_y() + 1, problem));
+}
+
+}  // namespace game

@@ -1,0 +1,125 @@
+// The queue of relayed operations and their handlers. Any peer may send anything: a handler tests all that it
+// needs before it changes or draws anything, so every client discards the same operations.
+
+#include <deque>
+
+#include "engine/core/log.h"
+#include "game/battle/battle_players.h"
+#include "game/battle/join_reader.h"
+#include "game/net/proto/battle_msg.h"
+#include "game/net/proto/battle_op.pb.h"
+
+namespace game {
+namespace {
+
+using Op = BattlePlayers::Op;
+
+/// The robot level of a player who has left.
+constexpr int kStandInLevel = 2;
+
+/// In order of arrival, which is the server's order of frames.
+std::deque<Op> pending;
+
+/// The operation's unit, if it exists and the operation has that many integers.
+BattleAnimal* UnitOf(const Op& op, int parameters) {
+    return op.param_ints_size() < parameters ? nullptr : BattlePlayers::FindUnit(std::to_string(op.guid()));
+}
+
+BattleAnimalPlayer* PlayerOf(const Op& op, int parameters) {
+    BattleAnimal* unit = UnitOf(op, parameters);
+    return unit ? unit->as_player() : nullptr;
+}
+
+void In(const Op& op) {
+    std::optional<battle_player> record = ReadJoin(op);
+    if (!record) return engine::Log::Warning("discarded a malformed join of {}", op.guid());
+    BattlePlayers::init_player(*record);
+    BattlePlayers::addplayer(std::move(*record), true);
+    BattlePlayers::change_player_list();
+}
+
+void Out(const Op& op) {
+    BattleAnimalPlayer* unit = PlayerOf(op, 0);
+    if (!unit) return;
+    unit->player.is_ai = kStandInLevel;
+    BattlePlayers::PreRelease1(*unit, 0);
+    BattlePlayers::InitAIBaseInfo(unit->player);
+}
+
+void Move(const Op& op) {
+    if (BattleAnimal* unit = UnitOf(op, 1)) BattlePlayers::Move1(*unit, op.param_ints(0));
+}
+
+void Stop(const Op& op) {
+    if (BattleAnimal* unit = UnitOf(op, 1)) BattlePlayers::Stop1(*unit, op.param_ints(0));
+}
+
+void PreRelease(const Op& op) {
+    if (BattleAnimalPlayer* unit = PlayerOf(op, 1)) BattlePlayers::PreRelease1(*unit, op.param_ints(0));
+}
+
+void Release(const Op& op) {
+    const auto& ints = op.param_ints();
+    if (BattleAnimal* unit = UnitOf(op, 4))
+        BattlePlayers::Release1(*unit, ints[0], ints[1], ints[2], ints[3]);
+}
+
+void Talent(const Op& op) {
+    if (BattleAnimalPlayer* unit = PlayerOf(op, 1)) BattlePlayers::Talent1(*unit, op.param_ints(0));
+}
+
+void Attackr(const Op& op) {
+    if (BattleAnimal* unit = UnitOf(op, 1)) BattlePlayers::Attackr1(*unit, op.param_ints(0));
+}
+
+void BattleInsideMsg(const Op& op) {
+    if (BattleAnimal* unit = UnitOf(op, 1))
+        BattlePlayers::BattleInsideMsg1(unit->animal.guid, op.param_ints(0));
+}
+
+void Dispatch(const Op& op) {
+    using enum e_battle_msg;
+    const auto code = static_cast<e_battle_msg>(op.opcode());
+    if (!BattlePlayers::jiasu) engine::Log::Info("op: {} => {}", op.opcode(), BattleMsgName(code));
+
+    // clang-format off
+    switch (code) {
+        case MSG_BATTLE_IN:         return In(op);
+        case MSG_BATTLE_OUT:        return Out(op);
+        case MSG_BATTLE_STATE:      return BattlePlayers::host().send_state();
+        case MSG_BATTLE_CODE:       return BattlePlayers::host().send_code();
+        case MSG_BATTLE_MOVE:       return Move(op);
+        case MSG_BATTLE_STOP:       return Stop(op);
+        case MSG_BATTLE_PRERELEASE: return PreRelease(op);
+        case MSG_BATTLE_RELEASE:    return Release(op);
+        case MSG_BATTLE_TALENT:     return Talent(op);
+        case MSG_BATTLE_ATTACKR:    return Attackr(op);
+        case MSG_BATTLE_INSIDE_MSG: return BattleInsideMsg(op);
+        default:                    return;
+    }
+    // clang-format on
+}
+
+}  // namespace
+
+void BattlePlayers::AddOperation(const Op& msg) {
+    if (start) pending.push_back(msg);
+}
+
+void BattlePlayers::ClearOperations() { pending.clear(); }
+
+void BattlePlayers::do_operation() {
+    while (!pending.empty() && pending.front().zhen() <= zhen) {
+        const Op op = std::move(pending.front());
+        pending.pop_front();
+        if (op.zhen() == zhen) {
+            Dispatch(op);
+        } else {
+            // Left in place, it would hold up every later operation for good.
+            engine::Log::Warning("dropped operation {} of the past frame {} at {}", op.opcode(), op.zhen(),
+                                 zhen);
+        }
+    }
+}
+
+}  // namespace game
