@@ -1,0 +1,170 @@
+#include "game/data/rules/progress.h"
+#include "game/net/proto/battle_entry.pb.h"
+#include "game/net/proto/reward.pb.h"
+#include "game/net/proto/social.pb.h"
+#include "localserver/storage/database.h"
+#include "tests/localserver/server_fixture.h"
+
+namespace localserver {
+namespace {
+
+using game::Config;
+using game::rules::GoalFamily;
+using game::rules::StoredProgress;
+using testing::ElementsAre;
+
+class Lobby : public ServerFixture {
+protected:
+    Lobby() { link_.SignIn("token"); }
+
+    void Edit(const std::function<void(kez::player_t&)>& edit) { server_->EditPlayer(link_.guid, edit); }
+
+    pb::smsg_error Refused(opclient_t opcode, const google::protobuf::Message& request) {
+        link_.Send(opcode, request);
+        return link_.AwaitError();
+    }
+
+    GameLink link_{port()};
+};
+
+/// The first achievement that is, or is not, counted in battles.
+const game::t_achievement& FirstAchievement(bool counted_in_battle) {
+    for (const auto& [id, row] : Config::t_achievements) {
+        if ((row.dtype == game::Goal::kCountedInBattle) == counted_in_battle && row.target_num > 1)
+            return row;
+    }
+    throw std::logic_error("no such achievement");
+}
+
+TEST_F(Lobby, GiftCodePaysOnceAndBalancesFollowTheReply) {
+    EXPECT_THAT(Refused(CMSG_LIBAO, Make<pb::cmsg_libao>("code: 'SLUSH'")), Says("Server_unknown_code"));
+    link_.Send(CMSG_LIBAO, Make<pb::cmsg_libao>("code: ' snowDay'"));
+    const auto gift = link_.Await<pb::smsg_libao>(SMSG_LIBAO);
+    EXPECT_THAT(gift.value1s(), ElementsAre(game::kResourceGold, game::kResourceJewel));
+    EXPECT_THAT(gift.value2s(), ElementsAre(500, 50));
+    const auto balances = link_.Await<pb::smsg_notify_resource>(SMSG_NOTIFY_RESOURCE);
+    EXPECT_EQ(std::pair(balances.gold(), balances.jewel()), std::pair(500, 50));
+
+    Restart();
+    GameLink again(port());
+    EXPECT_EQ(again.SignIn("token").player().gold(), 500);
+    again.Send(CMSG_LIBAO, Make<pb::cmsg_libao>("code: 'SNOWDAY'"));
+    EXPECT_THAT(again.AwaitError(), Says("Server_used_code"));
+}
+
+TEST_F(Lobby, GrantThatCannotBeStoredIsNeverAnnounced) {
+    Database database(folder_.path());
+    // FAIL leaves the row written, so only the rollback takes the grant back.
+    database.Run(
+        "CREATE TRIGGER full_disk AFTER INSERT ON players BEGIN SELECT RAISE(FAIL, 'disk full'); END");
+    link_.Send(CMSG_LIBAO, Make<pb::cmsg_libao>("code: 'SNOWDAY'"));
+    EXPECT_THAT(link_.Drain(), ElementsAre(SMSG_ERROR));
+
+    database.Run("DROP TRIGGER full_disk");
+    link_.Send(CMSG_LIBAO, Make<pb::cmsg_libao>("code: 'SNOWDAY'"));
+    EXPECT_EQ(link_.StoredPlayer().gold(), 500);
+}
+
+TEST_F(Lobby, CardRewardsNeedTheirCardAndPayOnce) {
+    const std::function<void(kez::player_t&)> earn[] = {
+        [](kez::player_t& player) { player.set_first_recharge(1); },
+        [](kez::player_t& player) { player.set_yue_time(kSaturdayNoon + 100 * kHour); },
+        [](kez::player_t& player) { player.set_nian_time(kSaturdayNoon + 100 * kHour); },
+    };
+    for (int type = 0; type < 3; ++type) {
+        const auto claim = Make<pb::cmsg_vip_reward>("type: {}", type);
+        EXPECT_THAT(Refused(CMSG_VIP_REWARD, claim), Says("Server_not_earned")) << type;
+        Edit(earn[type]);
+        link_.Send(CMSG_VIP_REWARD, claim);
+        const auto reply = link_.Await<pb::smsg_vip_reward>(SMSG_VIP_REWARD);
+        ASSERT_EQ(reply.roles_size(), 1) << type;
+        EXPECT_THAT(link_.StoredPlayer().role_guid(), testing::Contains(reply.roles(0).guid()));
+        EXPECT_THAT(Refused(CMSG_VIP_REWARD, claim), Says("Server_claimed")) << type;
+    }
+
+    now_ += 24 * kHour;
+    EXPECT_EQ(link_.SignIn("token").roles_size(), 4);
+    EXPECT_THAT(Refused(CMSG_VIP_REWARD, Make<pb::cmsg_vip_reward>("type: 1")), Says("Server_not_earned"))
+        << "the year card replaces the month card";
+    link_.Send(CMSG_VIP_REWARD, Make<pb::cmsg_vip_reward>("type: 2"));
+    EXPECT_EQ(link_.Await<pb::smsg_vip_reward>(SMSG_VIP_REWARD).roles_size(), 0)
+        << "the role is owned by now";
+}
+
+TEST_F(Lobby, VideoAndShareAreBookedAsTheClientBooksThem) {
+    link_.Send(CMSG_ADVERTISEMENT);
+    link_.Send(CMSG_FENXIANG);
+    EXPECT_THAT(link_.Drain(), ElementsAre(SMSG_ADVERTISEMENT, SMSG_NOTIFY_RESOURCE, SMSG_FENXIANG));
+    const kez::player_t player = link_.StoredPlayer();
+    EXPECT_EQ(player.jewel(), 20);
+    EXPECT_EQ(player.advertisement_num(), 1);
+    EXPECT_EQ(player.advertisement_time(), kSaturdayNoon);
+    EXPECT_EQ(player.fenxiang_state(), 1);
+}
+
+TEST_F(Lobby, ReportedCountsLeadToOneClaim) {
+    const game::t_achievement& goal = FirstAchievement(true);
+    const int lobby_goal = FirstAchievement(false).id;
+    const auto claim = Make<pb::cmsg_achieve>("id: {}", goal.id);
+    link_.Send(CMSG_BATTLE_ACHIEVE,
+               Make<pb::cmsg_battle_achieve>("id: [{}, {}, -5] num: [1, 1, 1]", goal.id, lobby_goal));
+    link_.Send(CMSG_BATTLE_TASK);
+    link_.Send(CMSG_BATTLE_DAILY);
+    EXPECT_THAT(link_.Drain(), ElementsAre(SMSG_BATTLE_ACHIEVE, SMSG_BATTLE_TASK, SMSG_BATTLE_DAILY));
+    EXPECT_THAT(link_.StoredPlayer().achieve_id(), ElementsAre(goal.id));
+    EXPECT_THAT(Refused(CMSG_ACHIEVE, claim), Says("Server_not_earned"));
+    EXPECT_THAT(Refused(CMSG_BATTLE_ACHIEVE, Make<pb::cmsg_battle_achieve>("id: [1, 2] num: 1")),
+                Says("Server_bad_request"));
+
+    link_.Send(CMSG_BATTLE_ACHIEVE, Make<pb::cmsg_battle_achieve>("id: {} num: 2147483647", goal.id));
+    EXPECT_EQ(StoredProgress(link_.StoredPlayer(), GoalFamily::kAchievement, goal.id), goal.target_num);
+    link_.Send(CMSG_ACHIEVE, claim);
+    link_.Await(SMSG_ACHIEVE);
+    EXPECT_THAT(Refused(CMSG_ACHIEVE, claim), Says("Server_claimed"));
+    const kez::player_t player = link_.StoredPlayer();
+    EXPECT_EQ(player.achieve_point(), goal.point);
+    EXPECT_THAT(player.achieve_id(), ElementsAre());
+}
+
+TEST_F(Lobby, OfflineBattlePaysOnceAndRanksOnlyBeginners) {
+    const auto report = Make<pb::cmsg_offline_battle_end>("rank: 1");
+    const auto play = [&] {
+        link_.Send(CMSG_OFFLINE_BATTLE, Make<pb::cmsg_offline_battle>("fight: 8"));
+        link_.Send(CMSG_OFFLINE_BATTLE, Make<pb::cmsg_offline_battle>("fight: 0"));
+        link_.Send(CMSG_OFFLINE_BATTLE_END, report);
+        return link_.Await<pb::smsg_offline_battle_end>(SMSG_OFFLINE_BATTLE_END);
+    };
+    const int gold = GoldOfFirstWin(link_.SignIn("token"));
+    const auto beginner = play();
+    EXPECT_EQ(std::tuple(beginner.gold(), beginner.exp(), beginner.cup()), std::tuple(gold, 60, 1));
+    EXPECT_THAT(Refused(CMSG_OFFLINE_BATTLE_END, report), Says("Server_bad_request"));
+
+    Edit([](kez::player_t& player) { player.set_level(3); });
+    const auto veteran = play();
+    EXPECT_EQ(std::pair(veteran.exp(), veteran.cup()), std::pair(0, 1));
+    const kez::player_t player = link_.StoredPlayer();
+    EXPECT_EQ(player.gold(), beginner.gold() + veteran.gold());
+    EXPECT_EQ(player.battle_gold(), player.gold());
+    EXPECT_EQ(player.cup(), 1);
+}
+
+TEST_F(Lobby, FriendRequestWaitsForItsReceiver) {
+    GameLink other(port());
+    const std::string name = other.SignIn("other").player().name();
+    EXPECT_THAT(Refused(CMSG_SOCIAL_APPLY, Make<pb::cmsg_social_apply>("target_guid: 3")),
+                Says("Server_no_player"));
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        other.Send(CMSG_SOCIAL_APPLY,
+                   Make<pb::cmsg_social_apply>("target_guid: {} verify: 'Hello'", link_.guid));
+        other.Await(SMSG_SOCIAL_APPLY);
+        EXPECT_EQ(link_.Await<pb::smsg_social_apply>(SMSG_SOCIAL_APPLY_RECEIVE).num(), 1);
+    }
+    link_.Send(CMSG_SOCIAL_LOOK, Make<pb::cmsg_social_look>("type: 1"));
+    const auto requests = link_.Await<pb::smsg_social_look>(SMSG_SOCAIL_LOOK);
+    ASSERT_EQ(requests.socials_size(), 1);
+    EXPECT_EQ(requests.socials(0).name(), name);
+    EXPECT_EQ(requests.socials(0).verify(), "Hello");
+}
+
+}  // namespace
+}  // namespace localserver

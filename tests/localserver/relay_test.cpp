@@ -1,0 +1,342 @@
+#include "game/net/proto/battle_entry.pb.h"
+#include "game/net/proto/battle_link.pb.h"
+#include "game/net/proto/battle_msg.h"
+#include "game/net/proto/team.pb.h"
+#include "tests/localserver/server_fixture.h"
+
+namespace localserver {
+namespace {
+
+using namespace std::chrono_literals;
+using enum game::e_battle_msg;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr int kCampIndex = 0;
+constexpr int kReleaseCounterIndex = 8;
+
+/// A player who follows a battle's stream as the game does, and checks that it keeps its promises.
+struct Fighter {
+    Fighter(int port, const std::string& token) : hall(port) { hall.SignIn(token); }
+
+    void Remember(const auto& offer) {
+        battle_port = offer.udp_port();
+        code = offer.code();
+    }
+
+    void AskForSingleBattle() {
+        hall.Send(CMSG_SINGLE_BATTLE);
+        Remember(hall.Await<pb::smsg_single_battle>(SMSG_SINGLE_BATTLE));
+    }
+
+    void SendLink() {
+        link = std::make_unique<BattleLink>(battle_port);
+        link->Send(CMSG_BATTLE_LINK, Make<pb::cmsg_battle_link>("guid: {} code: '{}'", hall.guid, code));
+    }
+
+    void ReadStart() {
+        start = link->Await<pb::smsg_battle_link>(SMSG_BATTLE_LINK);
+        EXPECT_TRUE(start.has_state());
+        EXPECT_EQ(start.is_state(), start.ops().empty() ? 0 : 1);
+        ops.assign(start.ops().begin(), start.ops().end());
+        next_frame = start.zhen();
+    }
+
+    /// Links and joins; returns the join operation.
+    pb::msg_battle_op Enter() {
+        SendLink();
+        ReadStart();
+        link->Send(CMSG_BATTLE_IN);
+        return AwaitOp(MSG_BATTLE_IN, hall.guid);
+    }
+
+    opclient_t Step() {
+        const game::Frame frame = link->Next();
+        if (frame.opcode == SMSG_BATTLE_ZHEN) {
+            EXPECT_EQ(game::Decode<pb::smsg_battle_zhen>(frame.body).maxzhen(), next_frame++)
+                << "a gap or a repeat";
+        } else if (frame.opcode == SMSG_BATTLE_OP) {
+            ops.push_back(game::Decode<pb::msg_battle_op>(frame.body));
+            EXPECT_EQ(ops.back().zhen(), next_frame) << "an operation belongs just before its frame's tick";
+        }
+        return frame.opcode;
+    }
+
+    pb::msg_battle_op AwaitOp(game::e_battle_msg wanted, std::uint64_t guid) {
+        for (const int give_up = next_frame + 5000; next_frame < give_up;) {
+            if (Step() != SMSG_BATTLE_OP) continue;
+            if (ops.back().opcode() == static_cast<int>(wanted) && ops.back().guid() == guid)
+                return ops.back();
+        }
+        throw std::runtime_error("no " + game::BattleMsgName(wanted) + " came");
+    }
+
+    void PlayToTheEnd() {
+        while (Step() != SMSG_BATTLE_FINISH) continue;
+    }
+
+    void SendOp(game::e_battle_msg op, std::uint64_t guid) {
+        link->Send(CMSG_BATTLE_OP, Make<pb::msg_battle_op>("zhen: 1 opcode: {} guid: {} param_ints: 90",
+                                                           static_cast<int>(op), guid));
+    }
+
+    /// Frame, code and guid of every operation seen, checksum requests aside.
+    std::vector<std::tuple<int, int, std::uint64_t>> History() const {
+        std::vector<std::tuple<int, int, std::uint64_t>> history;
+        for (const auto& op : ops) {
+            if (op.opcode() != static_cast<int>(MSG_BATTLE_CODE))
+                history.emplace_back(op.zhen(), op.opcode(), op.guid());
+        }
+        return history;
+    }
+
+    GameLink hall;
+    int battle_port = 0;
+    std::string code;
+    std::unique_ptr<BattleLink> link;
+    pb::smsg_battle_link start;
+    std::vector<pb::msg_battle_op> ops;
+    int next_frame = 0;
+};
+
+/// A report of (guid, score) entries in the given order.
+kez::battle_result_t Result(std::initializer_list<std::pair<std::uint64_t, int>> entries) {
+    kez::battle_result_t result;
+    for (const auto& [guid, score] : entries) {
+        result.MergeFrom(Make<kez::battle_result_t>(
+            "player_guids: {} scores: {} shas: 4 lshas: 3 dies: 2 achieves: 0", guid, score));
+    }
+    return result;
+}
+
+class RelayFixture : public ServerFixture {
+protected:
+    explicit RelayFixture(const BattleSettings& battle) : ServerFixture(battle) {}
+
+    void EnterTogether() {
+        for (Fighter* fighter : {&ann_, &bob_}) fighter->AskForSingleBattle();
+        for (Fighter* fighter : {&ann_, &bob_}) fighter->Enter();
+    }
+
+    Fighter ann_{port(), "ann"};
+    Fighter bob_{port(), "bob"};
+};
+
+class RunningBattle : public RelayFixture {
+protected:
+    RunningBattle() : RelayFixture({.seats = 2, .frames = 1'000'000, .tick = 4ms, .checksum_period = 10}) {}
+};
+
+class ShortBattle : public RelayFixture {
+protected:
+    static constexpr int kFrames = 300;
+
+    explicit ShortBattle(std::chrono::milliseconds report_timeout = 1min)
+        : RelayFixture({.teams = 2,
+                        .team_size = 2,
+                        .frames = kFrames,
+                        .tick = 5ms,
+                        .finish_delay = 10ms,
+                        .report_timeout = report_timeout}) {}
+};
+
+class ImpatientBattle : public ShortBattle {
+protected:
+    ImpatientBattle() : ShortBattle(1500ms) {}
+};
+
+TEST_F(RunningBattle, PlayersShareOneStreamThatHoldsOnlyTheirOwnInput) {
+    EnterTogether();
+    const auto battle_of = [](const pb::smsg_battle_link& start) {
+        return std::tuple(start.battle_guid(), start.seed(), start.seed_add(), start.team_num(),
+                          start.member_num());
+    };
+    EXPECT_EQ(battle_of(ann_.start), battle_of(bob_.start));
+    const pb::msg_battle_op ann_in = ann_.ops.back(), bob_in = ann_.AwaitOp(MSG_BATTLE_IN, bob_.hall.guid);
+    EXPECT_EQ(ann_in.param_ints(kCampIndex), ann_.start.self_camp());
+    EXPECT_EQ(bob_in.param_ints(kCampIndex), bob_.start.self_camp());
+    EXPECT_NE(ann_in.param_ints(kCampIndex), bob_in.param_ints(kCampIndex));
+    EXPECT_NE(ann_in.param_ints(kReleaseCounterIndex), bob_in.param_ints(kReleaseCounterIndex));
+
+    bob_.SendOp(MSG_BATTLE_MOVE, ann_.hall.guid);
+    bob_.SendOp(MSG_BATTLE_OUT, bob_.hall.guid);
+    bob_.SendOp(game::e_battle_msg{109}, bob_.hall.guid);
+    bob_.link->Send(CMSG_BATTLE_IN);
+    bob_.link->SendBytes(game::BuildFrame(CMSG_BATTLE_OP, "\x08"));
+    bob_.SendOp(MSG_BATTLE_MOVE, bob_.hall.guid);
+    for (Fighter* fighter : {&ann_, &bob_}) {
+        EXPECT_THAT(fighter->AwaitOp(MSG_BATTLE_MOVE, bob_.hall.guid).param_ints(), ElementsAre(90));
+    }
+    EXPECT_EQ(ann_.History().size(), 3u) << "two joins and one move";
+    EXPECT_EQ(ann_.History(), bob_.History());
+
+    Fighter late(port(), "late");
+    late.AskForSingleBattle();
+    late.Enter();
+    EXPECT_NE(late.start.battle_guid(), ann_.start.battle_guid()) << "both seats are taken";
+}
+
+TEST_F(RunningBattle, SeatNeedsItsOwnGuidAndCode) {
+    EnterTogether();
+    Fighter thief(port(), "thief");
+    thief.battle_port = ann_.battle_port;
+    thief.hall.guid = ann_.hall.guid;
+    for (const std::string& code : {std::string(), bob_.code}) {
+        thief.code = code;
+        thief.SendLink();
+        EXPECT_THAT(thief.link->AwaitError(), Says("Server_no_seat"));
+        thief.link->AwaitClose();
+    }
+    ann_.SendOp(MSG_BATTLE_STOP, ann_.hall.guid);
+    ann_.AwaitOp(MSG_BATTLE_STOP, ann_.hall.guid);
+}
+
+TEST_F(RunningBattle, LeaverIsHandedToTheRobotsAndRejoinsByReplay) {
+    EnterTogether();
+    for (int move = 0; move < 200; ++move) {  // Enough for a compressed history in several packets.
+        ann_.SendOp(MSG_BATTLE_MOVE, ann_.hall.guid);
+        if (move % 20 == 19) ann_.AwaitOp(MSG_BATTLE_CODE, 0);
+    }
+    bob_.link.reset();
+    ann_.AwaitOp(MSG_BATTLE_OUT, bob_.hall.guid);
+
+    bob_.hall.Send(CMSG_SINGLE_BATTLE);
+    EXPECT_THAT(bob_.hall.Drain(), ElementsAre(SMSG_HAS_BATTLE));
+    Fighter restarted(port(), "bob");
+    restarted.Remember(restarted.hall.Await<pb::smsg_has_battle>(SMSG_HAS_BATTLE));
+    restarted.Enter();
+    ann_.AwaitOp(MSG_BATTLE_IN, bob_.hall.guid);
+    EXPECT_EQ(restarted.History(), ann_.History());
+}
+
+TEST_F(RunningBattle, SecondLinkReplacesTheFirstAndAResetKeepsTheUnit) {
+    EnterTogether();
+    const std::unique_ptr<BattleLink> abandoned = std::move(bob_.link);
+    bob_.Enter();
+    abandoned->AwaitClose();
+
+    const auto before = bob_.History();
+    bob_.link->Send(CMSG_BATTLE_RESET);
+    bob_.ReadStart();
+    EXPECT_EQ(bob_.History(), before);
+    bob_.SendOp(MSG_BATTLE_STOP, bob_.hall.guid);
+    bob_.AwaitOp(MSG_BATTLE_STOP, bob_.hall.guid);
+}
+
+TEST_F(RunningBattle, ChecksumsAreComparedByFrame) {
+    EnterTogether();
+    const int first = bob_.AwaitOp(MSG_BATTLE_CODE, 0).zhen(),
+              second = bob_.AwaitOp(MSG_BATTLE_CODE, 0).zhen();
+    const auto answer = [](Fighter& fighter, std::initializer_list<std::pair<int, int>> checksums) {
+        for (const auto& [frame, code] : checksums) {
+            fighter.link->Send(CMSG_BATTLE_CODE, Make<pb::msg_battle_code>("zhen: {} code: {}", frame, code));
+        }
+        fighter.SendOp(MSG_BATTLE_STOP, fighter.hall.guid);
+        fighter.AwaitOp(MSG_BATTLE_STOP, fighter.hall.guid);
+    };
+    answer(ann_, {{first, 11}, {second, 22}, {first + 1, 1}});
+    answer(bob_, {{second, 23}, {first, 11}, {first + 1, 2}});
+
+    EXPECT_EQ(server_->statistics().checksums_compared, 2);
+    EXPECT_EQ(server_->statistics().checksums_mismatched, 1);
+    EXPECT_THAT(log_.text(), HasSubstr(fmt::format("out of step at frame {}:", second)));
+}
+
+TEST_F(ShortBattle, FirstReportCountsAndEachPlayerIsPaidAfterTheirOwn) {
+    const int gold = GoldOfFirstWin(ann_.hall.SignIn("ann"));
+    EnterTogether();
+    const auto result =
+        Result({{ann_.hall.guid, 900}, {1, 800}, {2, 700}, {3, 600}, {4, 500}, {bob_.hall.guid, 400}});
+    const auto boast = Result({{bob_.hall.guid, 9999}});
+    bob_.link->Send(CMSG_BATTLE_END, boast);  // Too early to count.
+    for (Fighter* fighter : {&ann_, &bob_}) fighter->PlayToTheEnd();
+    EXPECT_EQ(ann_.next_frame, kFrames);
+
+    ann_.link->Send(CMSG_BATTLE_END, result);
+    const auto won = ann_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END);
+    EXPECT_EQ(std::tuple(won.battle_his().rank(), won.exp(), won.gold(), won.cup()),
+              std::tuple(1, 60, gold, 1));
+
+    bob_.hall.Send(CMSG_BATTLE_TASK);
+    EXPECT_THAT(bob_.hall.Drain(), ElementsAre()) << "his end screen must see the old balances";
+    bob_.link->Send(CMSG_BATTLE_END, boast);
+    const auto lost = bob_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END);
+    EXPECT_EQ(std::tuple(lost.battle_his().rank(), lost.exp(), lost.cup()), std::tuple(6, 50, 0));
+    EXPECT_THAT(bob_.hall.Drain(), ElementsAre(SMSG_NOTIFY_RESOURCE, SMSG_BATTLE_TASK));
+
+    ann_.link->Send(CMSG_BATTLE_END, result);
+    ann_.AskForSingleBattle();
+    ann_.Enter();
+    EXPECT_EQ(server_->statistics().battles_finished, 1);
+    Restart();
+    const pb::smsg_login_player stored = GameLink(port()).SignIn("ann");
+    const kez::player_t& player = stored.player();
+    EXPECT_EQ(
+        std::tuple(player.gold(), player.cup(), player.battle_num(), player.box_zd_num(), player.max_score()),
+        std::tuple(gold, 1, 1, 1, 900));
+    ASSERT_EQ(stored.battle_his_size(), 1);
+    EXPECT_EQ(game::Encode(stored.battle_his(0)), game::Encode(won.battle_his()));
+}
+
+TEST_F(ImpatientBattle, LateComerGetsANewBattleAndOneWithoutASoundReportPaysNothing) {
+    ann_.AskForSingleBattle();
+    ann_.Enter();
+    while (ann_.next_frame <= kFrames / 2) ann_.Step();
+    bob_.AskForSingleBattle();
+    bob_.Enter();
+    EXPECT_NE(bob_.start.battle_guid(), ann_.start.battle_guid());
+
+    ann_.PlayToTheEnd();
+    ann_.link->Send(CMSG_BATTLE_END, Make<kez::battle_result_t>("player_guids: {}", ann_.hall.guid));
+    ann_.hall.Send(CMSG_BATTLE_DAILY);
+    EXPECT_EQ(ann_.hall.Next().opcode, SMSG_BATTLE_DAILY);
+    EXPECT_EQ(ann_.hall.StoredPlayer().battle_num(), 0);
+}
+
+TEST_F(ImpatientBattle, PlayerWhoLeftWithTheLinkOpenIsPaidWhenTheWaitEnds) {
+    EnterTogether();
+    ann_.PlayToTheEnd();
+    ann_.link->Send(CMSG_BATTLE_END, Result({{ann_.hall.guid, 900}, {bob_.hall.guid, 400}}));
+    EXPECT_EQ(bob_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END).battle_his().rank(), 2);
+}
+
+TEST_F(ShortBattle, TeamFightsInOneCampAndIsRankedAsOne) {
+    ann_.hall.Send(CMSG_TEAM_CREATE, Make<pb::cmsg_team_create>("team_type: 1"));
+    ann_.hall.Await(SMSG_TEAM_CREATE);
+    const auto join = Make<pb::cmsg_team_join>("player_guid: {}", ann_.hall.guid);
+    const auto match = Make<pb::cmsg_hall_match_team>("op: 1");
+    {
+        Fighter quitter(port(), "quitter");
+        quitter.hall.Send(CMSG_TEAM_JOIN, join);
+        ann_.hall.Await(SMSG_TEAM_OTHER_JOIN);
+        bob_.hall.Send(CMSG_TEAM_JOIN, join);
+        EXPECT_THAT(bob_.hall.AwaitError(), Says("Server_team_full"));
+    }
+    EXPECT_EQ(ann_.hall.Await<pb::smsg_team_exit>(SMSG_TEAM_EXIT).leader_guid(), ann_.hall.guid);
+    bob_.hall.Send(CMSG_TEAM_JOIN, join);
+    EXPECT_EQ(bob_.hall.Await<pb::smsg_team_join>(SMSG_TEAM_JOIN).team().member_size(), 2);
+    bob_.hall.Send(CMSG_MATCH_TEAM_OP, match);
+    EXPECT_THAT(bob_.hall.AwaitError(), Says("Server_not_leader"));
+
+    ann_.hall.Send(CMSG_MATCH_TEAM_OP, match);
+    for (Fighter* fighter : {&ann_, &bob_}) {
+        fighter->Remember(fighter->hall.Await<pb::smsg_hall_team_match_notice>(SMSG_MATCH_TEAM_NOTICE));
+        EXPECT_EQ(fighter->Enter().param_ints(kCampIndex), 0);
+        EXPECT_EQ(fighter->start.type(), 1);
+    }
+    bob_.link.reset();
+    ann_.PlayToTheEnd();
+    ann_.link->Send(CMSG_BATTLE_END,
+                    Result({{ann_.hall.guid, 900}, {bob_.hall.guid, 300}, {3, 500}, {4, 400}}));
+
+    EXPECT_EQ(
+        ann_.hall.Await<pb::smsg_match_battle_result>(SMSG_MATCH_BATTLE_RESULT).battle_result().scores_size(),
+        4);
+    const auto end = bob_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END);
+    EXPECT_EQ(std::pair(end.battle_his().rank(), end.cup()), std::pair(1, 1))
+        << "by the team's place, though he left";
+    EXPECT_EQ(end.exp(), 2 * (31 - 4)) << "by his own place";
+}
+
+}  // namespace
+}  // namespace localserver

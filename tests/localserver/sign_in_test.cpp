@@ -1,0 +1,222 @@
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <thread>
+
+#include "engine/io/files.h"
+#include "engine/io/http_client.h"
+#include "game/net/proto/battle_op.pb.h"
+#include "tests/localserver/server_fixture.h"
+
+namespace localserver {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+std::string Finish(engine::io::HttpRequest request) {
+    while (!request.Poll()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(request.response().error, "");
+    return request.response().body;
+}
+
+class SignIn : public ServerFixture {
+protected:
+    nlohmann::json Description() {
+        return nlohmann::json::parse(Finish(http_.Get(server_->url() + "server.json?v=20240106120000")))
+            .at("default");
+    }
+
+    std::string Post(const std::string& operation, const engine::io::HttpForm& form) {
+        return Finish(http_.Post(Description().at("account").get<std::string>() + operation, form));
+    }
+
+    static void Reconnect(GameLink& link, std::uint64_t guid, int code) {
+        link.Send(CMSG_RELOGIN_PLAYER, Make<pb::cmsg_relogin_player>("guid: {} code: {}", guid, code));
+    }
+
+    engine::io::HttpClient http_;
+};
+
+TEST_F(SignIn, DescriptionAndGateLeadToAPlayableNewPlayer) {
+    EXPECT_EQ(Description().at("host"), "127.0.0.1");
+    GameLink gate(Description().at("port").get<int>());
+    gate.Send(CMSG_REQUEST_GATE);
+    GameLink link(gate.Await<pb::smsg_request_gate>(SMSG_REQUEST_GATE).port());
+    link.Send(CMSG_BEAT);
+
+    const pb::smsg_login_player reply = link.SignIn("");
+    const kez::player_t& player = reply.player();
+    EXPECT_EQ(reply.server_time(), kSaturdayNoon);
+    EXPECT_EQ(player.guid(), link.guid);
+    EXPECT_GE(player.guid(), 1'000'000u);
+    EXPECT_NE(player.name(), "");
+    EXPECT_EQ(player.is_guide(), 1);
+    ASSERT_EQ(reply.roles_size(), 1);
+    EXPECT_EQ(player.role_on(), reply.roles(0).guid());
+    EXPECT_THAT(player.role_guid(), ElementsAre(player.role_on()));
+    EXPECT_THAT(player.avatar(), ElementsAre(player.avatar_on()));
+    EXPECT_THAT(player.toukuang(), ElementsAre(player.toukuang_on()));
+    EXPECT_THAT(player.box_ids(), ElementsAre(0, 0, 0, 0));
+    EXPECT_THAT(player.fashion_on(), ElementsAre(0, 0, 0, 0));
+}
+
+TEST_F(SignIn, TokensKeepTheirPlayersAcrossARestart) {
+    GameLink link(port());
+    const kez::player_t own = link.SignIn("").player();
+    link.Send(CMSG_GUIDE);
+    link.Await(SMSG_GUIDE);
+    Restart([](Settings& settings) { settings.tutorial = false; });
+
+    const kez::player_t again = GameLink(port()).SignIn("").player();
+    EXPECT_EQ(again.guid(), own.guid());
+    EXPECT_EQ(again.name(), own.name());
+    EXPECT_EQ(again.is_guide(), 0);
+    const kez::player_t other = GameLink(port()).SignIn("other").player();
+    EXPECT_NE(other.guid(), own.guid());
+    EXPECT_EQ(other.is_guide(), 0);
+}
+
+TEST_F(SignIn, AccountServiceAndGameServerAgreeOnPasswords) {
+    const std::string name = "雪人'; --";
+    const auto account = [&](const char* password) {
+        return engine::io::HttpForm{{"username", name}, {"password", password}};
+    };
+    const auto change = [&](const char* from, const char* to) {
+        return Post("chpwd", {{"username", name}, {"old_password", from}, {"new_password", to}});
+    };
+    EXPECT_EQ(Post("login", account("a&b =c")), "-2");
+    EXPECT_EQ(Post("reg", account("")), "-1");
+    EXPECT_EQ(Post("reg", {{"username", "short"}, {"password", "x"}}), "-1");
+    EXPECT_EQ(Post("reg", account("a&b =c")), "0");
+    EXPECT_EQ(Post("reg", account("thief")), "-2");
+    EXPECT_EQ(change("guess", "thief"), "-3");
+    EXPECT_EQ(change("a&b =c", ""), "-1");
+    EXPECT_EQ(change("a&b =c", "second"), "0");
+    EXPECT_EQ(Post("login", account("a&b =c")), "-3");
+    EXPECT_EQ(Post("login", account("second")), "0");
+
+    GameLink link(port());
+    link.Send(CMSG_LOGIN, Make<pb::cmsg_login>("username: \"{}\" password: 'a&b =c'", name));
+    EXPECT_THAT(link.AwaitError(), Says("Server_wrong_password"));
+    link.Send(CMSG_LOGIN_PLAYER);
+    EXPECT_THAT(link.AwaitError(), Says("Server_sign_in_first"));
+    link.Send(CMSG_LOGIN, Make<pb::cmsg_login>("username: \"{}\" password: 'second'", name));
+    const std::uint64_t guid = link.Await<pb::smsg_login>(SMSG_LOGIN).acc().guid();
+    EXPECT_EQ(link.StoredPlayer().guid(), guid);
+}
+
+TEST_F(SignIn, SecretsReachNeitherTheDiskNorTheLog) {
+    ASSERT_EQ(Post("reg", {{"username", "snowman"}, {"password", "secret-password"}}), "0");
+    GameLink(port()).SignIn("secret-token");
+
+    std::string written = log_.text();
+    for (const auto& file : std::filesystem::directory_iterator(folder_.path()))
+        written += engine::io::ReadFile(file.path());
+    EXPECT_NE(written.find("snowman"), std::string::npos);
+    EXPECT_EQ(written.find("secret-"), std::string::npos);
+}
+
+TEST_F(SignIn, EchoedAccountCannotNameAnotherPlayer) {
+    GameLink victim(port()), link(port());
+    victim.SignIn("victim");
+    link.SignIn("mine");
+    link.Send(CMSG_LOGIN_PLAYER, Make<pb::cmsg_login_player>("acc {{ guid: {} }}", victim.guid));
+    EXPECT_EQ(link.Await<pb::smsg_login_player>(SMSG_LOGIN_PLAYER).player().guid(), link.guid);
+}
+
+TEST_F(SignIn, ReconnectCodeOutlivesTheSocketAndTheServer) {
+    GameLink first(port());
+    first.SignIn("token");
+    server_->DropConnections();
+    first.AwaitClose();
+    Restart();
+
+    GameLink second(port());
+    Reconnect(second, first.guid, first.reconnect_code ^ 1);
+    EXPECT_EQ(second.AwaitError().code(), static_cast<int>(ERROR_LOGIN_CODE));
+    Reconnect(second, first.guid, first.reconnect_code);
+    EXPECT_EQ(second.Await<pb::smsg_login_player>(SMSG_LOGIN_PLAYER).player().guid(), first.guid);
+}
+
+TEST_F(SignIn, SecondSignInOustsTheFirstAndVoidsItsCode) {
+    GameLink first(port()), second(port());
+    first.SignIn("token");
+    second.SignIn("token");
+
+    EXPECT_EQ(first.AwaitError().code(), static_cast<int>(ERROR_LOGIN_OTHER));
+    first.Send(CMSG_CHECKDATA);
+    EXPECT_THAT(first.AwaitError(), Says("Server_sign_in_first"));
+    Reconnect(first, first.guid, first.reconnect_code);
+    EXPECT_EQ(first.AwaitError().code(), static_cast<int>(ERROR_LOGIN_CODE));
+    EXPECT_THAT(second.Drain(), ElementsAre());
+}
+
+TEST_F(SignIn, DaysAndWeeksTurnAtMidnightInTheServersZone) {
+    GameLink link(port());
+    link.SignIn("token");
+    const auto after_playing_and_waiting = [&](std::uint64_t milliseconds) {
+        server_->EditPlayer(link.guid, [](kez::player_t& player) {
+            player.set_box_zd_num(2);
+            player.set_battle_gold(70);
+        });
+        now_ += milliseconds;
+        const kez::player_t player = link.SignIn("token").player();
+        return std::pair(player.box_zd_num(), player.battle_gold());
+    };
+    EXPECT_EQ(after_playing_and_waiting(12 * kHour - 1), std::pair(2, 70)) << "still Saturday";
+    EXPECT_EQ(after_playing_and_waiting(1), std::pair(0, 70)) << "Sunday";
+    EXPECT_EQ(after_playing_and_waiting(24 * kHour), std::pair(0, 0)) << "Monday";
+    EXPECT_EQ(after_playing_and_waiting(kHour), std::pair(2, 70)) << "still Monday";
+}
+
+TEST_F(SignIn, BadRequestsAreRefusedAndBadFramesCloseOnlyTheirLink) {
+    GameLink link(port()), vandal(port());
+    link.SignIn(std::string(4000, 'k'));  // Compressed, there and back.
+    link.Send(CMSG_DUOBAO);
+    EXPECT_THAT(link.AwaitError(), Says("Server_unsupported"));
+    link.SendBytes(game::BuildFrame(CMSG_LIBAO, "\x0a\x7f"));
+    EXPECT_THAT(link.AwaitError(), Says("Server_bad_request"));
+
+    vandal.SendBytes(std::string(8, '\xff'));
+    vandal.AwaitClose();
+    EXPECT_EQ(link.StoredPlayer().guid(), link.guid);
+}
+
+TEST_F(SignIn, NoRequestWithRandomFieldsMakesAHandlerFail) {
+    GameLink link(port());
+    link.SignIn("token");
+    std::mt19937 random(7);
+    for (int round = 0; round < 12; ++round) {
+        for (int opcode = static_cast<int>(CMSG_SINGLE_BATTLE); opcode <= static_cast<int>(CMSG_BOX_INFO);
+             ++opcode) {
+            // Tags 1 and 2 as numbers, from the smallest to the most extreme.
+            pb::msg_battle_code body;
+            body.set_zhen(static_cast<int>(random()) >> (round * 3 % 32));
+            body.set_code(static_cast<int>(random()) >> (random() % 32));
+            link.Send(opclient_t{opcode}, body);
+        }
+        link.Drain();
+    }
+    EXPECT_THAT(log_.text(), Not(HasSubstr("failed")));
+}
+
+TEST_F(SignIn, ServerThatCannotStartSaysWhy) {
+    const Settings taken = server_->settings();
+    const std::string file = folder_.Write("file", "");
+    const std::pair<Settings, std::string> cases[] = {
+        {{.data_dir = taken.data_dir, .http_port = taken.http_port}, std::to_string(taken.http_port)},
+        {{.data_dir = taken.data_dir, .game_port = taken.game_port}, std::to_string(taken.game_port)},
+        {{.data_dir = taken.data_dir, .battle_port = taken.battle_port}, std::to_string(taken.battle_port)},
+        {{.data_dir = file + "/below"}, file},
+        {{.data_dir = taken.data_dir, .battle = {.teams = 3, .team_size = 7}}, "20 players"},
+    };
+    for (const auto& [settings, complaint] : cases) {
+        const auto start = [&] { Server server(settings); };
+        EXPECT_THAT(start, testing::ThrowsMessage<std::exception>(HasSubstr(complaint)));
+    }
+}
+
+}  // namespace
+}  // namespace localserver
