@@ -16,6 +16,7 @@ constexpr float kReturnStrength = 12;
 constexpr float kGlideStrength = 5;
 /// How quickly the measured speed follows the pointer's.
 constexpr float kVelocityResponse = 20;
+constexpr float kTopSpeed = 5000;
 constexpr float kRestDistance = 0.25f;
 constexpr float kUnitsPerNotch = 100;
 /// The wheel, like a finger, can pull a little past the end: that is how a list is asked for more.
@@ -97,7 +98,7 @@ void ScrollView::Drag(Vec2 delta) {
 
 void ScrollView::EndDrag() {
     if (!ShowsEverything()) {
-        const Vec2 glide = velocity_ / kGlideStrength;
+        const Vec2 glide = glm::clamp(velocity_, -kTopSpeed, kTopSpeed) / kGlideStrength;
         const Vec2 travel = (glide + OffsetAfter(glide)) * Vec2(object().local_scale());
         SpringTo(Vec2(object().local_position()) + travel,
                  ConstrainOffset() == Vec2(0) ? kGlideStrength : kReturnStrength);

@@ -39,7 +39,7 @@ public:
     bool springing() const { return spring_target_.has_value(); }
 
     /// After a drag or a turn of the wheel, while the content may still be past its limit.
-    NotCloned<Callback<void()>> on_drag_finished;
+    Callback<void()> on_drag_finished;
 
     /// The pointer's side of scrolling, in interface units.
     void Drag(Vec2 delta);
@@ -50,6 +50,7 @@ public:
     /// The window, unless the template lets presses between the children through.
     Rect bounds() const override;
     void Load(const Data& data) override;
+    void Remap(const CloneMap& /*map*/) override { on_drag_finished = nullptr; }
 
 private:
     void OnAnimate() override;

@@ -1,0 +1,85 @@
+#include "engine/core/utf8.h"
+#include "engine/ui/label.h"
+#include "tests/engine/ui/interface_test.h"
+
+namespace engine::ui {
+namespace {
+
+using TextTest = InterfaceTest;
+
+/// The text, with "*" for an emoticon and "|" wherever a new line starts.
+std::string Printed(const TextLayout& layout) {
+    std::u32string text;
+    for (size_t i = 0; i < layout.symbols.size(); ++i) {
+        if (i > 0 && layout.symbols[i].position.y < layout.symbols[i - 1].position.y) text += U'|';
+        text += layout.symbols[i].symbol.emoticon ? U'*' : layout.symbols[i].symbol.code;
+    }
+    return EncodeUtf8(text);
+}
+
+TEST_F(TextTest, OnlyWellFormedCodesLeaveTheText) {
+    assets_.Write("ui/atlas/emoticon/907.svg", R"(<svg width="8" height="8"/>)");
+    const std::pair<const char*, const char*> cases[] = {
+        {"[ff0000]a[-]b", "ab"}, {"[-][-]a[00FF0080]", "a"},       {"[[ff0000]x]", "[x]"},
+        {"[ff00]", "[ff00]"},    {"[gg0000][]a[", "[gg0000][]a["}, {"a[#907][#908][#]", "a*[#908][#]"},
+        {"a\xff\xe4", "a��"},    {"[#../x]", "[#../x]"},
+    };
+    for (const auto& [markup, printed] : cases)
+        EXPECT_EQ(Printed(LayOutText(ParseMarkup(markup), {})), printed);
+}
+
+TEST_F(TextTest, ColourCodesNest) {
+    const std::vector<Symbol> symbols = ParseMarkup("[FF0000]a[00ff0000]b[-]c[-]d");
+    ASSERT_EQ(symbols.size(), 4u);
+    EXPECT_EQ(symbols[0].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(symbols[1].color, (Color{0, 1, 0, 0}));
+    EXPECT_EQ(symbols[2].color, symbols[0].color);
+    EXPECT_EQ(symbols[3].color, std::nullopt);
+}
+
+TEST_F(TextTest, LinesBreakWhereAReaderExpects) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"abc de", "abc de"},          {"abc def gh", "abc |def gh"},
+        {"abcdefghi", "abcdef|ghi"},   {"a\nb", "a|b"},
+        {"雪球大战", "雪球大|战"},     {"雪球大。", "雪球|大。"},
+        {"abcdef   g", "abcdef   |g"},
+    };
+    for (const auto& [text, printed] : cases) {
+        EXPECT_EQ(Printed(LayOutText(ParsePlain(text), {.font_size = 20, .wrap_width = 60})), printed);
+    }
+    EXPECT_EQ(LayOutText(ParsePlain("abc"), {.font_size = 20, .wrap_width = 1}).lines, 3);
+}
+
+TEST_F(TextTest, ALabelsSizeIsCurrentAfterEveryChange) {
+    Object& screen = Build(R"({"name": "free", "Label": {"font_size": 20}},
+                              {"name": "wrap", "Label": {"font_size": 20, "width": 50}},
+                              {"name": "fit", "Label": {"font_size": 40, "size": [100, 40]}})");
+    Label& free = screen.Get<Label>("free");
+    free.SetText("[ff0000]abc def");
+    EXPECT_EQ(free.size(), Vec2(70, 24));
+    free.SetMaxWidth(50);
+    EXPECT_EQ(free.size(), Vec2(30, 48));
+    EXPECT_EQ(free.MeasureWidth("abc def"), 70);
+
+    screen.Get<Label>("wrap").SetText("abc def");
+    EXPECT_EQ(screen.Get<Label>("wrap").size(), Vec2(50, 48));
+
+    Label& fit = screen.Get<Label>("fit");
+    fit.SetText("abcdefgh");
+    EXPECT_EQ(fit.size(), Vec2(100, 40));
+    EXPECT_EQ(fit.printed_size().x, 100) << "one line at font size 25";
+}
+
+TEST_F(TextTest, KeysFollowTheTranslatorUntilCodeSetsAText) {
+    Object& screen =
+        Build(R"({"name": "a", "Label": {"key": "hello"}}, {"name": "b", "Label": {"key": "bye"}})");
+    screen.Get<Label>("b").SetText("mine");
+    Label::SetTranslator([](const std::string& key) { return "<" + key + ">"; });
+    EXPECT_EQ(screen.Get<Label>("a").text(), "<hello>");
+    EXPECT_EQ(screen.Get<Label>("b").text(), "mine");
+    EXPECT_EQ(Templates::Instantiate("screen").Get<Label>("b").text(), "<bye>");
+    Label::SetTranslator(nullptr);
+}
+
+}  // namespace
+}  // namespace engine::ui
