@@ -44,6 +44,9 @@ public:
     /// up, but this runs once, on the dormant prototype: it must touch nothing outside that tree.
     virtual void Load(const Data& /*data*/) {}
 
+    /// On the prototype, once every component of the template has been loaded.
+    virtual void Validate() {}
+
     /// Points the copy's references at the copied tree: `map.Apply(bone_)`.
     virtual void Remap(const CloneMap& /*map*/) {}
 

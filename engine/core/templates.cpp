@@ -78,6 +78,7 @@ Templates::Entry Templates::Build(std::string_view path) {
         component->Load(settings);
     }
     data.RejectUnread();
+    for (const auto& load : loads) load.first->Validate();
     return {std::move(prototype), data.references()};
 }
 
