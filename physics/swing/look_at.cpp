@@ -66,7 +66,7 @@ Vec3 LookAt::EyePoint() const {
     const Vec3 target = LookTargetObj->position();
     float scale = 1;
     if (RootObj && CameraObj) {
-        scale = glm::distance(target, RootObj->position()) * std::tan(CameraObj->field_of_view() * engine::kDegToRad);
+        scale = glm::distance(target, RootObj->position()) * std::tan(CameraObj->field_of_view * engine::kDegToRad);
     }
     return target + LookTargetObj->DirectionToLocal(OffsetTarget * scale);
 }
