@@ -11,7 +11,7 @@
 /// One frame of twenty shipped capes whose wearers run in circles.
 int main() {
     using engine::Object;
-    engine::RegisterComponents();
+    engine::RegisterSceneComponents();
     swing::RegisterComponents();
     engine::World world;
 

@@ -7,13 +7,13 @@
 
 namespace swing {
 
-/// A chain of bones that swings. Late in each frame it walks from the root to the tip; for each joint it sums the
-/// forces into a target for the next joint, keeps that segment out of the colliders, and turns the joint to aim
-/// there. Segment i runs from joint i to joint i + 1.
+/// A chain of bones that swings. Late in each frame it walks from the root to the tip; for each joint it sums
+/// the forces into a target for the next joint, keeps that segment out of the colliders, and turns the joint
+/// to aim there. Segment i runs from joint i to joint i + 1.
 class Chain : public engine::Component, public ChainSettings {
 public:
-    /// Per segment, where it touches a collider (zero: nowhere). Once anyone has read this or HitSCC, the chain
-    /// leaves clearing them to that reader.
+    /// Per segment, where it touches a collider (zero: nowhere). Once anyone has read this or HitSCC, the
+    /// chain leaves clearing them to that reader.
     std::vector<Vec3>& HitPosition() {
         EOperation = true;
         return HItFD;
@@ -119,7 +119,8 @@ private:
     SegmentHit LinePosHItTestSet(int i, const Vec3& target, const Sphere& sphere);
     static float CollisionRadiusSet(float cro, float crt, float ratio);
     void TrackImpact(int i, SmoothColliderClass& collider, const SegmentHit& hit);
-    void BeginImpact(int i, SmoothColliderClass& collider, const Vec3& from_center, float reach, float tube_radius);
+    void BeginImpact(int i, SmoothColliderClass& collider, const Vec3& from_center, float reach,
+                     float tube_radius);
 
     // chain_squash.cpp
     void MoveAndScaleSet(int i);
@@ -134,11 +135,11 @@ private:
     void TwistRestoreSet(int i);
 
     std::vector<JointState> joints_;
-    int Oroot = 1;            ///< The first joint that may turn.
-    float addfd = 1;          ///< One joint's share of the chain.
-    float collAverage = 0;    ///< The mean of CollisionRadius.
-    float fpsTime = 1;        ///< The frame's length in fixed steps.
-    float load = 1;           ///< Its inverse, at most 1.
+    int Oroot = 1;          ///< The first joint that may turn.
+    float addfd = 1;        ///< One joint's share of the chain.
+    float collAverage = 0;  ///< The mean of CollisionRadius.
+    float fpsTime = 1;      ///< The frame's length in fixed steps.
+    float load = 1;         ///< Its inverse, at most 1.
 
     // These three lists exist only if their feature was set up when the chain was.
     std::vector<Vec3> OldScale;  ///< The rest scales.

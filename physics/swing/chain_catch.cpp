@@ -70,8 +70,8 @@ void ChainCatch::BasePosSet() {
     for (std::size_t c = 0; c < SJList.size(); ++c) {
         if (!SJList[c] || !SJList[c]->FixedJointNo) continue;
         for (const Ref<Object>& target : OrEmpty(SJList[c]->FixedTarget)) {
-            targets_[c].push_back(target ? Target{target->position(), target->local_scale(), target->rotation()}
-                                         : Target());
+            targets_[c].push_back(
+                target ? Target{target->position(), target->local_scale(), target->rotation()} : Target());
         }
         Catch[c].resize(targets_[c].size());
     }
@@ -140,7 +140,8 @@ bool ChainCatch::ShouldRelease(SmoothJoint& chain, int joint, const Target& stat
     if (!collider) return true;
     if (!state.hitF || !chain.HasJoint(joint - 1) || !chain.HasRadius(joint - 1)) return false;
     const float distance = glm::distance(collider->ThisTransform->position(), chain.JointPosition(joint - 1));
-    const bool far = distance > kReleaseDistance * (collider->ThisRadius + (*chain.CollisionRadius)[joint - 1]);
+    const bool far =
+        distance > kReleaseDistance * (collider->ThisRadius + (*chain.CollisionRadius)[joint - 1]);
     return far && !(RangeOutOn && in_range);
 }
 

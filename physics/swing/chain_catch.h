@@ -4,8 +4,8 @@
 
 namespace swing {
 
-/// Makes chains cling to what they touch: a fixed target jumps to the point where the segment before its joint
-/// hit a collider, and goes home once that collider has moved well away.
+/// Makes chains cling to what they touch: a fixed target jumps to the point where the segment before its
+/// joint hit a collider, and goes home once that collider has moved well away.
 class ChainCatch : public engine::Component {
 public:
     bool SJAutoSetOn = false;  ///< One-shot: registers the chains on SmoothJointObj at the next Validate.

@@ -21,7 +21,8 @@ void Chain::LineEvasiveAction(int i, const Vec3& ddv) {
         Object& joint = *JointObj[i];
         target = Toward(joint.position(), JointPosition(i + 1) + ddv, joints_[i].TargeLength);
         if (AddEffect < 1) {
-            joint.SetLocalRotation(RootDiminution(PosRotSet(joint.position(), target, JointPosition(i + 1), joint), i));
+            joint.SetLocalRotation(
+                RootDiminution(PosRotSet(joint.position(), target, JointPosition(i + 1), joint), i));
             target = joint.position() + joint.DirectionToWorld(joints_[i + 1].OldPos);
         }
     }
@@ -74,7 +75,8 @@ Chain::SegmentHit Chain::LinePosHItTestSet(int i, const Vec3& target, const Sphe
     if (!ahead && SquaredLength(target - sphere.center) > touching * touching) return {};
 
     // The sine of the cosine is not the true projection, but every chain is tuned to it.
-    const Vec3 nearest = joint + direction * Clamp(to_center * std::sin(cosine), kSkin * start_radius, length);
+    const Vec3 nearest =
+        joint + direction * Clamp(to_center * std::sin(cosine), kSkin * start_radius, length);
     const Vec3 contact = nearest - sphere.center;
     const bool fast = AddRadius != 1 && SquaredLength(joint - joints_[i].COPos) > SpeedCRange * SpeedCRange;
     const float growth = fast ? 1 + (AddRadius - 1) * addfd * static_cast<float>(i) : 1;
@@ -84,7 +86,8 @@ Chain::SegmentHit Chain::LinePosHItTestSet(int i, const Vec3& target, const Sphe
     const float depth = (reach - glm::length(contact)) * growth;
     if (Reaches(HItFD, i)) HItFD[i] = Toward(nearest, sphere.center, tube_radius);
     const Vec3 escape = Toward(joint, JointPosition(i + 1) + contact, length);
-    return {depth, glm::distance(joint, nearest), tube_radius, contact, Normalized(escape - sphere.center) * depth};
+    return {depth, glm::distance(joint, nearest), tube_radius, contact,
+            Normalized(escape - sphere.center) * depth};
 }
 
 float Chain::CollisionRadiusSet(float cro, float crt, float ratio) {
@@ -104,7 +107,8 @@ void Chain::TrackImpact(int i, SmoothColliderClass& collider, const SegmentHit& 
             HSVData = rebounding ? STHPos : Vec3();
         }
         if (hsjn == i && AddPressure != 0 && collider.ThisHitNumber == i) {
-            MASfs = Clamp(reach - glm::length(from_center), 0.0f, kDeepestPressure * hit.tube_radius) * AddPressure;
+            MASfs = Clamp(reach - glm::length(from_center), 0.0f, kDeepestPressure * hit.tube_radius) *
+                    AddPressure;
             MASVs = Normalized(collider.ThisHitNormal);
         }
     } else if (collider.ThisHitNumber == i) {
@@ -116,7 +120,8 @@ void Chain::TrackImpact(int i, SmoothColliderClass& collider, const SegmentHit& 
     if (AddImpact != 0 && hsjn != i && IsZero(collider.ThisHitNormal) && !IsZero(HSVData)) HSVData = STHPos;
 }
 
-void Chain::BeginImpact(int i, SmoothColliderClass& collider, const Vec3& from_center, float reach, float tube_radius) {
+void Chain::BeginImpact(int i, SmoothColliderClass& collider, const Vec3& from_center, float reach,
+                        float tube_radius) {
     collider.ThisHitNumber = hsjn = i;
     const float distance = glm::length(from_center);
     const float depth = Clamp(reach - distance, 0.0f, kDeepestImpact * tube_radius);

@@ -13,12 +13,15 @@ Vec3 Midpoint(const Vec3& a, const Vec3& b) { return a + (b - a) * 0.5f; }
 
 }  // namespace
 
-const Chain* Chain::Neighbour(int slot) const { return Reaches(NexToSJData, slot) ? NexToSJData[slot].get() : nullptr; }
+const Chain* Chain::Neighbour(int slot) const {
+    return Reaches(NexToSJData, slot) ? NexToSJData[slot].get() : nullptr;
+}
 
 Vec3 Chain::GroupSet(int i, const Vec3& pos, bool initf) {
     const int joint = i + 1;
     if (!GroupOn || !Reaches(EOffP, joint)) return pos;
-    const Vec3 pull = Neighbour(0) && Neighbour(1) ? PullBetweenNeighbours(joint, initf) : PullToNeighbour(joint, initf);
+    const Vec3 pull =
+        Neighbour(0) && Neighbour(1) ? PullBetweenNeighbours(joint, initf) : PullToNeighbour(joint, initf);
     return pos + AddGroup * (pull * addfd * static_cast<float>(joint));
 }
 
@@ -71,13 +74,15 @@ Vec3 Chain::GroupCollisionDataSet(const Chain& neighbour, int i, const Vec3& tar
     if (along <= 0 || width_squared < to_surface * to_surface) return {};
 
     const Vec3 nearest = target + Normalized(across) * along;
-    const float tube_radius = CollisionRadiusSet((*CollisionRadius)[i + 1], (*neighbour.CollisionRadius)[i + 1], cosine);
+    const float tube_radius =
+        CollisionRadiusSet((*CollisionRadius)[i + 1], (*neighbour.CollisionRadius)[i + 1], cosine);
     const float depth = tube_radius + sphere.radius - glm::distance(nearest, sphere.center);
     if (depth < 0) return {};
 
     // The nearer the contact is to the neighbour, the more it is left to the neighbour to give way.
     const float share = width_squared == 0 ? 1 : Clamp01(1 - SquaredLength(nearest - target) / width_squared);
-    const Vec3 escape = Toward(JointPosition(i), target + (nearest - sphere.center + contact), joints_[i].TargeLength);
+    const Vec3 escape =
+        Toward(JointPosition(i), target + (nearest - sphere.center + contact), joints_[i].TargeLength);
     return Normalized(escape - sphere.center) * (depth * share);
 }
 

@@ -90,10 +90,11 @@ void ChainPush::MoveObjSet(bool push) {
 
 void ChainPush::PoseJoint(int j, bool push) {
     Object& joint = *JointObj[j];
-    const bool touching =
-        SmoothJointObj && Reaches(SmoothJointObj->HitPosition(), j) && !IsZero(SmoothJointObj->HitPosition()[j]);
+    const bool touching = SmoothJointObj && Reaches(SmoothJointObj->HitPosition(), j) &&
+                          !IsZero(SmoothJointObj->HitPosition()[j]);
     if (j >= 1 && !touching) {
-        joint.SetLocalPosition(basePos[j] + MoveVec * vecData * (MovePower ? powd * static_cast<float>(j) : 1));
+        joint.SetLocalPosition(basePos[j] +
+                               MoveVec * vecData * (MovePower ? powd * static_cast<float>(j) : 1));
     }
     if (!push && !touching && vecData > 0 && EndRange != 0) {
         const float share = std::abs(vecData / EndRange);

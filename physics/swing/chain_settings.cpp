@@ -78,8 +78,8 @@ void ChainSettings::LoadSettings(const Data& data, const Object& origin) {
 }
 
 void ChainSettings::RemapSettings(const CloneMap& map) {
-    RemapAll(map, RootObj, JointObj, Centroid, ColliderRootObj, CollList, SearchSJO, NexToSJ_0, NexToSJ_1, NexToSJData,
-             FixedTarget);
+    RemapAll(map, RootObj, JointObj, Centroid, ColliderRootObj, CollList, SearchSJO, NexToSJ_0, NexToSJ_1,
+             NexToSJData, FixedTarget);
 }
 
 void ChainSettings::EnforceRanges() {
@@ -95,7 +95,8 @@ void ChainSettings::EnforceRanges() {
         EnforceRange(MaxRange[axis], 0, 180, fmt::format("MaxRange.{} Range: + Plus~ 0 ~ 180", "xyz"[axis]));
     }
     for (int axis = 0; axis < 3; ++axis) {
-        EnforceRange(MiniRange[axis], -180, 0, fmt::format("MiniRange.{} Range: - Minus~ 0 ~ -180", "xyz"[axis]));
+        EnforceRange(MiniRange[axis], -180, 0,
+                     fmt::format("MiniRange.{} Range: - Minus~ 0 ~ -180", "xyz"[axis]));
     }
     for (int axis = 0; axis < 3; ++axis) EnforceRange(RandWind[axis], 0, 1, "RandWind Range: 0 ~ 1");
 }

@@ -45,7 +45,8 @@ void Chain::SJDataReset() {
         Log::Info("You can not change the Array size");
         NexToSJData.resize(kNeighbourSlots);
     }
-    EnforceRange(TwistRestoreSpeed, 0, std::numeric_limits<float>::infinity(), "TwistRestoreSpeed Range: 0 ~");
+    EnforceRange(TwistRestoreSpeed, 0, std::numeric_limits<float>::infinity(),
+                 "TwistRestoreSpeed Range: 0 ~");
 }
 
 void Chain::FitListLengths() {
@@ -171,7 +172,8 @@ void Chain::Init() {
             continue;
         }
         const Object& joint = *JointObj[i];
-        joints_[i] = {.OldAng = joint.local_rotation(), .OldPos = joint.local_position(), .COPos = joint.position()};
+        joints_[i] = {
+            .OldAng = joint.local_rotation(), .OldPos = joint.local_position(), .COPos = joint.position()};
         if (!OldScale.empty()) OldScale[i] = joint.local_scale();
         if (!HasJoint(i + 1)) continue;
         joints_[i].TargeLength = glm::distance(joint.position(), JointPosition(i + 1));

@@ -48,8 +48,8 @@ void Chain::ScaleJoint(int i, const Vec3& sag) {
     if (has_child) JointObj[i + 1]->SetLocalScale(OldScale[i + 1]);
 
     const Vec3 springs = SVData + STIKPos + STHPos * AddImpact;
-    Vec3 stretch =
-        joint.DirectionToLocal({std::abs(springs.x), springs.y, std::abs(springs.z)}) * addfd * static_cast<float>(i);
+    Vec3 stretch = joint.DirectionToLocal({std::abs(springs.x), springs.y, std::abs(springs.z)}) * addfd *
+                   static_cast<float>(i);
     if (hsjn == i) stretch += PressureSquash(i);
     const Vec3 change = WithoutNan((PressureGravity(i, sag) + stretch) * load * AddScale);
 

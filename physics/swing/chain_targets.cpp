@@ -29,7 +29,8 @@ Vec3 Chain::IKAveragePosSet(bool wlf) const {
     Vec3 sum;
     for (const int joint : held) {
         if (!HasJoint(joint) || !HasJoint(joint - 1)) continue;
-        sum += wlf ? JointObj[joint - 1]->PointToWorld(JointObj[joint]->local_position()) : JointPosition(joint);
+        sum +=
+            wlf ? JointObj[joint - 1]->PointToWorld(JointObj[joint]->local_position()) : JointPosition(joint);
     }
     return sum * (1.0f / static_cast<float>(held.size()));
 }
@@ -45,7 +46,8 @@ void Chain::VectorIKSet() {
                 continue;
             }
             const bool led = j + 1 < joint_count() && !IsZero(VIKPos[j + 1]);
-            const Vec3 following = led ? Toward(VIKPos[j + 1], JointPosition(j), joints_[j].TargeLength) : Vec3();
+            const Vec3 following =
+                led ? Toward(VIKPos[j + 1], JointPosition(j), joints_[j].TargeLength) : Vec3();
             if (Reaches(*FixedJointNo, k) && (*FixedJointNo)[k] == j) {
                 VIKPos[j] = HoldPosition(k, j).value_or(following);
             } else if (!std::ranges::binary_search(fixJointNoList, j)) {

@@ -42,8 +42,8 @@ void Chain::TwistRestoreSet(int i) {
     const Vec3 now = joint.local_euler_angles();
     const Vec3 restored = EulerAngles(
         RotateTowards(joint.local_rotation(), joints_[i].OldAng, TwistRestoreSpeed * engine::Time::delta()));
-    joint.SetLocalEulerAngles(
-        {TwistRestoreX ? restored.x : now.x, TwistRestoreY ? restored.y : now.y, TwistRestoreZ ? restored.z : now.z});
+    joint.SetLocalEulerAngles({TwistRestoreX ? restored.x : now.x, TwistRestoreY ? restored.y : now.y,
+                               TwistRestoreZ ? restored.z : now.z});
 }
 
 }  // namespace swing

@@ -34,7 +34,8 @@ const ColliderSet::Records* ColliderSet::SJCObject() {
 }
 
 void ColliderSet::SJCNumber() {
-    for (int i = 0; i < SJColliderNumber; ++i) NameSphere(i, fmt::format("{}_SJCollider_{}", object().name(), i));
+    for (int i = 0; i < SJColliderNumber; ++i)
+        NameSphere(i, fmt::format("{}_SJCollider_{}", object().name(), i));
 }
 
 void ColliderSet::CheckEdit() {
@@ -187,12 +188,15 @@ void ColliderSet::CollisionActionSet(SmoothColliderClass& record) {
     Object& bone = object();
     bone.SetPosition(bone.position() - record.ThisHitVec * AddImpact);
     const Vec3 travel = Normalized(bone.position() - oldPos);
-    if (!IsZero(travel)) bone.SetRotation(bone.rotation() * engine::FromToRotation(travel, -record.ThisHitVec));
+    if (!IsZero(travel))
+        bone.SetRotation(bone.rotation() * engine::FromToRotation(travel, -record.ThisHitVec));
     record.ThisHitVec = {};
 }
 
 Ref<Object> ColliderSet::SphereAt(int i) const { return i < sphere_count() ? (*CTransform)[i] : nullptr; }
 
-Ref<SmoothColliderClass> ColliderSet::RecordAt(int i) const { return i < record_count() ? (*SCCObjList)[i] : nullptr; }
+Ref<SmoothColliderClass> ColliderSet::RecordAt(int i) const {
+    return i < record_count() ? (*SCCObjList)[i] : nullptr;
+}
 
 }  // namespace swing

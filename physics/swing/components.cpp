@@ -8,8 +8,10 @@
 namespace swing {
 
 void RegisterComponents() {
-    engine::Templates::Register<SmoothJoint, SmoothColliderObj, SmoothJointCatch, SmoothJointEditer, MoveLPosSet, TargetLookSet>();
-    engine::Templates::Register<SmoothJoint_j, SmoothColliderObj_j, SmoothJointCatch_j, SmoothJointEditer_j, MoveLPosSet_j, TargetLookSet_j>();
+    engine::Templates::Register<SmoothJoint, SmoothColliderObj, SmoothJointCatch, SmoothJointEditer,
+                                MoveLPosSet, TargetLookSet>();
+    engine::Templates::Register<SmoothJoint_j, SmoothColliderObj_j, SmoothJointCatch_j, SmoothJointEditer_j,
+                                MoveLPosSet_j, TargetLookSet_j>();
 }
 
 }  // namespace swing

@@ -66,7 +66,8 @@ Vec3 LookAt::EyePoint() const {
     const Vec3 target = LookTargetObj->position();
     float scale = 1;
     if (RootObj && CameraObj) {
-        scale = glm::distance(target, RootObj->position()) * std::tan(CameraObj->field_of_view * engine::kDegToRad);
+        scale = glm::distance(target, RootObj->position()) *
+                std::tan(CameraObj->field_of_view * engine::kDegToRad);
     }
     return target + LookTargetObj->DirectionToLocal(OffsetTarget * scale);
 }
@@ -105,7 +106,8 @@ Vec3 LookAt::WantedTurn(const Vec3& eye) {
 void LookAt::AdvanceEasing(const Vec3& eye) {
     if (headrotAng < 1) {
         const Vec3 head = CenterObj->position();
-        const float ahead = std::abs(glm::dot(Normalized(CenterObjGol->position() - head), Normalized(eye - head)));
+        const float ahead =
+            std::abs(glm::dot(Normalized(CenterObjGol->position() - head), Normalized(eye - head)));
         const float aside = RateDecline ? 1 - ahead : 1;
         headrotAng += fpsTime * LookRotSpeed * (aside * kDecliningShare + (1 - kDecliningShare));
     }

@@ -13,15 +13,16 @@ class LookAt : public engine::Component, public AngleLimits {
 public:
     Ref<Object> RootObj;  ///< The character.
     Ref<engine::Camera> CameraObj;
-    Ref<Object> CenterObj;                   ///< The head.
-    Ref<Object> CenterObjGol;                ///< A marker straight in front of it.
-    OptionalList<Ref<Object>> OperationObj;  ///< Get the head's local rotation too. Without the list nothing runs.
+    Ref<Object> CenterObj;     ///< The head.
+    Ref<Object> CenterObjGol;  ///< A marker straight in front of it.
+    OptionalList<Ref<Object>>
+        OperationObj;  ///< Get the head's local rotation too. Without the list nothing runs.
     Ref<Object> LookTargetObj;
     bool TargetLook = true;
     float LookRotSpeed = 0.01f;
-    float AddRoll = 1;        ///< Scales the turn.
-    bool FreeRoll = false;    ///< No easing.
-    bool ResetRoll = true;    ///< Otherwise the head stays turned while the target is behind on the same side.
+    float AddRoll = 1;      ///< Scales the turn.
+    bool FreeRoll = false;  ///< No easing.
+    bool ResetRoll = true;  ///< Otherwise the head stays turned while the target is behind on the same side.
     bool RateDecline = true;  ///< Eases more slowly the nearer the target is to straight ahead.
     Vec3 OffsetTarget;
 
@@ -47,12 +48,12 @@ private:
     void AdvanceEasing(const Vec3& eye);
 
     Vec3 oldEyeTgt;
-    Vec3 oldPvd;            ///< The last turn measured.
-    float headrotAng = 0;   ///< The easing's progress...
-    Quat OldRA;             ///< ...from this turn.
-    Quat ctrqd;             ///< The current turn.
-    Quat OldAng;            ///< The head's rest rotation.
-    float outDot = 0;       ///< The side on which the target went behind.
+    Vec3 oldPvd;           ///< The last turn measured.
+    float headrotAng = 0;  ///< The easing's progress...
+    Quat OldRA;            ///< ...from this turn.
+    Quat ctrqd;            ///< The current turn.
+    Quat OldAng;           ///< The head's rest rotation.
+    float outDot = 0;      ///< The side on which the target went behind.
     float fpsTime = 1;
 };
 

@@ -81,7 +81,8 @@ void RemapAll(const CloneMap& map, References&... references) {
     (RemapOne(map, references), ...);
 }
 
-/// Steps over the entry after each one it removes: of two missing neighbours, the second waits for the next pass.
+/// Steps over the entry after each one it removes: of two missing neighbours, the second waits for the next
+/// pass.
 template <class T>
 void RemoveMissing(std::vector<Ref<T>>& list) {
     for (std::size_t i = 0; i < list.size(); ++i) {

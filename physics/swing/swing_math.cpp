@@ -56,13 +56,15 @@ Quat AngleLimits::fixingSet(const Quat& rotation, const Quat& rest) const {
     const Vec3 base = EulerAngles(rest);
     Vec3 angles = EulerAngles(rotation);
     Vec3 deltas;
-    for (int axis = 0; axis < 3; ++axis) deltas[axis] = SignedDelta(std::fmod(angles[axis], 360.0f) - base[axis]);
+    for (int axis = 0; axis < 3; ++axis)
+        deltas[axis] = SignedDelta(std::fmod(angles[axis], 360.0f) - base[axis]);
 
     const bool fixed[] = {FixX, FixY, FixZ};
     for (int axis = 0; axis < 3; ++axis) {
         if (!fixed[axis]) continue;
         const bool mirrored = deltas[(axis + 1) % 3] == 180 && deltas[(axis + 2) % 3] == 180;
-        const float limited = base[axis] + LimitDelta(deltas[axis], mirrored, MiniRange[axis], MaxRange[axis]);
+        const float limited =
+            base[axis] + LimitDelta(deltas[axis], mirrored, MiniRange[axis], MaxRange[axis]);
         angles[axis] = std::fmod(limited < 0 ? limited + 360 : limited, 360.0f);
     }
     return Euler(angles);

@@ -34,7 +34,8 @@ inline Vec3 Toward(const Vec3& origin, const Vec3& target, float distance) {
 /// Sets `fpsTime` to this frame's length in fixed steps. While time stands still it keeps its value.
 void MeasureFrame(float& fpsTime);
 
-/// The turn, as Euler angles in `frame`, that swings the direction from `od` to `td` onto that from `od` to `md`.
+/// The turn, as Euler angles in `frame`, that swings the direction from `od` to `td` onto that from `od` to
+/// `md`.
 Vec3 PosRotSet(const Vec3& od, const Vec3& md, const Vec3& td, const Object& frame);
 
 /// Bounds on how far a bone may turn from its rest rotation, per Euler axis.

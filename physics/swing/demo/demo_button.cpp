@@ -31,8 +31,8 @@ void DemoButton::Load(const Data& data) {
 }
 
 void RegisterDemoComponents() {
-    engine::Templates::Register<CameraOperation, RotationTest, DemoButtonSet, DemoDataSet, IKSampleEventSet, GameQuit,
-                                Y_PosReset, DemoButton>();
+    engine::Templates::Register<CameraOperation, RotationTest, DemoButtonSet, DemoDataSet, IKSampleEventSet,
+                                GameQuit, Y_PosReset, DemoButton>();
 }
 
 }  // namespace swing

@@ -28,10 +28,10 @@ struct Move {
 };
 
 constexpr Move kMoves[] = {
-    {"Jump", true, true},           {"BaseWait", true, true},
-    {"Walk", true, true},           {"HipHop", true, true},
-    {"Run", true, true},            {"ToStrokeUpward", true, false},
-    {"WaggleHead", false, false},   {"LookRightAndLeft", false, false},
+    {"Jump", true, true},         {"BaseWait", true, true},
+    {"Walk", true, true},         {"HipHop", true, true},
+    {"Run", true, true},          {"ToStrokeUpward", true, false},
+    {"WaggleHead", false, false}, {"LookRightAndLeft", false, false},
     {kTurnAround, false, false},
 };
 
@@ -69,7 +69,8 @@ void DemoButtonSet::WindEffectSet(bool on) {
 
 void DemoButtonSet::LookEventSet(bool on) {
     if (!LookTarget || !camTra || !AnimatorObject) return;
-    const Vec3 toward = Normalized(AnimatorObject->PointToLocal(camTra->position()) - AnimatorObject->position());
+    const Vec3 toward =
+        Normalized(AnimatorObject->PointToLocal(camTra->position()) - AnimatorObject->position());
     LookTarget->SetPosition(on ? toward * kGlanceDistance + engine::kUp * kEyeHeight : oldLookPos);
 }
 

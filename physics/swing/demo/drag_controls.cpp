@@ -26,7 +26,8 @@ void DragControl::FollowDrag() {
     constexpr int kFirstFinger = 0;
     const Input& input = Input::Current();
     const Vec3 value = PointerValue(PointerPixel(input));
-    if (!mouseF && (input.WasPointerPressed(engine::kLeftMouseButton) || input.WasPointerPressed(kFirstFinger))) {
+    if (!mouseF &&
+        (input.WasPointerPressed(engine::kLeftMouseButton) || input.WasPointerPressed(kFirstFinger))) {
         mouseF = true;
         oldMousePos = value;
     }

@@ -47,7 +47,8 @@ void IKSampleEventSet::OnCreate() {
 void IKSampleEventSet::OnUpdate() {
     for (const Launcher& launcher : launchers_) {
         if (!launcher.turret || !launcher.slider) continue;
-        launcher.turret->SetRotation(launcher.rest * Euler({0, (launcher.slider->value() - 0.5f) * kAimDegrees, 0}));
+        launcher.turret->SetRotation(launcher.rest *
+                                     Euler({0, (launcher.slider->value() - 0.5f) * kAimDegrees, 0}));
     }
 }
 
@@ -60,7 +61,8 @@ void Y_PosReset::OnFixedUpdate() {
     if (object().position().y >= ReSetY) return;
     object().SetPosition(basePos);
     object().SetRotation(baseRot);
-    if (const auto body = object().GetComponent<engine::FallingBody>()) body->velocity = body->angular_velocity = {};
+    if (const auto body = object().GetComponent<engine::FallingBody>())
+        body->velocity = body->angular_velocity = {};
 }
 
 void GameQuit::GameQuitSet() { engine::World::Current().RequestQuit(); }
