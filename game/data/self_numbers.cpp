@@ -1,0 +1,64 @@
+// Token amounts and device times, as the screens show and accept them.
+#include <fmt/chrono.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "game/data/self.h"
+
+namespace game {
+namespace {
+
+constexpr int kTokenScale = 10000;
+
+bool IsDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string self::getNumRate(uint64_t value) {
+    return fmt::format("{:.7G}", static_cast<float>(value) / kTokenScale);
+}
+
+std::string self::getNumRate(int value) { return getNumRate(static_cast<uint64_t>(std::max(0, value))); }
+
+uint64_t self::getNumRateNum(uint64_t value) { return value / kTokenScale; }
+
+uint64_t self::getNumRateRestore(float value) {
+    constexpr uint64_t kMost = std::numeric_limits<uint64_t>::max();
+    const float scaled = value * kTokenScale;
+    if (!(scaled > 0)) return 0;
+    return scaled < static_cast<float>(kMost) ? static_cast<uint64_t>(scaled) : kMost;
+}
+
+bool self::IsInteger(std::string_view text) { return IsDigits(text) && text.front() != '0'; }
+
+bool self::IsDecimalSign(std::string_view text) {
+    if (IsInteger(text)) return true;
+    if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos) return text.size() >= 2 && IsDigits(text);
+    return IsDigits(text.substr(0, point)) && IsDigits(text.substr(point + 1));
+}
+
+std::string self::GetTime(double ms) {
+    return fmt::format("{:%Y/%m/%d %H:%M:%S} \n",
+                       fmt::localtime(static_cast<std::time_t>(std::floor(ms / 1000))));
+}
+
+uint64_t self::GetTimeStamp(bool isMillisecond) {
+    using namespace std::chrono;
+    const auto now = system_clock::now().time_since_epoch();
+    return isMillisecond ? round<milliseconds>(now).count() : round<seconds>(now).count();
+}
+
+uint64_t self::GetTimeStampCount(uint64_t tempTime) {
+    const uint64_t elapsed = GetTimeStamp(true) - tempTime;
+    engine::Log::Info("tempTime_2:{}", elapsed);
+    return elapsed;
+}
+
+}  // namespace game
