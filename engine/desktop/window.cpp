@@ -42,7 +42,7 @@ Window::Video::Video(bool off_screen) {
 Window::Video::~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
 Window::Window(const WindowOptions& options)
-    : video_(options.off_screen),
+    : off_screen_(options.off_screen), video_(options.off_screen),
       window_(nullptr, SDL_DestroyWindow),
       context_(nullptr, SDL_GL_DeleteContext) {
     const bool smooth = Open(options, kSmoothingSamples) && (options.always_smooth || !IsSoftwareRenderer());
@@ -89,6 +89,9 @@ glm::ivec2 Window::point_size() const {
     return size;
 }
 
-void Window::Present() { SDL_GL_SwapWindow(window_.get()); }
+void Window::Present() {
+    // Off screen a swap does nothing, and the frame would be left undrawn.
+    off_screen_ ? glFinish() : SDL_GL_SwapWindow(window_.get());
+}
 
 }  // namespace engine::desktop

@@ -40,6 +40,7 @@ private:
 
     bool Open(const WindowOptions& options, int samples);
 
+    bool off_screen_;
     Video video_;
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window_;
     std::unique_ptr<void, void (*)(void*)> context_;

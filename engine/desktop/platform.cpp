@@ -1,0 +1,66 @@
+#include "engine/desktop/platform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/desktop/frame_composer.h"
+#include "engine/desktop/frame_pacer.h"
+#include "engine/desktop/input_pump.h"
+#include "engine/desktop/sound_output.h"
+
+namespace engine::desktop {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// A longer stall, such as the machine sleeping, counts as this many seconds.
+constexpr float kLongestFrame = 1.0f / 3;
+
+}  // namespace
+
+struct Platform::Devices {
+    explicit Devices(const WindowOptions& options) : window(options) {
+        if (!options.off_screen) sound.emplace();
+    }
+
+    Window window;
+    InputPump input{window};
+    FrameComposer composer;
+    std::optional<SoundOutput> sound;
+    FramePacer pacer;
+    Clock::time_point last_frame = Clock::now();
+};
+
+Platform::Platform(const WindowOptions& options) : devices_(std::make_unique<Devices>(options)) {}
+
+Platform::~Platform() = default;
+
+void Platform::RunFrame() {
+    PumpInput();
+    const Clock::time_point now = Clock::now();
+    const std::chrono::duration<float> elapsed = now - std::exchange(devices_->last_frame, now);
+    World::Current().Tick(std::min(elapsed.count(), kLongestFrame), [this] {
+        if (devices_->sound) devices_->sound->Update();
+        Draw();
+    });
+    devices_->pacer.Wait(Time::target_frame_rate());
+}
+
+void Platform::PumpInput() { devices_->input.Pump(); }
+
+void Platform::Draw() {
+    devices_->composer.Draw();
+    devices_->window.Present();
+}
+
+Image Platform::Capture() {
+    devices_->composer.Draw();
+    return FrameComposer::ReadBack();
+}
+
+const SceneStatistics& Platform::statistics() const { return devices_->composer.statistics(); }
+
+}  // namespace engine::desktop

@@ -1,0 +1,86 @@
+#include "engine/desktop/scene_renderer.h"
+
+#include <glm/matrix.hpp>
+
+#include "engine/scene/draw_list.h"
+
+namespace engine::desktop {
+namespace {
+
+template <class T>
+void Upload(GLenum target, const gl::Buffer& buffer, const std::vector<T>& items) {
+    glBindBuffer(target, buffer.id());
+    glBufferData(target, static_cast<GLsizeiptr>(items.size() * sizeof(T)), items.data(), GL_STATIC_DRAW);
+}
+
+void Clear(const Camera& camera, const glm::ivec4& area, bool whole_target) {
+    gl::SetEnabled(GL_SCISSOR_TEST, !whole_target);
+    glScissor(area[0], area[1], area[2], area[3]);
+    glDepthMask(GL_TRUE);
+    glClearColor(camera.background.r, camera.background.g, camera.background.b, 1);
+    glClear(GL_DEPTH_BUFFER_BIT | (camera.overlay ? 0 : GL_COLOR_BUFFER_BIT));
+    glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace
+
+SceneRenderer::UploadedMesh::UploadedMesh(const Mesh& mesh) {
+    glBindVertexArray(layout.id());
+    Upload(GL_ARRAY_BUFFER, vertices, mesh.vertices());
+    Upload(GL_ELEMENT_ARRAY_BUFFER, indices, mesh.indices());
+    SceneShader::SetAttributes();
+}
+
+void SceneRenderer::BeginFrame() {
+    statistics_ = {};
+    std::erase_if(meshes_, [](const auto& entry) { return entry.first.use_count() == 1; });
+}
+
+void SceneRenderer::Draw(const Camera& camera, glm::ivec2 target_size) {
+    const std::vector<Drawing> drawings = ListDrawings(camera);
+    if (drawings.empty() && camera.overlay) return;
+
+    const glm::ivec4 area = glm::round(camera.viewport * Vec4(target_size, target_size));
+    glViewport(area[0], area[1], area[2], area[3]);
+    Clear(camera, area, area == glm::ivec4(0, 0, target_size));
+    const Light light = Lighting::Current();
+    for (const SceneShader* shader : {&rigid_, &skinned_}) shader->SetScene(camera.view(), light);
+    glDepthFunc(GL_LEQUAL);
+    for (const Drawing& drawing : drawings) Draw(drawing);
+
+    glBindVertexArray(0);
+    for (const GLenum capability : {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST}) glDisable(capability);
+}
+
+void SceneRenderer::Draw(const Drawing& drawing) {
+    const Material& material = drawing.material;
+    (drawing.mesh->bones().empty() ? rigid_ : skinned_).Use(drawing);
+    glBindVertexArray(meshes_.try_emplace(drawing.mesh, *drawing.mesh).first->second.layout.id());
+
+    const bool solid = material.blend == Material::Blend::kOpaque;
+    gl::SetEnabled(GL_DEPTH_TEST, material.depth_test);
+    glDepthMask(solid);
+    gl::SetEnabled(GL_CULL_FACE, !material.two_sided);
+    glFrontFace(glm::determinant(drawing.poses[0]) < 0 ? GL_CCW : GL_CW);
+    gl::SetEnabled(GL_BLEND, material.IsSeeThrough());
+    glBlendFunc(GL_SRC_ALPHA, material.blend == Material::Blend::kAdditive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+
+    if (solid && material.IsSeeThrough()) {
+        // Depth first, so that a fading body shows only its nearest surface and not the shapes inside it.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        DrawRanges(drawing);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+    DrawRanges(drawing);
+}
+
+void SceneRenderer::DrawRanges(const Drawing& drawing) {
+    for (const IndexRange& range : drawing.ranges) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(range.first * sizeof(std::uint32_t)));
+        ++statistics_.draw_calls;
+        statistics_.triangles += static_cast<int>(range.count / 3);
+    }
+}
+
+}  // namespace engine::desktop

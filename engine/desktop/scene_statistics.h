@@ -1,0 +1,11 @@
+#pragma once
+
+namespace engine::desktop {
+
+/// What the cameras drew in one frame.
+struct SceneStatistics {
+    int draw_calls = 0;
+    int triangles = 0;
+};
+
+}  // namespace engine::desktop
