@@ -86,7 +86,7 @@ void Templates::BuildNode(Object& object, const Data& node, PendingLoads& loads)
     ReadNodeFields(object, node);
     for (const auto& [key, value] : node.Members()) {
         if (!value || std::ranges::find(kNodeFields, key) != std::end(kNodeFields)) continue;
-        const auto factory = Factories().find(key);
+        const auto factory = Factories().find(Factories().contains(key) || !value.IsObject() ? key : "");
         if (factory == Factories().end()) node.Fail(fmt::format("unknown component or field \"{}\"", key));
         for (const Data& settings : value.IsArray() ? value.Items() : std::vector{value}) {
             loads.emplace_back(&factory->second(object), settings);

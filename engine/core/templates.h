@@ -27,6 +27,12 @@ public:
     /// Adds a component of the type registered under that name; none when there is no such type.
     static Ref<Component> AddComponent(Object& object, std::string_view type_name);
 
+    /// For tools that do not link the game: any component type that is not registered becomes a `Type`.
+    template <class Type>
+    static void RegisterFallback() {
+        RegisterType("", [](Object& object) -> Component& { return object.AddComponent<Type>(); });
+    }
+
     /// The prototype, or none if there is no such file. Throws a ContentError if the file is malformed.
     static Ref<const Object> Find(std::string_view path);
     /// The same for a template that must exist.

@@ -23,7 +23,8 @@ void BindWindow() {
 void FrameComposer::Draw() {
     scene_.BeginFrame();
     const std::vector<Ref<Camera>> cameras = Camera::InDrawingOrder();
-    const auto above = std::ranges::find_if(cameras, [](const Ref<Camera>& camera) { return camera->draws_interface; });
+    const auto above =
+        std::ranges::find_if(cameras, [](const Ref<Camera>& camera) { return camera->draws_interface; });
     DrawBackdrop({cameras.begin(), above});
     BindWindow();
     interface_.Draw();

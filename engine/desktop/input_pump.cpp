@@ -26,7 +26,8 @@ std::optional<Key> KeyOf(const SDL_Keysym& pressed) {
 
     const auto after = [](Key first, int steps) { return static_cast<Key>(static_cast<int>(first) + steps); };
     if (pressed.sym >= SDLK_a && pressed.sym <= SDLK_z) return after(Key::kA, pressed.sym - SDLK_a);
-    // By place, for layouts without Latin letters or with shifted digits. Both rows of digits run 1 to 9, then 0.
+    // By place, for layouts without Latin letters or with shifted digits. Both rows of digits run 1 to 9,
+    // then 0.
     const int place = pressed.scancode;
     if (place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z) return after(Key::kA, place - SDL_SCANCODE_A);
     for (const int one : {SDL_SCANCODE_1, SDL_SCANCODE_KP_1}) {
@@ -74,13 +75,15 @@ void InputPump::Translate(const SDL_Event& event, Input& input) {
         case SDL_TEXTEDITING:
             return input.Push(TextEvent{event.edit.text, true});
         case SDL_MOUSEMOTION:
-            return input.Push(PointerEvent{kLeftMouseButton, Phase::kMove, PixelAt(event.motion.x, event.motion.y)});
+            return input.Push(
+                PointerEvent{kLeftMouseButton, Phase::kMove, PixelAt(event.motion.x, event.motion.y)});
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) return;
-            return input.Push(PointerEvent{event.button.button == SDL_BUTTON_LEFT ? kLeftMouseButton : kRightMouseButton,
-                                           event.type == SDL_MOUSEBUTTONDOWN ? Phase::kDown : Phase::kUp,
-                                           PixelAt(event.button.x, event.button.y)});
+            return input.Push(
+                PointerEvent{event.button.button == SDL_BUTTON_LEFT ? kLeftMouseButton : kRightMouseButton,
+                             event.type == SDL_MOUSEBUTTONDOWN ? Phase::kDown : Phase::kUp,
+                             PixelAt(event.button.x, event.button.y)});
         case SDL_MOUSEWHEEL:
             return input.Push(WheelEvent{event.wheel.preciseY});
         case SDL_FINGERDOWN:
@@ -94,11 +97,14 @@ void InputPump::TranslateFinger(const SDL_Event& event, Input& input) {
     const SDL_TouchFingerEvent& touch = event.tfinger;
     // A touchpad reports fingers too, but it already moves the mouse.
     if (SDL_GetTouchDeviceType(touch.touchId) > SDL_TOUCH_DEVICE_DIRECT) return;
-    const Phase phase = event.type == SDL_FINGERDOWN ? Phase::kDown : event.type == SDL_FINGERUP ? Phase::kUp : Phase::kMove;
+    const Phase phase = event.type == SDL_FINGERDOWN ? Phase::kDown
+                        : event.type == SDL_FINGERUP ? Phase::kUp
+                                                     : Phase::kMove;
     const std::pair id(touch.touchId, touch.fingerId);
     if (phase == Phase::kDown) {
         int unused = 0;
-        while (std::ranges::any_of(fingers_, [&](const auto& finger) { return finger.second == unused; })) ++unused;
+        while (std::ranges::any_of(fingers_, [&](const auto& finger) { return finger.second == unused; }))
+            ++unused;
         fingers_.try_emplace(id, unused);
     }
     const auto finger = fingers_.find(id);
@@ -110,7 +116,8 @@ void InputPump::TranslateFinger(const SDL_Event& event, Input& input) {
 void InputPump::FollowTextEntry(const std::optional<Vec2>& place) {
     if (std::exchange(text_entry_, place) == place) return;
     if (!place) return SDL_StopTextInput();
-    const glm::ivec2 point = Vec2(place->x, Screen::size().y - place->y) / Screen::size() * Vec2(window_.point_size());
+    const glm::ivec2 point =
+        Vec2(place->x, Screen::size().y - place->y) / Screen::size() * Vec2(window_.point_size());
     const SDL_Rect caret{point.x, point.y, 1, 1};
     SDL_SetTextInputRect(&caret);
     if (!SDL_IsTextInputActive()) SDL_StartTextInput();

@@ -12,7 +12,8 @@ namespace engine::desktop {
 /// Make it before any label, which measures its text with the platform's font.
 class Platform {
 public:
-    /// Off screen there is no sound. Throws one sentence for the player when there is no display or no OpenGL.
+    /// Off screen there is no sound. Throws one sentence for the player when there is no display or no
+    /// OpenGL.
     explicit Platform(const WindowOptions& options);
     ~Platform();
 

@@ -73,8 +73,11 @@ void SceneShader::SetScene(const View& view, const Light& light) const {
     glUniform3fv(program_.Uniform("eye"), 1, &view.position[0]);
     const Vec3 to_sun = Euler({light.sun_angles, 0}) * -kForward;
     glUniform3fv(program_.Uniform("to_sun"), 1, &to_sun[0]);
-    const std::pair<const char*, Color> colors[] = {
-        {"sun", light.sun}, {"ambient", light.ambient}, {"bounce", light.bounce}, {"rim", light.rim}, {"fog", light.fog}};
+    const std::pair<const char*, Color> colors[] = {{"sun", light.sun},
+                                                    {"ambient", light.ambient},
+                                                    {"bounce", light.bounce},
+                                                    {"rim", light.rim},
+                                                    {"fog", light.fog}};
     for (const auto& [name, color] : colors) glUniform3f(program_.Uniform(name), color.r, color.g, color.b);
     const float fog_depth = light.fog_range[1] - light.fog_range[0];
     glUniform2f(program_.Uniform("fog_start_density"), light.fog_range[0], fog_depth > 0 ? 1 / fog_depth : 0);

@@ -73,7 +73,8 @@ void SoundOutput::Start(AudioSource& source, Vec2 gains) {
 Mix_Chunk* SoundOutput::Decoded(const std::shared_ptr<const AudioClip>& clip) {
     const auto [entry, is_new] = chunks_.try_emplace(clip, nullptr, Mix_FreeChunk);
     if (is_new) {
-        entry->second.reset(Mix_LoadWAV_RW(SDL_RWFromConstMem(clip->wav.data(), static_cast<int>(clip->wav.size())), 1));
+        entry->second.reset(
+            Mix_LoadWAV_RW(SDL_RWFromConstMem(clip->wav.data(), static_cast<int>(clip->wav.size())), 1));
         if (!entry->second) Log::Error("{}.wav cannot be played: {}", clip->path, SDL_GetError());
     }
     return entry->second.get();

@@ -42,7 +42,8 @@ Window::Video::Video(bool off_screen) {
 Window::Video::~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
 Window::Window(const WindowOptions& options)
-    : off_screen_(options.off_screen), video_(options.off_screen),
+    : off_screen_(options.off_screen),
+      video_(options.off_screen),
       window_(nullptr, SDL_DestroyWindow),
       context_(nullptr, SDL_GL_DeleteContext) {
     const bool smooth = Open(options, kSmoothingSamples) && (options.always_smooth || !IsSoftwareRenderer());

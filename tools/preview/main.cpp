@@ -35,16 +35,30 @@ void Declare(CLI::App& app, Options& options) {
     preview::Staging& staging = options.staging;
     app.add_option("subjects", options.subjects, "Resource paths of templates, scenes or meshes")->required();
     app.add_option("-o,--output", options.output, "The PNG to write")->capture_default_str();
-    app.add_option("--size", options.size, "Pixels of each picture")->check(CLI::Range(16, 4096))->capture_default_str();
+    app.add_option("--size", options.size, "Pixels of each picture")
+        ->check(CLI::Range(16, 4096))
+        ->capture_default_str();
     app.add_option("--columns", options.columns, "Pictures in a row of the sheet");
     app.add_option("--time", options.times, "Seconds to run first; one picture for each");
     app.add_option("--state", staging.states, "Animator states to play");
-    app.add_option_function<Triple>("--position", [&](const Triple& v) { staging.position = {v[0], v[1], v[2]}; },
-                                    "Of the camera");
-    app.add_option_function<Pair>("--angles", [&](const Pair& v) { staging.angles = {v[0], v[1]}; },
-                                  "The camera's pitch and yaw");
-    app.add_option_function<Triple>("--velocity", [&](const Triple& v) { staging.velocity = {v[0], v[1], v[2]}; },
-                                    "Of the subject, to show its trail");
+    app.add_option_function<Triple>(
+        "--position",
+        [&](const Triple& v) {
+            staging.position = {v[0], v[1], v[2]};
+        },
+        "Of the camera");
+    app.add_option_function<Pair>(
+        "--angles",
+        [&](const Pair& v) {
+            staging.angles = {v[0], v[1]};
+        },
+        "The camera's pitch and yaw");
+    app.add_option_function<Triple>(
+        "--velocity",
+        [&](const Triple& v) {
+            staging.velocity = {v[0], v[1], v[2]};
+        },
+        "Of the subject, to show its trail");
     app.add_option("--fov", staging.field_of_view, "Vertical field of view");
     app.add_option("--zoom", staging.zoom, "Magnifies the automatic framing");
     app.add_option("--background", staging.background, "A colour")->capture_default_str();
@@ -66,19 +80,21 @@ void Paste(const Image& picture, Image& sheet, int column, int row) {
 Image DrawSheet(const Options& options) {
     const auto [width, height] = options.size;
     const auto count = static_cast<int>(options.subjects.size() * options.times.size());
-    const auto usual_columns = static_cast<int>(options.times.size() > 1 ? options.times.size() : std::ceil(std::sqrt(count)));
+    const auto usual_columns =
+        static_cast<int>(options.times.size() > 1 ? options.times.size() : std::ceil(std::sqrt(count)));
     const int columns = options.columns > 0 ? options.columns : usual_columns;
     Image sheet(columns * width, (count + columns - 1) / columns * height);
 
-    desktop::Platform platform({.width = width, .height = height, .off_screen = true, .always_smooth = options.smooth});
+    desktop::Platform platform(
+        {.width = width, .height = height, .off_screen = true, .always_smooth = options.smooth});
     for (int index = 0; const std::string& subject : options.subjects) {
         for (const float seconds : options.times) {
             World world;
             Random::Seed(1);
             preview::Stage(world, subject, seconds, options.staging);
             Paste(platform.Capture(), sheet, index % columns, index / columns);
-            fmt::print("{} at {} s: {} triangles, {} draw calls\n", subject, seconds, platform.statistics().triangles,
-                       platform.statistics().draw_calls);
+            fmt::print("{} at {} s: {} triangles, {} draw calls\n", subject, seconds,
+                       platform.statistics().triangles, platform.statistics().draw_calls);
             ++index;
         }
     }

@@ -28,11 +28,13 @@ Object& Instantiate(const std::string& subject) {
     if (subject.starts_with("mesh/")) {
         Object& object = Object::Create(subject);
         const auto mesh = Mesh::Read(Quoted(subject));
-        object.AddComponent<SkinnedMeshRenderer>().SetSkin(mesh, std::vector<Ref<Object>>(mesh->bones().size(), object));
+        object.AddComponent<SkinnedMeshRenderer>().SetSkin(
+            mesh, std::vector<Ref<Object>>(mesh->bones().size(), object));
         return object;
     }
     Object& object = Templates::Instantiate(subject);
-    if (!object.GetComponentsInChildren<ui::Widget>().empty() && object.GetComponentsInChildren<ui::Root>().empty()) {
+    if (!object.GetComponentsInChildren<ui::Widget>().empty() &&
+        object.GetComponentsInChildren<ui::Root>().empty()) {
         Object& root = Object::Create("interface");
         root.AddComponent<ui::Root>();
         object.SetParent(root);

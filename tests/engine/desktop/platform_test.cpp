@@ -1,0 +1,152 @@
+#include "engine/desktop/platform.h"
+
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include "engine/core/input.h"
+#include "engine/core/screen.h"
+#include "engine/desktop/browser.h"
+#include "engine/desktop/image_codec.h"
+#include "engine/desktop/sound_output.h"
+#include "engine/scene/quality.h"
+#include "engine/scene/renderer.h"
+#include "engine/ui/root.h"
+#include "tests/engine/scene/scene_test.h"
+#include "tests/support/log_capture.h"
+
+namespace engine::desktop {
+namespace {
+
+MATCHER_P(Shows, rgb, "") {
+    const Vec3 seen(arg.r, arg.g, arg.b);
+    *result_listener << fmt::format("{:02X}{:02X}{:02X}", arg.r, arg.g, arg.b);
+    return glm::distance(seen, Vec3(rgb >> 16, rgb >> 8 & 255, rgb & 255)) < 3;
+}
+
+class PlatformTest : public SceneTest {
+protected:
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 800;
+
+    PlatformTest() {
+        ui::RegisterComponents();
+        Make(R"({"position": [0, 0, -10], "Camera": {"orthographic_size": 4, "background": "#000000"}})");
+    }
+
+    /// The pixel that shows this point of the world.
+    Pixel At(int x, int y) { return platform_.Capture().at((x + 4) * kWidth / 8, (y + 4) * kHeight / 8); }
+
+    Platform platform_{{.width = kWidth, .height = kHeight, .off_screen = true}};
+};
+
+TEST_F(PlatformTest, DrawsASkinnedBodyThatFlashesAndFadesAsOne) {
+    const Object& model = Make(R"({"children": [{"name": "bone"}, {"name": "skin", "SkinnedMeshRenderer": {
+        "material": {"lit": false}, "mesh": {"bone": "bone", "shapes": [
+            {"shape": "box", "color": "#00FF00", "scale": 0.5}, {"shape": "box", "color": "#FF0000"}]}}}]})");
+    model.Child("bone").SetPosition({2, 3, 0});
+    for (const int level : {0, Quality::kBest}) {
+        Quality::SetLevel(level);
+        EXPECT_THAT(At(2, 3), Shows(0xFF0000));
+        EXPECT_THAT(At(0, 0), Shows(0x000000));
+    }
+    Material& material = model.Get<Renderer>("skin").material();
+    material.SetFloat("_alpha", 0.5f);
+    EXPECT_THAT(At(2, 3), Shows(0x800000));
+    material.SetFloat("_white", 1);
+    EXPECT_THAT(At(2, 3), Shows(0x808080));
+    model.Child("bone").SetActive(false);
+    EXPECT_THAT(At(2, 3), Shows(0x000000));
+}
+
+TEST_F(PlatformTest, LightsTheSideThatFacesTheSunEvenWhenMirrored) {
+    Object& box =
+        Make(R"({"MeshRenderer": {"mesh": {"shape": "box"}, "material": {"_TintColor": "#FF00FF", "rim": 0}},
+        "Lighting": {"sun_angles": [0, 0], "sun": "#800000", "ambient": "#000040", "bounce": "#000040"}})");
+    EXPECT_THAT(At(0, 0), Shows(0x800040));
+    box.SetLocalScale({-2, 1, 1});
+    EXPECT_THAT(At(0, 0), Shows(0x800040));
+}
+
+TEST_F(PlatformTest, TheInterfaceLiesBetweenTheSceneAndLaterOverlays) {
+    Make(
+        R"({"position": [0, 0, -5], "MeshRenderer": {"mesh": {"shape": "box", "size": [8, 8, 1], "color": "#FF0000", "glow": 1}}})");
+    Make(
+        R"({"Camera": {"interface": true}, "Root": {}, "children": [{"Solid": {"size": [600, 600], "color": "#00FF00"}}]})");
+    Make(
+        R"({"position": [0, 0, -10], "Camera": {"overlay": true, "depth": 1, "layers": ["UIRole"], "orthographic_size": 4}})");
+    Make(R"({"layer": "UIRole", "MeshRenderer": {"mesh": {"shape": "box", "color": "#0000FF", "glow": 1}}})");
+    Step();
+    EXPECT_THAT(At(3, 0), Shows(0xFF0000));
+    EXPECT_THAT(At(1, 0), Shows(0x00FF00));
+    EXPECT_THAT(At(0, 0), Shows(0x0000FF));
+}
+
+TEST_F(PlatformTest, WindowEventsBecomeInput) {
+    const auto send = [&](std::initializer_list<SDL_Event> events) {
+        for (SDL_Event event : events) SDL_PushEvent(&event);
+        platform_.PumpInput();
+        Step();
+    };
+    const Input& input = Input::Current();
+    send({{.key = {.type = SDL_KEYDOWN, .keysym = {SDL_SCANCODE_LALT, SDLK_LALT}}},
+          {.key = {.type = SDL_KEYDOWN, .keysym = {SDL_SCANCODE_KP_2, SDLK_KP_2}}},
+          {.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_LEFT, .x = 10, .y = 0}},
+          {.tfinger = {.type = SDL_FINGERDOWN, .fingerId = 70}},
+          {.tfinger = {.type = SDL_FINGERDOWN, .fingerId = 71}},
+          {.tfinger = {.type = SDL_FINGERUP, .fingerId = 70}},
+          {.tfinger = {.type = SDL_FINGERDOWN, .fingerId = 72, .x = 0.5f, .y = 0.25f}}});
+    EXPECT_TRUE(input.WasPressed(Key::k2, {.alt = true}));
+    EXPECT_THAT(input.mouse_position(), IsNear(Vec2(10.5f, 799.5f)));
+    ASSERT_EQ(input.pointers().size(), 3);
+    EXPECT_EQ(input.pointers()[2].pointer, 0);
+    EXPECT_EQ(input.pointers()[2].position, Vec2(400, 600));
+
+    send({{.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_FOCUS_LOST}}, {.type = SDL_QUIT}});
+    EXPECT_FALSE(input.IsHeld(Key::kAlt));
+    EXPECT_TRUE(input.pointers().empty());
+    EXPECT_TRUE(world_.quit_requested());
+}
+
+using SoundOutputTest = SceneTest;
+
+TEST_F(SoundOutputTest, ChannelsFollowTheirSources) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    SoundOutput output;
+    const auto playing = [&] { return output.Update(), Mix_Playing(-1); };
+    Object& first = Make(R"({"AudioSource": {"clip": "ui/uisound/ding", "loop": true}})");
+    Object& second = first.Clone();
+    EXPECT_EQ(playing(), 2);
+    first.Get<AudioSource>().Play();
+    EXPECT_EQ(playing(), 2);
+    first.Get<AudioSource>().Stop();
+    second.Destroy();
+    EXPECT_EQ(playing(), 0);
+}
+
+TEST_F(SoundOutputTest, WithNoDeviceItSaysSoOnce) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "none", SDL_HINT_OVERRIDE);
+    const test::LogCapture log;
+    SoundOutput output;
+    Make(R"({"AudioSource": {"clip": "ui/uisound/ding"}})");
+    output.Update();
+    EXPECT_THAT(log.text(), testing::MatchesRegex("Playing without sound[^\n]*\n"));
+}
+
+TEST(ImageCodec, PicturesAreStoredTopRowFirst) {
+    Image image(16, 32, {0, 0, 0, 255});
+    std::fill_n(&image.at(0, 16), 16 * 16, Pixel{255, 0, 0, 255});
+    for (const std::string& bytes : {EncodePng(image), EncodeJpeg(image)}) {
+        const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> decoded(
+            IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1),
+            SDL_FreeSurface);
+        ASSERT_TRUE(decoded);
+        EXPECT_THAT(*static_cast<const Pixel*>(decoded->pixels), Shows(0xFF0000));
+    }
+}
+
+TEST(Browser, OpensNothingButWebAddresses) {
+    for (const char* url : {"", "file:///etc/passwd", "--help", "run.desktop"}) EXPECT_FALSE(OpenUrl(url));
+}
+
+}  // namespace
+}  // namespace engine::desktop

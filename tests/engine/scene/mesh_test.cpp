@@ -1,0 +1,97 @@
+#include "engine/scene/mesh_renderer.h"
+#include "tests/engine/scene/scene_test.h"
+
+namespace engine {
+namespace {
+
+using MeshTest = SceneTest;
+
+std::shared_ptr<const Mesh> MeshOf(std::string_view json) { return Mesh::Read(Data::Parse(json, "mesh")); }
+
+template <class Visitor>
+void ForEachTriangle(const Mesh& mesh, Visitor visit) {
+    const auto corner = [&](size_t i) { return mesh.vertices()[mesh.indices()[i]]; };
+    for (size_t i = 0; i < mesh.indices().size(); i += 3) {
+        visit(corner(i), glm::cross(corner(i + 1).position - corner(i).position,
+                                    corner(i + 2).position - corner(i).position) /
+                             2.0f);
+    }
+}
+
+// A hole, or a triangle that faces the wrong way, changes the volume.
+TEST_F(MeshTest, SolidsAreClosedAndFaceOutwards) {
+    const std::pair<const char*, float> volumes[] = {
+        {R"({"shape": "sphere", "radius": 1, "segments": 64})", 4 * kPi / 3},
+        {R"({"shape": "capsule", "radius": 1, "height": 3, "segments": 64, "rings": 16})", 7 * kPi / 3},
+        {R"({"shape": "cylinder", "radius": 1, "height": 2, "segments": 64})", 2 * kPi},
+        {R"({"shape": "cone", "radius": 1, "height": 3, "segments": 64, "flat": true})", kPi},
+        {R"({"shape": "torus", "radius": 2, "thickness": 1, "segments": 64, "rings": 64})", 4 * kPi * kPi},
+        {R"({"shape": "box", "size": [1, 2, 3], "position": [4, 1, 0], "rotation": [20, 30, 0], "mirror": true})",
+         12},
+        {R"({"shape": "polygon", "height": 2, "points": [[0, 0], [1, 0], [2, 0], [2, 1], [1, 1], [1, 2], [0, 2]]})",
+         6},
+        {R"({"shape": "box", "faces": "back", "around": 3, "copies": [{}, {"scale": 2}]})", -27},
+    };
+    for (const auto& [json, expected] : volumes) {
+        SCOPED_TRACE(json);
+        float volume = 0;
+        ForEachTriangle(*MeshOf(json), [&](const Vertex& corner, const Vec3& area) {
+            volume += glm::dot(corner.position, area) / 3;
+            EXPECT_GT(glm::dot(corner.normal, Normalized(area)), 0.9f);
+        });
+        EXPECT_NEAR(volume, expected, std::abs(expected) / 100);
+    }
+}
+
+TEST_F(MeshTest, FlatShapesFaceUpAndSectorsPointForward) {
+    const std::pair<const char*, float> areas[] = {
+        {R"({"shape": "ring", "radius": 2, "inner_radius": 1, "segments": 256})", 3 * kPi},
+        {R"({"shape": "grid", "size": [2, 3], "cells": [4, 2]})", 6},
+        {R"({"shape": "star", "tips": 4, "radius": 2, "inner_radius": 0.7071})", 4},
+    };
+    for (const auto& [json, expected] : areas) {
+        Vec3 total;
+        ForEachTriangle(*MeshOf(json), [&](const Vertex&, const Vec3& area) { total += area; });
+        EXPECT_THAT(total, IsNear(kUp * expected)) << json;
+    }
+    const Bounds sector = MeshOf(R"({"shape": "disc", "radius": 2, "arc": 60})")->bounds();
+    EXPECT_THAT(sector.least, IsNear(Vec3(-1, 0, 0)));
+    EXPECT_THAT(sector.most, IsNear(Vec3(1, 0, 2)));
+}
+
+TEST_F(MeshTest, TheOutermostPaletteRecolours) {
+    const auto mesh = MeshOf(R"({"palette": {"coat": "#00FF00"}, "shapes": [
+        {"shape": "disc", "palette": {"coat": "#FF0000", "hem": "#0000FF"}, "color": "coat", "color2": "hem"}]})");
+    for (const Vertex& vertex : mesh->vertices()) {
+        EXPECT_EQ(vertex.color, Color::Rgb(NearlyEqual(vertex.position, {}) ? 0x00FF00 : 0x0000FF));
+    }
+}
+
+TEST_F(MeshTest, MalformedMeshesAreRefusedWithTheirPlace) {
+    for (const char* mesh :
+         {R"({"shape": "blob"})", R"({"shape": "sphere", "segments": 0})", R"("mesh/none")",
+          R"({"shape": "sphere", "raduis": 1})", R"({"shape": "lathe", "profile": [[1, 0]]})",
+          R"({"shape": "triangles", "points": [0, 1, 2], "indices": [0, 1, -1]})",
+          R"({"shape": "box", "bone": "nobody"})"}) {
+        EXPECT_THAT([&] { Make(fmt::format(R"({{"SkinnedMeshRenderer": {{"mesh": {}}}}})", mesh)); },
+                    testing::ThrowsMessage<ContentError>(testing::HasSubstr(".json: /SkinnedMeshRenderer")))
+            << mesh;
+    }
+}
+
+TEST_F(MeshTest, ALargeMeshIsCulledInTilesThatKeepWhatShows) {
+    const auto mesh = MeshOf(R"({"shape": "grid", "size": 100, "cells": [50, 50]})");
+    const Frustum within_five(Compose({}, Quat(), Vec3(0.2f)));
+    int kept = 0, inside = 0;
+    for (const IndexRange& range : mesh->VisibleRanges(within_five)) {
+        for (auto i = range.first; i < range.first + range.count; i += 3, ++kept) {
+            const Vec3 corner = glm::abs(mesh->vertices()[mesh->indices()[i]].position);
+            inside += corner.x < 5 && corner.z < 5;
+        }
+    }
+    EXPECT_EQ(inside, 2 * 5 * 5);
+    EXPECT_LT(kept, 300);
+}
+
+}  // namespace
+}  // namespace engine
