@@ -76,14 +76,17 @@ std::vector<Style> ReadCopies(const Data& entry) {
     return copies;
 }
 
-Group ReadGroup(const Data& entry) {
+Group ReadGroup(const Data& entry, int detail) {
+    constexpr int kMostDetail = 8;
     const bool bare_list = entry.IsArray();
     const Data fields = bare_list ? Data() : entry;
+    fields.Read("detail", detail);
+    if (detail < 1 || detail > kMostDetail) fields["detail"].Fail("expected 1 to 8");
     Group group{Style::Read(fields), ReadCopies(fields)};
     if (const Data members = bare_list ? entry : entry["shapes"]) {
-        for (const Data& member : members.Items()) group.members.push_back(ReadGroup(member));
+        for (const Data& member : members.Items()) group.members.push_back(ReadGroup(member, detail));
     } else {
-        group.surface = ReadPrimitive(entry);
+        group.surface = ReadPrimitive(entry, detail);
     }
     return group;
 }
@@ -135,7 +138,7 @@ private:
 
 Mesh BuildMesh(const Data& data) {
     MeshBuilder builder;
-    builder.Add(ReadGroup(data), Style());
+    builder.Add(ReadGroup(data, 1), Style());
     Mesh mesh = std::move(builder).Finish();
     if (mesh.bones().size() > Mesh::kMostBones) data.Fail("has too many bones");
     return mesh;

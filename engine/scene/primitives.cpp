@@ -12,6 +12,11 @@ using Profile = std::vector<Vec2>;
 
 constexpr int kMostDivisions = 256;
 
+/// A shape's fields, and how finely its curves are divided.
+struct Entry : Data {
+    int detail;
+};
+
 int Divisions(const Data& count, int fallback, int least = 1) {
     const int value = count.Or(fallback);
     if (value < least || value > kMostDivisions)
@@ -38,28 +43,28 @@ void AddArc(Profile& profile, Vec2 centre, float radius, Vec2 degrees, int steps
     }
 }
 
-Surface Turned(const Data& entry, const Profile& profile) {
-    return Surface::Lathe(profile, Segments(entry), entry["arc"].Or(360.0f));
+Surface Turned(const Entry& entry, const Profile& profile) {
+    return Surface::Lathe(profile, entry.detail * Segments(entry), entry["arc"].Or(360.0f));
 }
 
-Surface Sphere(const Data& entry) {
+Surface Sphere(const Entry& entry) {
     Profile profile;
     AddArc(profile, {}, Radius(entry), entry["latitudes"].Or(Vec2(-90, 90)),
-           Divisions(entry["rings"], std::max(Segments(entry) / 2, 2)));
+           entry.detail * Divisions(entry["rings"], std::max(Segments(entry) / 2, 2)));
     return Turned(entry, profile);
 }
 
-Surface Capsule(const Data& entry) {
+Surface Capsule(const Entry& entry) {
     const float radius = Radius(entry);
     const float half_shaft = std::max(entry["height"].Or(2.0f) / 2 - radius, 0.0f);
-    const int rings = Divisions(entry["rings"], 3);
+    const int rings = entry.detail * Divisions(entry["rings"], 3);
     Profile profile;
     AddArc(profile, {0, -half_shaft}, radius, {-90, 0}, rings);
     AddArc(profile, {0, half_shaft}, radius, {0, 90}, rings);
     return Turned(entry, profile);
 }
 
-Surface Tapered(const Data& entry, float usual_top_radius) {
+Surface Tapered(const Entry& entry, float usual_top_radius) {
     const float half_height = entry["height"].Or(1.0f) / 2;
     const Vec2 bottom(Radius(entry), -half_height);
     const Vec2 top(entry["top_radius"].Or(usual_top_radius), half_height);
@@ -69,31 +74,31 @@ Surface Tapered(const Data& entry, float usual_top_radius) {
     return Turned(entry, profile);
 }
 
-Surface Cylinder(const Data& entry) { return Tapered(entry, Radius(entry)); }
-Surface Cone(const Data& entry) { return Tapered(entry, 0); }
-Surface Lathe(const Data& entry) { return Turned(entry, Points<Vec2>(entry["profile"], 2)); }
+Surface Cylinder(const Entry& entry) { return Tapered(entry, Radius(entry)); }
+Surface Cone(const Entry& entry) { return Tapered(entry, 0); }
+Surface Lathe(const Entry& entry) { return Turned(entry, Points<Vec2>(entry["profile"], 2)); }
 
-Surface Torus(const Data& entry) {
+Surface Torus(const Entry& entry) {
     Profile profile;
     AddArc(profile, {Radius(entry), 0}, entry["thickness"].Or(0.1f), {0, 360},
-           Divisions(entry["rings"], 6, 3));
+           entry.detail * Divisions(entry["rings"], 6, 3));
     profile.back() = profile.front();
     return Turned(entry, profile);
 }
 
-Surface Disc(const Data& entry) {
+Surface Disc(const Entry& entry) {
     Surface disc = Turned(entry, {{Radius(entry), 0}, {entry["inner_radius"].Or(0.0f), 0}});
     for (size_t i = 0; i < disc.points.size() / 2; ++i) disc.points[i].gradient = 1;
     return disc;
 }
 
-Surface Box(const Data& entry) {
+Surface Box(const Entry& entry) {
     const Vec3 half = entry["size"].Or(Vec3(1)) / 2.0f;
     return Surface::Prism({{-half.x, -half.z}, {-half.x, half.z}, {half.x, half.z}, {half.x, -half.z}},
                           2 * half.y);
 }
 
-Surface Grid(const Data& entry) {
+Surface Grid(const Entry& entry) {
     const Vec2 size = entry["size"].Or(Vec2(1));
     const int columns = Divisions(entry["cells"].At(0), 1);
     const int rows = Divisions(entry["cells"].At(1), 1);
@@ -109,7 +114,7 @@ Surface Grid(const Data& entry) {
     return grid;
 }
 
-Surface Polygon(const Data& entry) {
+Surface Polygon(const Entry& entry) {
     try {
         return Surface::Prism(Points<Vec2>(entry["points"], 3), entry["height"].Or(0.0f));
     } catch (const std::invalid_argument& error) {
@@ -117,7 +122,7 @@ Surface Polygon(const Data& entry) {
     }
 }
 
-Surface Star(const Data& entry) {
+Surface Star(const Entry& entry) {
     const int corners = 2 * Divisions(entry["tips"], 5, 2);
     const float radii[] = {Radius(entry), entry["inner_radius"].Or(0.22f)};
     std::vector<Vec2> outline;
@@ -126,7 +131,7 @@ Surface Star(const Data& entry) {
     return Surface::Prism(outline, entry["height"].Or(0.0f));
 }
 
-Surface Strip(const Data& entry) {
+Surface Strip(const Entry& entry) {
     const std::vector<Data> rows = entry["rows"].Items();
     if (rows.size() < 2) entry.Fail("expected at least 2 rows");
     const size_t columns = rows[0]["points"].size();
@@ -153,7 +158,7 @@ Surface Strip(const Data& entry) {
     return strip;
 }
 
-Surface Triangles(const Data& entry) {
+Surface Triangles(const Entry& entry) {
     Surface surface;
     const auto colors = entry["colors"].As<std::vector<Color>>();
     const auto positions = Points<Vec3>(entry["points"], 3);
@@ -178,8 +183,8 @@ enum class Faces { kFront, kBack, kBoth };
 
 }  // namespace
 
-Surface ReadPrimitive(const Data& entry) {
-    Surface (*build)(const Data&) = nullptr;
+Surface ReadPrimitive(const Data& entry, int detail) {
+    Surface (*build)(const Entry&) = nullptr;
     entry.Read("shape", build,
                {{"sphere", Sphere},
                 {"capsule", Capsule},
@@ -197,7 +202,7 @@ Surface ReadPrimitive(const Data& entry) {
                 {"strip", Strip},
                 {"triangles", Triangles}});
     if (!build) entry.Fail("expected \"shape\" or \"shapes\"");
-    Surface surface = build(entry);
+    Surface surface = build({entry, detail});
     if (const Data rough = entry["rough"]) surface.Roughen(rough.As<float>(), entry["seed"].Or(0));
 
     Faces faces = Faces::kFront;

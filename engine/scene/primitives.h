@@ -6,6 +6,7 @@
 namespace engine {
 
 /// The surface that an entry's "shape" field and its measurements describe (docs/scene.md).
-Surface ReadPrimitive(const Data& entry);
+/// `detail` multiplies its segments and rings.
+Surface ReadPrimitive(const Data& entry, int detail);
 
 }  // namespace engine

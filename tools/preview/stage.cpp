@@ -8,6 +8,7 @@
 #include "engine/core/templates.h"
 #include "engine/scene/animator.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/lighting.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/ui/root.h"
 #include "engine/ui/widget.h"
@@ -101,6 +102,8 @@ void Stage(World& world, const std::string& subject, float seconds, const Stagin
     Camera& camera = own ? *own : AddCamera(staging);
     if (staging.field_of_view) camera.field_of_view = *staging.field_of_view;
     if (staging.angles) camera.object().SetEulerAngles({*staging.angles, 0});
+    if (!own)
+        camera.object().AddComponent<Lighting>().light.sun_angles[1] += camera.object().euler_angles().y;
     if (staging.position) {
         camera.object().SetPosition(*staging.position);
     } else if (!own) {

@@ -21,7 +21,7 @@ void ForEachTriangle(const Mesh& mesh, Visitor visit) {
 // A hole, or a triangle that faces the wrong way, changes the volume.
 TEST_F(MeshTest, SolidsAreClosedAndFaceOutwards) {
     const std::pair<const char*, float> volumes[] = {
-        {R"({"shape": "sphere", "radius": 1, "segments": 64})", 4 * kPi / 3},
+        {R"({"shape": "sphere", "radius": 1, "segments": 16, "detail": 4})", 4 * kPi / 3},
         {R"({"shape": "capsule", "radius": 1, "height": 3, "segments": 64, "rings": 16})", 7 * kPi / 3},
         {R"({"shape": "cylinder", "radius": 1, "height": 2, "segments": 64})", 2 * kPi},
         {R"({"shape": "cone", "radius": 1, "height": 3, "segments": 64, "flat": true})", kPi},
