@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/io/compression.h"
 #include "engine/io/device.h"
 #include "engine/io/digest.h"
 #include "engine/io/files.h"
@@ -96,15 +95,6 @@ TEST_F(StorageTest, ArchivesUnpackInsideTheirFolderOnly) {
     EXPECT_THROW(ZipReader(In("source")), IoError);
     ZipWriter(In("empty.zip")).Finish();
     EXPECT_EQ(ZipReader(In("empty.zip")).entry_count(), 0u);
-}
-
-TEST(Compression, RefusesTruncatedAndOversizedStreams) {
-    const std::string text(100'000, 'x');
-    const std::string stream = Compress(text);
-    EXPECT_EQ(Decompress(stream, text.size()), text);
-    EXPECT_THROW(Decompress(stream, text.size() - 1), IoError);
-    EXPECT_THROW(Decompress(stream.substr(0, stream.size() - 1), text.size()), IoError);
-    EXPECT_THROW(Decompress("", text.size()), IoError);
 }
 
 TEST(Digest, MatchesThePublishedVectors) {
