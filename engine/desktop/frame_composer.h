@@ -1,15 +1,13 @@
 #pragma once
 
-#include <span>
-
 #include "engine/core/image.h"
 #include "engine/desktop/interface_renderer.h"
-#include "engine/desktop/reduced_target.h"
 #include "engine/desktop/scene_renderer.h"
 
 namespace engine::desktop {
 
-/// Puts a frame together from every camera and the interface.
+/// Puts a frame together from every camera and the interface. It draws straight into the window:
+/// on the software renderer, stretching a smaller picture costs more than its fewer pixels save.
 class FrameComposer {
 public:
     /// Into the window's back buffer.
@@ -20,11 +18,7 @@ public:
     const SceneStatistics& statistics() const { return scene_.statistics(); }
 
 private:
-    /// The cameras beneath the interface, at the resolution that the quality level allows.
-    void DrawBackdrop(std::span<const Ref<Camera>> cameras);
-
     SceneRenderer scene_;
-    ReducedTarget reduced_;
     InterfaceRenderer interface_;
 };
 

@@ -27,8 +27,6 @@ private:
 };
 
 using Buffer = Handle<glGenBuffers, glDeleteBuffers>;
-using Framebuffer = Handle<glGenFramebuffers, glDeleteFramebuffers>;
-using Renderbuffer = Handle<glGenRenderbuffers, glDeleteRenderbuffers>;
 using Texture = Handle<glGenTextures, glDeleteTextures>;
 using VertexArray = Handle<glGenVertexArrays, glDeleteVertexArrays>;
 

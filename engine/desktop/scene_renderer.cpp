@@ -2,6 +2,7 @@
 
 #include <glm/matrix.hpp>
 
+#include "engine/core/screen.h"
 #include "engine/scene/draw_list.h"
 
 namespace engine::desktop {
@@ -13,8 +14,8 @@ void Upload(GLenum target, const gl::Buffer& buffer, const std::vector<T>& items
     glBufferData(target, static_cast<GLsizeiptr>(items.size() * sizeof(T)), items.data(), GL_STATIC_DRAW);
 }
 
-void Clear(const Camera& camera, const glm::ivec4& area, bool whole_target) {
-    gl::SetEnabled(GL_SCISSOR_TEST, !whole_target);
+void Clear(const Camera& camera, const glm::ivec4& area) {
+    gl::SetEnabled(GL_SCISSOR_TEST, area != glm::ivec4(0, 0, Screen::size()));
     glScissor(area[0], area[1], area[2], area[3]);
     glDepthMask(GL_TRUE);
     glClearColor(camera.background.r, camera.background.g, camera.background.b, 1);
@@ -36,13 +37,13 @@ void SceneRenderer::BeginFrame() {
     std::erase_if(meshes_, [](const auto& entry) { return entry.first.use_count() == 1; });
 }
 
-void SceneRenderer::Draw(const Camera& camera, glm::ivec2 target_size) {
+void SceneRenderer::Draw(const Camera& camera) {
     const std::vector<Drawing> drawings = ListDrawings(camera);
     if (drawings.empty() && camera.overlay) return;
 
-    const glm::ivec4 area = glm::round(camera.viewport * Vec4(target_size, target_size));
+    const glm::ivec4 area = glm::round(camera.viewport * Vec4(Screen::size(), Screen::size()));
     glViewport(area[0], area[1], area[2], area[3]);
-    Clear(camera, area, area == glm::ivec4(0, 0, target_size));
+    Clear(camera, area);
     const Light light = Lighting::Current();
     for (const SceneShader* shader : {&rigid_, &skinned_}) shader->SetScene(camera.view(), light);
     glDepthFunc(GL_LEQUAL);

@@ -14,8 +14,7 @@ class SceneRenderer {
 public:
     /// Resets the statistics and frees the meshes that nobody holds any more.
     void BeginFrame();
-    /// Into the camera's viewport of the bound framebuffer, which is `target_size` pixels large.
-    void Draw(const Camera& camera, glm::ivec2 target_size);
+    void Draw(const Camera& camera);
 
     const SceneStatistics& statistics() const { return statistics_; }
 

@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/scene/particle_settings.h"
+#include "engine/scene/quality.h"
 
 namespace engine {
 namespace {
@@ -67,10 +68,12 @@ void ParticleSystem::Emit(float seconds) {
     const double to = time_ - settings.delay;
     if (to < 0) return;
 
+    const float share = Quality::particle_share();
     const int bursts_due = 1 + (settings.loop ? static_cast<int>(to / settings.duration) : 0);
-    if (std::exchange(bursts_, bursts_due) < bursts_due) owed_ += settings.burst;
+    if (std::exchange(bursts_, bursts_due) < bursts_due)
+        owed_ += std::ceil(static_cast<float>(settings.burst) * share);
     const double end = settings.loop ? to : std::min<double>(to, settings.duration);
-    owed_ += settings.rate * std::max(end - from, 0.0);
+    owed_ += settings.rate * share * std::max(end - from, 0.0);
     for (; owed_ >= 1 && particle_count() < settings.limit; --owed_) particles_.push_back(Spawn());
     owed_ -= std::floor(owed_);
 }

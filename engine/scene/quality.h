@@ -4,15 +4,18 @@
 
 namespace engine {
 
-/// The player's choice between speed and sharpness, from 0 to kBest.
+/// The player's choice between speed and richness, from 0 to kBest.
 class Quality {
 public:
     static constexpr int kBest = 2;
 
     static int level() { return level_; }
     static void SetLevel(int level) { level_ = Clamp(level, 0, kBest); }
+    /// The share of their particles that effects emit.
+    static float particle_share() { return kParticleShares[level_]; }
 
 private:
+    static constexpr float kParticleShares[kBest + 1] = {0.4f, 0.7f, 1};
     static inline int level_ = kBest;
 };
 

@@ -8,7 +8,6 @@
 #include "engine/desktop/browser.h"
 #include "engine/desktop/image_codec.h"
 #include "engine/desktop/sound_output.h"
-#include "engine/scene/quality.h"
 #include "engine/scene/renderer.h"
 #include "engine/ui/root.h"
 #include "tests/engine/scene/scene_test.h"
@@ -44,11 +43,8 @@ TEST_F(PlatformTest, DrawsASkinnedBodyThatFlashesAndFadesAsOne) {
         "material": {"lit": false}, "mesh": {"bone": "bone", "shapes": [
             {"shape": "box", "color": "#00FF00", "scale": 0.5}, {"shape": "box", "color": "#FF0000"}]}}}]})");
     model.Child("bone").SetPosition({2, 3, 0});
-    for (const int level : {0, Quality::kBest}) {
-        Quality::SetLevel(level);
-        EXPECT_THAT(At(2, 3), Shows(0xFF0000));
-        EXPECT_THAT(At(0, 0), Shows(0x000000));
-    }
+    EXPECT_THAT(At(2, 3), Shows(0xFF0000));
+    EXPECT_THAT(At(0, 0), Shows(0x000000));
     Material& material = model.Get<Renderer>("skin").material();
     material.SetFloat("_alpha", 0.5f);
     EXPECT_THAT(At(2, 3), Shows(0x800000));

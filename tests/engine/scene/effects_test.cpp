@@ -1,5 +1,6 @@
 #include "engine/scene/falling_body.h"
 #include "engine/scene/particle_system.h"
+#include "engine/scene/quality.h"
 #include "tests/engine/scene/scene_test.h"
 
 namespace engine {
@@ -25,6 +26,16 @@ TEST_F(EffectsTest, ParticlesAreBornAndDieOnTime) {
         Step(30);
         EXPECT_EQ(effect.Get<ParticleSystem>().particle_count(), expected) << fields;
     }
+}
+
+TEST_F(EffectsTest, LowQualityThinsEffectsButNeverEmptiesThem) {
+    Quality::SetLevel(0);
+    const auto systems =
+        Make(R"({"ParticleSystem": [{"burst": 10}, {"burst": 1}]})").GetComponents<ParticleSystem>();
+    Step();
+    Quality::SetLevel(Quality::kBest);
+    EXPECT_EQ(systems[0]->particle_count(), 4);
+    EXPECT_EQ(systems[1]->particle_count(), 1);
 }
 
 TEST_F(EffectsTest, AReusedEffectBurstsAgainWhereItNowIs) {
