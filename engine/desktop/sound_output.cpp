@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -15,6 +16,17 @@ namespace {
 constexpr int kSampleRate = 22050;
 constexpr int kBufferFrames = 512;
 
+/// With no sound card, ALSA would fill the terminal with its search for one.
+void QuietenAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    struct Quiet {
+        static void Ignore(const char*, int, const char*, int, const char*, ...) {}
+    };
+    if (void* const set_handler = dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler")) {
+        reinterpret_cast<int (*)(Handler)>(set_handler)(Quiet::Ignore);
+    }
+}
+
 void SetGains(int channel, Vec2 gains) {
     const glm::ivec2 levels = glm::round(gains * static_cast<float>(UINT8_MAX));
     Mix_SetPanning(channel, static_cast<Uint8>(levels[0]), static_cast<Uint8>(levels[1]));
@@ -23,6 +35,7 @@ void SetGains(int channel, Vec2 gains) {
 }  // namespace
 
 SoundOutput::SoundOutput() {
+    QuietenAlsa();
     open_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
             Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) == 0;
     if (open_) {

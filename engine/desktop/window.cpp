@@ -14,6 +14,11 @@ constexpr int kSmoothingSamples = 4;
 constexpr int kSmallestWidth = 480;
 constexpr int kSmallestHeight = 270;
 
+/// Asked first, because the drivers print complaints of their own when they find nothing.
+bool IsDisplayNamed() {
+    return SDL_GetHint(SDL_HINT_VIDEODRIVER) || SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+}
+
 /// With no display, SDL falls back on drivers that nobody can see.
 bool FellBackOnInvisibleDriver() {
     const std::string_view driver = SDL_GetCurrentVideoDriver();
@@ -34,7 +39,7 @@ Window::Video::Video(bool off_screen) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && !FellBackOnInvisibleDriver()) return;
+    if (IsDisplayNamed() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && !FellBackOnInvisibleDriver()) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("There is no display to open a window on: start the game from a desktop.");
 }
