@@ -13,9 +13,11 @@ constexpr float kSqrt2 = std::numbers::sqrt2_v<float>;
 
 }  // namespace
 
-Circle Circle::Read(const nlohmann::json& circle) {
-    return {{circle.at(0).get<float>(), circle.at(1).get<float>()}, circle.at(2).get<float>()};
+glm::vec2 ReadPoint(const nlohmann::json& point) {
+    return {point.at(0).get<float>(), point.at(1).get<float>()};
 }
+
+Circle Circle::Read(const nlohmann::json& circle) { return {ReadPoint(circle), circle.at(2).get<float>()}; }
 
 bool Circle::Contains(glm::vec2 point, float margin) const {
     return glm::distance(point, centre) <= radius + margin;
@@ -25,8 +27,7 @@ MapDescription MapDescription::Read(const nlohmann::json& file) {
     MapDescription map{.fence_radius = file.at("fence").at("radius"),
                        .fence_corner = file.at("fence").at("corner")};
     for (const auto& obstacle : file.at("obstacles")) {
-        map.obstacles.push_back(
-            {Circle::Read(obstacle.at("circle")), obstacle.at("prop"), obstacle.value("low", false)});
+        map.obstacles.push_back({Circle::Read(obstacle.at("circle")), obstacle.at("prop")});
     }
     for (const auto& thicket : file.at("thickets")) {
         auto& circles = map.thickets.emplace_back();

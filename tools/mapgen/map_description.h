@@ -11,6 +11,9 @@ namespace mapgen {
 inline constexpr float kMapSize = 80;
 inline constexpr float kWorldUnitsPerSceneUnit = 10000;
 
+/// From `[x, y]`.
+glm::vec2 ReadPoint(const nlohmann::json& point);
+
 struct Circle {
     glm::vec2 centre{};
     float radius = 0;
@@ -23,7 +26,6 @@ struct Circle {
 /// Something round that blocks the way.
 struct Obstacle : Circle {
     std::string prop;
-    bool low = false;  ///< Snowballs fly over it.
 };
 
 /// What a map means to the simulation, in scene units. docs/world.md describes the file.

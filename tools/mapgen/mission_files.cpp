@@ -83,8 +83,7 @@ std::string UnitMesh(const MapDescription& map) {
 std::string EffectMesh(const MapDescription& map) {
     std::vector<Outline> holes;
     for (const Obstacle& obstacle : map.obstacles) {
-        if (!obstacle.low)
-            holes.push_back(RoundOutline(obstacle.centre, obstacle.radius * kShareAtThrowHeight));
+        holes.push_back(RoundOutline(obstacle.centre, obstacle.radius * kShareAtThrowHeight));
     }
     return MeshText(FenceOutline(map, kForestMargin), holes);
 }

@@ -1,6 +1,7 @@
 #include "tools/mapgen/scenery.h"
 
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 #include <map>
@@ -16,6 +17,7 @@ constexpr float kFencePieceLength = 2.4f;
 constexpr float kTuftSpacing = 0.62f;
 /// How far the scenery reaches past the map's edge.
 constexpr float kSurroundings = 14;
+constexpr float kStepsPerRadius = 1.2f;
 constexpr int kTriesPerProp = 200;
 
 class SceneryBuilder {
@@ -59,6 +61,18 @@ public:
         }
     }
 
+    /// Trodden snow along a smooth curve from the first point, drawn towards the second, to the third.
+    void AddPath(const std::array<glm::vec2, 3>& points, float radius) {
+        const float steps = std::ceil(glm::distance(points[0], points[2]) / radius * kStepsPerRadius);
+        for (float step = 0; step <= steps; ++step) {
+            const float t = step / steps;
+            const glm::vec2 point =
+                glm::mix(glm::mix(points[0], points[1], t), glm::mix(points[1], points[2], t), t);
+            const Circle spot{point, radius * Between(0.9f, 1.1f)};
+            AddSized("path", spot, Between(0, 360));
+        }
+    }
+
     /// Drops up to `count` copies at random, each clear of everything placed before.
     void Scatter(const json& rule) {
         int left = rule.at("count");
@@ -78,8 +92,10 @@ public:
 
     json Mesh() const {
         json shapes;
-        for (const auto& [prop, copies] : copies_)
-            shapes.push_back({{"use", "mesh/prop/" + prop}, {"copies", copies}});
+        for (const auto& [prop, copies] : copies_) {
+            // A group of its own, since the prop may have copies too.
+            shapes.push_back({{"shapes", json::array({{{"use", "mesh/prop/" + prop}}})}, {"copies", copies}});
+        }
         return {{"shapes", shapes}};
     }
 
@@ -120,6 +136,10 @@ json SceneryMesh(const MapDescription& map, const json& scenery) {
     for (const json& landmark : scenery.at("landmarks")) {
         builder.AddSized(landmark.at("prop"), Circle::Read(landmark.at("circle")),
                          landmark.value("yaw", 0.0f));
+    }
+    for (const json& path : scenery.at("paths")) {
+        const auto point = [&](int i) { return ReadPoint(path.at("curve").at(i)); };
+        builder.AddPath({point(0), point(1), point(2)}, path.at("radius"));
     }
     for (const json& rule : scenery.at("scatter")) builder.Scatter(rule);
     return builder.Mesh();

@@ -10,7 +10,7 @@ namespace {
 
 const MapDescription kMap{.fence_radius = 30,
                           .fence_corner = 4,
-                          .obstacles = {{{{30, 30}, 2}, "rock"}, {{{50, 30}, 2}, "log", true}},
+                          .obstacles = {{{{30, 30}, 2}, "rock"}, {{{50, 30}, 2}, "pine"}},
                           .thickets = {{{{20, 20}, 1}}, {{{60, 79.75f}, 0.3f}}}};
 
 game::navMeshInfo Parsed(const std::string& text) {
@@ -37,10 +37,10 @@ TEST(MapGen, UnitsMayStandWhereverNothingBlocks) {
     }
 }
 
-TEST(MapGen, OnlyLowObstaclesLetSnowballsPass) {
+TEST(MapGen, ObstaclesStopSnowballsAndTheFenceDoesNot) {
     const game::navMeshInfo mesh = Parsed(EffectMesh(kMap));
     EXPECT_FALSE(Holds(mesh, {30, 30}));
-    EXPECT_TRUE(Holds(mesh, {50, 30}));
+    EXPECT_TRUE(Holds(mesh, {71, 40}));
 }
 
 TEST(MapGen, ObstaclesMustStandApartInsideTheFence) {
