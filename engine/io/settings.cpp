@@ -2,26 +2,15 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/parse_number.h"
 #include "engine/io/files.h"
 #include "engine/io/io_error.h"
 
 namespace engine::io {
-namespace {
-
-template <class Number>
-Number ParseOr(const std::string& text, Number fallback) {
-    Number value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && stop == end ? value : fallback;
-}
-
-}  // namespace
 
 Settings::Settings(std::string path) : path_(std::move(path)) {
     std::error_code error;
@@ -50,10 +39,12 @@ std::string Settings::GetString(std::string_view key, std::string_view fallback)
     return found == values_.end() ? std::string(fallback) : found->second;
 }
 
-int Settings::GetInt(std::string_view key, int fallback) const { return ParseOr(GetString(key), fallback); }
+int Settings::GetInt(std::string_view key, int fallback) const {
+    return TryParseNumber<int>(GetString(key)).value_or(fallback);
+}
 
 float Settings::GetFloat(std::string_view key, float fallback) const {
-    return ParseOr(GetString(key), fallback);
+    return TryParseNumber<float>(GetString(key)).value_or(fallback);
 }
 
 void Settings::SetString(std::string_view key, std::string_view value) {

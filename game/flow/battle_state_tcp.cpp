@@ -1,0 +1,23 @@
+#include "game/flow/battle_state_tcp.h"
+
+#include "game/flow/battle_tcp.h"
+#include "game/flow/server_hooks.h"
+#include "game/net/network_manager.h"
+#include "game/shell/lua_helper.h"
+
+namespace game {
+
+void BattleStateTcp::Init(const std::string& ip, int port) {
+    ip_ = ip;
+    port_ = port;
+}
+
+void BattleStateTcp::Connect() {
+    if (!ServerHooks::battle_is_end()) LuaHelper::GetNetManager()->Connect(kBattleStateLink, ip_, port_);
+}
+
+void BattleStateTcp::OnDisconnect() {
+    if (BattleTcp::Isconnect()) Connect();
+}
+
+}  // namespace game

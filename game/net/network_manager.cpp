@@ -1,0 +1,132 @@
+#include "game/net/network_manager.h"
+
+#include <fmt/core.h>
+
+#include "engine/io/concurrent_queue.h"
+#include "game/net/direct_net_message.h"
+#include "game/net/message_manager.h"
+#include "game/net/socket_client.h"
+#include "game/net/traffic_statistics.h"
+#include "game/net/udp_socket_client.h"
+#include "game/shell/d.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kConnectColor = "#ffff00";
+constexpr const char* kEventColor = "#00ff00";
+constexpr const char* kTcpSendColor = "#bbbbbb";
+constexpr const char* kUdpSendColor = "#ff7700";
+constexpr const char* kDirectColor = "#00ffff";
+constexpr const char* kHubColor = "#ff00ff";
+constexpr const char* kBothColor = "#5500ff";
+
+/// Outlives the manager: the events of its closing are routed by the next one.
+engine::io::ConcurrentQueue<std::pair<std::string, s_net_message>> mEvents;
+std::map<std::string, LinkHandlers> links;
+
+void RouteEvent(const std::string& name, std::string_view event,
+                std::function<void()> LinkHandlers::*handler) {
+    D::Log(fmt::format(" << Receive <- {} .{}", name, event), kEventColor);
+    const auto link = links.find(name);
+    if (link != links.end() && link->second.*handler) (link->second.*handler)();
+}
+
+void RouteFrame(s_net_message message) {
+    MessageManager& messages = MessageManager::Instance();
+    const opclient_t opcode = message.opcode;
+    const std::string line =
+        fmt::format("<<  Receive << {}  ({})", static_cast<int>(opcode), OpcodeName(opcode));
+    if (DirectNetMessage::IsDirectOnly(opcode)) {
+        D::Log(line, kDirectColor);
+        return messages.AddDirectNetMessage(std::move(message));
+    }
+    D::Log(line, kHubColor);
+    if (DirectNetMessage::IsForBoth(opcode)) {
+        D::Log(line, kBothColor);
+        messages.AddDirectNetMessage(message);
+    }
+    messages.AddNetMessage(std::move(message));
+}
+
+void Route(const std::string& name, s_net_message message) {
+    if (message.opcode == kConnected) return RouteEvent(name, "OnConnect", &LinkHandlers::OnConnect);
+    if (message.opcode == kClosed) return RouteEvent(name, "OnDisconnect", &LinkHandlers::OnDisconnect);
+    if (message.opcode == kConnectFailed)
+        return RouteEvent(name, "OnConnectFail", &LinkHandlers::OnConnectFail);
+    RouteFrame(std::move(message));
+}
+
+}  // namespace
+
+void NetworkManager::SetLink(const std::string& name, LinkHandlers handlers) {
+    links[name] = std::move(handlers);
+}
+
+void NetworkManager::AddEvent(const std::string& name, s_net_message message) {
+    mEvents.Push({name, std::move(message)});
+}
+
+template <class Client>
+void NetworkManager::Open(const std::string& name, const std::string& addr, int port) {
+    std::unique_ptr<Connection>& connection = m_sockets[name];
+    connection = std::make_unique<Client>(loop_, name);
+    connection->SendConnect(addr, port);
+}
+
+void NetworkManager::Connect(const std::string& name, const std::string& addr, int port) {
+    D::Log(fmt::format(" >> Tcp Connect >> {}  {}  {}", name, addr, port), kConnectColor);
+    Open<SocketClient>(name, addr, port);
+}
+
+void NetworkManager::UdpConnect(const std::string& name, const std::string& addr, int port) {
+    D::Log(fmt::format(" >> Udp Connect >> {}  {}  {}", name, addr, port), kConnectColor);
+    Open<UdpSocketClient>(name, addr, port);
+}
+
+void NetworkManager::Disconnect(const std::string& name) {
+    if (const auto removed = m_sockets.extract(name)) removed.mapped()->Close();
+}
+
+int NetworkManager::GetPing(const std::string& name) const {
+    const auto found = m_sockets.find(name);
+    return found == m_sockets.end() ? 0 : found->second->GetPing();
+}
+
+void NetworkManager::SendMessage(const std::string& name, opclient_t opcode, std::string_view buffer) {
+    Send(name, opcode, BuildFrame(opcode, buffer), "SendMessage >> " + name + " =>  ");
+}
+
+void NetworkManager::SendMessageNull(const std::string& name, opclient_t opcode) {
+    Send(name, opcode, BuildFrame(opcode), "SendMessageNull >> " + name + " => ");
+}
+
+void NetworkManager::Send(const std::string& name, opclient_t opcode, std::string frame,
+                          std::string_view operation) {
+    BattleUtils::send_sockets[name][opcode] += frame.size();
+    const auto found = m_sockets.find(name);
+    if (found == m_sockets.end()) return;
+    const bool udp = found->second->is_udp();
+    D::Log(fmt::format(" >> {} {}{}", udp ? "UDP" : "TCP", operation, Describe(opcode)),
+           udp ? kUdpSendColor : kTcpSendColor);
+    found->second->SendMessage(std::move(frame));
+}
+
+void NetworkManager::OnUpdate() {
+    // Swept first, so that a link's handler already finds its closed connection gone.
+    std::erase_if(m_sockets, [](const auto& entry) { return entry.second->is_close(); });
+    for (auto& [name, connection] : m_sockets) connection->Update();
+
+    // Only what is queued by now. A handler that reconnects could otherwise be fed its own failures for ever.
+    for (std::size_t count = mEvents.size(); count > 0; --count) {
+        auto [name, message] = *mEvents.Pop();
+        Route(name, std::move(message));
+    }
+}
+
+void NetworkManager::OnDestroy() {
+    for (auto& [name, connection] : m_sockets) connection->Close();
+    SceneSingleton::OnDestroy();
+}
+
+}  // namespace game
