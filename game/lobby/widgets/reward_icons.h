@@ -1,0 +1,23 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "game/data/tables/reward.h"
+#include "game/shell/engine_names.h"
+
+namespace game {
+
+/// What "DetailPanel" is opened with: "1+2" for jewels.
+std::string DetailKey(int type, int id);
+void ShowDetail(int type, int id);
+
+/// A reward's picture, quality and count under `parent`; a click opens its detail card. Empty when the tables
+/// do not know the reward. The picture is the first child, and is named by the detail key.
+Ref<Object> AddRewardIcon(Object& parent, const Rds& reward, std::string_view model = "reward_res");
+
+/// Replaces the children of `grid`, which has a Grid, by the icons of these rewards.
+void ShowRewardIcons(Object& grid, std::span<const Rds> rewards);
+
+}  // namespace game
