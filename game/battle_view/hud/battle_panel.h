@@ -1,0 +1,130 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/battle/world_view.h"
+#include "game/shell/b_event_listener.h"
+
+namespace game {
+
+class bobjpool;
+
+class BossInfo;
+class BossWarning;
+class DeathReport;
+class FloatingNumbers;
+class GuideArrows;
+class HudClock;
+class KillFeed;
+class OverheadBars;
+class QualityPanel;
+class QuickMessages;
+class RankBoard;
+class Standings;
+class TeamArrows;
+
+/// The battle's heads-up display: it reads the world and never advances it. The panel keeps the lifecycle,
+/// the order of a frame and the routing of input; its members own the widgets and their state.
+class BattlePanel : public BEventListener {
+public:
+    static constexpr char kName[] = "BattlePanel";
+
+    BattlePanel();
+    ~BattlePanel() override;
+
+    // Lifecycle: battle_panel.cpp.
+
+    void OnInit() override;
+    /// Each time a unit becomes the local player's: on joining, rejoining and loading a snapshot.
+    void InitBattlePanel();
+    /// Once per engine frame, after the world's frames. Idle while fast-forwarding or without a local unit.
+    void UpdateBattlePanel();
+    /// The local player has revived.
+    void fuhuoInit();
+
+    // Input: battle_panel_input.cpp.
+
+    using BEventListener::OnClick;
+    using BEventListener::OnPress;
+    /// Acts on the widget's name; `AddButtonEvent(widget, "click")` routes a widget here.
+    void OnClick(Object& go) override;
+    void OnPress(Object& go, bool state) override;
+    void MobileKeyBoardEvent(const s_message& message);
+
+    // Overhead bars and floating numbers.
+
+    void add_min_pro(BattleAnimalPlayer& bp);
+    void add_monster_min_pro(BattleAnimalMonster& bp);
+    void add_min_boss_pro(BattleAnimalBoss& bp);
+    void del_min_pro(const std::string& guid);
+    void clear_min_pro();
+    void add_text(BattleAnimal& bp, const std::string& text, FloatingText style);
+
+    // Reports and warnings.
+
+    void show_kill(BattleAnimal& bp, BattleAnimal& re_bp, int lsha);
+    /// `re_bp` is the killer, if there is one.
+    void show_die(BattleAnimal* re_bp);
+    void HideDeathReport();
+    void ShowBattleInsideMsg(BattleAnimalPlayer& sender, const t_battle_msg& row);
+    void refresh_self_teamer_info();
+    /// Counts down from `count`, which stands in for the text's "{0}".
+    void show_boss_tips(const std::string& text, int count, bool sound);
+    void ClosePlayertime();
+
+    // Rankings. Places count from 1; what is not ranked gives -1 or null.
+
+    void RefreshRankList();
+    void RefreshRankByTeam();
+    int get_rank_by_guid(const std::string& guid);
+    BattleAnimalPlayer* get_rank_by_rank(int rank);
+    int get_killrank_by_guid(const std::string& guid);
+    BattleAnimalPlayer* get_info_by_rank_num(int rank);
+    int get_rank_by_team_id(int camp);
+    int get_team_id_by_num(int rank);
+    int get_team_score(int camp) const;
+    void UpdateRankMeColor();
+    /// Brings out the board and the clock, which the tutorial starts without.
+    void ShowRankPanel();
+
+    // Skills, experience, talents, flights and states.
+
+    // End screens and tutorial overlays.
+
+    // Shared state.
+
+    /// The display's own pool; overhead bars are in the world's, beside the models they follow.
+    bobjpool& pool() { return *pool_; }
+
+    /// Real seconds for which the end screens still ignore clicks.
+    double end_time_ = 0;
+    /// The account level when the battle began.
+    int self_player_level = 0;
+
+private:
+    void OnDestroy() override;
+    void RegisterMessage();
+    /// The work that is done ten times a second.
+    void RefreshReadouts();
+    void RequestSpecialSkill(int skill_id);
+
+    double tick_ = 0;
+    std::unique_ptr<bobjpool> pool_;
+
+    std::unique_ptr<Standings> standings_;
+    std::unique_ptr<HudClock> clock_;
+    std::unique_ptr<RankBoard> rank_board_;
+    std::unique_ptr<QualityPanel> quality_;
+    std::unique_ptr<OverheadBars> bars_;
+    std::unique_ptr<FloatingNumbers> numbers_;
+    std::unique_ptr<KillFeed> kill_feed_;
+    std::unique_ptr<DeathReport> death_report_;
+    std::unique_ptr<GuideArrows> guide_arrows_;
+    std::unique_ptr<TeamArrows> team_arrows_;
+    std::unique_ptr<QuickMessages> quick_messages_;
+    std::unique_ptr<BossInfo> boss_info_;
+    std::unique_ptr<BossWarning> boss_warning_;
+};
+
+}  // namespace game
