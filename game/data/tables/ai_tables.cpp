@@ -60,7 +60,7 @@ void AiTables::parse_t_penguin(const TableSource& source) {
         penguin.scale = row.Int(5);
         penguin.view_radius = row.Int(6);
         penguin.exp = row.Int(7);
-        penguin.max_bl = row.Int(8);
+        penguin.max_bl = row.IntFrom(0, 8);
         penguin.max_dis = row.Int(9);
         penguin.skill_id = row.Int(10);
         penguin.standp = row.Int(11);
@@ -101,7 +101,7 @@ void AiTables::parse_t_boss_attr(const TableSource& source) {
         boss.xl_power = row.Int(13);
         boss.bexp = row.Int(14);
         boss.bscore = row.Int(15);
-        boss.maxb = row.Int(16);
+        boss.maxb = row.IntFrom(boss.bexp > 0 ? 1 : 0, 16);
         boss.max_dis = row.Int(17);
         boss.toukuang_id = row.Int(18);
         boss.buff_id = row.Int(19);

@@ -41,7 +41,7 @@ void BattleTables::parse_t_battle_exp(const TableSource& source) {
         step.gexp = row.Int(2);
         step.bexp = row.Int(3);
         step.bscore = row.Int(4);
-        step.max_bl = row.Int(5);
+        step.max_bl = row.IntFrom(step.bexp > 0 ? 1 : 0, 5);  // Pieces of size 0 would never use up the drop.
         step.max_dis = row.Int(6);
         step.huifu = row.Int(7);
         step.item_num2 = row.Int(8);

@@ -3,6 +3,21 @@
 #include "game/data/tables/table.h"
 
 namespace game {
+namespace {
+
+/// An effect makes its companion at once, so a chain of them that loops would never return.
+void RejectCompanionLoops(const OrderedMap<int, t_skill_effect>& effects) {
+    for (const auto& [id, first] : effects) {
+        std::size_t length = 0;
+        for (auto* effect = &first; effect && effect->togather_effect >= 1;
+             effect = effects.Find(effect->togather_effect)) {
+            if (++length <= effects.size()) continue;
+            throw TableError("t_skill_effect: the companions of " + std::to_string(id) + " form a loop");
+        }
+    }
+}
+
+}  // namespace
 
 OrderedMap<int, OrderedMap<int, t_skill>> SkillTables::t_skills;
 OrderedMap<int, t_skill_effect> SkillTables::t_skill_effects;
@@ -80,6 +95,7 @@ void SkillTables::parse_t_skill_effect(const TableSource& source) {
         effect.togather_effect = row.Int(30);
         effect.hit_effect = row.Int(31);
     }
+    RejectCompanionLoops(t_skill_effects);
 }
 
 void SkillTables::parse_t_skill_xiaoguo(const TableSource& source) {

@@ -6,6 +6,11 @@
 
 namespace game {
 
+int Row::IntFrom(int least, int x) const {
+    if (Int(x) < least) Fail(x, fmt::format("it must be at least {}", least));
+    return Int(x);
+}
+
 std::string Row::Translated(int x) const { return TextTables::get_t_lang(Text(x)); }
 
 std::vector<int> Row::Groups(int first, int count, int width, Keep keep) const {

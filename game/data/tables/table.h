@@ -21,6 +21,8 @@ public:
     int columns() const { return table_->get_x(); }
 
     int Int(int x) const { return table_->get_int(x, y_); }
+    /// A smaller number is a data error.
+    int IntFrom(int least, int x) const;
     double Real(int x) const { return table_->get_double(x, y_); }
     std::string Text(int x) const { return table_->get(x, y_); }
     /// The t_lang text that the cell names.
