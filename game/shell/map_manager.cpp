@@ -118,12 +118,4 @@ int MapManager::in_view(const Vec3& position) const {
     return outside ? -1 : 0;
 }
 
-void MapManager::load_nmi(const std::string& name) { NavigationHooks::load(name); }
-
-void MapManager::clear_nmi() { NavigationHooks::clear(); }
-
-bool MapManager::can_move(int x, int y) { return NavigationHooks::unit_can_move(x, y); }
-
-bool MapManager::can_move1(int x, int y) { return NavigationHooks::effect_can_move(x, y); }
-
 }  // namespace game

@@ -11,8 +11,7 @@ class Camera;
 
 namespace game {
 
-/// What changes with the map on screen: the loaded scene, the camera that looks at it, and where one can
-/// walk.
+/// The loaded scene and the camera that looks at it. The map's navigation meshes belong to BattleGrid.
 class MapManager : public SceneSingleton<MapManager> {
 public:
     /// Who moves the camera: this manager each frame, or the battle through SetVCam.
@@ -48,15 +47,6 @@ public:
     Vec3 WorldToScreenPoint(const Vec3& position) const;
     /// 0 when the point is on screen or nearly so, else -1.
     int in_view(const Vec3& position) const;
-
-    // Navigation, in integer world units.
-
-    static void load_nmi(const std::string& name);
-    static void clear_nmi();
-    /// For units.
-    static bool can_move(int x, int y);
-    /// For effects in flight.
-    static bool can_move1(int x, int y);
 
     Ref<engine::Camera> m_cam;
     /// Seconds of shaking left; the shake weakens with it.

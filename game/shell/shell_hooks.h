@@ -51,14 +51,6 @@ struct ViewHooks {
     static inline Hook<void()> close_achievement_backdrop;
 };
 
-/// The current map's navigation meshes.
-struct NavigationHooks {
-    static inline Hook<void(const std::string& map)> load;
-    static inline Hook<void()> clear;
-    static inline Hook<bool(int x, int y)> unit_can_move;
-    static inline Hook<bool(int x, int y)> effect_can_move;
-};
-
 /// What only a program with a window can do.
 struct DesktopHooks {
     static inline Hook<void(const std::string& url)> open_url;

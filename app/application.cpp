@@ -1,0 +1,114 @@
+#include "app/application.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "app/wire.h"
+#include "engine/core/screen.h"
+#include "engine/core/templates.h"
+#include "engine/desktop/browser.h"
+#include "engine/desktop/image_codec.h"
+#include "game/shell/app_facade.h"
+#include "game/shell/shell_hooks.h"
+
+namespace app {
+namespace {
+
+using game::AppFacade;
+using game::DesktopHooks;
+using LaunchSettings = game::platform_config_common;
+
+constexpr float kSecondsBetweenSaves = 2;
+
+engine::io::DeviceOptions DeviceOptionsOf(const Options& options) {
+    return {.data_dir = options.data_dir.empty() ? engine::io::DefaultDataDir("glimmock") : options.data_dir,
+            .use_keyring = options.use_keyring};
+}
+
+std::unique_ptr<localserver::Server> StartServer(localserver::Settings settings, const std::string& data_dir) {
+    if (settings.data_dir.empty()) settings.data_dir = data_dir + "server";
+    return std::make_unique<localserver::Server>(std::move(settings));
+}
+
+/// So that a crash costs few changes. After a failure, which is logged, the next attempt is on the way out.
+engine::Routine KeepSaving(engine::io::Settings& settings) {
+    do {
+        co_await engine::RealSeconds(kSecondsBetweenSaves);
+    } while (settings.Save());
+}
+
+}  // namespace
+
+Application::Application(const Options& options) : device_(DeviceOptionsOf(options)), log_(device_.data_dir()) {
+    Wire();
+    engine::Screen::Resize(options.width, options.height);
+    if (options.display != Display::kNone) OpenDisplay(options);
+    if (options.server_url.empty()) server_ = StartServer(options.local_server, device_.data_dir());
+    world_.routines().Start(engine::kForever, KeepSaving(device_.settings()));
+    Launch(options);
+}
+
+Application::~Application() {
+    world_.RequestQuit();
+    DesktopHooks::open_url = nullptr;
+    DesktopHooks::capture_jpeg = nullptr;
+}
+
+void Application::OpenDisplay(const Options& options) {
+    platform_ = std::make_unique<engine::desktop::Platform>(engine::desktop::WindowOptions{
+        .title = std::string(LaunchSettings::AppName),
+        .width = options.width,
+        .height = options.height,
+        .fullscreen = options.fullscreen,
+        .off_screen = options.display == Display::kOffScreen,
+    });
+    DesktopHooks::capture_jpeg = [this] { return engine::desktop::EncodeJpeg(platform_->Capture()); };
+    if (options.display == Display::kWindow) DesktopHooks::open_url = &engine::desktop::OpenInBrowser;
+}
+
+void Application::Launch(const Options& options) {
+    const std::string url = server_ ? server_->url() : options.server_url;
+    LaunchSettings::default_url = url;
+    LaunchSettings::development_url = url;
+    if (!options.scene.empty()) {
+        // A load that fails is only logged, and would leave an empty window.
+        engine::Templates::Require("scenes/" + options.scene);
+        world_.LoadScene(options.scene);
+        return;
+    }
+    const std::string token = options.token ? *options.token : device_.credentials().Get(AppFacade::kSavedTokenKey);
+    AppFacade::LaunchGame({token, url, options.language});
+    if (options.account) AppFacade::IsToke = AppFacade::IsAuto = false;
+}
+
+int Application::Run() {
+    while (running()) platform().RunFrame();
+    if (!StartupFailed()) return EXIT_SUCCESS;
+    engine::Log::Error("Glimmock could not start. Its log is {}", log_.path());
+    return EXIT_FAILURE;
+}
+
+void Application::Step(float seconds, bool draw) {
+    if (platform_) platform_->PumpInput();
+    world_.Tick(seconds, [&] {
+        if (draw) platform().Draw();
+    });
+}
+
+bool Application::StartupFailed() {
+    // The root takes these two in one go, first and last.
+    const engine::Ref<AppFacade> root = AppFacade::_instance;
+    return root && root->PanelManager() && !root->GameManager();
+}
+
+engine::desktop::Platform& Application::platform() {
+    if (!platform_) throw std::logic_error("the program runs without a display");
+    return *platform_;
+}
+
+localserver::Server& Application::server() {
+    if (!server_) throw std::logic_error("the game plays on another server");
+    return *server_;
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#include <cstdlib>
+#include <exception>
+
+#include "app/application.h"
+
+int main(int argc, char** argv) {
+    app::Options options{.display = app::Display::kWindow, .use_keyring = true};
+    if (const auto exit_code = app::ParseOptions(argc, argv, options)) return *exit_code;
+    try {
+        return app::Application(options).Run();
+    } catch (const std::exception& error) {
+        engine::Log::Error("{}", error.what());
+        return EXIT_FAILURE;
+    }
+}

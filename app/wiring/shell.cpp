@@ -1,0 +1,37 @@
+// What the shell needs of the tables, the player store, the network and the game's flow.
+
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/flow/game_manager.h"
+#include "game/net/message.h"
+#include "game/net/message_manager.h"
+#include "game/net/network_manager.h"
+#include "game/shell/components.h"
+#include "game/shell/shell_hooks.h"
+
+namespace app {
+
+using namespace game;
+
+void WireShell() {
+    RegisterShellComponents();
+
+    TextHooks::script_text = [](std::string_view key) { return Config::get_t_script_str(std::string(key)); };
+
+    StartupHooks::init_player_store = &self::InitData;
+    StartupHooks::take_network_manager = &NetworkManager::Instance;
+    StartupHooks::take_message_manager = &MessageManager::Instance;
+    StartupHooks::take_game_manager = &GameManager::Instance;
+    StartupHooks::update_complete = [] { GameManager::Instance().UpdateComplete(); };
+
+    MessageHooks::post = &Message::add_message;
+    MessageHooks::listen = [](const std::string& name, Callback<void(const s_message&)> handler) {
+        return Message::register_handle(name, {handler.owner(), handler});
+    };
+    MessageHooks::listen_to_server = [](opclient_t opcode, Callback<void(std::string_view)> handler) {
+        const auto pass_body = [handler](const s_net_message& message) { handler(message.buffer); };
+        return Message::register_net_handle(opcode, {handler.owner(), pass_body});
+    };
+}
+
+}  // namespace app
