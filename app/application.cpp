@@ -63,7 +63,7 @@ void Application::OpenDisplay(const Options& options) {
         .off_screen = options.display == Display::kOffScreen,
     });
     DesktopHooks::capture_jpeg = [this] { return engine::desktop::EncodeJpeg(platform_->Capture()); };
-    if (options.display == Display::kWindow) DesktopHooks::open_url = &engine::desktop::OpenInBrowser;
+    if (options.display == Display::kWindow) DesktopHooks::open_url = &engine::desktop::OpenUrl;
 }
 
 void Application::Launch(const Options& options) {

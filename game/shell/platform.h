@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 
 namespace engine {
@@ -21,7 +19,7 @@ public:
                                const std::string& /*ticker*/, int /*secondsFromNow*/) {}
     virtual void cancel_notify() {}
     virtual void copy(const std::string& /*text*/) {}
-    virtual void do_save_photo_platform(const std::string& /*file_name*/, std::span<const uint8_t> /*jpeg*/) {
+    virtual void do_save_photo_platform(const std::string& /*file_name*/, const std::string& /*jpeg*/) {
     }
     virtual void platform_login_success(const std::string& /*s*/) {}
     virtual void platfrom_logout_success(const std::string& /*s*/) {}

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "game/net/proto/opcodes.h"
 #include "game/shell/hook.h"
@@ -54,7 +52,7 @@ struct ViewHooks {
 /// What only a program with a window can do.
 struct DesktopHooks {
     static inline Hook<void(const std::string& url)> open_url;
-    static inline Hook<std::vector<uint8_t>()> capture_jpeg;
+    static inline Hook<std::string()> capture_jpeg;
 };
 
 /// The script-text table.

@@ -53,7 +53,7 @@ void ToolManager::save_photo(const std::string& /*message*/) {
 
 Routine ToolManager::SavePhotoAtFrameEnd(std::string file_name) {
     co_await engine::EndOfFrame();
-    const std::vector<uint8_t> jpeg = DesktopHooks::capture_jpeg();
+    const std::string jpeg = DesktopHooks::capture_jpeg();
     if (!jpeg.empty()) platform::_instance().do_save_photo_platform(file_name, jpeg);
 }
 

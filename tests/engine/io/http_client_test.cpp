@@ -5,39 +5,21 @@
 #include <httplib.h>
 #include <openssl/x509.h>
 
-#include <thread>
-
 #include "engine/io/tcp.h"
+#include "tests/engine/io/serving.h"
 #include "tests/engine/io/wait_for.h"
 
 namespace engine::io {
 namespace {
 
 using namespace std::chrono_literals;
+using test::Serving;
 using testing::HasSubstr;
 
 HttpResponse Finish(HttpRequest request) {
     test::WaitFor([&] { return request.Poll(); });
     return request.response();
 }
-
-/// Serves on a free loopback port for as long as it lives.
-class Serving {
-public:
-    explicit Serving(httplib::Server& server) : server_(server), port_(server.bind_to_any_port("127.0.0.1")) {
-        test::WaitFor([&] { return server_.is_running(); });
-    }
-    ~Serving() { server_.stop(); }
-
-    std::string Url(const std::string& path, const std::string& scheme = "http") const {
-        return scheme + "://127.0.0.1:" + std::to_string(port_) + path;
-    }
-
-private:
-    httplib::Server& server_;
-    int port_;
-    std::jthread thread_{[this] { server_.listen_after_bind(); }};
-};
 
 TEST(HttpClient, GetsPostsAndReportsFailures) {
     httplib::Server server;

@@ -1,0 +1,146 @@
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+#include "engine/core/assets.h"
+#include "engine/io/files.h"
+#include "engine/scene/camera.h"
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/flow/flow_hooks.h"
+#include "game/flow/state.h"
+#include "game/net/message.h"
+#include "game/net/message_manager.h"
+#include "game/net/proto/mail.pb.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/shell/map_manager.h"
+#include "game/shell/prelude.h"
+#include "game/shell/resource_manager.h"
+#include "tests/app/support/app_test.h"
+#include "tests/support/log_capture.h"
+
+namespace game {
+namespace {
+
+using testing::HasSubstr;
+
+class ApplicationTest : public test::AppTest {
+protected:
+    /// The account screen waits for the player, which leaves the test in charge.
+    ApplicationTest() { options_.account = true; }
+};
+
+std::optional<int> Parse(std::vector<const char*> arguments, app::Options& options) {
+    arguments.insert(arguments.begin(), "glimmock");
+    return app::ParseOptions(static_cast<int>(arguments.size()), arguments.data(), options);
+}
+
+TEST(Options, ComeFromTheCommandLineBeforeTheEnvironment) {
+    setenv("GLIMMOCK_TOKEN", "inherited", 1);
+    app::Options options;
+    EXPECT_FALSE(Parse({"--server-url", "http://host:1", "--size", "800x600"}, options));
+    EXPECT_EQ(options.token, "inherited");
+    EXPECT_EQ(options.server_url, "http://host:1/");
+    EXPECT_EQ(options.height, 600);
+    EXPECT_FALSE(Parse({"--token", "given"}, options));
+    EXPECT_EQ(options.token, "given");
+    unsetenv("GLIMMOCK_TOKEN");
+
+    for (const char* bad : {"--size=800", "--size=0x600", "--language=3", "--server-url=ftp://host/", "--what"}) {
+        EXPECT_NE(Parse({bad}, options).value_or(0), 0) << bad;
+    }
+}
+
+TEST_F(ApplicationTest, StartsInTheChosenLanguageAndKeepsItsChatterOffTheTerminal) {
+    const test::LogCapture terminal;
+    options_.language = 0;
+    options_.token = "very-secret";
+    Launch();
+    EXPECT_TRUE(app_->running());
+    EXPECT_EQ(State::cur_state, GameState::ss_login);
+    EXPECT_FALSE(AppFacade::IsToke || AppFacade::IsAuto);
+    EXPECT_EQ(TimeUtil::count_time_day(kDayMs, 1), "1天");
+    app_.reset();
+
+    const std::string log = engine::io::ReadFile(data_dir_.path() + "/glimmock.log");
+    EXPECT_THAT(log, testing::AllOf(HasSubstr("创建UI:StartPanel"), Not(HasSubstr("very-secret"))));
+    EXPECT_THAT(terminal.text(), Not(HasSubstr("创建UI")));
+}
+
+TEST_F(ApplicationTest, ABadTableOrSceneStopsStartUp) {
+    const test::LogCapture terminal;
+    options_.server_url = "http://127.0.0.1:1/";
+    assets_.Write("config/t_preload.txt", "name\tnum\nName\tCount\npuff\tmany\n");
+    Launch();
+    EXPECT_FALSE(app_->running());
+    EXPECT_THAT(terminal.text(), HasSubstr("t_preload"));
+    expected_exceptions_ = 1;
+
+    options_.scene = "absent";
+    EXPECT_THROW(Launch(), engine::ContentError);
+}
+
+TEST_F(ApplicationTest, LeavingTheGameEndsTheProgram) {
+    Launch();
+    State::Reset();
+    AppFacade::LeaveGame();
+    Step();
+    EXPECT_FALSE(app_->running());
+    EXPECT_FALSE(app_->StartupFailed());
+}
+
+class Inbox : public BEventListener {
+public:
+    static inline std::string heard;
+
+private:
+    void OnInit() override {
+        OnReply(opclient_t::SMSG_POST_GET, &Inbox::Count);
+        OnReply(opclient_t::SMSG_POST_DELETE, &Inbox::CloseSelf);
+        OnMessage("greeting", [](const s_message& message) { heard += message.m_object.Text(0); });
+    }
+    void Count(const protocol::game::smsg_post_num& reply) { heard += std::to_string(reply.post_num()); }
+};
+
+TEST_F(ApplicationTest, APanelHearsMessagesUntilTheMomentItCloses) {
+    assets_.Write("ui/Prefab/Inbox.json", R"({"Panel": {}})");
+    GUIRoot::Register<Inbox>("Inbox");
+    Launch();
+    GUIRoot::ShowGUI("Inbox");
+    protocol::game::smsg_post_num three;
+    three.set_post_num(3);
+    Message::add_message({.name = "greeting", .m_object = {"hello"}});
+    for (const opclient_t opcode :
+         {opclient_t::SMSG_POST_GET, opclient_t::SMSG_POST_DELETE, opclient_t::SMSG_POST_GET}) {
+        MessageManager::Instance().AddNetMessage({.opcode = opcode, .buffer = Encode(three)});
+    }
+    Step();
+    EXPECT_EQ(Inbox::heard, "hello3");
+}
+
+TEST_F(ApplicationTest, EachBattleStateStartsItsKindOfBattleOnACopyOfThePlayer) {
+    assets_.Write("config/t_preload.txt", "name\tnum\nName\tCount\npuff\t3\n");
+    assets_.Write("effect/puff.json", "{}");
+    Launch();
+    std::string calls;
+    BattleHooks::start = [&](const std::string& scene, bool online, bool tutorial) {
+        calls += fmt::format("{} {:d}{:d} ", scene, online, tutorial);
+    };
+    BattleHooks::end = [&] { calls += "end "; };
+    const auto lobby_player = self::player = std::make_shared<kez::player_t>();
+    lobby_player->set_max_score(70);
+
+    for (const GameState state : {GameState::ss_battle, GameState::ss_ofbattle, GameState::ss_newplayerguide}) {
+        State::ChangeState(state);
+        StepUntil([] { return !MapManager::Instance().IsLoading(); });
+    }
+    EXPECT_EQ(calls, "vb_fight001 10 end vb_fight001 00 end vb_fight001 01 ");
+    EXPECT_NE(self::player, lobby_player);
+    EXPECT_EQ(self::player->max_score(), 70);
+    EXPECT_EQ(MapManager::Instance().m_cam->object().local_position(), Vec3(0, 17, -16.2f));
+    Step(35);
+    EXPECT_EQ(ResourceManager::Instance().PoolRoot()->child_count(), 3);
+}
+
+}  // namespace
+}  // namespace game
