@@ -25,7 +25,8 @@ engine::io::DeviceOptions DeviceOptionsOf(const Options& options) {
             .use_keyring = options.use_keyring};
 }
 
-std::unique_ptr<localserver::Server> StartServer(localserver::Settings settings, const std::string& data_dir) {
+std::unique_ptr<localserver::Server> StartServer(localserver::Settings settings,
+                                                 const std::string& data_dir) {
     if (settings.data_dir.empty()) settings.data_dir = data_dir + "server";
     return std::make_unique<localserver::Server>(std::move(settings));
 }
@@ -39,7 +40,8 @@ engine::Routine KeepSaving(engine::io::Settings& settings) {
 
 }  // namespace
 
-Application::Application(const Options& options) : device_(DeviceOptionsOf(options)), log_(device_.data_dir()) {
+Application::Application(const Options& options)
+    : device_(DeviceOptionsOf(options)), log_(device_.data_dir()) {
     Wire();
     engine::Screen::Resize(options.width, options.height);
     if (options.display != Display::kNone) OpenDisplay(options);
@@ -76,7 +78,8 @@ void Application::Launch(const Options& options) {
         world_.LoadScene(options.scene);
         return;
     }
-    const std::string token = options.token ? *options.token : device_.credentials().Get(AppFacade::kSavedTokenKey);
+    const std::string token =
+        options.token ? *options.token : device_.credentials().Get(AppFacade::kSavedTokenKey);
     AppFacade::LaunchGame({token, url, options.language});
     if (options.account) AppFacade::IsToke = AppFacade::IsAuto = false;
 }

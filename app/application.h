@@ -15,8 +15,8 @@ namespace app {
 /// `glimmock` runs it by the real clock; tests step the very same thing frame by frame. One exists at a time.
 class Application {
 public:
-    /// Launches the game, which comes up during the first frame. Throws a sentence for the player when the data
-    /// folder, the display or the server cannot be had.
+    /// Launches the game, which comes up during the first frame. Throws a sentence for the player when the
+    /// data folder, the display or the server cannot be had.
     explicit Application(const Options& options);
     ~Application();
 

@@ -6,14 +6,12 @@
 #include <ctime>
 #include <filesystem>
 
-#include "game/shell/d.h"
-
 namespace app {
 namespace {
 
 /// Battles log every operation, so a long evening would otherwise fill the disk.
 constexpr size_t kLargestFile = 16 << 20;
-constexpr std::array kLevelNames = {"info", "warning", "error"};
+constexpr std::array kLevelNames = {"info", "warning", "error", "error"};
 
 }  // namespace
 
@@ -39,7 +37,7 @@ void LogFile::Write(engine::LogLevel level, std::string_view line) {
     // Flushed at once: the lines that matter most are the last before a crash.
     file_ << entry << std::flush;
     written_ += entry.size();
-    if (!game::D::IsWriting()) terminal_(level, line);
+    terminal_(level, line);
 }
 
 }  // namespace app

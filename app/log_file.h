@@ -8,8 +8,8 @@
 
 namespace app {
 
-/// Writes the whole log to "glimmock.log" in a folder for as long as it lives, and keeps the game's running trace
-/// off the terminal. The file before it is kept as "glimmock.log.old".
+/// Copies the whole log to "glimmock.log" in a folder for as long as it lives; the terminal shows only
+/// problems. The file before it is kept as "glimmock.log.old".
 class LogFile {
 public:
     explicit LogFile(const std::string& folder);

@@ -22,8 +22,9 @@ void ReadServerUrl(const std::string& url, Options& options) {
 int ReadSide(std::string_view text) {
     const int side = engine::TryParseNumber<int>(text).value_or(0);
     if (side >= kSmallestSide && side <= kLargestSide) return side;
-    throw CLI::ValidationError("--size", "must be like 1280x720, each side from " + std::to_string(kSmallestSide) +
-                                             " to " + std::to_string(kLargestSide));
+    throw CLI::ValidationError("--size", "must be like 1280x720, each side from " +
+                                             std::to_string(kSmallestSide) + " to " +
+                                             std::to_string(kLargestSide));
 }
 
 void ReadSize(std::string_view size, Options& options) {
@@ -42,7 +43,8 @@ void AddOptions(CLI::App& command_line, Options& options) {
     command_line.add_option("--token", options.token, "Sign in as the player with this token")
         ->envname("GLIMMOCK_TOKEN");
     command_line.add_flag("--account", options.account, "Sign in with a name and password instead");
-    add_text("--server-url", ReadServerUrl, "Play on this server instead of the built-in one")->type_name("URL");
+    add_text("--server-url", ReadServerUrl, "Play on this server instead of the built-in one")
+        ->type_name("URL");
     command_line.add_option("--language", options.language, "0 or 1 for Chinese, 2 for English")
         ->check(CLI::Range(0, kLastLanguage));
     command_line.add_option("--data-dir", options.data_dir, "Keep settings, the log and local players here")

@@ -45,7 +45,8 @@ struct Options {
 /// Declares the game's options on a command line that may have others.
 void AddOptions(CLI::App& command_line, Options& options);
 
-/// Reads the game's own command line. After --help or a mistake, both of which it prints, gives the exit code.
+/// Reads the game's own command line. After --help or a mistake, both of which it prints, gives the exit
+/// code.
 std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options);
 
 }  // namespace app

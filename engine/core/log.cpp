@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 void PrintProblems(LogLevel level, std::string_view line) {
-    if (level != LogLevel::kInfo) fmt::print(stderr, "{}\n", line);
+    if (level == LogLevel::kWarning || level == LogLevel::kError) fmt::print(stderr, "{}\n", line);
 }
 
 std::recursive_mutex mutex;

@@ -8,7 +8,12 @@
 
 namespace engine {
 
-enum class LogLevel { kInfo, kWarning, kError };
+enum class LogLevel {
+    kInfo,
+    kWarning,
+    kError,
+    kRoutineError,  ///< Filed as an error but part of normal running, so the terminal is spared it.
+};
 
 /// The program's log. Any thread may write to it.
 class Log {

@@ -55,7 +55,8 @@ void GameManager::OnUpdate() {
     if (mLastFrameTime == 0) mLastFrameTime = now;
     const int64_t elapsed = now - mLastFrameTime;
     if (elapsed < kSecondMs) return;
-    mLastFps = static_cast<int64_t>(static_cast<float>(mFrameCount) / (static_cast<float>(elapsed) / kSecondMs));
+    mLastFps =
+        static_cast<int64_t>(static_cast<float>(mFrameCount) / (static_cast<float>(elapsed) / kSecondMs));
     mFrameCount = 0;
     mLastFrameTime = now;
 }

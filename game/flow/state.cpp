@@ -38,7 +38,9 @@ constexpr Stage kArena{"vb_fight001", "fight_001", {0, 17, -16.2f}, {45, 0, 0}, 
 constexpr std::array kStateNames = {"ss_null",   "ss_login",    "ss_hall",
                                     "ss_battle", "ss_ofbattle", "ss_newplayerguide"};
 
-bool IsBattle(GameState state) { return state == ss_battle || state == ss_ofbattle || state == ss_newplayerguide; }
+bool IsBattle(GameState state) {
+    return state == ss_battle || state == ss_ofbattle || state == ss_newplayerguide;
+}
 
 void LoadBehindLoadPanel(const Stage& stage) {
     LuaHelper::GetMapManager()->LoadScene(stage.scene, {kForever, &State::LoadEnd});

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/log.h"
+
 namespace game {
 
 /// The game's running trace. "{0}", "{1}"... in the content stand for the values; other braces stay as they
@@ -15,20 +17,16 @@ public:
     /// `color` is "#rrggbb".
     template <class... Values>
     static void Log(std::string_view content, std::string_view color, const Values&... objs) {
-        Write(fmt::format("<color={}>{}</color>", color, Fill(content, {fmt::to_string(objs)...})), false);
+        engine::Log::Info("<color={}>{}</color>", color, Fill(content, {fmt::to_string(objs)...}));
     }
 
     template <class... Values>
     static void LogError(std::string_view content, const Values&... objs) {
-        Write(Fill(content, {fmt::to_string(objs)...}), true);
+        engine::Log::Write(engine::LogLevel::kRoutineError, Fill(content, {fmt::to_string(objs)...}));
     }
-
-    /// For log sinks: the line being written on this thread belongs to the trace.
-    static bool IsWriting();
 
 private:
     static std::string Fill(std::string_view content, std::initializer_list<std::string> values);
-    static void Write(const std::string& line, bool as_error);
 };
 
 }  // namespace game

@@ -19,8 +19,7 @@ public:
                                const std::string& /*ticker*/, int /*secondsFromNow*/) {}
     virtual void cancel_notify() {}
     virtual void copy(const std::string& /*text*/) {}
-    virtual void do_save_photo_platform(const std::string& /*file_name*/, const std::string& /*jpeg*/) {
-    }
+    virtual void do_save_photo_platform(const std::string& /*file_name*/, const std::string& /*jpeg*/) {}
     virtual void platform_login_success(const std::string& /*s*/) {}
     virtual void platfrom_logout_success(const std::string& /*s*/) {}
     /// `login_params` is "guid|server id|name|level"; `is_new` is 1 for a player who enters the tutorial.

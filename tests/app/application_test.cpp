@@ -46,13 +46,14 @@ TEST(Options, ComeFromTheCommandLineBeforeTheEnvironment) {
     EXPECT_EQ(options.token, "given");
     unsetenv("GLIMMOCK_TOKEN");
 
-    for (const char* bad : {"--size=800", "--size=0x600", "--language=3", "--server-url=ftp://host/", "--what"}) {
+    for (const char* bad :
+         {"--size=800", "--size=0x600", "--language=3", "--server-url=ftp://host/", "--what"}) {
         EXPECT_NE(Parse({bad}, options).value_or(0), 0) << bad;
     }
 }
 
 TEST_F(ApplicationTest, StartsInTheChosenLanguageAndKeepsItsChatterOffTheTerminal) {
-    const test::LogCapture terminal;
+    testing::internal::CaptureStderr();
     options_.language = 0;
     options_.token = "very-secret";
     Launch();
@@ -64,7 +65,7 @@ TEST_F(ApplicationTest, StartsInTheChosenLanguageAndKeepsItsChatterOffTheTermina
 
     const std::string log = engine::io::ReadFile(data_dir_.path() + "/glimmock.log");
     EXPECT_THAT(log, testing::AllOf(HasSubstr("创建UI:StartPanel"), Not(HasSubstr("very-secret"))));
-    EXPECT_THAT(terminal.text(), Not(HasSubstr("创建UI")));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), Not(HasSubstr("创建UI")));
 }
 
 TEST_F(ApplicationTest, ABadTableOrSceneStopsStartUp) {
@@ -130,7 +131,8 @@ TEST_F(ApplicationTest, EachBattleStateStartsItsKindOfBattleOnACopyOfThePlayer) 
     const auto lobby_player = self::player = std::make_shared<kez::player_t>();
     lobby_player->set_max_score(70);
 
-    for (const GameState state : {GameState::ss_battle, GameState::ss_ofbattle, GameState::ss_newplayerguide}) {
+    for (const GameState state :
+         {GameState::ss_battle, GameState::ss_ofbattle, GameState::ss_newplayerguide}) {
         State::ChangeState(state);
         StepUntil([] { return !MapManager::Instance().IsLoading(); });
     }

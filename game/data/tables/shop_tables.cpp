@@ -143,7 +143,7 @@ void ShopTables::parse_t_withdrawal(const TableSource& source) {
         limits.tax_bum = row.Int(6);
         limits.ratio_num = row.Int(7);
         limits.changer_num = row.Int(8);
-        engine::Log::Error(" tdic.max_num:{}", limits.max_num);
+        engine::Log::Write(engine::LogLevel::kRoutineError, fmt::format(" tdic.max_num:{}", limits.max_num));
     }
 }
 

@@ -31,7 +31,8 @@ void AppTest::Step(int frames) {
 
 void AppTest::StepUntil(const std::function<bool()>& condition) {
     test::WaitFor([&] {
-        // While a request is under way the game's clock stands still, so that a busy machine times nothing out.
+        // While a request is under way the game's clock stands still, so that a busy machine times nothing
+        // out.
         app_->Step(IsShown("MaskPanel") ? 0 : kFrame);
         return condition();
     });

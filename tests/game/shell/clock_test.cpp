@@ -65,7 +65,8 @@ TEST_F(ClockTest, ResetsFallOnTheServersCalendar) {
         {At(4, 8, 6), At(3, 5, 6), false, false, false, 0},
     };
     for (const auto& test : cases) {
-        SCOPED_TRACE(ServerClock::time2dt(test.then).stamp() + " to " + ServerClock::time2dt(test.now).stamp());
+        SCOPED_TRACE(ServerClock::time2dt(test.then).stamp() + " to " +
+                     ServerClock::time2dt(test.now).stamp());
         ServerClock::set_server_time(test.now);
         EXPECT_EQ(ServerClock::trigger_time(test.then, 5, 0), test.five_o_clock);
         EXPECT_EQ(ServerClock::trigger_week_time(test.then), test.week);

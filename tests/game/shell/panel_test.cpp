@@ -66,7 +66,8 @@ TEST_F(PanelTest, APanelIsBuiltOnceAndToldOfEveryShowWithArguments) {
 
 TEST_F(PanelTest, ReopeningInTheSameFrameEndsTheOldLifeFirst) {
     NotePanel& old = Open();
-    old.AddRepeatTimer("tick", [] { trace += "tick "; }, 0, 0);
+    old.AddRepeatTimer(
+        "tick", [] { trace += "tick "; }, 0, 0);
     old.Hold(Subscription([] { trace += "undone "; }));
     GUIRoot::HideGUI("Note", true);
     GUIRoot::ShowGUI("Note");
@@ -122,7 +123,8 @@ TEST_F(PanelTest, TheGateDropsEverythingButReleases) {
 
     // The other binder takes over the click, and has a gate of its own.
     panel.Cancel_UI_Click_Response();
-    panel.Get<LuaUIBehaviour>().AddButtonEvent(Ui("Note/a"), "click", {&panel, [](Object&) { trace += "other "; }});
+    panel.Get<LuaUIBehaviour>().AddButtonEvent(Ui("Note/a"), "click",
+                                               {&panel, [](Object&) { trace += "other "; }});
     Click("Note/a");
     EXPECT_EQ(TakeTrace(), "up other ");
 }
@@ -141,7 +143,8 @@ TEST_F(PanelTest, OpeningEffectsEndAtRest) {
     Object& slid = Ui("Note/field");
     GUIRoot::UIEffect(slid, GUIRoot::kFromLeft);
     EXPECT_EQ(GUIRoot::GetUIPos(slid), Vec3(-50, 300, 0));
-    for (const char* path : {"Note/a", "Note/close"}) GUIRoot::UIEffectScalePos(Ui(path), true, GUIRoot::kBounce);
+    for (const char* path : {"Note/a", "Note/close"})
+        GUIRoot::UIEffectScalePos(Ui(path), true, GUIRoot::kBounce);
     Ui("Note/close").Destroy();
     Step(2);
     EXPECT_GT(Ui("Note/a").local_scale().x, 1);

@@ -34,7 +34,8 @@ protected:
             reply.set_content(body, "text/plain");
         };
         web_.Get("/echo/(.*)", [=](const auto& request, auto& reply) { text(reply, request.matches[1]); });
-        web_.Post("/form", [=](const auto& request, auto& reply) { text(reply, request.get_param_value("word")); });
+        web_.Post("/form",
+                  [=](const auto& request, auto& reply) { text(reply, request.get_param_value("word")); });
         web_.set_mount_point("/", site_folder_.path());
         site_.emplace(web_);
     }
@@ -59,7 +60,8 @@ protected:
         site_folder_.Write("version/ver1.0.json", version_file);
         platform_config_common::m_common_url = site_->Url("/");
         StartupHooks::update_complete = [this] { ++handovers_; };
-        const Ref<UpdateGUI> screen = engine::Templates::Instantiate("ui/UpdateGUI", test::Ui("")).Get<UpdateGUI>();
+        const Ref<UpdateGUI> screen =
+            engine::Templates::Instantiate("ui/UpdateGUI", test::Ui("")).Get<UpdateGUI>();
         StepUntil([&] { return !screen || test::IsShown(kDialog); });
         return screen;
     }
@@ -80,9 +82,8 @@ protected:
 
 TEST_F(ServicesTest, DownloadsTakeTurnsWhateverTheirCallbacksDo) {
     std::vector<std::string> answers;
-    const HttpCallback note(kForever, [&](const HttpResponse& reply) {
-        answers.push_back(reply.ok() ? reply.body : "failed");
-    });
+    const HttpCallback note(
+        kForever, [&](const HttpResponse& reply) { answers.push_back(reply.ok() ? reply.body : "failed"); });
     const auto ask_and_throw = [&](const HttpResponse&) {
         tools().load_url(site_->Url("/echo/last"), note);
         throw std::runtime_error("expected");
@@ -109,7 +110,9 @@ TEST_F(ServicesTest, OnlyTheLatestPostToAnAddressAnswers) {
     EXPECT_TRUE(tools().unload_http(site_->Url("/form")));
     EXPECT_FALSE(tools().unload_http(site_->Url("/form")));
     post("/form", "superseded");
-    post("/form", "kept", {kForever, [&] { post("/form", "again", {kForever, [&] { post("/absent", ""); }}); }});
+    post("/form", "kept", {kForever, [&] {
+                               post("/form", "again", {kForever, [&] { post("/absent", ""); }});
+                           }});
     StepUntil([&] { return answers.size() == 3; });
     EXPECT_THAT(answers, ElementsAre("kept", "again", "failed"));
 }
@@ -166,7 +169,8 @@ TEST_F(ServicesTest, APackedFolderUnpacksOneEntryAFrameAndABadArchiveOffersARetr
 
     std::vector<float> fractions;
     std::filesystem::remove(archive);
-    utils::CompressDir(source.path(), archive, [&](const auto&, float done) { fractions.push_back(done); }, [] {});
+    utils::CompressDir(
+        source.path(), archive, [&](const auto&, float done) { fractions.push_back(done); }, [] {});
     EXPECT_THAT(fractions, ElementsAre(0, 0.5f));
     screen->StartRoutine(screen->OnExtractResource());
     EXPECT_FALSE(std::filesystem::exists(Util::DataPath() + "deep"));

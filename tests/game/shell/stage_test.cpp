@@ -19,7 +19,8 @@ class StageTest : public test::ShellTest {
 protected:
     StageTest() {
         for (const std::string name : {"hill", "lake"}) {
-            assets_.Write("scenes/" + name + ".json", R"({"children": [{"name": ")" + name + R"(", "scene_ex": {},
+            assets_.Write("scenes/" + name + ".json",
+                          R"({"children": [{"name": ")" + name + R"(", "scene_ex": {},
                 "children": [{"name": "eye", "Camera": {"field_of_view": 90}}]}]})");
         }
         assets_.Write("effect/puff.json", R"({"AudioSource": {}})");

@@ -17,7 +17,8 @@ using testing::ThrowsMessage;
 TEST(TimeUtil, PatternsMatchCharactersNotBytes) {
     const char* name = R"(^[A-Za-z0-9@_\u4e00-\u9fa5]+$)";
     for (const char* good : {"Snow_1", "雪球a"}) EXPECT_TRUE(TimeUtil::IsMatch(good, name)) << good;
-    for (const char* bad : {"", "a b", "é", "ゆき", "\xE9\x9B"}) EXPECT_FALSE(TimeUtil::IsMatch(bad, name)) << bad;
+    for (const char* bad : {"", "a b", "é", "ゆき", "\xE9\x9B"})
+        EXPECT_FALSE(TimeUtil::IsMatch(bad, name)) << bad;
     for (const char* good : {"-12.5", "+", "."}) EXPECT_TRUE(TimeUtil::IsNumeric(good)) << good;
     for (const char* bad : {"", "1.2.3", "1-"}) EXPECT_FALSE(TimeUtil::IsNumeric(bad)) << bad;
     EXPECT_THAT(TimeUtil::stringTotable("a雪"), testing::ElementsAre("a", "雪"));

@@ -16,8 +16,8 @@ struct TempDevice {
     engine::io::Device device_{{.data_dir = data_dir_.path()}};
 };
 
-/// The game's shell with no display: the main scene and the shell's managers, and of the later layers only what the
-/// test puts in the hooks. For the whole game see AppTest.
+/// The game's shell with no display: the main scene and the shell's managers, and of the later layers only
+/// what the test puts in the hooks. For the whole game see AppTest.
 class ShellTest : protected TempDevice, public WorldTest {
 protected:
     void SetUp() override {
