@@ -1,0 +1,74 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "app/application.h"
+#include "engine/core/input.h"
+
+namespace test {
+
+/// A command that a player could not have carried out, or an exception that reached the frame loop.
+class DriverError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Plays the real program off screen, through its real input path. Paths start below "UIRoot".
+///
+/// Frames are always 1/30 s of game time. They run as fast as they can, except while the game waits for a server or
+/// plays online: servers keep real time, so then the driver does too.
+class Driver {
+public:
+    static constexpr float kFrame = 1.0f / 30;
+    /// Seconds of game time.
+    static constexpr float kPatience = 30;
+
+    explicit Driver(const app::Options& options);
+
+    app::Application& application() { return application_; }
+
+    void Step(int frames = 1);
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
+    /// Steps until the condition holds. `what` names it in the error.
+    void WaitUntil(std::string_view what, const std::function<bool()>& condition, float seconds = kPatience);
+    /// Until the object is active.
+    void Wait(std::string_view path, float seconds = kPatience);
+    void WaitGone(std::string_view path, float seconds = kPatience);
+
+    /// Where several objects share the path, the first active one.
+    engine::Ref<engine::Object> Find(std::string_view path) const;
+    bool IsShown(std::string_view path) const;
+    /// Of an active label or input, with its markup.
+    std::string Text(std::string_view path) const;
+    /// A line for each active object, with its text and whether it takes clicks.
+    std::string Tree(std::string_view path = {}) const;
+
+    /// Allows a moment for the object to slide in, then fails if it is hidden or covered.
+    void Click(std::string_view path);
+    /// In interface units, over a few frames.
+    void Drag(std::string_view path, engine::Vec2 distance);
+    /// Replaces what the input holds.
+    void Type(std::string_view path, std::string_view text);
+    void SetKey(engine::Key key, bool down);
+    void TapKey(engine::Key key);
+    /// One raw pointer event and the frame that takes it in. Fingers count from 0.
+    void Point(engine::PointerEvent::Phase phase, engine::Vec2 pixel, int pointer = engine::kLeftMouseButton);
+    /// A pixel at which a press reaches the object, with the same allowance as Click.
+    engine::Vec2 PixelOf(std::string_view path);
+
+    /// Draws the current frame into a PNG file.
+    void Shot(const std::string& file);
+
+private:
+    void KeepPace();
+
+    const int exceptions_before_;
+    app::Application application_;
+    std::chrono::steady_clock::time_point frame_due_;
+};
+
+}  // namespace test

@@ -1,0 +1,48 @@
+#include "tests/driver/game_test.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <regex>
+
+namespace test {
+
+GameTest::GameTest() : options_{.data_dir = data_.path(), .display = app::Display::kOffScreen} {
+    options_.local_server.tutorial = false;
+}
+
+Driver& GameTest::Launch() { return driver_.emplace(options_); }
+
+Driver& GameTest::LaunchToHall() {
+    Launch().Wait("HallPanel");
+    game().WaitGone("LoadPanel");
+    return game();
+}
+
+void GameTest::TearDown() {
+    Quit();
+    EXPECT_EQ(engine::ReportedExceptionCount(), exceptions_before_) << "exceptions that reached the frame loop";
+}
+
+Tour::Tour() {
+    const char* game_options = std::getenv("GLIMMOCK_SHOT_OPTIONS");
+    if (!game_options) return;
+    CLI::App command_line;
+    app::AddOptions(command_line, options_);
+    command_line.parse(std::string(game_options));
+}
+
+void Tour::Shot(const std::string& name, float settle) {
+    game().StepSeconds(settle);
+    static const std::regex kRawKey(R"("[^"\n]*\b[A-Za-z]+_[0-9]{3}\b|"[a-z]+(_[a-z0-9]+)+")");
+    const std::string tree = game().Tree();
+    std::smatch key;
+    EXPECT_FALSE(std::regex_search(tree, key, kRawKey)) << name << " shows " << key.str();
+
+    if (const char* folder = std::getenv("GLIMMOCK_SHOT_DIR")) {
+        game().Shot(std::string(folder) + "/" + name + ".png");
+    } else {
+        game().application().platform().Draw();
+    }
+}
+
+}  // namespace test

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "tests/driver/driver.h"
+#include "tests/support/temp_folder.h"
+
+namespace test {
+
+/// A test of the whole program, with a data folder and a server of its own. New players skip the tutorial.
+class GameTest : public testing::Test {
+protected:
+    GameTest();
+
+    /// Starts the program with `options_`, quitting the one before it. The data folder carries over.
+    Driver& Launch();
+    /// Launches and waits until the hall takes clicks.
+    Driver& LaunchToHall();
+    void Quit() { driver_.reset(); }
+    Driver& game() { return driver_.value(); }
+
+    void TearDown() override;
+
+    TempFolder data_;
+    app::Options options_;
+
+private:
+    const int exceptions_before_ = engine::ReportedExceptionCount();
+    std::optional<Driver> driver_;
+};
+
+/// A walk through some screens. As a test it checks them; under `./dev shots` it also saves their pictures.
+class Tour : public GameTest {
+protected:
+    Tour();
+
+    /// Lets animations run for `settle` seconds, fails on a raw text key, and saves `name`.png.
+    void Shot(const std::string& name, float settle = 0.5f);
+};
+
+}  // namespace test

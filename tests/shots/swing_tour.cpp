@@ -1,0 +1,70 @@
+#include "engine/scene/animator.h"
+#include "physics/swing/chain.h"
+#include "tests/driver/game_test.h"
+
+namespace test {
+namespace {
+
+engine::Object& InScene(std::string_view name) { return *engine::World::Current().FindByName(name); }
+
+TEST_F(Tour, SwingDoll) {
+    options_.scene = "swing_doll";
+    Driver& game = Launch();
+    game.Wait("moves");
+    Shot("swing_doll_standing", 2);
+
+    const engine::Object& braid = InScene("braid_left");
+    const auto braid_tip = [&] { return braid.Get<swing::SmoothJoint>().JointPosition(5); };
+    const engine::Vec3 at_rest = braid_tip();
+    game.Click("modes/WindEffect");
+    Shot("swing_doll_wind", 2);
+    EXPECT_GT(glm::distance(braid_tip(), at_rest), 0.05f);
+
+    game.Click("moves/RotationF-B");
+    game.StepSeconds(2);
+    game.Click("moves/Jump");
+    game.StepSeconds(2);
+    EXPECT_EQ(InScene("doll").Get<engine::Animator>().current_state(), "Jump");
+
+    using Phase = engine::PointerEvent::Phase;
+    const auto drag_across = [&] {
+        game.Point(Phase::kDown, {500, 300});
+        game.Point(Phase::kMove, {600, 400});
+        game.Step(12);
+        game.Point(Phase::kUp, {600, 400});
+    };
+    const engine::Vec3 camera_before = InScene("camera").position();
+    drag_across();
+    EXPECT_LT(InScene("doll").forward().z, 0.7f);
+    EXPECT_EQ(InScene("camera").position(), camera_before);
+    Shot("swing_doll_jumping");
+    game.Click("modes/CamOperation");
+    drag_across();
+    EXPECT_GT(InScene("camera").position().z, camera_before.z);
+
+    game.Click("quit/button");
+    EXPECT_FALSE(game.application().running());
+}
+
+TEST_F(Tour, SwingTargets) {
+    options_.scene = "swing_targets";
+    Driver& game = Launch();
+    game.Wait("gravity");
+    game.Drag("right/aim", {200, 0});
+    EXPECT_NEAR(InScene("launcher_b").euler_angles().y, 145, 0.1f);
+
+    game.Click("left/fire");
+    game.Click("right/fire");
+    Shot("swing_targets", 1.5f);
+    EXPECT_EQ(InScene("anchor_a").parent().get(), &InScene("ball")) << "the rope that was aimed at the ball holds on";
+    EXPECT_FALSE(InScene("anchor_b").parent());
+
+    game.Click("gravity");
+    for (int frame = 0; frame < 60; ++frame, game.Step()) ASSERT_GT(InScene("ball").position().y, -0.1f);
+    game.Click("left/fire");
+    game.StepSeconds(2);
+    EXPECT_LT(glm::distance(InScene("launcher_a").Get<swing::SmoothJoint>().JointPosition(5), InScene("launcher_a").position()), 0.4f);
+}
+
+}  // namespace
+}  // namespace test
