@@ -13,6 +13,7 @@
 #include "engine/desktop/platform.h"
 #include "engine/scene/components.h"
 #include "engine/ui/root.h"
+#include "physics/swing/components.h"
 #include "tools/preview/stage.h"
 
 namespace {
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     RegisterSceneComponents();
     ui::RegisterComponents();
+    swing::RegisterComponents();
     Templates::RegisterFallback<GameComponent>();
     Guard("the preview", [&] { desktop::SavePng(DrawSheet(options), options.output); });
     return ReportedExceptionCount() > 0;

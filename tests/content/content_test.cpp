@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "app/wire.h"
+#include "engine/core/templates.h"
+#include "engine/ui/atlas.h"
+#include "game/data/tables/config.h"
+#include "tests/support/world_test.h"
+
+namespace {
+
+using engine::AssetReference;
+using engine::Assets;
+using game::Config;
+
+/// The templates that the game asks for by name. Other files are pieces of these, and are checked through them.
+bool IsEntryPoint(const std::string& path) {
+    static const std::regex kEntryPoint(
+        R"(scenes/[^/]+|ui/Prefab/[^/]+|effect/(effect_low/)?[^/]+|unit/avatar/[^/]+|unit/([^/]+)/\2(_show)?)");
+    return std::regex_match(path, kEntryPoint);
+}
+
+bool Exists(const AssetReference& reference) {
+    const std::string& name = reference.name;
+    if (reference.kind == "sprite") return Assets::Locate("ui/atlas/" + name, ".svg").has_value();
+    if (reference.kind == "sound") return Assets::Locate(name, ".wav").has_value();
+    if (reference.kind == "template") return Assets::Locate(name, ".json").has_value();
+    return reference.kind == "text" && (Config::t_ui_labels.contains(name) || Config::t_scripts.contains(name));
+}
+
+using ShippedContent = test::WorldTest;
+
+TEST_F(ShippedContent, EveryTemplateLoadsAndAllItNamesExists) {
+    app::Wire();
+    Config::Init();
+    int checked = 0;
+    for (const std::string& path : Assets::List("", ".json")) {
+        if (!IsEntryPoint(path)) continue;
+        ++checked;
+        try {
+            for (const AssetReference& reference : engine::Templates::References(path)) {
+                EXPECT_TRUE(Exists(reference)) << reference.where << ": no " << reference.kind << " " << reference.name;
+            }
+        } catch (const engine::ContentError& error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(ShippedContent, EverySpriteParses) {
+    for (const std::string& path : Assets::List("ui/atlas", ".svg")) {
+        EXPECT_NO_THROW(engine::ui::Atlas::Parse(path, *Assets::Read(path, ".svg"))) << path;
+    }
+}
+
+}  // namespace
