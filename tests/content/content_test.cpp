@@ -14,7 +14,8 @@ using engine::AssetReference;
 using engine::Assets;
 using game::Config;
 
-/// The templates that the game asks for by name. Other files are pieces of these, and are checked through them.
+/// The templates that the game asks for by name. Other files are pieces of these, and are checked through
+/// them.
 bool IsEntryPoint(const std::string& path) {
     static const std::regex kEntryPoint(
         R"(scenes/[^/]+|ui/Prefab/[^/]+|effect/(effect_low/)?[^/]+|unit/avatar/[^/]+|unit/([^/]+)/\2(_show)?)");
@@ -26,7 +27,8 @@ bool Exists(const AssetReference& reference) {
     if (reference.kind == "sprite") return Assets::Locate("ui/atlas/" + name, ".svg").has_value();
     if (reference.kind == "sound") return Assets::Locate(name, ".wav").has_value();
     if (reference.kind == "template") return Assets::Locate(name, ".json").has_value();
-    return reference.kind == "text" && (Config::t_ui_labels.contains(name) || Config::t_scripts.contains(name));
+    return reference.kind == "text" &&
+           (Config::t_ui_labels.contains(name) || Config::t_scripts.contains(name));
 }
 
 using ShippedContent = test::WorldTest;
@@ -40,7 +42,8 @@ TEST_F(ShippedContent, EveryTemplateLoadsAndAllItNamesExists) {
         ++checked;
         try {
             for (const AssetReference& reference : engine::Templates::References(path)) {
-                EXPECT_TRUE(Exists(reference)) << reference.where << ": no " << reference.kind << " " << reference.name;
+                EXPECT_TRUE(Exists(reference))
+                    << reference.where << ": no " << reference.kind << " " << reference.name;
             }
         } catch (const engine::ContentError& error) {
             ADD_FAILURE() << error.what();

@@ -47,8 +47,10 @@ private:
 
 void RunOnPath(Driver& driver, const std::string& command, Arguments& arguments) {
     const std::string path = arguments.Word();
-    if (command == "wait") return driver.Wait(path, arguments.empty() ? Driver::kPatience : arguments.Number());
-    if (command == "gone") return driver.WaitGone(path, arguments.empty() ? Driver::kPatience : arguments.Number());
+    if (command == "wait")
+        return driver.Wait(path, arguments.empty() ? Driver::kPatience : arguments.Number());
+    if (command == "gone")
+        return driver.WaitGone(path, arguments.empty() ? Driver::kPatience : arguments.Number());
     if (command == "click") return driver.Click(path);
     if (command == "drag") return driver.Drag(path, arguments.Pair());
     if (command == "type") return driver.Type(path, arguments.Rest());
@@ -57,7 +59,8 @@ void RunOnPath(Driver& driver, const std::string& command, Arguments& arguments)
 
 }  // namespace
 
-const char kCommandHelp[] = R"(Commands, one a line on standard input. Paths start below UIRoot; quote one that has blanks.
+const char kCommandHelp[] =
+    R"(Commands, one a line on standard input. Paths start below UIRoot; quote one that has blanks.
   wait PATH [SECONDS]   step until the object is active
   gone PATH [SECONDS]   step until it is not
   click PATH

@@ -9,7 +9,8 @@ namespace test {
 /// One line for each command, for --help.
 extern const char kCommandHelp[];
 
-/// Carries out one line of the driver's language and returns what it prints. Throws a DriverError if it fails.
+/// Carries out one line of the driver's language and returns what it prints. Throws a DriverError if it
+/// fails.
 std::string RunCommand(Driver& driver, const std::string& line);
 
 }  // namespace test

@@ -43,7 +43,8 @@ void Describe(const Object& object, int depth, std::string& lines) {
     if (!object.active_in_hierarchy()) return;
     lines.append(2 * depth, ' ').append(object.name());
     if (const auto text = engine::ui::TextOf(object)) lines += fmt::format(" \"{}\"", *text);
-    if (engine::ui::TakesClicks(object)) lines += engine::ui::ReachablePixel(object) ? " [click]" : " [covered]";
+    if (engine::ui::TakesClicks(object))
+        lines += engine::ui::ReachablePixel(object) ? " [click]" : " [covered]";
     lines += '\n';
     for (const Ref<Object>& child : object.children()) Describe(*child, depth + 1, lines);
 }
@@ -56,7 +57,8 @@ Driver::Driver(const app::Options& options)
 void Driver::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         application_.Step(kFrame);
-        if (engine::ReportedExceptionCount() != exceptions_before_) throw DriverError("an exception reached the frame loop");
+        if (engine::ReportedExceptionCount() != exceptions_before_)
+            throw DriverError("an exception reached the frame loop");
         KeepPace();
     }
 }
@@ -67,25 +69,30 @@ void Driver::KeepPace() {
     if (state == game::GameState::ss_login || state == game::GameState::ss_battle || IsShown("MaskPanel")) {
         std::this_thread::sleep_until(frame_due_);
     }
-    frame_due_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(kFrame));
+    frame_due_ =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(kFrame));
 }
 
 void Driver::WaitUntil(std::string_view what, const std::function<bool()>& condition, float seconds) {
     // Game time may race ahead of a reply that no mask waits for, so the last stretch is in real time.
     constexpr auto kLastStretch = std::chrono::duration<float>(kFrame);
     for (float left = seconds; !condition(); left -= kFrame) {
-        if (left <= 0) throw DriverError(fmt::format("waited {} s in vain for {}. On screen:\n{}", seconds, what, Tree()));
+        if (left <= 0)
+            throw DriverError(
+                fmt::format("waited {} s in vain for {}. On screen:\n{}", seconds, what, Tree()));
         if (left < kSlideInSeconds) std::this_thread::sleep_for(kLastStretch);
         Step();
     }
 }
 
 void Driver::Wait(std::string_view path, float seconds) {
-    WaitUntil(path, [&] { return IsShown(path); }, seconds);
+    WaitUntil(
+        path, [&] { return IsShown(path); }, seconds);
 }
 
 void Driver::WaitGone(std::string_view path, float seconds) {
-    WaitUntil(fmt::format("{} to go", path), [&] { return !IsShown(path); }, seconds);
+    WaitUntil(
+        fmt::format("{} to go", path), [&] { return !IsShown(path); }, seconds);
 }
 
 Ref<Object> Driver::Find(std::string_view path) const {
@@ -134,7 +141,8 @@ void Driver::Drag(std::string_view path, Vec2 distance) {
     const Vec2 from = PixelOf(path);
     const Vec2 to = from + distance * engine::ui::Root::pixels_per_unit();
     Point(Phase::kDown, from);
-    for (int i = 1; i <= kDragFrames; ++i) Point(Phase::kMove, engine::Lerp(from, to, static_cast<float>(i) / kDragFrames));
+    for (int i = 1; i <= kDragFrames; ++i)
+        Point(Phase::kMove, engine::Lerp(from, to, static_cast<float>(i) / kDragFrames));
     Point(Phase::kUp, to);
 }
 

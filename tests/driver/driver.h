@@ -19,8 +19,8 @@ public:
 
 /// Plays the real program off screen, through its real input path. Paths start below "UIRoot".
 ///
-/// Frames are always 1/30 s of game time. They run as fast as they can, except while the game waits for a server or
-/// plays online: servers keep real time, so then the driver does too.
+/// Frames are always 1/30 s of game time. They run as fast as they can, except while the game waits for a
+/// server or plays online: servers keep real time, so then the driver does too.
 class Driver {
 public:
     static constexpr float kFrame = 1.0f / 30;

@@ -20,7 +20,8 @@ Driver& GameTest::LaunchToHall() {
 
 void GameTest::TearDown() {
     Quit();
-    EXPECT_EQ(engine::ReportedExceptionCount(), exceptions_before_) << "exceptions that reached the frame loop";
+    EXPECT_EQ(engine::ReportedExceptionCount(), exceptions_before_)
+        << "exceptions that reached the frame loop";
 }
 
 Tour::Tour() {

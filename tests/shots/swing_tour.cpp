@@ -56,14 +56,17 @@ TEST_F(Tour, SwingTargets) {
     game.Click("left/fire");
     game.Click("right/fire");
     Shot("swing_targets", 1.5f);
-    EXPECT_EQ(InScene("anchor_a").parent().get(), &InScene("ball")) << "the rope that was aimed at the ball holds on";
+    EXPECT_EQ(InScene("anchor_a").parent().get(), &InScene("ball"))
+        << "the rope that was aimed at the ball holds on";
     EXPECT_FALSE(InScene("anchor_b").parent());
 
     game.Click("gravity");
     for (int frame = 0; frame < 60; ++frame, game.Step()) ASSERT_GT(InScene("ball").position().y, -0.1f);
     game.Click("left/fire");
     game.StepSeconds(2);
-    EXPECT_LT(glm::distance(InScene("launcher_a").Get<swing::SmoothJoint>().JointPosition(5), InScene("launcher_a").position()), 0.4f);
+    EXPECT_LT(glm::distance(InScene("launcher_a").Get<swing::SmoothJoint>().JointPosition(5),
+                            InScene("launcher_a").position()),
+              0.4f);
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 int main(int argc, char** argv) {
     app::Options options{.display = app::Display::kOffScreen};
     bool skip_tutorial = false;
-    CLI::App command_line("Plays Glimmock off screen. Without --data-dir it starts from nothing and keeps nothing.");
+    CLI::App command_line(
+        "Plays Glimmock off screen. Without --data-dir it starts from nothing and keeps nothing.");
     command_line.footer(test::kCommandHelp);
     app::AddOptions(command_line, options);
-    command_line.add_flag("--no-tutorial", skip_tutorial, "New players of the embedded server start in the hall");
-    command_line.add_option("--battle-frames", options.local_server.battle.frames, "The length of its battles");
+    command_line.add_flag("--no-tutorial", skip_tutorial,
+                          "New players of the embedded server start in the hall");
+    command_line.add_option("--battle-frames", options.local_server.battle.frames,
+                            "The length of its battles");
     CLI11_PARSE(command_line, argc, argv);
 
     const test::TempFolder scratch;
