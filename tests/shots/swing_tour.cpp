@@ -34,8 +34,9 @@ TEST_F(Tour, SwingDoll) {
         game.Point(Phase::kUp, {600, 400});
     };
     const engine::Vec3 camera_before = InScene("camera").position();
+    const engine::Vec3 facing_before = InScene("doll").forward();
     drag_across();
-    EXPECT_LT(InScene("doll").forward().z, 0.7f);
+    EXPECT_GT(engine::AngleBetween(InScene("doll").forward(), facing_before), 20);
     EXPECT_EQ(InScene("camera").position(), camera_before);
     Shot("swing_doll_jumping");
     game.Click("modes/CamOperation");
