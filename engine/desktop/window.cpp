@@ -7,6 +7,11 @@
 
 #include "engine/desktop/gl.h"
 
+#ifdef __SANITIZE_ADDRESS__
+// Keeps the graphics driver loaded to the end, so that the leak check can tell its allocations from ours.
+extern "C" int dlclose(void*) noexcept { return 0; }
+#endif
+
 namespace engine::desktop {
 namespace {
 
