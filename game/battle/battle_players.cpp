@@ -38,12 +38,8 @@ WorldHost& BattlePlayers::host() { return world_host.get(); }
 bool BattlePlayers::Init(const std::string& guid) {
     Fini();
     battle_guid = guid;
-    me = nullptr;
-    Boss = nullptr;
-    Camps.clear();
     item_num.clear();
     for (int kind = 1; kind <= kItemKinds; ++kind) item_num[kind] = 0;
-    ClearOperations();
     init_item = false;
     jiasu = false;
     zhen = 0;
@@ -77,6 +73,10 @@ void BattlePlayers::Fini() {
     players_list.clear();
     penguin_list.clear();
     players_list_change = false;
+    Camps.clear();
+    me = nullptr;
+    Boss = nullptr;
+    ClearOperations();
     start = false;
 }
 

@@ -88,7 +88,7 @@ public:
     static WorldHost& host();
     /// Starts an empty world on `settings.map_name`. False, with the reason logged, when the map is unusable.
     [[nodiscard]] static bool Init(const std::string& guid);
-    /// Empties and stops the world. `me` and `Boss` stay readable until the next `Init`.
+    /// Empties and stops the world.
     static void Fini();
     static BattleAnimal* FindUnit(const std::string& guid);
     static BattleAnimalPlayer* FindPlayer(const std::string& guid);

@@ -1,0 +1,94 @@
+#include "game/battle/obstancle.h"
+#include "tests/game/battle/field_test.h"
+
+namespace test {
+namespace {
+
+using Map = FieldTest;
+using enum grid_type;
+
+TEST_F(Map, TheGridGivesWholeCellsInTextOrder) {
+    for (const int tid : {9, 123, 10}) BattleGrid::add(et_item, tid, 30000, 30000);
+    BattleGrid::add(et_effect, 7, 30000, 30000);
+    BattleGrid::add(et_item, 50, 79999, 30000);
+    EXPECT_THAT(BattleGrid::get_tids(et_item, 20000, 20000, 19999), ElementsAre(10, 123, 9));
+    EXPECT_THAT(BattleGrid::get_tids(et_item, 20000, 20000, 20000), ElementsAre(10, 123, 50, 9));
+    EXPECT_THAT(BattleGrid::get_tids(et_effect, 0, 0, 2000000000), ElementsAre(7));
+
+    EXPECT_TRUE(BattleGrid::add(et_player, "5", -19999, 0));
+    EXPECT_FALSE(BattleGrid::add(et_player, "5", 19999, 0));
+    EXPECT_FALSE(BattleGrid::add(et_player, "5", -20000, 0));
+    EXPECT_THAT(BattleGrid::get(et_player, 0, 0, 1), ElementsAre("5"))
+        << "off the grid, it keeps its last cell";
+    EXPECT_TRUE(BattleGrid::add(et_player, "5", 40000, 0));
+    EXPECT_THAT(BattleGrid::get(et_player, 0, 0, 1), IsEmpty());
+}
+
+TEST_F(Map, GrassIsReadFromTheTopRowDown) {
+    obstancle grass;
+    grass.Parse("1\t2\t3\r\n4\t 5\t6\n7\t8");
+    EXPECT_EQ(grass.get_y(), 2);
+    EXPECT_EQ(grass.get(1, 0), 5);
+    EXPECT_EQ(grass.get(2, 1), 3);
+    EXPECT_EQ(grass.get(3, 0), -1);
+    EXPECT_EQ(BattleGrid::get_cao(500000, 100000), 1);
+    EXPECT_EQ(BattleGrid::get_cao(649999, 149999), 2);
+    EXPECT_EQ(BattleGrid::get_cao(499999, 100000), 0);
+    EXPECT_EQ(BattleGrid::get_cao(18000000, -5000), 0);
+}
+
+TEST_F(Map, ABadMapIsRefusedByName) {
+    const std::pair<const char*, const char*> faults[] = {{"1\t\n", "line 1: \"\" is not an integer"},
+                                                          {"1\t2\n3\n", "line 2: its length differs"},
+                                                          {"1\t2", "no complete line"},
+                                                          {"1\t2\n", "broken_nav is missing"}};
+    Arena::settings.map_name = "broken";
+    EXPECT_FALSE(Arena::Init(""));
+    EXPECT_THAT(log_.text(), HasSubstr("err config__broken"));
+    for (const auto& [grass, complaint] : faults) {
+        assets_.Write("config/mission/broken.txt", grass);
+        EXPECT_FALSE(Arena::Init(""));
+        EXPECT_FALSE(Arena::start);
+        EXPECT_THAT(log_.text(), HasSubstr(complaint));
+    }
+}
+
+TEST_F(Map, SearchesGiveUpAfterTheirTries) {
+    const WorldPoint edge = BattleGrid::get_move_point(190000, 530000, 230000, 530000);
+    EXPECT_THAT(edge.x, testing::AllOf(testing::Ge(199000), testing::Le(200000)));
+
+    BattleAnimalMonster& penguin = AddPenguin(1001);
+    BattleGrid::Fini();
+    RigDraws({});
+    BattleOperation::get_avilialbe_xy();
+    EXPECT_EQ(BattleOperation::rand_index, 42);
+    RigDraws({});
+    BattleOperation::GetPenguinPatrolPoint(penguin);
+    EXPECT_EQ(BattleOperation::rand_index, 62);
+    RigDraws({99});
+    BattleOperation::GetPenguinPatrolPoint(penguin);
+    EXPECT_EQ(BattleOperation::rand_index, 2) << "a far point will do, walkable or not";
+}
+
+TEST_F(Map, GrassAndCloaksHideOnlyFromOtherCamps) {
+    BattleAnimalPlayer& me = AddPlayer(kMe);
+    BattleAnimalPlayer& other = AddPlayer("2");
+    const auto alpha = [&](const BattleAnimal& unit) {
+        Arena::CalcCao(unit);
+        return spy_.lines.back();
+    };
+    Place(other, {520000, 120000});
+    EXPECT_EQ(alpha(other), "alpha 2 0");
+    Place(me, {620000, 120000});
+    EXPECT_EQ(alpha(other), "alpha 2 0");
+    EXPECT_EQ(alpha(me), "alpha 1000001 0.5");
+    Place(me, {510000, 110000});
+    EXPECT_EQ(alpha(other), "alpha 2 0.5");
+    other.add_buff(2005);
+    EXPECT_EQ(alpha(other), "alpha 2 0");
+    other.player.camp = me.player.camp;
+    EXPECT_EQ(alpha(other), "alpha 2 0.5");
+}
+
+}  // namespace
+}  // namespace test

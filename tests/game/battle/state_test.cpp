@@ -1,0 +1,140 @@
+#include "game/battle/battle_result.h"
+#include "game/battle/battle_state.h"
+#include "game/battle/rankings.h"
+#include "game/net/proto/battle_state.pb.h"
+#include "game/net/proto/records/battle.pb.h"
+#include "game/units/type_transform.h"
+#include "tests/game/battle/field_test.h"
+
+namespace test {
+namespace {
+
+using State = FieldTest;
+
+/// Gives every field of the message a value of its own.
+void FillEveryField(google::protobuf::Message& message, int& next) {
+    const auto& access = *message.GetReflection();
+    for (int i = 0; i < message.GetDescriptor()->field_count(); ++i) {
+        const auto* field = message.GetDescriptor()->field(i);
+        const std::string type = field->cpp_type_name();
+        const bool is_list = field->is_repeated();
+        ++next;
+        if (type == "int32")
+            is_list ? access.AddInt32(&message, field, next) : access.SetInt32(&message, field, next);
+        if (type == "string")
+            is_list ? access.AddString(&message, field, "a")
+                    : access.SetString(&message, field, std::to_string(next));
+        if (type == "bool") access.SetBool(&message, field, true);
+        if (type == "uint64") access.SetUInt64(&message, field, 91);
+        if (type == "message") FillEveryField(*access.MutableMessage(&message, field), next);
+    }
+}
+
+template <typename Message>
+Message Filled() {
+    Message message;
+    int next = 0;
+    FillEveryField(message, next);
+    return message;
+}
+
+TEST_F(State, EveryFieldOfTheWireSurvivesTheRecords) {
+    using namespace protocol::game;
+    using T = TypeTransform;
+    const auto player = Filled<msg_battle_player>();
+    const auto boss = Filled<msg_battle_boss>();
+    const auto effect = Filled<msg_battle_effect>();
+    auto monster = Filled<msg_battle_monster>();
+    monster.mutable_unit()->set_is_ai(1002);
+    EXPECT_EQ(T::toMsgBattlePlayer(T::toBattlePlayer(player).value()).DebugString(), player.DebugString());
+    EXPECT_EQ(T::toMsgBattleBoss(T::toBattleBoss(boss).value()).DebugString(), boss.DebugString());
+    EXPECT_EQ(T::toMsgBattleMonster(T::toBattleMonster(monster).value()).DebugString(),
+              monster.DebugString());
+    EXPECT_EQ(T::toMsgBattleEffect(T::toBattleEffect(effect)).DebugString(), effect.DebugString());
+
+    const battle_item_base loose{1, 2, 3, 4, 5, 6, 0};
+    const battle_item_base tagged{7, 8, 9, 10, 11, 12, 13};
+    msg_battle_state state;
+    for (const auto& item : {loose, tagged}) T::toMsgBattleItem(item, state);
+    EXPECT_THAT(T::toBattleItem(state), ElementsAre(tagged, loose));
+}
+
+TEST_F(State, MalformedUnitsAreLeftOutOfARestoredWorld) {
+    for (const char* guid : {"2", "3", "4"}) AddPlayer(guid);
+    AddPenguin(1001);
+    auto state = TakeSnapshot();
+    state.mutable_players(0)->mutable_unit()->add_buffs(buff_ids::kCocoa);
+    state.mutable_players(1)->clear_lattr_value();
+    state.mutable_players(2)->mutable_unit()->set_guid(3);
+    state.mutable_monsters(0)->mutable_unit()->set_is_ai(55);
+    ASSERT_TRUE(Arena::Init(""));
+    RestoreSnapshot(state);
+    EXPECT_THAT(Arena::players, ElementsAre(testing::Key("3")));
+    for (const char* complaint : {"unit 2 do not pair up", "e: the guid 3", "row 55 of t_penguin"}) {
+        EXPECT_THAT(log_.text(), HasSubstr(complaint));
+    }
+}
+
+TEST_F(State, TheChecksumIsAWrappingSumOfFieldsAndTextBytes) {
+    EXPECT_EQ(StateChecksum(), 1);
+    battle_player& player = AddPlayer("12").player;
+    // The guid's bytes, camp, re_tid, role, position, rtime, hp and three levels of 1.
+    const int sum = '1' + '2' + 12 + 12000 + 1001 + 2 * kMid - 100 + 1000 + 3;
+    player.region_id = Arena::tid = 77;
+    EXPECT_EQ(StateChecksum(), sum);
+
+    const auto digest = StateDigest();
+    player.name = "雪";
+    player.is_move = true;
+    player.bhit_tids = {2000000000, 2000000000};
+    EXPECT_EQ(StateChecksum(), sum + 0xE9 + 0x9B + 0xAA + 1 - 294967296);
+    EXPECT_NE(StateDigest(), digest);
+}
+
+class Results : public FieldTest {
+protected:
+    Results() {
+        // Camp, score, kills, deaths, best streak.
+        const std::map<std::string, std::array<int, 5>> standings = {{kMe, {0, 50, 1, 0, 1}},
+                                                                     {"2", {1, 40, 9, 2, 8}},
+                                                                     {"3", {1, 40, 9, 1, 7}},
+                                                                     {"4", {1, 40, 9, 1, 0}},
+                                                                     {"5", {0, 60, 0, 0, 0}}};
+        for (const auto& [guid, values] : standings) AddPlayer(guid);
+        for (const auto& [guid, values] : standings) {
+            battle_player& player = Arena::FindPlayer(guid)->player;
+            std::tie(player.camp, player.score, player.sha, player.die, player.max_lsha) =
+                std::tuple_cat(values);
+        }
+    }
+};
+
+TEST_F(Results, TheReportRanksPlayersOrTeamsAndAwardsHonours) {
+    auto report = BuildResultReport();
+    EXPECT_THAT(report.player_guids(), ElementsAre(5, 1000001, 2, 3, 4));
+    EXPECT_THAT(report.ranks(), ElementsAre(1, 2, 3, 4, 5));
+    EXPECT_THAT(report.achieves(), ElementsAre(0, 0, 6, 4, 4));
+    EXPECT_EQ(PlaceOf(RankByKills(), kMe), 4);
+    EXPECT_EQ(PlaceOf(RankByKills(), "77"), -1);
+
+    Arena::battle_type = battle_kind::kTeam;
+    report = BuildResultReport();
+    EXPECT_THAT(RankCamps(), ElementsAre(CampScore{1, 120}, CampScore{0, 110}));
+    EXPECT_THAT(report.player_guids(), ElementsAre(3, 4, 2, 5, 1000001));
+    EXPECT_THAT(report.achieves(), ElementsAre(5, 5, 6, 0, 0));
+}
+
+TEST_F(Results, AnAmendmentTakesScoresOnly) {
+    auto state = TakeSnapshot();
+    state.mutable_players(1)->set_score(999);
+    state.mutable_players(1)->set_sha(0);
+    state.mutable_players(2)->mutable_unit()->set_guid(77);
+    EXPECT_FALSE(AmendScores(state));
+    EXPECT_EQ(std::pair(Arena::FindPlayer("2")->player.score, Arena::FindPlayer("2")->player.sha),
+              std::pair(999, 9));
+    state.mutable_players(0)->set_score(0);
+    EXPECT_TRUE(AmendScores(state));
+}
+
+}  // namespace
+}  // namespace test
