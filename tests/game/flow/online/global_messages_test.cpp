@@ -1,0 +1,146 @@
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/flow/server_hooks.h"
+#include "game/net/proto/battle_entry.pb.h"
+#include "game/net/proto/login.pb.h"
+#include "game/net/proto/reward.pb.h"
+#include "game/net/proto/shop.pb.h"
+#include "game/net/proto/social.pb.h"
+#include "game/shell/gui_root.h"
+#include "game/shell/server_clock.h"
+#include "tests/game/flow/online/online_test.h"
+
+namespace game {
+namespace {
+
+using namespace protocol::game;
+using enum opclient_t;
+using testing::ElementsAre;
+
+constexpr int kJewelPack = 1001, kMonthCard = 2001, kYearCard = 2002;
+
+class GlobalMessagesTest : public OnlineTest {
+protected:
+    void SetUp() override { SignIn(); }
+
+    static kez::player_t& player() { return *self::player; }
+
+    void Buy(int product) {
+        smsg_recharge purchase;
+        purchase.set_rid(product);
+        Receive(SMSG_RECHARGE, purchase);
+    }
+};
+
+TEST_F(GlobalMessagesTest, ErrorsShowTheServersWordsOursOrNothing) {
+    ReceiveError(ERROR_ACCOUNT_PASSWORD, "unseen");
+    EXPECT_FALSE(IsShown("MessagePanel"));
+    ReceiveError(ERROR_SYSTEM, "Not today");
+    EXPECT_TRUE(Shows("MessagePanel", "Not today"));
+    ReceiveError(ERROR_SLOT_IS_EMPTY, "unseen");
+    EXPECT_TRUE(Shows("MessagePanel", "ERROR_008"));
+}
+
+TEST_F(GlobalMessagesTest, BattleResultsAreBookedOnceEvenAfterARelaunch) {
+    Leave();
+    SignIn();
+    bool offered = true;
+    ServerHooks::offer_rejoin = [&](const auto& offer) { offered = offer.has_value(); };
+    const int gold = player().gold();
+    player().set_box_zd_num(2);
+
+    smsg_battle_end result;
+    result.set_gold(10);
+    result.set_cup(3);
+    result.mutable_battle_his()->set_rank(1);
+    Receive(SMSG_BATTLE_END, result);
+    result.set_cup(2);
+    Receive(SMSG_BATTLE_END, result);
+    ServerHooks::offer_rejoin = nullptr;
+
+    EXPECT_EQ(player().gold(), gold + 20);
+    EXPECT_EQ(player().battle_gold(), 20);
+    EXPECT_EQ(player().battle_num(), 2);
+    EXPECT_EQ(player().cup(), 2);
+    EXPECT_EQ(player().box_zd_num(), 3);
+    EXPECT_FALSE(offered);
+}
+
+TEST_F(GlobalMessagesTest, PracticeGivesCupsAndExperienceToBeginnersOnly) {
+    for (const int level : {2, 3}) {
+        player().set_level(level);
+        smsg_offline_battle_end result;
+        result.set_cup(level);
+        result.set_exp(1);
+        result.set_gold(5);
+        Receive(SMSG_OFFLINE_BATTLE_END, result);
+    }
+    EXPECT_EQ(player().cup(), 2);
+    EXPECT_EQ(player().exp(), 1);
+    EXPECT_EQ(player().battle_gold(), 10);
+}
+
+TEST_F(GlobalMessagesTest, AYearCardPaysOutTheMonthCardAndAnOpenShopBooksForItself) {
+    const int jewels = player().jewel();
+    const uint64_t start = ServerClock::now();
+    const uint64_t month = Config::get_t_recharge(kMonthCard)->value * kDayMs;
+    Buy(kMonthCard);
+    Buy(kMonthCard);
+    EXPECT_GE(player().yue_time(), start + month);
+    EXPECT_LE(player().yue_time(), ServerClock::now() + month);
+
+    player().set_yue_time(ServerClock::now() + 2 * kDayMs + kHourMs);
+    Buy(kYearCard);
+    EXPECT_EQ(player().yue_time(), 0u);
+    EXPECT_GT(player().nian_time(), start + month);
+    EXPECT_THAT(ArgumentsOf("GainPanel").Get<std::vector<Rds>>(0),
+                ElementsAre(Rds{kRewardResource, kResourceJewel, 20}));
+
+    Buy(kJewelPack);
+    GUIRoot::ShowGUI("ShopPanel");
+    Buy(kJewelPack);
+    EXPECT_EQ(player().jewel(), jewels + 20 + Config::get_t_recharge(kJewelPack)->value);
+}
+
+TEST_F(GlobalMessagesTest, AnIncompleteMessageChangesNothing) {
+    const std::string before = Encode(player());
+    smsg_battle_end no_record;
+    no_record.set_gold(10);
+    no_record.set_box_id(1);
+    smsg_recharge short_lists;
+    short_lists.set_rid(kYearCard);
+    short_lists.add_types(kRewardResource);
+
+    Receive(SMSG_BATTLE_END, no_record);
+    Receive(SMSG_RECHARGE, short_lists);
+    Buy(-1);
+    Receive(SMSG_SOCIAL_ADD, smsg_social_add());
+    expected_exceptions_ = 4;
+    EXPECT_EQ(Encode(player()), before);
+    EXPECT_THAT(self::friend_guids, testing::IsEmpty());
+    EXPECT_FALSE(IsShown("MessagePanel"));
+}
+
+TEST_F(GlobalMessagesTest, AFriendComesOffTheBlackListAndTakesUnreadLinesAlongWhenRemoved) {
+    constexpr uint64_t kOther = 77;
+    SocialHooks::GetUnreadNum = [](uint64_t guid) { return guid == kOther ? 3 : 0; };
+    self::black_guids = {kOther};
+    self::unread_msg_num = 5;
+
+    smsg_social_add added;
+    added.mutable_social()->set_target_guid(kOther);
+    added.mutable_social()->set_name("Wren");
+    Receive(SMSG_SOCIAL_ADD, added);
+    EXPECT_EQ(self::social_type(kOther), self::kFriendList);
+    EXPECT_THAT(ArgumentsOf("MessagePanel").Text(0), testing::HasSubstr("Wren"));
+
+    smsg_social_delete removed;
+    removed.set_target_guid(kOther);
+    Receive(SMSG_SOCIAL_DELETE, removed);
+    Receive(SMSG_SOCIAL_DELETE, removed);
+    EXPECT_EQ(self::social_type(kOther), 0);
+    EXPECT_EQ(self::unread_msg_num, 2);
+}
+
+}  // namespace
+}  // namespace game
