@@ -1,0 +1,161 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/battle/battle_constants.h"
+#include "game/net/proto/codec.h"
+#include "game/net/proto/fwd.h"
+#include "game/net/proto/opcodes.h"
+#include "game/net/s_net_message.h"
+#include "game/shell/engine_names.h"
+
+namespace game {
+
+class BattleAnimal;
+class BattlePanel;
+class BattleScene;
+
+/// What auto-aim chose.
+struct find_player {
+    BattleAnimal* tbp = nullptr;  ///< The target, if any.
+    int r = 0;                    ///< The heading towards it, or else the player's own.
+};
+
+/// Runs the one battle there can be: it starts the lockstep world, feeds it the server's ticks or its own clock,
+/// and turns the player's input into operations. Each group below is defined in the file that its heading names.
+class Battle {
+public:
+    static constexpr int BL = kWorldUnitsPerSceneUnit;
+    static constexpr double MAX_READY_TIME = 30;  ///< Real seconds that linking and catching up may take.
+
+    Battle() = delete;
+
+    // These four are the world's own settings.
+    static std::string& name;  ///< The map.
+    static bool& is_online;
+    static bool& is_newplayer_guide;
+    static bool& is_end;
+
+    static inline bool isPause = false;   ///< Holds the offline clock.
+    static inline bool ch_pause = false;  ///< The tutorial's lock on walking.
+    static inline double turnTime = 8;    ///< The battle's length in minutes.
+    static inline int exTime = 0;         ///< The frame from which that length counts.
+    static inline Ref<BattlePanel> battle_panel;
+    /// The server's verdict on a team match; null until it arrives.
+    static inline std::shared_ptr<const protocol::game::smsg_match_battle_result> smsg_Match_Battle_Result;
+
+    // battle.cpp
+
+    /// Enters a battle whose scene has loaded.
+    static void Awake(const std::string& map_name, bool online, bool is_guide = false);
+    /// Begins the ready phase, which lasts until the world has caught up.
+    static void Start();
+    /// Once per engine frame.
+    static void Update();
+    /// The loading screen is closing: joins, and shows the display.
+    static void LanGan();
+    static void ShowBattlePanel();
+    /// Leaves by the player's wish; in the tutorial, asks to skip it.
+    static void hreturn();
+    static void OnDestroy();
+    /// The models, effects and items on screen.
+    static BattleScene& scene();
+
+    static void UpdateSelfData(std::shared_ptr<kez::player_t> player, const std::string& guid,
+                               const std::string& battle_code, std::vector<std::shared_ptr<kez::role_t>> roles,
+                               int quality, const std::string& share_url, int eff_quatity);
+    /// The last six digits of the clock's tick count, last first.
+    static std::string GetTimeStr();
+
+    // player_orders.cpp: online each is an operation for the server to relay; offline it acts at once.
+
+    // These three wait for the flush after every second frame, and a later one replaces an earlier.
+    static void send_move(int r);
+    static void send_stop(int r);
+    static void send_attackr(int r);
+    static void send_move_stop_true();
+    static void send_attackr_true();
+
+    /// 1 starts charging a throw, 0 ends it.
+    static void send_prerelease(int state);
+    /// Towards (x, y) in world units; `pzhen` is the frames charged.
+    static void send_release(int id, double x, double y, double r, int pzhen);
+    static void send_talent(int talent_id);
+    static void send_battle_inside_msg(int id);
+    static void send_change_skill();
+
+    // local_input.cpp
+
+    /// The enemy to aim at within `range`. The local unit must exist.
+    static find_player GetNear(int range);
+    /// The skill in slot `pos` has changed: re-aims a stick that is held.
+    static void ChangeSkill(int pos);
+
+    // battle_requests.cpp
+
+    /// Clears the world, and asks the server for a new one or starts an offline one.
+    static void send_link();
+    /// Puts the local player into the world.
+    static void send_in();
+    /// Clears the world and asks to have it rebuilt.
+    static void send_reset();
+    static void send_state();
+    static void send_code();
+    static void send_result();
+    /// Tells the game server that an offline battle runs (not 0) or does not (0).
+    static void send_offline_state(int state);
+
+    static void SendBattleUdp(const google::protobuf::Message& msg, opclient_t opcode);
+    static void SendBattleNullUdp(opclient_t opcode);
+    /// On the state link.
+    static void SendBattleTcp(const google::protobuf::Message& msg, opclient_t opcode);
+    /// With `replies`, masks the screen with `text` for up to `time` seconds. `msg` may be null.
+    static void SendCircle(opclient_t opcode, const google::protobuf::Message* msg,
+                           const std::vector<opclient_t>& replies, const std::string& text, int time);
+
+private:
+    // battle.cpp
+
+    /// False when the rest of this frame's work is to be skipped.
+    static bool AwaitReadiness();
+    static bool AdvanceOfflineClock();
+    static void EndOffline();
+
+    // player_orders.cpp
+
+    static void ForgetOrders();
+    static void send_move1(int r);
+    static void send_stop1(int r);
+
+    // local_input.cpp
+
+    static void ForgetInput();
+    static void ReadInput();
+
+    // battle_replies.cpp
+
+    static void RegisterMessage();
+    static void RemoveRegisterMessage();
+    static void SMSG_BATTLE_LINK(const s_net_message& message);
+    static void SMSG_BATTLE_OP(const protocol::game::msg_battle_op& op);
+    static void SMSG_BATTLE_ZHEN(const protocol::game::smsg_battle_zhen& tick);
+    static void SMSG_BATTLE_FINISH();
+    static void SMSG_GUIDE();
+    static void SMSG_BATTLE_KICK(const protocol::game::smsg_battle_kick& kick);
+    static void SMSG_MATCH_BATTLE_RESULT(const protocol::game::smsg_match_battle_result& result);
+    static void AmendScore(const s_net_message& message);
+
+    // battle_requests.cpp
+
+    static void RequestLink();
+
+    static inline bool ready_to_start_ = false;
+    static inline double ready_time_ = 0;
+    static inline double offlinet_ = 0;  ///< Real seconds not yet turned into frames.
+    static inline bool IsScore = false;  ///< The next link reply only amends the scores.
+    static inline int ScoreCount = 0;    ///< Amendments that changed the local score.
+};
+
+}  // namespace game
