@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +9,6 @@
 #include "game/net/proto/codec.h"
 #include "game/net/proto/fwd.h"
 #include "game/net/proto/opcodes.h"
-#include "game/net/s_net_message.h"
 #include "game/shell/engine_names.h"
 
 namespace game {
@@ -23,8 +23,9 @@ struct find_player {
     int r = 0;                    ///< The heading towards it, or else the player's own.
 };
 
-/// Runs the one battle there can be: it starts the lockstep world, feeds it the server's ticks or its own clock,
-/// and turns the player's input into operations. Each group below is defined in the file that its heading names.
+/// Runs the one battle there can be: it starts the lockstep world, feeds it the server's ticks or its own
+/// clock, and turns the player's input into operations. Each group below is defined in the file that its
+/// heading names.
 class Battle {
 public:
     static constexpr int BL = kWorldUnitsPerSceneUnit;
@@ -64,8 +65,9 @@ public:
     static BattleScene& scene();
 
     static void UpdateSelfData(std::shared_ptr<kez::player_t> player, const std::string& guid,
-                               const std::string& battle_code, std::vector<std::shared_ptr<kez::role_t>> roles,
-                               int quality, const std::string& share_url, int eff_quatity);
+                               const std::string& battle_code,
+                               std::vector<std::shared_ptr<kez::role_t>> roles, int quality,
+                               const std::string& share_url, int eff_quatity);
     /// The last six digits of the clock's tick count, last first.
     static std::string GetTimeStr();
 
@@ -86,10 +88,13 @@ public:
     static void send_battle_inside_msg(int id);
     static void send_change_skill();
 
-    // local_input.cpp
+    // auto_aim.cpp
 
     /// The enemy to aim at within `range`. The local unit must exist.
     static find_player GetNear(int range);
+
+    // local_input.cpp
+
     /// The skill in slot `pos` has changed: re-aims a stick that is held.
     static void ChangeSkill(int pos);
 
@@ -107,6 +112,8 @@ public:
     /// Tells the game server that an offline battle runs (not 0) or does not (0).
     static void send_offline_state(int state);
 
+    /// The signed-in player, as the wire has it.
+    static std::uint64_t LocalGuid();
     static void SendBattleUdp(const google::protobuf::Message& msg, opclient_t opcode);
     static void SendBattleNullUdp(opclient_t opcode);
     /// On the state link.
@@ -122,6 +129,7 @@ private:
     static bool AwaitReadiness();
     static bool AdvanceOfflineClock();
     static void EndOffline();
+    static void Leave();
 
     // player_orders.cpp
 
@@ -138,14 +146,14 @@ private:
 
     static void RegisterMessage();
     static void RemoveRegisterMessage();
-    static void SMSG_BATTLE_LINK(const s_net_message& message);
+    static void SMSG_BATTLE_LINK(const protocol::game::smsg_battle_link& reply);
     static void SMSG_BATTLE_OP(const protocol::game::msg_battle_op& op);
     static void SMSG_BATTLE_ZHEN(const protocol::game::smsg_battle_zhen& tick);
     static void SMSG_BATTLE_FINISH();
     static void SMSG_GUIDE();
     static void SMSG_BATTLE_KICK(const protocol::game::smsg_battle_kick& kick);
     static void SMSG_MATCH_BATTLE_RESULT(const protocol::game::smsg_match_battle_result& result);
-    static void AmendScore(const s_net_message& message);
+    static void AmendScore(const protocol::game::smsg_battle_link& reply);
 
     // battle_requests.cpp
 

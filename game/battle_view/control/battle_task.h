@@ -14,9 +14,13 @@ class BattleTask : public Component {
 public:
     void AddUpdate(const std::string& name, Action callback) { update_list.Add(name, std::move(callback)); }
     void RemoveUpdate(const std::string& name) { update_list.Remove(name); }
-    void AddLateUpdate(const std::string& name, Action callback) { lateupdate_list.Add(name, std::move(callback)); }
+    void AddLateUpdate(const std::string& name, Action callback) {
+        lateupdate_list.Add(name, std::move(callback));
+    }
     void RemoveLateUpdate(const std::string& name) { lateupdate_list.Remove(name); }
-    void AddFixUpdate(const std::string& name, Action callback) { fixupdate_list.Add(name, std::move(callback)); }
+    void AddFixUpdate(const std::string& name, Action callback) {
+        fixupdate_list.Add(name, std::move(callback));
+    }
     void RemoveFixUpdate(const std::string& name) { fixupdate_list.Remove(name); }
 
 private:

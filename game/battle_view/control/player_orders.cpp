@@ -4,11 +4,9 @@
 #include <optional>
 #include <utility>
 
-#include "engine/core/parse_number.h"
 #include "game/battle/battle_operation.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle.h"
-#include "game/data/self.h"
 #include "game/net/proto/battle_msg.h"
 #include "game/net/proto/battle_op.pb.h"
 
@@ -26,13 +24,14 @@ struct Stride {
 std::optional<Stride> need_send_move_stop;
 std::optional<int> need_send_attackr;
 
-/// Online, sends the operation, which acts when the server relays it. Offline, applies it to the local unit now.
+/// Online, sends the operation, which acts when the server relays it. Offline, applies it to the local unit
+/// now.
 template <class Apply>
 void Order(e_battle_msg code, std::initializer_list<int> parameters, Apply apply) {
     if (Battle::is_online) {
         protocol::game::msg_battle_op op;
         op.set_opcode(static_cast<int>(code));
-        op.set_guid(engine::ParseNumber<std::uint64_t>(self::guid));
+        op.set_guid(Battle::LocalGuid());
         op.mutable_param_ints()->Add(parameters.begin(), parameters.end());
         Battle::SendBattleUdp(op, opclient_t::CMSG_BATTLE_OP);
     } else if (BattlePlayers::start && BattlePlayers::me) {
@@ -72,7 +71,8 @@ void Battle::send_attackr_true() {
 }
 
 void Battle::send_prerelease(int state) {
-    Order(MSG_BATTLE_PRERELEASE, {state}, [&](BattleAnimalPlayer& me) { BattlePlayers::PreRelease1(me, state); });
+    Order(MSG_BATTLE_PRERELEASE, {state},
+          [&](BattleAnimalPlayer& me) { BattlePlayers::PreRelease1(me, state); });
 }
 
 void Battle::send_release(int id, double x, double y, double r, int pzhen) {
@@ -83,11 +83,13 @@ void Battle::send_release(int id, double x, double y, double r, int pzhen) {
 }
 
 void Battle::send_talent(int talent_id) {
-    Order(MSG_BATTLE_TALENT, {talent_id}, [&](BattleAnimalPlayer& me) { BattlePlayers::Talent1(me, talent_id); });
+    Order(MSG_BATTLE_TALENT, {talent_id},
+          [&](BattleAnimalPlayer& me) { BattlePlayers::Talent1(me, talent_id); });
 }
 
 void Battle::send_battle_inside_msg(int id) {
-    Order(MSG_BATTLE_INSIDE_MSG, {id}, [&](BattleAnimal& me) { BattlePlayers::BattleInsideMsg1(me.animal.guid, id); });
+    Order(MSG_BATTLE_INSIDE_MSG, {id},
+          [&](BattleAnimal& me) { BattlePlayers::BattleInsideMsg1(me.animal.guid, id); });
 }
 
 // The world ignores this operation, so offline there is nothing to apply.

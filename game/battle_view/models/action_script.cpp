@@ -34,7 +34,8 @@ Layout LayoutOf(const std::string& type) {
         {"target_entity_bone", kAtBone},
         {"target_copy_effect_object", kAtBone},
         {"entity_link", {.strings = {"name", "bone"}, .floats = {"remove_time"}}},
-        {"entity_cast", {.strings = {"name", "bone", "effect"}, .floats = {"speed", "cast_remove_time", "remove_time"}}},
+        {"entity_cast",
+         {.strings = {"name", "bone", "effect"}, .floats = {"speed", "cast_remove_time", "remove_time"}}},
         {"sound", {.strings = {"sound"}}},
         {"shake_cam", {.floats = {"shake"}}},
     };
@@ -61,8 +62,10 @@ s_action ReadEntry(const pugi::xml_node& element) {
     const Layout layout = LayoutOf(entry.m_type);
     for (const char* name : layout.strings) entry.m_string.push_back(Text(element, name));
     for (const char* name : layout.floats) entry.m_floats.push_back(Number<float>(element, name));
-    for (const auto& [name, fallback] : layout.ints) entry.m_ints.push_back(IntegerOr(element, name, fallback));
-    if (entry.m_type == "sound" && element.attribute("loop")) entry.m_floats.push_back(Number<float>(element, "loop"));
+    for (const auto& [name, fallback] : layout.ints)
+        entry.m_ints.push_back(IntegerOr(element, name, fallback));
+    if (entry.m_type == "sound" && element.attribute("loop"))
+        entry.m_floats.push_back(Number<float>(element, "loop"));
     return entry;
 }
 
@@ -71,7 +74,8 @@ void ReadActions(const pugi::xml_node& root, ActionScript& script) {
     for (const pugi::xml_node& element : root.children("actions")) {
         s_action_set set{.m_name = Text(element, "name")};
         // The format spells it so.
-        for (const pugi::xml_node& entry : element.children("atcion")) set.m_actions.push_back(ReadEntry(entry));
+        for (const pugi::xml_node& entry : element.children("atcion"))
+            set.m_actions.push_back(ReadEntry(entry));
         script.m_actions.push_back(std::move(set));
     }
 }
@@ -79,7 +83,9 @@ void ReadActions(const pugi::xml_node& root, ActionScript& script) {
 void ReadParts(const pugi::xml_node& root, ActionScript& script) {
     for (const pugi::xml_node& set : root.children("part")) {
         for (const pugi::xml_node& mesh : set.children("mesh")) {
-            ScriptPart part{.set_name = Text(set, "name"), .type = Text(mesh, "type"), .pack = Text(mesh, "pack"),
+            ScriptPart part{.set_name = Text(set, "name"),
+                            .type = Text(mesh, "type"),
+                            .pack = Text(mesh, "pack"),
                             .bone = Text(mesh, "bone")};
             if (part.bone.empty()) part.part = Text(mesh, "part");
             script.parts.push_back(std::move(part));

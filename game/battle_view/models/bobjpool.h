@@ -7,8 +7,8 @@
 
 namespace game {
 
-/// Hands out ids for objects, moves them by id, and keeps widgets over points of the scene. It owns no object.
-/// An id that is unknown, or whose object is gone, is ignored and reads as zero.
+/// Hands out ids for objects, moves them by id, and keeps widgets over points of the scene. It owns no
+/// object. An id that is unknown, or whose object is gone, is ignored and reads as zero.
 class bobjpool {
 public:
     /// Ids count from 0.
@@ -17,7 +17,8 @@ public:
     /// Also restarts the ids.
     void clear();
 
-    /// The widget follows entry `tid`, raised by `ypy` plus `ysc` times the height scale of that entry's parent.
+    /// The widget follows entry `tid`, raised by `ypy` plus `ysc` times the height scale of that entry's
+    /// parent.
     void set_type1(int id, int tid, float ypy, float ysc);
     /// The widget stays over a point of the scene.
     void set_type2(int id, const Vec3& point);
@@ -31,7 +32,9 @@ public:
     Vec3 get_localScale(int id) const { return Read(id, &Object::local_scale); }
     void set_localPosition(int id, const Vec3& value) const { Write(id, &Object::SetLocalPosition, value); }
     void set_position(int id, const Vec3& value) const { Write(id, &Object::SetPosition, value); }
-    void set_localEulerAngles(int id, const Vec3& value) const { Write(id, &Object::SetLocalEulerAngles, value); }
+    void set_localEulerAngles(int id, const Vec3& value) const {
+        Write(id, &Object::SetLocalEulerAngles, value);
+    }
     void set_eulerAngles(int id, const Vec3& value) const { Write(id, &Object::SetEulerAngles, value); }
     void set_localScale(int id, const Vec3& value) const { Write(id, &Object::SetLocalScale, value); }
     void LookAt(int id, const Vec3& point) const;

@@ -17,8 +17,8 @@ class Animator;
 
 namespace game {
 
-/// On every character model, in battle and in the hall: the one place where a model is animated, dressed, faded
-/// and given effects. Each group below is defined in the file that its heading names.
+/// On every character model, in battle and in the hall: the one place where a model is animated, dressed,
+/// faded and given effects. Each group below is defined in the file that its heading names.
 class unit : public Component, public IHandle {
 public:
     static constexpr std::string_view kTypeName = "unit";
@@ -76,9 +76,10 @@ public:
 
     // unit_effects.cpp: an effect or sound that is missing gives nothing.
 
-    /// Hangs a pooled effect on the bone ("" is "accept"). With `yj` the caller keeps and releases it; without,
-    /// it lasts two seconds and a hidden model gets none. `speed` is for the charge effects.
-    Ref<Object> Attach(const std::string& bone, const std::string& name, bool yj, std::optional<float> speed = {});
+    /// Hangs a pooled effect on the bone ("" is "accept"). With `yj` the caller keeps and releases it;
+    /// without, it lasts two seconds and a hidden model gets none. `speed` is for the charge effects.
+    Ref<Object> Attach(const std::string& bone, const std::string& name, bool yj,
+                       std::optional<float> speed = {});
     /// Leaves a pooled effect for two seconds where the bone is now, unless the model is hidden.
     Ref<Object> Attach1(const std::string& bone, const std::string& name);
     /// From the model's own folder.

@@ -22,7 +22,9 @@ bool unit::has_atcion(std::string_view name) const {
     return script_ && std::ranges::count(script_->m_actions, name, &s_action_set::m_name) > 0;
 }
 
-bool unit::can_tiox(float action_tiox) const { return channels_[0].name == "ready" && channels_[0].time > action_tiox; }
+bool unit::can_tiox(float action_tiox) const {
+    return channels_[0].name == "ready" && channels_[0].time > action_tiox;
+}
 
 float unit::action(int index, const std::string& name, float speed) {
     load_xml();

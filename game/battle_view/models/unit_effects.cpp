@@ -19,7 +19,8 @@ namespace {
 constexpr float kOneShotSeconds = 2;
 /// The charge effects, whose particles keep pace with the charging.
 constexpr std::array<std::string_view, 4> xuli_effects = {"Unit_chargeAttack", "Unit_chargeAttack_fire",
-                                                          "Unit_chargeAttack_lightning", "Unit_chargeAttack_pentagram"};
+                                                          "Unit_chargeAttack_lightning",
+                                                          "Unit_chargeAttack_pentagram"};
 
 /// At its authored size, whatever the scale of the bone.
 void HangOn(Ref<Object> bone, Object& effect) {
@@ -40,18 +41,21 @@ void PoseByName(Object& effect) {
 }
 
 void PlayClip(const std::string& path, Object& target) {
-    if (auto clip = engine::AudioClip::Load(path)) LuaHelper::GetSoundManager()->play_3dsound(std::move(clip), target);
+    if (auto clip = engine::AudioClip::Load(path))
+        LuaHelper::GetSoundManager()->play_3dsound(std::move(clip), target);
 }
 
 }  // namespace
 
-Ref<Object> unit::Attach(const std::string& bone, const std::string& name, bool yj, std::optional<float> speed) {
+Ref<Object> unit::Attach(const std::string& bone, const std::string& name, bool yj,
+                         std::optional<float> speed) {
     const Ref<Object> effect = is_vis() || yj ? TakeEffect(name) : nullptr;
     if (!effect) return nullptr;
     HangOn(get_bone(bone.empty() ? kAttachPoint : bone), *effect);
     PoseByName(*effect);
     if (std::ranges::count(xuli_effects, name) > 0) {
-        for (const auto& particles : effect->GetComponentsInChildren<engine::ParticleSystem>(engine::Search::kAll)) {
+        for (const auto& particles :
+             effect->GetComponentsInChildren<engine::ParticleSystem>(engine::Search::kAll)) {
             particles->SetPlaybackSpeed(speed.value_or(1));
         }
     }

@@ -44,7 +44,8 @@ void unit::remove_part_name(const std::string& name) {
     for (const ScriptPart& part : PartsOf(name)) remove_part(part.type);
 }
 
-void unit::change_static_part(const std::string& type, const std::string& pack, const std::string& bone_name) {
+void unit::change_static_part(const std::string& type, const std::string& pack,
+                              const std::string& bone_name) {
     remove_part(type);
     const Ref<Object> bone = get_bone(bone_name);
     if (!bone) return engine::Log::Warning("找到不到骨骼{}", bone_name);
@@ -67,7 +68,8 @@ void unit::change_skin_part(const std::string& type, const std::string& pack, co
 
     // Every bone is found before anything is copied, so that no copy passes for one.
     std::vector<Ref<Object>> bones;
-    for (const Ref<Object>& bone : skin->bones()) bones.push_back(bone ? object().FindDescendant(bone->name()) : nullptr);
+    for (const Ref<Object>& bone : skin->bones())
+        bones.push_back(bone ? object().FindDescendant(bone->name()) : nullptr);
     for (Ref<Object>& bone : bones) {
         if (bone) {
             CopyAttachments(*source, *bone, type);

@@ -52,7 +52,9 @@ void BattleScene::MoveViews() {
     MoveUnits();
     BattlePlayers::ForEachUnit(BattlePlayers::CalcCao);
     MoveCamera();
-    items_.ItemPos([this](const BattleAnimal& taker, const std::string& effect) { Attach(taker, kAttachPoint, effect); });
+    items_.ItemPos([this](const BattleAnimal& taker, const std::string& effect) {
+        Attach(taker, kAttachPoint, effect);
+    });
 }
 
 void BattleScene::MoveUnits() {

@@ -11,7 +11,8 @@
 
 namespace game {
 
-/// Shows the lockstep world in the 3D scene, and owns every object that this takes. Reach it by `Battle::scene()`.
+/// Shows the lockstep world in the 3D scene, and owns every object that this takes. Reach it by
+/// `Battle::scene()`.
 class BattleScene : public WorldView {
 public:
     /// Holds the units' objects, for the widgets that follow them. It is cleared with the world.

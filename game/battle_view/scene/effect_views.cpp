@@ -23,7 +23,8 @@ float HeightOf(const battle_effect& be, int height) {
 Ref<Object> Show(const battle_effect& be, const std::string& name, float height) {
     const Ref<Object> effect = TakeEffect(name, self::eff_quatity == 0);
     if (effect) {
-        Place(*effect, UnitRoot(), ScenePoint(be.position(), height), YawOf(be.effect.r), static_cast<float>(be.scale()));
+        Place(*effect, UnitRoot(), ScenePoint(be.position(), height), YawOf(be.effect.r),
+              static_cast<float>(be.scale()));
     }
     return effect;
 }
@@ -77,7 +78,10 @@ void EffectViews::Move() {
         const auto moment = view.track.Advance(engine::Time::real_delta());
         if (!moment || !view.obj) continue;
         view.obj->SetLocalPosition(moment->Position([&curve = view.flight](float pt) {
-            return curve ? BattleOperation::CubicBezierCurve((*curve)[0], (*curve)[1], (*curve)[2], (*curve)[3], pt).y : 0;
+            return curve ? BattleOperation::CubicBezierCurve((*curve)[0], (*curve)[1], (*curve)[2],
+                                                             (*curve)[3], pt)
+                               .y
+                         : 0;
         }));
     }
 }

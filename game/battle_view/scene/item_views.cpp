@@ -25,7 +25,9 @@ constexpr float kTakingPeakSeconds = 0.2f;
 constexpr float kTakingSpeed = 3;
 constexpr float kNearTaker = 0.1f;
 
-float ScaleOf(const battle_item_base& item) { return std::min(0.75f + static_cast<float>(item.param) * 0.25f, 3.0f); }
+float ScaleOf(const battle_item_base& item) {
+    return std::min(0.75f + static_cast<float>(item.param) * 0.25f, 3.0f);
+}
 
 }  // namespace
 
@@ -62,11 +64,12 @@ void ItemViews::Remove(const battle_item_base& item, const BattleAnimal* taker) 
     objects_.erase(item.tid);
     item_speeds.erase(item.tid);
     if (!container || !taker) return ReleaseEffect(container);
-    item_follows.push_back({.obj = container,
-                            .at = ScenePoint({item.x, item.y}),
-                            .kind = item.id,
-                            .follow = taker->animal.guid,
-                            .follow_speed = static_cast<float>(taker->attr_value[slot::kPickUpReach]) / 100 + 1});
+    item_follows.push_back(
+        {.obj = container,
+         .at = ScenePoint({item.x, item.y}),
+         .kind = item.id,
+         .follow = taker->animal.guid,
+         .follow_speed = static_cast<float>(taker->attr_value[slot::kPickUpReach]) / 100 + 1});
 }
 
 void ItemViews::Clear() {
@@ -113,7 +116,8 @@ bool ItemViews::Fly(Taking& taking, const Arrival& on_arrival) {
     if (!taker || !taking.obj) return true;
     taking.follow_time += Time::delta();
     if (taking.follow_time >= kTakingSeconds) {
-        if (const t_battle_item* row = Config::get_t_battle_item(taking.kind)) on_arrival(*taker, row->geffect);
+        if (const t_battle_item* row = Config::get_t_battle_item(taking.kind))
+            on_arrival(*taker, row->geffect);
         return true;
     }
 

@@ -20,8 +20,8 @@ struct ViewSample {
     std::optional<double> progress;  ///< Along its jump or flight.
 };
 
-/// Turns the world's 20 frames a second, which arrive in bursts, into smooth motion. It replays one sample per
-/// frame on a clock of its own, which lingers while few are waiting and hurries while many are.
+/// Turns the world's 20 frames a second, which arrive in bursts, into smooth motion. It replays one sample
+/// per frame on a clock of its own, which lingers while few are waiting and hurries while many are.
 class SampleTrack {
 public:
     /// The moment on show, a share `t` of the way between two samples.
@@ -35,7 +35,8 @@ public:
         template <class Height>
         engine::Vec3 Position(Height height) const {
             const auto place = [&](const ViewSample& sample) {
-                return ScenePoint(sample.point, sample.progress ? height(static_cast<float>(*sample.progress)) : 0);
+                return ScenePoint(sample.point,
+                                  sample.progress ? height(static_cast<float>(*sample.progress)) : 0);
             };
             return engine::Lerp(place(from), place(to), t);
         }

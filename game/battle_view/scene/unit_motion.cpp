@@ -42,8 +42,9 @@ std::optional<double> UnitView::Move(BattleAnimal& bp) {
         FaceAndAnimate(bp);
     }
     const auto& [p0, p1, p2] = jump_curve_;
-    posobj->SetLocalPosition(moment->Position(
-        [&](float progress) { return is_jumping ? BattleOperation::QuadBezierCurve(p0, p1, p2, progress).y : 0; }));
+    posobj->SetLocalPosition(moment->Position([&](float progress) {
+        return is_jumping ? BattleOperation::QuadBezierCurve(p0, p1, p2, progress).y : 0;
+    }));
     return moment->pace;
 }
 
