@@ -1,0 +1,22 @@
+// What the shell and the game's flow need of the battle controller.
+
+#include "game/battle_view/control/battle.h"
+
+#include "game/battle_view/control/battle_task.h"
+#include "game/flow/flow_hooks.h"
+#include "game/flow/server_hooks.h"
+#include "game/shell/shell_hooks.h"
+
+namespace app {
+
+using namespace game;
+
+void WireBattle() {
+    StartupHooks::add_battle_task = [](Object& host) { return &host.AddComponent<BattleTask>(); };
+    BattleHooks::start = &Battle::Awake;
+    BattleHooks::end = &Battle::OnDestroy;
+    ServerHooks::battle_is_online = [] { return Battle::is_online; };
+    ServerHooks::battle_is_end = [] { return Battle::is_end; };
+}
+
+}  // namespace app

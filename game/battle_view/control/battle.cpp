@@ -1,0 +1,185 @@
+// A battle's entry, its frames and its exit.
+
+#include "game/battle_view/control/battle.h"
+
+#include <chrono>
+
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "game/battle/battle_operation.h"
+#include "game/battle/battle_players.h"
+#include "game/battle_view/control/battle_task.h"
+#include "game/battle_view/hud/battle_panel.h"
+#include "game/battle_view/scene/battle_scene.h"
+#include "game/data/self.h"
+#include "game/flow/battle_state_tcp.h"
+#include "game/flow/battle_tcp.h"
+#include "game/flow/state.h"
+#include "game/net/network_manager.h"
+#include "game/shell/gui_root.h"
+#include "game/shell/lua_helper.h"
+
+namespace game {
+namespace {
+
+constexpr char kTaskName[] = "Battle";
+constexpr double kBattleMinutes = 8;
+constexpr double kTutorialMinutes = 2.5;
+constexpr float kFrameSeconds = 0.05f;
+
+class Host final : public WorldHost {
+    void send_state() override { Battle::send_state(); }
+    void send_code() override { Battle::send_code(); }
+    void send_reset() override { Battle::send_reset(); }
+    void send_move_stop_true() override { Battle::send_move_stop_true(); }
+    void send_attackr_true() override { Battle::send_attackr_true(); }
+    void ChangeSkill(int pos) override { Battle::ChangeSkill(pos); }
+};
+
+/// Whom the lockstep world calls. They hold scene objects, so they last as long as the engine's world.
+struct Observers {
+    static Observers& Current() { return engine::World::Current().Service<Observers>(); }
+
+    ~Observers() { BattlePlayers::Connect(nullptr, nullptr, nullptr); }
+    void Connect() { BattlePlayers::Connect(&view, nullptr, &host); }
+
+    BattleScene view;
+    Host host;
+};
+
+}  // namespace
+
+std::string& Battle::name = BattlePlayers::settings.map_name;
+bool& Battle::is_online = BattlePlayers::settings.is_online;
+bool& Battle::is_newplayer_guide = BattlePlayers::settings.is_newplayer_guide;
+bool& Battle::is_end = BattlePlayers::settings.is_end;
+
+BattleScene& Battle::scene() { return Observers::Current().view; }
+
+void Battle::Awake(const std::string& map_name, bool online, bool is_guide) {
+    BattlePlayers::settings = {.map_name = map_name, .is_online = online, .is_newplayer_guide = is_guide};
+    isPause = false;
+    ch_pause = false;
+    turnTime = is_guide ? kTutorialMinutes : kBattleMinutes;
+    exTime = 0;
+    offlinet_ = 0;
+    IsScore = false;
+    smsg_Match_Battle_Result = nullptr;
+    ForgetInput();
+    ForgetOrders();
+
+    // The display is built now, for the world to fill as it catches up, and shown once it has.
+    GUIRoot::HideGUI("HallPanel", true);
+    ShowBattlePanel();
+    GUIRoot::HideGUI(BattlePanel::kName, false);
+
+    Observers::Current().Connect();
+    AppFacade::_instance->BattleTask()->AddUpdate(kTaskName, {kForever, &Update});
+    // The talent roll may draw before any frame has filled the list.
+    BattleOperation::set_random_seed(0, 50);
+    RegisterMessage();
+    Start();
+}
+
+void Battle::Start() {
+    ready_time_ = 0;
+    ready_to_start_ = true;
+    send_link();
+}
+
+void Battle::Update() {
+    if (ready_to_start_ && !AwaitReadiness()) return;
+    if (!is_online && !AdvanceOfflineClock()) return;
+    if (is_online && BattleTcp::Isconnect() && !LuaHelper::GetNetManager()->Isconnect(kBattleStateLink)) {
+        BattleStateTcp::Connect();
+    }
+    BattlePlayers::Update();
+    if (BattlePlayers::me) ReadInput();
+}
+
+bool Battle::AwaitReadiness() {
+    if (ready_time_ < MAX_READY_TIME) {
+        const bool is_link_lost = is_online && !BattleTcp::Isconnect();
+        ready_time_ = is_link_lost ? MAX_READY_TIME : ready_time_ + engine::Time::real_delta();
+        if (ready_time_ >= MAX_READY_TIME) {
+            BattleTcp::Disconnect3();
+            // A link that is gone already reports no closing, and the loading screen would stay for ever.
+            if (is_link_lost) BattleTcp::OnDisconnect();
+            return false;
+        }
+    }
+    if (BattlePlayers::start && !BattlePlayers::jiasu) {
+        ready_to_start_ = false;
+        LanGan();
+    }
+    return true;
+}
+
+bool Battle::AdvanceOfflineClock() {
+    const int last_frame = BattleOperation::toInt(turnTime * BattlePlayers::FPS * 60) + exTime;
+    offlinet_ += engine::Time::real_delta();
+    while (offlinet_ >= kFrameSeconds) {
+        offlinet_ -= kFrameSeconds;
+        if (!is_newplayer_guide && BattlePlayers::max_zhen >= last_frame) {
+            EndOffline();
+            return false;
+        }
+        if (!isPause) ++BattlePlayers::max_zhen;
+    }
+    return true;
+}
+
+void Battle::EndOffline() {
+    if (!is_end) {
+        is_end = true;
+        // The views, which set the scale, stop here.
+        engine::Time::SetScale(1);
+        send_offline_state(0);
+    }
+}
+
+void Battle::LanGan() {
+    send_in();
+    ShowBattlePanel();
+}
+
+void Battle::ShowBattlePanel() { GUIRoot::ShowGUI(BattlePanel::kName); }
+
+void Battle::hreturn() { Leave(); }
+
+void Battle::Leave() {
+    if (is_online) BattleTcp::Disconnect2();
+    State::ChangeState(GameState::ss_hall);
+}
+
+void Battle::OnDestroy() {
+    if (const Ref<AppFacade> root = AppFacade::_instance; root && root->BattleTask()) {
+        root->BattleTask()->RemoveUpdate(kTaskName);
+    }
+    RemoveRegisterMessage();
+    GUIRoot::HideGUI(BattlePanel::kName, true);
+    BattlePlayers::Fini();
+    battle_panel = nullptr;
+}
+
+void Battle::UpdateSelfData(std::shared_ptr<kez::player_t> player, const std::string& guid,
+                            const std::string& battle_code, std::vector<std::shared_ptr<kez::role_t>> roles,
+                            int quality, const std::string& share_url, int eff_quatity) {
+    self::guid = guid;
+    self::battle_code = battle_code;
+    self::player = std::move(player);
+    self::roles = std::move(roles);
+    self::quality = quality;
+    self::share_url = share_url;
+    self::eff_quatity = eff_quatity;
+}
+
+std::string Battle::GetTimeStr() {
+    constexpr int kDigits = 6;
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const std::string ticks = std::to_string(std::chrono::duration_cast<Ticks>(now).count());
+    return {ticks.rbegin(), ticks.rbegin() + kDigits};
+}
+
+}  // namespace game
