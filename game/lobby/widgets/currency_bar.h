@@ -16,6 +16,8 @@ public:
     void PlayGain(int type);
 
 protected:
+    void Refresh();
+
     Ref<Object> account_;
     Ref<Object> rechag_btn_;
     Ref<Object> withdraw_btn_;

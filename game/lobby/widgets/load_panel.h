@@ -21,6 +21,7 @@ public:
 
 private:
     void OnUpdate() override;
+    void ShowProgress();
     void OnFull();
     void End();
 

@@ -13,6 +13,9 @@ namespace game {
 std::string DetailKey(int type, int id);
 void ShowDetail(int type, int id);
 
+/// A head frame is not counted, whatever its amount says.
+int ShownCount(const Rds& reward);
+
 /// A reward's picture, quality and count under `parent`; a click opens its detail card. Empty when the tables
 /// do not know the reward. The picture is the first child, and is named by the detail key.
 Ref<Object> AddRewardIcon(Object& parent, const Rds& reward, std::string_view model = "reward_res");

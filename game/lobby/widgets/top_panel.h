@@ -12,7 +12,7 @@ public:
 
 private:
     void OpenUserZonePanel();
-    void SwitchSuccess();
+    void SwitchSuccess() { Refresh(); }
 };
 
 }  // namespace game

@@ -1,0 +1,60 @@
+#include "game/lobby/widgets/gain_panel.h"
+
+#include "game/data/self.h"
+#include "game/lobby/widgets/reward_icons.h"
+#include "game/net/proto/records/player.pb.h"
+
+namespace game {
+namespace {
+
+// The title fades in where the icons will be and rises out of their way; then they pop in together.
+constexpr float kTitleStepSeconds = 0.2f;
+constexpr Vec3 kTitleStart = {0, 123, 0};
+constexpr Vec3 kTitleEnd = {0, 320, 0};
+constexpr float kIconDelay = 0.6f;
+constexpr float kIconSeconds = 0.5f;
+
+}  // namespace
+
+void GainPanel::OnInit() {
+    reward_root_ = Get<Grid>("main_panel/reward_root");
+    GUIRoot::UIEffectScalePos(Child("main_panel"), true, GUIRoot::kBounce);
+    OnClick("bg", &GainPanel::Dismiss);
+}
+
+void GainPanel::OnParam(const Params& param) {
+    if (param.empty()) return CloseSelf();
+    InitRewardList(param.Get<std::vector<Rds>>(0));
+}
+
+void GainPanel::InitRewardList(const std::vector<Rds>& rewards) {
+    PlaySound("get_item");
+    reward_root_->object().DestroyChildren();
+    for (const Rds& reward : rewards) AddReward(reward);
+    reward_root_->Reposition();
+    RaiseTitle();
+}
+
+void GainPanel::AddReward(const Rds& reward) {
+    const Ref<Object> icon = AddRewardIcon(reward_root_->object(), reward, "gain_reward_res");
+    if (!icon) return;
+    SetActive(icon->Child("Sprite"), ShownCount(reward) >= 1);
+    TweenManager::Add_Tween_Scale(icon, kIconSeconds, Vec3(0), Vec3(1), TweenManager::kBounceIn, kIconDelay);
+}
+
+void GainPanel::RaiseTitle() {
+    Object& title = Child("main_panel/title");
+    TweenManager::Add_Tween_Alpha(title, kTitleStepSeconds, 0, 1, TweenManager::kEaseIn, kTitleStepSeconds);
+    TweenManager::Add_Tween_Postion(title, kTitleStepSeconds, kTitleStart, kTitleEnd, TweenManager::kEaseIn,
+                                    2 * kTitleStepSeconds);
+}
+
+void GainPanel::Dismiss() {
+    CloseSelf();
+    if (const int level = self::player->level(); self::old_level < level) {
+        GUIRoot::ShowGUI("LevelUpPanel", {self::old_level, level});
+        self::old_level = level;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/shell/prelude.h"
+
+namespace game {
+
+/// The toast: `{text}`. It fades away by itself, and a new one takes its place.
+class MessagePanel : public BEventListener {
+public:
+    void OnParam(const Params& param) override;
+
+private:
+    void OnUpdate() override;
+
+    float time_ = 0;  ///< Seconds left.
+};
+
+}  // namespace game
