@@ -61,7 +61,7 @@ void EnterGame() {
 
 void ReturnToAccountScreen() {
     prompts::HideMask();
-    if (AppFacade::IsToke && State::cur_state == GameState::ss_login) AccountScreenHooks::show_start_view();
+    if (State::cur_state == GameState::ss_login) AccountScreenHooks::show_start_view();
 }
 
 void LoginPanel::Init() {

@@ -16,7 +16,7 @@ struct AccountScreenHooks {
     static inline Hook<void()> init_panel;
     /// The text of the token field: `StartPanel::getToken`.
     static inline Hook<std::string()> get_token;
-    /// A sign-in by token has failed. The screen shows no view in that mode, and now needs its start button.
+    /// A step towards signing in has failed, perhaps with no view shown: `StartPanel::OfferRetry`.
     static inline Hook<void()> show_start_view;
 };
 

@@ -15,6 +15,7 @@
 #include "game/flow/battle_state_tcp.h"
 #include "game/flow/battle_tcp.h"
 #include "game/flow/state.h"
+#include "game/lobby/widgets/load_panel.h"
 #include "game/net/network_manager.h"
 #include "game/shell/gui_root.h"
 #include "game/shell/lua_helper.h"
@@ -110,7 +111,7 @@ bool Battle::AwaitReadiness() {
     }
     if (BattlePlayers::start && !BattlePlayers::jiasu) {
         ready_to_start_ = false;
-        LanGan();
+        LoadPanel::Instance ? LoadPanel::Instance->directclose() : LanGan();
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/battle_view/control/battle.h"
 #include "game/data/tables/config.h"
 #include "game/flow/state.h"
 #include "game/shell/map_manager.h"
@@ -46,7 +47,10 @@ void LoadPanel::close(Action func) {
     autoclose_ = true;
 }
 
-void LoadPanel::directclose() { autoclose_ = true; }
+void LoadPanel::directclose() {
+    autoclose_ = true;
+    Battle::LanGan();
+}
 
 void LoadPanel::OnUpdate() {
     const int percent = static_cast<int>(std::ceil(progress_ * 100));
