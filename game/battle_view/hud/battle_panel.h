@@ -103,7 +103,6 @@ public:
     int self_player_level = 0;
 
 private:
-    void OnDestroy() override;
     void RegisterMessage();
     /// The work that is done ten times a second.
     void RefreshReadouts();

@@ -60,6 +60,10 @@ UnitView::~UnitView() {
 
 void UnitView::AddShadow(float scale) {
     shadow_res = HangEffect("chr_showed_obj", *posobj, {}, scale);
+    RefreshShadow();
+}
+
+void UnitView::RefreshShadow() const {
     if (shadow_res) shadow_res->SetActive(self::quality == 0);
 }
 

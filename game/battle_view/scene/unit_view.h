@@ -23,6 +23,8 @@ public:
 
     // Dressing.
     void AddShadow(float scale);
+    /// The extra shadow shows at the lowest graphics level only.
+    void RefreshShadow() const;
     void AddEnemyRing();
     void RemoveEnemyRing();
     /// The ring that shows how near the boss one can be hit.

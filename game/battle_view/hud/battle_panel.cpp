@@ -1,0 +1,117 @@
+#include "game/battle_view/hud/battle_panel.h"
+
+#include "game/battle_view/control/battle.h"
+#include "game/battle_view/hud/boss_info.h"
+#include "game/battle_view/hud/boss_warning.h"
+#include "game/battle_view/hud/death_report.h"
+#include "game/battle_view/hud/floating_numbers.h"
+#include "game/battle_view/hud/guide_arrows.h"
+#include "game/battle_view/hud/hud_clock.h"
+#include "game/battle_view/hud/kill_feed.h"
+#include "game/battle_view/hud/overhead_bars.h"
+#include "game/battle_view/hud/quality_panel.h"
+#include "game/battle_view/hud/quick_messages.h"
+#include "game/battle_view/hud/rank_board.h"
+#include "game/battle_view/hud/standings.h"
+#include "game/battle_view/hud/team_arrows.h"
+#include "game/battle_view/scene/battle_scene.h"
+#include "game/data/self.h"
+#include "game/net/direct_net_message.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/shell/mobile_keyboard.h"
+
+namespace game {
+namespace {
+
+constexpr double kReadoutSeconds = 0.1;
+
+}  // namespace
+
+BattlePanel::BattlePanel() = default;
+
+BattlePanel::~BattlePanel() = default;
+
+void BattlePanel::OnInit() {
+    object().AddComponent<GameMobileKeyBoard>();
+    self::pre_battle_num = self::player->box_zd_num();
+    self_player_level = self::player->level();
+
+    pool_ = std::make_unique<bobjpool>();
+    standings_ = std::make_unique<Standings>();
+    clock_ = std::make_unique<HudClock>(*this);
+    rank_board_ = std::make_unique<RankBoard>(*this, *standings_);
+    quality_ = std::make_unique<QualityPanel>(*this);
+    bars_ = std::make_unique<OverheadBars>(*this, *standings_);
+    numbers_ = std::make_unique<FloatingNumbers>(*this);
+    kill_feed_ = std::make_unique<KillFeed>(*this);
+    death_report_ = std::make_unique<DeathReport>(*this);
+    guide_arrows_ = std::make_unique<GuideArrows>(*this, *standings_);
+    team_arrows_ = std::make_unique<TeamArrows>(*this);
+    quick_messages_ = std::make_unique<QuickMessages>(*this);
+    boss_info_ = std::make_unique<BossInfo>(*this);
+    boss_warning_ = std::make_unique<BossWarning>(*this);
+
+    RegisterMessage();
+}
+
+void BattlePanel::RegisterMessage() {
+    // Nothing in a battle shows a profile; the hub still gets the reply.
+    Hold(DirectNetMessage::AddDirectNetEvent(opclient_t::SMSG_PLAYER_LOOK,
+                                             {this, [](const s_net_message&) {}}, true));
+    OnMessage(GameMobileKeyBoard::kMessage, &BattlePanel::MobileKeyBoardEvent);
+}
+
+void BattlePanel::InitBattlePanel() {
+    if (!BattlePlayers::me) return;
+    quick_messages_->Reset();
+    kill_feed_->Reset();
+    rank_board_->WriteCaptions();
+    if (BattlePlayers::me->is_die) {
+        show_die(nullptr);
+    } else {
+        HideDeathReport();
+    }
+    RefreshRankList();
+}
+
+void BattlePanel::UpdateBattlePanel() {
+    if (BattlePlayers::jiasu || !BattlePlayers::me) return;
+    bars_->update_min_pro();
+    pool_->update();
+    Battle::scene().pool().update();
+    death_report_->Update();
+    end_time_ = std::max(0.0, end_time_ - Time::real_delta());
+    numbers_->Update();
+    if (IsTeamBattle()) quick_messages_->Update();
+    kill_feed_->Update();
+    clock_->Update();
+
+    tick_ += Time::real_delta();
+    if (tick_ > kReadoutSeconds) {
+        tick_ = 0;
+        RefreshReadouts();
+    }
+}
+
+void BattlePanel::RefreshReadouts() {
+    death_report_->Refresh();
+    clock_->Refresh();
+    if (IsTeamBattle()) {
+        RefreshRankByTeam();
+        team_arrows_->update_teamer_guide_arrow();
+    } else {
+        RefreshRankList();
+        guide_arrows_->SetGuidArrow();
+    }
+    rank_board_->RefreshRankUI();
+    boss_info_->UpdateBossInfo();
+    boss_info_->XueGuaiBuff();
+}
+
+void BattlePanel::fuhuoInit() {
+    if (!BattlePlayers::me) return;
+    // A report opened in the last second has no countdown to close it.
+    HideDeathReport();
+}
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#include "game/battle_view/hud/battle_panel.h"
+
+#include "game/battle_view/control/battle.h"
+#include "game/battle_view/hud/battle_social_hooks.h"
+#include "game/battle_view/hud/boss_info.h"
+#include "game/battle_view/hud/quality_panel.h"
+#include "game/battle_view/hud/quick_messages.h"
+#include "game/battle_view/hud/rank_board.h"
+#include "game/data/tables/config.h"
+#include "game/net/prompts.h"
+#include "game/shell/mobile_keyboard.h"
+
+namespace game {
+namespace {
+
+/// A social button carries the player's guid as the name of its first child.
+uint64_t PlayerOf(const Object& button) { return std::stoull(button.child(0).name()); }
+
+void Block(uint64_t guid) {
+    if (guid > kMaxRobotNumber) {
+        BattleSocialHooks::block(guid);
+    } else {
+        prompts::ShowNoticeKey("BattlePanel_015");
+    }
+}
+
+}  // namespace
+
+void BattlePanel::OnClick(Object& go) {
+    const std::string name = go.name();
+    if (quality_->OnClick(name)) return;
+    if (name == "sskill") {
+        RequestSpecialSkill(skill_ids::kSnowman);
+    } else if (name == "sskill_2") {
+        RequestSpecialSkill(skill_ids::kSprint);
+    } else if (name == "killRankBtn") {
+        rank_board_->ChooseTab(RankType::KILL_TEAMSCORE);
+    } else if (name == "scoreRankBtn") {
+        rank_board_->ChooseTab(RankType::SCORE);
+    } else if (name == "kjMsg") {
+        quick_messages_->ToggleList();
+    } else if (name == "friend") {
+        BattleSocialHooks::offer_friendship(PlayerOf(go));
+    } else if (name == "black_list") {
+        Block(PlayerOf(go));
+        go.SetActive(false);
+    }
+}
+
+void BattlePanel::OnPress(Object& go, bool state) {
+    if (go.name() == "boss_buff_icon") boss_info_->ShowBuffDescription(state);
+}
+
+void BattlePanel::MobileKeyBoardEvent(const s_message& message) {
+    const Params& arguments = message.m_object;
+    if (arguments.Text(0) == "skillrelease") {
+        const auto slot = arguments.Get<SkillType>(1);
+        if (slot == SkillType::Skill_1) RequestSpecialSkill(skill_ids::kSnowman);
+        if (slot == SkillType::Skill_2) RequestSpecialSkill(skill_ids::kSprint);
+    }
+}
+
+void BattlePanel::RequestSpecialSkill(int skill_id) {
+    const t_skill* skill = Config::get_t_skill(skill_id, 1);
+    if (!BattlePlayers::me || !skill) return;
+    const battle_player& me = BattlePlayers::me->player;
+    const bool leaves_snowman = skill_id == skill_ids::kSnowman && me.is_xueren;
+    if (me.cost < BattlePlayers::POWERUP * skill->cost && !leaves_snowman) {
+        prompts::ShowNoticeKey("BattlePanel_014");
+        return;
+    }
+    Battle::send_release(skill_id, 0, 0, 0, 0);
+}
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#include "game/battle_view/hud/death_report.h"
+
+#include <algorithm>
+
+#include "game/battle/battle_operation.h"
+#include "game/battle_view/input/skill_release.h"
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/net/message.h"
+
+namespace game {
+namespace {
+
+constexpr int kReviveMs = 5000;
+/// Added before rounding down, so that a started second counts whole.
+constexpr double kAlmostOne = 0.99;
+
+/// The AI numbers of the penguins.
+constexpr int kFirstCreature = 2000;
+constexpr int kLastCreature = 2999;
+
+bool HasPortrait(const BattleAnimal& bp) {
+    return bp.as_player() && (bp.animal.is_ai < kFirstCreature || bp.animal.is_ai > kLastCreature);
+}
+
+}  // namespace
+
+DeathReport::DeathReport(BattlePanel& hud)
+    : die_report_(hud.Child("die_report")), fuhuo_text_(die_report_->Get<Label>("fuhuo")) {}
+
+void DeathReport::show_die(const BattleAnimal* re_bp) {
+    if (!BattlePlayers::me) return;
+    die_report_->SetActive(true);
+    self::IsScope = false;
+    Message::add_message(SkillReleaseMessage(Skillrelease::Die));
+    die_report_->Get<Label>("text").SetText(
+        re_bp ? Config::Format(ScriptText("BattlePanel_016"), {re_bp->animal.name})
+              : ScriptText("BattlePanel_017"));
+
+    const int ms_dead = BattlePlayers::MsSince(BattlePlayers::me->animal.death_time);
+    die_show_time_ = std::clamp(kReviveMs - ms_dead, 0, kReviveMs) / 1000;
+    Refresh();
+
+    Object& portrait = die_report_->Child("tx");
+    portrait.DestroyChildren();
+    const BattleAnimal& shown = re_bp ? *re_bp : *BattlePlayers::me;
+    if (HasPortrait(shown)) AddPortrait(shown, portrait);
+}
+
+void DeathReport::Hide() {
+    die_show_time_ = 0;
+    die_report_->SetActive(false);
+}
+
+void DeathReport::Update() {
+    if (die_show_time_ <= 0) return;
+    die_show_time_ -= Time::real_delta();
+    if (die_show_time_ <= 0) Hide();
+}
+
+void DeathReport::Refresh() {
+    fuhuo_text_->SetText(std::to_string(BattleOperation::toInt(die_show_time_ + kAlmostOne)));
+}
+
+}  // namespace game

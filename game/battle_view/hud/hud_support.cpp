@@ -1,0 +1,52 @@
+#include "game/battle_view/hud/hud_support.h"
+
+#include "game/battle_view/control/battle.h"
+#include "game/battle_view/scene/battle_scene.h"
+#include "game/data/tables/config.h"
+#include "game/lobby/widgets/ava_icon_panel.h"
+#include "game/shell/map_manager.h"
+#include "game/shell/panel_manager.h"
+
+namespace game {
+namespace {
+
+constexpr int kBossFrame = 104;
+
+int FrameOf(const BattleAnimal& bp) {
+    if (bp.animal.type == unit_type::Boss) return kBossFrame;
+    return bp.as_player() ? bp.as_player()->player.toukuang : 0;
+}
+
+}  // namespace
+
+bool IsModelVisible(const BattleAnimal& bp) {
+    const UnitView* view = Battle::scene().ViewOf(bp);
+    return view && view->model && view->model->is_vis();
+}
+
+Vec2 ScreenSize() {
+    const PanelManager& panels = *LuaHelper::GetPanelManager();
+    return {panels.get_w(), panels.get_h()};
+}
+
+std::optional<Vec2> DirectionIfOffScreen(const BattleAnimal& target) {
+    const Vec2 on_screen = LuaHelper::GetMapManager()->WorldToScreenPoint(Battle::scene().PositionOf(target));
+    if (!IsOffScreen(on_screen, ScreenSize())) return std::nullopt;
+    const battle_unit& me = BattlePlayers::me->animal;
+    return Vec2(target.animal.x - me.x, target.animal.y - me.y);
+}
+
+void SetPose(Object& arrow, const ArrowPose& pose) {
+    arrow.SetLocalPosition({pose.position, 0});
+    arrow.SetLocalEulerAngles({0, 0, pose.turn});
+}
+
+Ref<Object> AddPortrait(const BattleAnimal& bp, Object& parent, Vec2 position) {
+    const t_avatar* avatar = Config::get_t_avatar_id(bp.animal.role_id);
+    if (!avatar) return nullptr;
+    const Ref<Object> portrait = AvaIconPanel::Instance->GetAvatar("avatar_res", avatar->id, "", FrameOf(bp));
+    if (portrait) Attach(*portrait, parent, position);
+    return portrait;
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+
+#include "game/battle/battle_players.h"
+#include "game/battle_view/hud/arrow_geometry.h"
+#include "game/battle_view/hud/battle_panel.h"
+#include "game/shell/prelude.h"
+
+// What several members of BattlePanel need.
+
+namespace game {
+
+inline bool IsTeamBattle() { return BattlePlayers::battle_type == battle_kind::kTeam; }
+
+/// Hands out panel depths from `first` down to `last`, round and round.
+class DepthCycle {
+public:
+    DepthCycle(int first, int last) : first_(first), last_(last), next_(first) {}
+
+    int Take() {
+        const int depth = next_;
+        next_ = depth > last_ ? depth - 1 : first_;
+        return depth;
+    }
+
+private:
+    int first_;
+    int last_;
+    int next_;
+};
+
+/// The unit has a model, and that has not faded out.
+bool IsModelVisible(const BattleAnimal& bp);
+
+/// In interface units.
+Vec2 ScreenSize();
+/// From the local player to the unit, in world units; none while the unit is on screen.
+std::optional<Vec2> DirectionIfOffScreen(const BattleAnimal& target);
+void SetPose(Object& arrow, const ArrowPose& pose);
+
+/// The unit's role in its frame. Empty for a role without a portrait.
+Ref<Object> AddPortrait(const BattleAnimal& bp, Object& parent, Vec2 position = {});
+
+}  // namespace game
