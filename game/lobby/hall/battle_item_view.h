@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "game/lobby/hall/pop_out.h"
+
+namespace game {
+
+/// Lists the skills that can be picked up in a battle, and describes the chosen one.
+class BattleItemView {
+public:
+    explicit BattleItemView(BEventListener& hall);
+
+    void OpenItemPanel();
+    void HideItemPanel();
+
+private:
+    void InitItemPanel();
+    /// `picture` is an icon's first child, named by the item's id.
+    void SelectItem(Object& picture);
+    void ClearSelection();
+
+    BEventListener& hall_;
+    PopOut view_;
+    std::vector<Ref<Object>> itemList;  ///< Reused by each opening.
+    Ref<Object> pre_select_item;
+};
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/net/proto/fwd.h"
+#include "game/shell/prelude.h"
+
+namespace game {
+
+/// The hall's two offers, the VIP cards and the first recharge: shows them beside the roles they bring, and
+/// claims their rewards.
+class OfferViews {
+public:
+    /// The values of `cmsg_vip_reward::type`.
+    enum Claim : int { kFirstRecharge, kMonthCard, kYearCard };
+
+    explicit OfferViews(BEventListener& hall);
+
+    void InitVipPanel();
+    void HideVipPanel();
+    void VipOperation(Claim card);
+
+    void InitFirstPanel();
+    void HideFirstPanel();
+
+    void SMSG_VIP_REWARD(const protocol::game::smsg_vip_reward& reply);
+
+private:
+    void ClaimFirstRecharge();
+    void Request(Claim claim);
+
+    Ref<Object> vip_panel_;
+    Ref<Object> first_panel_;
+    Claim reward_id_ = kFirstRecharge;  ///< What was last asked for; the reply does not say.
+};
+
+}  // namespace game
