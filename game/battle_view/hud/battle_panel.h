@@ -90,7 +90,22 @@ public:
 
     // Skills, experience, talents, flights and states.
 
-    // End screens and tutorial overlays.
+    // End screens, in the order in which they follow each other: aftermath/results/battle_panel_ending.cpp.
+
+    /// The battle is over. Call it before the server's rewards are booked.
+    void show_end();
+    /// Reports an offline battle's result.
+    static void CMSG_OFFLINE_BATTLE_END(int rank);
+    void CountPlayerCup();
+    void InitDetailPanel();
+    void end_click();
+    void Share();
+    /// Leaves for the hall; in the tutorial, asks to skip it.
+    static void hreturn();
+    /// Asks before leaving a running battle.
+    void GoBackHall();
+
+    // Tutorial overlays.
 
     // Shared state.
 

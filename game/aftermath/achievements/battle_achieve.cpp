@@ -1,0 +1,130 @@
+#include "game/aftermath/achievements/battle_achieve.h"
+
+#include "game/aftermath/achievements/lua_achieve.h"
+#include "game/battle/battle_players.h"
+#include "game/data/rules/possessions.h"
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/flow/game_tcp.h"
+#include "game/net/direct_net_message.h"
+#include "game/net/proto/battle_entry.pb.h"
+#include "game/net/proto/records/player.pb.h"
+
+namespace game {
+namespace {
+
+namespace pb = protocol::game;
+
+class ProgressRelay : public WorldProgress {
+    void Init() override { BattleAchieve::Init(); }
+    void AttackXueRen() override { BattleAchieve::AttackXueRen(); }
+    void BattleBuffer(int buff_id) override { BattleAchieve::BattleBuffer(buff_id); }
+    void BattleRoleLevelCheck(BattleAnimalPlayer& unit) override {
+        BattleAchieve::BattleRoleLevelCheck(unit);
+    }
+    void OnlyBattleKillRelation(BattleAnimalPlayer& killer, BattleAnimalPlayer& victim) override {
+        BattleAchieve::OnlyBattleKillRelation(killer, victim);
+    }
+    void OnlyBattleSkillRelationForMan(int skill_id, const std::map<std::string, int>& hits) override {
+        BattleAchieve::OnlyBattleSkillRelationForMan(skill_id, hits);
+    }
+    void OnlyBattleSkillRelationForSkill(int skill_id, int other_skill_id, int count) override {
+        BattleAchieve::OnlyBattleSkillRelationForSkill(skill_id, other_skill_id, count);
+    }
+};
+
+std::vector<engine::Subscription> reply_handlers;
+
+bool IsCountedInBattle(const Goal* row) { return row && row->dtype == Goal::kCountedInBattle; }
+
+template <class Report>
+void SendReport(opclient_t opcode, const BattleAchieve::Counts& counts, auto find_row) {
+    Report report;
+    for (const auto& [id, count] : counts) {
+        if (!IsCountedInBattle(find_row(id))) continue;
+        report.add_id(id);
+        report.add_num(count);
+    }
+    GameTcp::Send(opcode, report);
+}
+
+}  // namespace
+
+WorldProgress& BattleAchieve::progress() {
+    static ProgressRelay relay;
+    return relay;
+}
+
+void BattleAchieve::RegisterMessage() {
+    RemoveMessage();
+    const auto listen = [](opclient_t opcode, void (*handler)()) {
+        reply_handlers.push_back(DirectNetMessage::AddDirectNetEvent(opcode, {engine::kForever, handler}));
+    };
+    listen(opclient_t::SMSG_BATTLE_ACHIEVE, &SMSG_BATTLE_ACHIEVE);
+    listen(opclient_t::SMSG_BATTLE_TASK, &SMSG_BATTLE_TASK);
+    listen(opclient_t::SMSG_BATTLE_DAILY, &SMSG_BATTLE_DAILY);
+}
+
+void BattleAchieve::RemoveMessage() { reply_handlers.clear(); }
+
+void BattleAchieve::Init() {
+    battleAchieveList.Clear();
+    taskAchieveList.Clear();
+    dailyAchieveList.Clear();
+}
+
+void BattleAchieve::BattleFinish() {
+    if (!BattlePlayers::settings.is_online) return;
+    OnlyBattleFinish();
+    using enum opclient_t;
+    SendReport<pb::cmsg_battle_achieve>(CMSG_BATTLE_ACHIEVE, battleAchieveList, &Config::get_t_achievement);
+    SendReport<pb::cmsg_battle_task>(CMSG_BATTLE_TASK, taskAchieveList, &Config::get_t_task);
+    SendReport<pb::cmsg_battle_daily>(CMSG_BATTLE_DAILY, dailyAchieveList, &Config::get_t_daily);
+    LuaAchieve::LoadFromClient(completeAchieve);
+}
+
+void BattleAchieve::AddBattleAchieveNumber(int id, int n) {
+    battleAchieveList[id] += n;
+    NoteIfComplete(id);
+}
+
+void BattleAchieve::SetBattleAchieve(int id, int n) {
+    battleAchieveList[id] = n;
+    NoteIfComplete(id);
+}
+
+void BattleAchieve::NoteIfComplete(int id) {
+    const t_achievement* row = Config::get_t_achievement(id);
+    if (row && self::get_achieve_num(id) + battleAchieveList[id] >= row->target_num && IsFirstComplete(id)) {
+        completeAchieve.push_back(id);
+    }
+}
+
+bool BattleAchieve::IsComplete(int id) {
+    return self::player && rules::Contains(self::player->achieve_reward(), id);
+}
+
+bool BattleAchieve::IsFirstComplete(int id) {
+    return !rules::Contains(completeAchieve, id) && !IsComplete(id);
+}
+
+void BattleAchieve::SMSG_BATTLE_ACHIEVE() {
+    if (!self::player) return;
+    for (const auto& [id, count] : battleAchieveList) self::add_achieve_num(id, count, /*check=*/true);
+    for (const int id : self::player->achieve_id()) {
+        const t_achievement* row = Config::get_t_achievement(id);
+        if (IsCountedInBattle(row) && self::get_achieve_num(id) >= row->target_num) {
+            LuaAchieve::AddHallAchieve(id, /*delay=*/false);
+        }
+    }
+}
+
+void BattleAchieve::SMSG_BATTLE_TASK() {
+    for (const auto& [id, count] : taskAchieveList) self::add_task_num(id, count, /*check=*/true);
+}
+
+void BattleAchieve::SMSG_BATTLE_DAILY() {
+    for (const auto& [id, count] : dailyAchieveList) self::add_daily_num(id, count, /*check=*/true);
+}
+
+}  // namespace game
