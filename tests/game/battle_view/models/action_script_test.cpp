@@ -1,0 +1,104 @@
+#include <gmock/gmock.h>
+
+#include "engine/scene/animator.h"
+#include "game/shell/lua_helper.h"
+#include "game/shell/map_manager.h"
+#include "tests/game/battle_view/models/model_test.h"
+#include "tests/support/log_capture.h"
+
+namespace game {
+namespace {
+
+using ActionScriptTest = test::ModelTest;
+using testing::HasSubstr;
+
+const std::string kMoves = R"(
+    <actions name="ready"><atcion type="anim" name="ready" time="0"/></actions>
+    <actions name="run"><atcion type="anim" name="run" time="0"/></actions>
+    <actions name="death"><atcion type="anim" name="death" time="0"/></actions>)";
+
+TEST_F(ActionScriptTest, RunsEntriesOnTimeAtTheChannelsSpeed) {
+    unit& doll = MakeDoll(R"(<actions name="cast">
+        <atcion type="entity_bone" name="spark" bone="Bone001" common="1" remove_time="9" time="0"/>
+        <action type="entity" name="puff" remove_time="9" time="0"/>
+        <atcion type="entity" name="missing" remove_time="9" time="0"/>
+        <atcion type="shake_cam" shake="50" time="1.2"/></actions>)");
+    const float& shake = LuaHelper::GetMapManager()->m_shake_time;
+
+    EXPECT_FLOAT_EQ(doll.action1("cast", 2), 1.2f);
+    EXPECT_FALSE(doll.get_bone("spark")) << "not during the request";
+    Step(5, 0.1f);
+    EXPECT_EQ(doll.get_bone("spark")->parent(), doll.get_bone("Bone001"));
+    EXPECT_FALSE(world_.FindByName("puff"));
+    EXPECT_EQ(shake, 0);
+    Step(2, 0.1f);
+    EXPECT_GT(shake, 0);
+}
+
+TEST_F(ActionScriptTest, ChannelZeroDoesNotRestartWhatItPlaysAndAnEntryChainsSets) {
+    unit& doll = MakeDoll(kMoves + R"(<actions name="start">
+        <atcion type="anim" name="run" time="0"/><atcion type="action" name="ready" time="0.5"/></actions>)");
+    const auto& animator = doll.object().Get<engine::Animator>();
+
+    EXPECT_EQ(doll.action("start", /*speed=*/0), 0.5f);
+    Step(10);
+    EXPECT_EQ(animator.current_state(), "run");
+    EXPECT_EQ(doll.action("start", 3), 0);
+    EXPECT_EQ(animator.speed(), 3);
+    EXPECT_FALSE(doll.can_tiox(0));
+    Step(20);
+    EXPECT_EQ(animator.current_state(), "ready");
+    EXPECT_TRUE(doll.can_tiox(0.2f));
+}
+
+TEST_F(ActionScriptTest, TheQueueWaitsForEachFadeAndDropsWhatIsTakenBack) {
+    unit& doll = MakeDoll(kMoves);
+    const auto& animator = doll.object().Get<engine::Animator>();
+    const auto request = [&](std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            doll.action(name);
+            Step(1, 0.001f);
+        }
+    };
+    const auto states_played = [&] {
+        std::vector<std::string> states{std::string(animator.current_state())};
+        for (int i = 0; i < 30; ++i) {
+            Step();
+            if (states.back() != animator.current_state()) states.emplace_back(animator.current_state());
+        }
+        return states;
+    };
+
+    request({"run", "death", "run"});
+    EXPECT_THAT(states_played(), testing::ElementsAre("ready", "run"));
+
+    doll.pause_action();
+    request({"death", "ready"});
+    EXPECT_THAT(states_played(), testing::ElementsAre("run"));
+    doll.continue_action();
+    EXPECT_THAT(states_played(), testing::ElementsAre("run", "death", "ready"));
+}
+
+TEST_F(ActionScriptTest, AFaultKeepsTheSetsBeforeIt) {
+    const std::string good = R"(<actions name="a"/>)";
+    const struct {
+        std::string fault;
+        bool keeps_first;
+    } cases[] = {
+        {R"(<actions name="b"><atcion type="anim" time="0"/></actions>)", true},
+        {R"(<actions name="b"><atcion type="sound" sound="x" time="0,5"/></actions>)", true},
+        {R"(<actions name="b"><atcion type="entity_link" name="x" bone="y" time="0"/></actions>)", true},
+        {R"(<actions name="b">)", false},
+    };
+    for (const auto& [fault, keeps_first] : cases) {
+        const test::LogCapture log;
+        unit& doll = MakeDoll(good + fault + R"(<actions name="c"/>)");
+        EXPECT_EQ(doll.has_atcion("a"), keeps_first) << fault;
+        EXPECT_FALSE(doll.has_atcion("b") || doll.has_atcion("c")) << fault;
+        EXPECT_EQ(doll.action("b"), 0);
+        EXPECT_THAT(log.text(), HasSubstr("unit/doll/doll"));
+    }
+}
+
+}  // namespace
+}  // namespace game
