@@ -9,8 +9,8 @@
 #include "game/battle/battle_operation.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle_task.h"
+#include "game/battle_view/control/hud_feed.h"
 #include "game/battle_view/hud/battle_panel.h"
-#include "game/battle_view/scene/battle_scene.h"
 #include "game/data/self.h"
 #include "game/flow/battle_state_tcp.h"
 #include "game/flow/battle_tcp.h"
@@ -44,7 +44,7 @@ struct Observers {
     ~Observers() { BattlePlayers::Connect(nullptr, nullptr, nullptr); }
     void Connect() { BattlePlayers::Connect(&view, nullptr, &host); }
 
-    BattleScene view;
+    HudFeed view;
     Host host;
 };
 
@@ -73,6 +73,7 @@ void Battle::Awake(const std::string& map_name, bool online, bool is_guide) {
     GUIRoot::HideGUI("HallPanel", true);
     ShowBattlePanel();
     GUIRoot::HideGUI(BattlePanel::kName, false);
+    battle_panel = GUIRoot::GetPanel(BattlePanel::kName)->GetComponent<BattlePanel>();
 
     Observers::Current().Connect();
     AppFacade::_instance->BattleTask()->AddUpdate(kTaskName, {kForever, &Update});
@@ -95,6 +96,7 @@ void Battle::Update() {
         BattleStateTcp::Connect();
     }
     BattlePlayers::Update();
+    battle_panel->UpdateBattlePanel();
     if (BattlePlayers::me) ReadInput();
 }
 
@@ -137,6 +139,7 @@ void Battle::EndOffline() {
         engine::Time::SetScale(1);
         send_offline_state(0);
     }
+    battle_panel->UpdateBattlePanel();
 }
 
 void Battle::LanGan() {
@@ -146,7 +149,9 @@ void Battle::LanGan() {
 
 void Battle::ShowBattlePanel() { GUIRoot::ShowGUI(BattlePanel::kName); }
 
-void Battle::hreturn() { Leave(); }
+void Battle::hreturn() {
+    Leave();
+}
 
 void Battle::Leave() {
     if (is_online) BattleTcp::Disconnect2();

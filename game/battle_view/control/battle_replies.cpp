@@ -14,8 +14,8 @@
 #include "game/flow/state.h"
 #include "game/net/direct_net_message.h"
 #include "game/net/prompts.h"
-#include "game/net/proto/battle_entry.pb.h"
 #include "game/net/proto/battle_link.pb.h"
+#include "game/net/proto/battle_entry.pb.h"
 #include "game/shell/async.h"
 
 namespace game {
@@ -31,9 +31,7 @@ constexpr int kLingerPeriod = 3;
 constexpr float kLingerSeconds = 0.5f;
 
 struct Registrations {
-    static std::vector<Subscription>& Current() {
-        return engine::World::Current().Service<Registrations>().list;
-    }
+    static std::vector<Subscription>& Current() { return engine::World::Current().Service<Registrations>().list; }
 
     std::vector<Subscription> list;
 };
@@ -62,6 +60,7 @@ void Battle::SMSG_BATTLE_LINK(const smsg_battle_link& reply) {
     ScoreCount = 0;
     self::brokenLineCount = 0;
     if (!StartLinkedWorld(reply)) return Leave();
+    battle_panel->UpdateRankMeColor();
 }
 
 void Battle::AmendScore(const smsg_battle_link& reply) {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "tests/driver/driver.h"
+
+namespace test {
+
+/// Until the loading screen has gone and the local player stands in the arena.
+void AwaitBattle(Driver& game);
+
+/// From a signed-in game straight into a practice battle, past the hall's buttons.
+void EnterOfflineBattle(Driver& game);
+
+}  // namespace test
