@@ -17,7 +17,8 @@ void AwaitBattle(Driver& game) {
 }
 
 void EnterOfflineBattle(Driver& game) {
-    game.WaitUntil("the hall", [&] { return State::cur_state == GameState::ss_hall && !game.IsShown("LoadPanel"); });
+    game.WaitUntil("the hall",
+                   [&] { return State::cur_state == GameState::ss_hall && !game.IsShown("LoadPanel"); });
     State::ChangeState(GameState::ss_ofbattle);
     AwaitBattle(game);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "game/aftermath/achievements/battle_achieve.h"
 #include "game/battle/battle_operation.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle_task.h"
@@ -42,7 +43,7 @@ struct Observers {
     static Observers& Current() { return engine::World::Current().Service<Observers>(); }
 
     ~Observers() { BattlePlayers::Connect(nullptr, nullptr, nullptr); }
-    void Connect() { BattlePlayers::Connect(&view, nullptr, &host); }
+    void Connect() { BattlePlayers::Connect(&view, &BattleAchieve::progress(), &host); }
 
     HudFeed view;
     Host host;
@@ -149,9 +150,7 @@ void Battle::LanGan() {
 
 void Battle::ShowBattlePanel() { GUIRoot::ShowGUI(BattlePanel::kName); }
 
-void Battle::hreturn() {
-    Leave();
-}
+void Battle::hreturn() { Leave(); }
 
 void Battle::Leave() {
     if (is_online) BattleTcp::Disconnect2();

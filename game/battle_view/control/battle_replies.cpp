@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "game/aftermath/achievements/battle_achieve.h"
 #include "game/battle/battle_players.h"
 #include "game/battle/battle_result.h"
 #include "game/battle/battle_start.h"
@@ -14,8 +15,8 @@
 #include "game/flow/state.h"
 #include "game/net/direct_net_message.h"
 #include "game/net/prompts.h"
-#include "game/net/proto/battle_link.pb.h"
 #include "game/net/proto/battle_entry.pb.h"
+#include "game/net/proto/battle_link.pb.h"
 #include "game/shell/async.h"
 
 namespace game {
@@ -31,7 +32,9 @@ constexpr int kLingerPeriod = 3;
 constexpr float kLingerSeconds = 0.5f;
 
 struct Registrations {
-    static std::vector<Subscription>& Current() { return engine::World::Current().Service<Registrations>().list; }
+    static std::vector<Subscription>& Current() {
+        return engine::World::Current().Service<Registrations>().list;
+    }
 
     std::vector<Subscription> list;
 };
@@ -79,6 +82,7 @@ void Battle::SMSG_BATTLE_FINISH() {
     send_result();
     is_end = true;
     engine::Time::SetScale(1);
+    BattleAchieve::BattleFinish();
 }
 
 void Battle::SMSG_GUIDE() {
