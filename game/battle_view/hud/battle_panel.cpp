@@ -1,5 +1,8 @@
 #include "game/battle_view/hud/battle_panel.h"
 
+#include "game/aftermath/results/cup_screen.h"
+#include "game/aftermath/results/detail_screen.h"
+#include "game/aftermath/results/result_screen.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/hud/boss_info.h"
 #include "game/battle_view/hud/boss_warning.h"
@@ -50,6 +53,7 @@ void BattlePanel::OnInit() {
     quick_messages_ = std::make_unique<QuickMessages>(*this);
     boss_info_ = std::make_unique<BossInfo>(*this);
     boss_warning_ = std::make_unique<BossWarning>(*this);
+    InitEndScreens();
 
     RegisterMessage();
 }

@@ -24,6 +24,11 @@ class RankBoard;
 class Standings;
 class TeamArrows;
 
+class CupScreen;
+class DetailScreen;
+class ResultScreen;
+struct BattleOutcome;
+
 /// The battle's heads-up display: it reads the world and never advances it. The panel keeps the lifecycle,
 /// the order of a frame and the routing of input; its members own the widgets and their state.
 class BattlePanel : public BEventListener {
@@ -119,6 +124,8 @@ public:
 
 private:
     void RegisterMessage();
+    void InitEndScreens();
+    void HideEndScreens();
     /// The work that is done ten times a second.
     void RefreshReadouts();
     void RequestSpecialSkill(int skill_id);
@@ -139,6 +146,12 @@ private:
     std::unique_ptr<QuickMessages> quick_messages_;
     std::unique_ptr<BossInfo> boss_info_;
     std::unique_ptr<BossWarning> boss_warning_;
+
+    std::unique_ptr<BattleOutcome> outcome_;
+    std::unique_ptr<ResultScreen> result_screen_;
+    std::unique_ptr<CupScreen> cup_screen_;
+    std::unique_ptr<DetailScreen> detail_screen_;
+    std::string_view share_type_ = "common";
 };
 
 }  // namespace game

@@ -37,6 +37,8 @@ void BattlePanel::OnClick(Object& go) {
         rank_board_->ChooseTab(RankType::KILL_TEAMSCORE);
     } else if (name == "scoreRankBtn") {
         rank_board_->ChooseTab(RankType::SCORE);
+    } else if (name == "hor_item" || name == "hor_close") {
+        SetActive("center/hornor_list_panel", name == "hor_item");
     } else if (name == "kjMsg") {
         quick_messages_->ToggleList();
     } else if (name == "friend") {

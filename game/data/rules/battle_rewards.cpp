@@ -24,14 +24,22 @@ void BookLoot(kez::player_t& player, int chest, int gold) {
 
 }  // namespace
 
+bool CupRises(const t_cup& step, const Placing& placing) {
+    return placing.team_battle ? placing.rank <= step.tsb && placing.score >= step.tsbnum : placing.rank <= step.sb;
+}
+
+int SafeRank(const t_cup& step, const Placing& placing) { return placing.team_battle ? step.tjb : step.jb; }
+
+bool CupFalls(const t_cup& step, const Placing& placing) {
+    const int safe_rank = SafeRank(step, placing);
+    return safe_rank >= 1 && placing.rank > safe_rank;
+}
+
 int CupChange(int cup, const Placing& placing) {
     const t_cup* step = Config::get_t_cup(cup);
     if (!step) return 0;
-    const bool rises = placing.team_battle ? placing.rank <= step->tsb && placing.score >= step->tsbnum
-                                           : placing.rank <= step->sb;
-    if (rises) return 1;
-    const int safe_rank = placing.team_battle ? step->tjb : step->jb;
-    return safe_rank >= 1 && placing.rank > safe_rank ? -1 : 0;
+    if (CupRises(*step, placing)) return 1;
+    return CupFalls(*step, placing) ? -1 : 0;
 }
 
 BattleReward ComputeBattleReward(const RewardBasis& basis) {

@@ -2,6 +2,10 @@
 
 #include "game/net/proto/fwd.h"
 
+namespace game {
+struct t_cup;
+}
+
 namespace game::rules {
 
 /// Offline battles give experience, cups and the double bonus only up to this account level.
@@ -16,6 +20,10 @@ struct Placing {
     int score = 0;
 };
 
+bool CupRises(const t_cup& step, const Placing& placing);
+/// The worst rank that keeps the cup; below 1 on a step that cannot be lost.
+int SafeRank(const t_cup& step, const Placing& placing);
+bool CupFalls(const t_cup& step, const Placing& placing);
 /// What a battle does to a player who entered it with `cup`: +1, -1, or 0 (also for a cup without a row).
 int CupChange(int cup, const Placing& placing);
 
