@@ -45,7 +45,8 @@ BattleOutcome BattleOutcome::SumUp(int account_level) {
     outcome.team_battle = BattlePlayers::battle_type != battle_kind::kSingle;
     outcome.finishers = ListFinishers(outcome.team_battle);
     for (const Finisher& finisher : outcome.finishers) {
-        if (BattlePlayers::me && finisher.player.guid == BattlePlayers::me->player.guid) outcome.own = finisher;
+        if (BattlePlayers::me && finisher.player.guid == BattlePlayers::me->player.guid)
+            outcome.own = finisher;
     }
     outcome.honours = AwardHonours();
     outcome.Old_Self_Data = {.personal_rank = PlaceOf(RankByScore(), self::guid),

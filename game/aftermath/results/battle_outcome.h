@@ -26,7 +26,9 @@ struct BattleOutcome {
     static BattleOutcome SumUp(int account_level);
 
     /// Whether cups and experience are at stake.
-    bool is_ranked() const { return Old_Self_Data.online || Old_Self_Data.level <= rules::kLastBeginnerLevel; }
+    bool is_ranked() const {
+        return Old_Self_Data.online || Old_Self_Data.level <= rules::kLastBeginnerLevel;
+    }
     rules::Placing PlacingOf(const Finisher& finisher) const {
         return {team_battle, finisher.rank, finisher.player.score};
     }

@@ -42,7 +42,6 @@ void BattlePanel::InitEndScreens() {
 
 void BattlePanel::show_end() {
     HideDeathReport();
-    for (const char* pop_up : {"JobLines_panel", "JsDesPanel"}) SetActive(pop_up, false);
     QuietenField();
 
     *outcome_ = BattleOutcome::SumUp(self_player_level);
@@ -91,7 +90,8 @@ void BattlePanel::hreturn() { Battle::hreturn(); }
 
 void BattlePanel::GoBackHall() {
     const bool tutorial = Battle::is_newplayer_guide;
-    const Action leave = tutorial ? Bind(&Battle::hreturn) : Bind([] { State::ChangeState(GameState::ss_hall); });
+    const Action leave =
+        tutorial ? Bind(&Battle::hreturn) : Bind([] { State::ChangeState(GameState::ss_hall); });
     GUIRoot::ShowGUI("SelectPanel", {ScriptText(tutorial ? "BattlePanel_009" : "BattlePanel_012"),
                                      ScriptText("BattlePanel_010"), leave, ScriptText("BattlePanel_011")});
     Battle::send_offline_state(0);

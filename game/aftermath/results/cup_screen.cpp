@@ -37,12 +37,17 @@ void SetAnimated(const Object& star, bool animated) {
 const char* VerdictKey(CupMove move) {
     switch (move) {
         case CupMove::kWinStar:
-        case CupMove::kLevelUp: return "result_star_won";
+        case CupMove::kLevelUp:
+            return "result_star_won";
         case CupMove::kLoseStar:
-        case CupMove::kLevelDown: return "result_star_lost";
-        case CupMove::kTierUp: return "result_tier_up";
-        case CupMove::kTierDown: return "result_tier_down";
-        case CupMove::kStay: break;
+        case CupMove::kLevelDown:
+            return "result_star_lost";
+        case CupMove::kTierUp:
+            return "result_tier_up";
+        case CupMove::kTierDown:
+            return "result_tier_down";
+        case CupMove::kStay:
+            break;
     }
     return "result_cup_kept";
 }
@@ -50,7 +55,10 @@ const char* VerdictKey(CupMove move) {
 }  // namespace
 
 CupScreen::CupScreen(BattlePanel& hud, const BattleOutcome& outcome)
-    : hud_(hud), outcome_(outcome), cup_panel_(hud.Child("cup_panel")), main_panel_(hud.Child("cup_panel/main_panel")) {
+    : hud_(hud),
+      outcome_(outcome),
+      cup_panel_(hud.Child("cup_panel")),
+      main_panel_(hud.Child("cup_panel/main_panel")) {
     hud.OnClick("cup_panel/bg", &BattlePanel::InitDetailPanel);
     hud.OnClick("cup_panel/main_panel/Anchor_b/share_btn", &BattlePanel::Share);
 }
@@ -59,7 +67,8 @@ void CupScreen::Show() {
     if (outcome_.own) SetPlayerCup(outcome_.own->player.cup);
     TweenManager::Add_Tween_Scale(main_panel_, kOpenSeconds, Vec3(0), Vec3(1));
     cup_panel_->SetActive(true);
-    hud_.AddTimer(kStartTimer, [this] { InitCupPanel(); }, kStartDelay);
+    hud_.AddTimer(
+        kStartTimer, [this] { InitCupPanel(); }, kStartDelay);
 }
 
 void CupScreen::Hide() {
@@ -89,16 +98,28 @@ void CupScreen::InitCupPanel() {
 void CupScreen::RefreshCupShow(CupMove move, int cup) {
     const t_cup& step = *Config::get_t_cup(cup);
     switch (move) {
-        case CupMove::kStay: break;
-        case CupMove::kWinStar: WinStar(badge_->Child(std::to_string(step.star + 1))); break;
-        case CupMove::kLoseStar: LoseStar(badge_->Child(std::to_string(step.star))); break;
+        case CupMove::kStay:
+            break;
+        case CupMove::kWinStar:
+            WinStar(badge_->Child(std::to_string(step.star + 1)));
+            break;
+        case CupMove::kLoseStar:
+            LoseStar(badge_->Child(std::to_string(step.star)));
+            break;
         case CupMove::kTierUp:
             ShowCup(cup, cup + 1);
-            hud_.AddTimer(kTierTimer, [this] { DuanUp(); }, kSlideSeconds);
+            hud_.AddTimer(
+                kTierTimer, [this] { DuanUp(); }, kSlideSeconds);
             break;
-        case CupMove::kTierDown: ShowCup(cup, cup - 1); break;
-        case CupMove::kLevelUp: TopCupShow(true, cup - step.id + 1); break;
-        case CupMove::kLevelDown: TopCupShow(false, cup - step.id - 1); break;
+        case CupMove::kTierDown:
+            ShowCup(cup, cup - 1);
+            break;
+        case CupMove::kLevelUp:
+            TopCupShow(true, cup - step.id + 1);
+            break;
+        case CupMove::kLevelDown:
+            TopCupShow(false, cup - step.id - 1);
+            break;
     }
 }
 
@@ -135,10 +156,9 @@ void CupScreen::WinStar(Object& slot) {
     TweenManager::Add_Tween_Postion(star, kFlightSeconds, star.local_position(), slot.local_position(),
                                     TweenManager::kEaseInOut, kHoverSeconds);
     hud_.PlaySound("star_fly");
-    hud_.AddTimer(kStarTimer, [this, slot = Ref<Object>(slot)] { StarHit(*slot); }, kHoverSeconds + kFlightSeconds);
+    hud_.AddTimer(
+        kStarTimer, [this, slot = Ref<Object>(slot)] { StarHit(*slot); }, kHoverSeconds + kFlightSeconds);
 }
-
-
 
 void CupScreen::StarHit(const Object& slot) const {
     Object& star = badge_->Child("star_up");

@@ -41,7 +41,9 @@ void ShowResource(Sprite& icon, int id) {
 }  // namespace
 
 DetailScreen::DetailScreen(BattlePanel& hud, const BattleOutcome& outcome)
-    : outcome_(outcome), detail_panel_(hud.Child("detail_panel")), card_(hud.Child("detail_panel/main_panel")) {
+    : outcome_(outcome),
+      detail_panel_(hud.Child("detail_panel")),
+      card_(hud.Child("detail_panel/main_panel")) {
     hud.OnClick(card_->Child("share_btn"), &BattlePanel::Share);
     hud.OnClick(card_->Child("ok_btn"), &BattlePanel::end_click);
 }
@@ -57,8 +59,8 @@ void DetailScreen::Show() {
 
 void DetailScreen::ShowPlayer() const {
     const kez::player_t& player = *self::player;
-    AvaIconPanel::Instance->ModifyAvatar(card_->Child("avatar_inf"), player.avatar_on(), "", player.toukuang_on(),
-                                         player.sex());
+    AvaIconPanel::Instance->ModifyAvatar(card_->Child("avatar_inf"), player.avatar_on(), "",
+                                         player.toukuang_on(), player.sex());
     SetText("name", player.name());
     IconPanel::InitVipLabel(card_->Get<Label>("name"), self::GetVipNameColor());
 }

@@ -42,7 +42,8 @@ std::string WinningsText(const std::string& guid) {
     const kez::battle_result_t* match = PaidMatch();
     if (!match) return {};
     const tdic_resource* currency = Config::get_t_resource(kResourceTokenPoint);
-    for (int i = std::min({match->player_guids_size(), match->winrate_size(), match->winlose_size()}); i-- > 0;) {
+    for (int i = std::min({match->player_guids_size(), match->winrate_size(), match->winlose_size()});
+         i-- > 0;) {
         if (match->player_guids(i) != GuidNumber(guid)) continue;
         return fmt::format("{}%\n{}{}", match->winrate(i) / 10.0, self::getNumRate(match->winlose(i)),
                            currency ? currency->name : "");
@@ -59,7 +60,10 @@ void ShowText(Object& label, std::string text) {
 }  // namespace
 
 ResultScreen::ResultScreen(BattlePanel& hud, const BattleOutcome& outcome)
-    : hud_(hud), outcome_(outcome), end_panel_(hud.Child("end_panel")), result_panel_(hud.Child("result_panel")) {
+    : hud_(hud),
+      outcome_(outcome),
+      end_panel_(hud.Child("end_panel")),
+      result_panel_(hud.Child("result_panel")) {
     hud.OnClick("end_panel/back", &BattlePanel::CountPlayerCup);
     hud.OnClick("result_panel/baseboard/return", &BattlePanel::hreturn);
     hud.AddButtonEvent("center/hornor_list_panel/hor_close", "click");
@@ -69,9 +73,11 @@ void ResultScreen::ShowPlace(int rank) {
     const bool on_podium = outcome_.team_battle ? rank == 1 : HasMedal(rank);
     end_panel_->Get<Label>("top/mid/text").SetText(std::to_string(rank));
     end_panel_->Get<Sprite>("top/mid").SetSprite(on_podium ? kRosettes[rank - 1] : kRosettes.back());
-    hud_.SetTextKey(end_panel_->Child("top/headline/Label"),
-                    rank == 1 ? "result_victory" : on_podium ? "result_well_played" : "result_time_up");
-    hud_.SetTextKey(end_panel_->Child("top/caption"), outcome_.team_battle ? "result_team_place" : "result_place");
+    hud_.SetTextKey(end_panel_->Child("top/headline/Label"), rank == 1   ? "result_victory"
+                                                             : on_podium ? "result_well_played"
+                                                                         : "result_time_up");
+    hud_.SetTextKey(end_panel_->Child("top/caption"),
+                    outcome_.team_battle ? "result_team_place" : "result_place");
     end_panel_->Child("confetti").SetActive(on_podium);
     end_panel_->SetActive(true);
 }
@@ -118,7 +124,8 @@ void ResultScreen::initme(Object& row, const Finisher& finisher) const {
 
     const std::string score = std::to_string(std::abs(std::int64_t{player.score}));
     row.Get<Label>("exp").SetText(outcome_.team_battle ? score : "[E4AC01FF]" + score + "[-]");
-    row.Get<Label>("killDealth").SetText(fmt::format("[00ff00]{}[-][B5F0EC]/[ff0000]{}[-]", player.sha, player.die));
+    row.Get<Label>("killDealth")
+        .SetText(fmt::format("[00ff00]{}[-][B5F0EC]/[ff0000]{}[-]", player.sha, player.die));
     row.Get<Label>("cup_add").SetText(std::string(CupChangeText(finisher)));
     row.Child("own_mark").SetActive(is_own);
     row.Child("double_label").SetActive(is_own && outcome_.reward().doubled);
@@ -130,7 +137,9 @@ void ResultScreen::ShowOwnRank(Object& row, const Finisher& finisher) const {
     row.Child("rankp").SetActive(HasMedal(rank));
     if (HasMedal(rank)) row.Get<Sprite>("rankp").SetSprite(dicRankSpName[rank - 1]);
     ShowText(row.Child("rank"), HasMedal(rank) ? "" : std::to_string(rank));
-    row.Get<Sprite>().SetSprite(finisher.player.guid == self::guid ? kOwnRow : rank == 1 ? kWinnerRow : kPlainRow);
+    row.Get<Sprite>().SetSprite(finisher.player.guid == self::guid ? kOwnRow
+                                : rank == 1                        ? kWinnerRow
+                                                                   : kPlainRow);
 }
 
 void ResultScreen::ShowTeamRank(Object& row, const Finisher& finisher) const {
@@ -146,9 +155,9 @@ void ResultScreen::ShowBadges(Object& row, const std::string& guid) const {
     const Honours& honours = outcome_.honours;
     Object& shelf = row.Child("hornor_icons");
     shelf.DestroyChildren();
-    for (const auto& [holders, sprite] : {std::pair(&honours.mvpList, "zdjsbq_002"),
-                                          std::pair(&honours.cgList, "zdjsbq_001"),
-                                          std::pair(&honours.max_killList, "zdjsbq_003")}) {
+    for (const auto& [holders, sprite] :
+         {std::pair(&honours.mvpList, "zdjsbq_002"), std::pair(&honours.cgList, "zdjsbq_001"),
+          std::pair(&honours.max_killList, "zdjsbq_003")}) {
         if (!rules::Contains(*holders, guid)) continue;
         const Vec2 place = kFirstBadge + Vec2(kBadgePitch * static_cast<float>(shelf.child_count()), 0);
         Object& badge = Attach(row.Child("hor_item").Clone(), shelf, place);
@@ -158,8 +167,9 @@ void ResultScreen::ShowBadges(Object& row, const std::string& guid) const {
 }
 
 std::string_view ResultScreen::CupChangeText(const Finisher& finisher) const {
-    const int change =
-        outcome_.Old_Self_Data.online ? rules::CupChange(finisher.player.cup, outcome_.PlacingOf(finisher)) : 0;
+    const int change = outcome_.Old_Self_Data.online
+                           ? rules::CupChange(finisher.player.cup, outcome_.PlacingOf(finisher))
+                           : 0;
     return change > 0 ? "[00ff00]+1[-]" : change < 0 ? "[ff0000]-1[-]" : "--";
 }
 

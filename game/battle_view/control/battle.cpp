@@ -138,6 +138,7 @@ void Battle::EndOffline() {
         is_end = true;
         // The views, which set the scale, stop here.
         engine::Time::SetScale(1);
+        battle_panel->show_end();
         send_offline_state(0);
     }
     battle_panel->UpdateBattlePanel();

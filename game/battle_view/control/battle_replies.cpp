@@ -79,6 +79,7 @@ void Battle::SMSG_BATTLE_ZHEN(const smsg_battle_zhen& tick) {
 }
 
 void Battle::SMSG_BATTLE_FINISH() {
+    battle_panel->show_end();
     send_result();
     is_end = true;
     engine::Time::SetScale(1);

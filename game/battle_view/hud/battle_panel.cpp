@@ -79,12 +79,13 @@ void BattlePanel::InitBattlePanel() {
 }
 
 void BattlePanel::UpdateBattlePanel() {
+    // Even without a local unit, or there would be no way past the end screens.
+    end_time_ = std::max(0.0, end_time_ - Time::real_delta());
     if (BattlePlayers::jiasu || !BattlePlayers::me) return;
     bars_->update_min_pro();
     pool_->update();
     Battle::scene().pool().update();
     death_report_->Update();
-    end_time_ = std::max(0.0, end_time_ - Time::real_delta());
     numbers_->Update();
     if (IsTeamBattle()) quick_messages_->Update();
     kill_feed_->Update();

@@ -25,7 +25,8 @@ void BookLoot(kez::player_t& player, int chest, int gold) {
 }  // namespace
 
 bool CupRises(const t_cup& step, const Placing& placing) {
-    return placing.team_battle ? placing.rank <= step.tsb && placing.score >= step.tsbnum : placing.rank <= step.sb;
+    return placing.team_battle ? placing.rank <= step.tsb && placing.score >= step.tsbnum
+                               : placing.rank <= step.sb;
 }
 
 int SafeRank(const t_cup& step, const Placing& placing) { return placing.team_battle ? step.tjb : step.jb; }
