@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/device.h"
+#include "engine/scene/quality.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/connect_tcp.h"
@@ -140,6 +141,7 @@ void LoginPanel::SMSG_LOGIN_PLAYER(const smsg_login_player& reply) {
     self::old_level = self::player->level();
     self::calc_out_attr();
     self::load_set();
+    engine::Quality::SetLevel(self::quality);
     StoreRecords(reply);
     ServerHooks::refresh_roll_reward();
 

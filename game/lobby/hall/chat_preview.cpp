@@ -1,0 +1,103 @@
+#include "game/lobby/hall/chat_preview.h"
+
+#include "game/data/tables/config.h"
+#include "game/lobby/widgets/icon_panel.h"
+#include "game/net/proto/chat.pb.h"
+
+namespace game {
+namespace {
+
+constexpr int kBroadcast = 1;
+constexpr size_t kMostLines = 10;
+
+constexpr Vec2 kFirstLine{30, 100};
+constexpr float kLineGap = 20;
+constexpr float kViewY = 76;
+constexpr float kViewHeight = 140;
+/// A view this close to its bottom still follows new lines.
+constexpr float kFollowSlack = 16;
+
+/// Where the parts of a line start, and how wide its name and text may be together.
+struct Columns {
+    float region;
+    float name;
+    float width;
+};
+
+constexpr Columns kPlainColumns{30, 71, 352};
+constexpr Columns kBroadcastColumns{61, 101, 320};
+constexpr float kSystemColumn = 30;
+constexpr float kGapAfterName = 10;
+
+void SetX(Object& part, float x) { part.SetLocalPosition({x, part.local_position().y, 0}); }
+
+/// Returns the label that follows the name.
+Label& PlaceName(const Object& line, std::string text, float x) {
+    Label& name = line.Get<Label>("name");
+    name.SetText(std::move(text));
+    SetX(name.object(), x);
+    SetX(line.Child("text"), x + static_cast<float>(name.width()) + kGapAfterName);
+    return line.Get<Label>("text");
+}
+
+}  // namespace
+
+ChatPreview::ChatPreview(Object& chat_panel)
+    : chat_view_(chat_panel.Get<ScrollView>("chat_view")), chat_msg_res_(chat_panel.Child("chat_msg_res")) {}
+
+void ChatPreview::NewMesssage(const protocol::game::smsg_chat& chat) {
+    Object& line = NewLine("HallPanel_004");
+    const Columns columns = chat.type() == kBroadcast ? kBroadcastColumns : kPlainColumns;
+    line.Child("tip").SetActive(chat.type() == kBroadcast);
+
+    const t_region* region = Config::get_t_foregion(chat.region_id());
+    line.Get<Sprite>("region").SetSprite(region ? region->icon : "");
+    SetX(line.Child("region"), columns.region);
+
+    Label& name = line.Get<Label>("name");
+    IconPanel::InitVipLabel(name, chat.name_color());
+    Label& text = PlaceName(line, chat.player_name() + ":", columns.name);
+    text.SetMaxWidth(columns.width - static_cast<float>(name.width()));
+    text.SetText(chat.text());
+    Append(line);
+}
+
+void ChatPreview::NewSysMessage(const protocol::game::smsg_sys_info& info) {
+    Object& line = NewLine("HallPanel_003");
+    line.Child("tip").SetActive(false);
+    line.Child("region").SetActive(false);
+    PlaceName(line, info.text(), kSystemColumn).SetText("");
+    Append(line);
+}
+
+Object& ChatPreview::NewLine(const char* title_key) const {
+    Object& line = chat_msg_res_->Clone(chat_view_->object());
+    line.Get<Label>("title").SetText(ScriptText(title_key));
+    return line;
+}
+
+void ChatPreview::Append(Object& line) {
+    const float height = static_cast<float>(line.Get<Label>("text").height()) + kLineGap;
+    line.SetLocalPosition({kFirstLine.x, kFirstLine.y - maxh_, 0});
+    line.SetActive(true);
+    show_msg_prefabs_.push_front({line, height});
+
+    const float offset = chat_view_->panel().clip_offset().y;
+    const bool was_at_bottom = offset + maxh_ <= kViewHeight + kFollowSlack;
+    maxh_ += height;
+    if (was_at_bottom && offset + maxh_ > kViewHeight) ScrollTo(maxh_ - kViewHeight);
+
+    if (show_msg_prefabs_.size() <= kMostLines) return;
+    minh_ += show_msg_prefabs_.back().height;
+    show_msg_prefabs_.back().object->Destroy();
+    show_msg_prefabs_.pop_back();
+    if (offset + minh_ >= 0) ScrollTo(minh_);
+}
+
+void ChatPreview::ScrollTo(float depth) const {
+    chat_view_->StopSpring();
+    chat_view_->panel().SetClipOffset({0, -depth});
+    chat_view_->object().SetLocalPosition({0, kViewY + depth, 0});
+}
+
+}  // namespace game

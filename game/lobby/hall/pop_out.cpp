@@ -1,0 +1,20 @@
+#include "game/lobby/hall/pop_out.h"
+
+namespace game {
+namespace {
+
+constexpr float kShrinkSeconds = 0.2f;
+
+}  // namespace
+
+void PopOut::Open() const {
+    root_->SetActive(true);
+    GUIRoot::UIEffectScalePos(main_panel(), true, GUIRoot::kGrow, origin_);
+}
+
+void PopOut::Close() const {
+    GUIRoot::UIEffectScalePos(main_panel(), false, GUIRoot::kGrow, origin_);
+    hall_.AddTimer("HallPanel", [root = root_] { root->SetActive(false); }, kShrinkSeconds);
+}
+
+}  // namespace game
