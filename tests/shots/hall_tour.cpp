@@ -67,7 +67,8 @@ TEST_F(Tour, Settings) {
     }
 
     // Any page will do as the notice's text.
-    self::gonggao = {{{"id", "1"}}, {{"id", "2"}, {"url", game.application().server()->url() + "server.json"}}};
+    self::gonggao = {{{"id", "1"}},
+                     {{"id", "2"}, {"url", game.application().server().url() + "server.json"}}};
     game.Click(InSettingsMenu("gonggao_btn"));
     game.Wait("SetPanel/gonggao_panel/detail_panel");
     Shot("settings_notice");

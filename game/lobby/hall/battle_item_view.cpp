@@ -48,7 +48,8 @@ void BattleItemView::InitItemPanel() {
         const tdic_item& item = *Config::get_t_item(id);
         if (item.type != kBattleItemType) continue;
         if (count == itemList.size())
-            itemList.push_back(IconPanel::Instance->GetIcon("battle_item_res", click, item.icon, item.color, 0));
+            itemList.push_back(
+                IconPanel::Instance->GetIcon("battle_item_res", click, item.icon, item.color, 0));
         Attach(*itemList[count++], content.object()).child(0).SetName(std::to_string(id));
     }
     content.Reposition();

@@ -80,6 +80,7 @@ void ChatPreview::Append(Object& line) {
     const float height = static_cast<float>(line.Get<Label>("text").height()) + kLineGap;
     line.SetLocalPosition({kFirstLine.x, kFirstLine.y - maxh_, 0});
     line.SetActive(true);
+    chat_view_->object().Child("../chat_back").SetActive(true);
     show_msg_prefabs_.push_front({line, height});
 
     const float offset = chat_view_->panel().clip_offset().y;

@@ -35,9 +35,9 @@ constexpr int kFromFirstRecharge = 3;
 constexpr int kFromVipCard = 4;
 
 constexpr std::pair<const char*, const char*> kFullScreens[] = {
-    {hall_button::kItems, "ItemPanel"},       {hall_button::kTasks, "LevelTask"},
-    {hall_button::kRoles, "RolePanel"},       {hall_button::kAchievements, "NewAchievePanel"},
-    {hall_button::kChests, "ChestShowPanel"}, {hall_button::kRanks, "RankPanel"},
+    {hall_button::kItems, "ItemPanel"},           {hall_button::kTasks, "LevelTask"},
+    {hall_button::kRoles, "RolePanel"},           {hall_button::kAchievements, "NewAchievePanel"},
+    {hall_button::kChests, "ChestShowPanel"},     {hall_button::kRanks, "RankPanel"},
     {hall_button::kNftRewards, "NftRewardPanel"},
 };
 
@@ -87,7 +87,8 @@ void HallPanel::SetUpScene() {
     LuaHelper::GetMapManager()->SetTargetCam(kCameraOffset);
     if (const Ref<Object> holder = engine::World::Current().FindByName("Camera_UIRole")) {
         m_role_camera_ = holder->Get<engine::Camera>();
-        m_role_camera_->field_of_view = static_cast<float>(kRoleCameraDegrees * (GUIRoot::height / kDesignHeight));
+        m_role_camera_->field_of_view =
+            static_cast<float>(kRoleCameraDegrees * (GUIRoot::height / kDesignHeight));
     }
     OnDrag(object(), [](Vec2 delta) { HallScene::Instance().Roll(delta.x); });
 }
@@ -98,7 +99,8 @@ void HallPanel::BindButtons() {
     if (platform_config_common::m_platform == "android_kelptor") SetActive(kVip, false);
 
     for (const auto& [button, panel] : kFullScreens) OnClick(button, [this, panel] { LeaveFor(panel); });
-    OnClick(kPlay, [this] { modes_->OpenModePanel(); }, "battle_start");
+    OnClick(
+        kPlay, [this] { modes_->OpenModePanel(); }, "battle_start");
     OnClick(kBattleItems, [this] { battle_items_->OpenItemPanel(); });
     OnClick(kVip, [this] { offers_->InitVipPanel(); });
     OnClick(kChat, [] { GUIRoot::ShowGUI("ChatPanel", {}); });
@@ -113,7 +115,8 @@ void HallPanel::RegisterMessage() {
     OnReply(opclient_t::SMSG_TEAM_CREATE, &HallPanel::SMSG_TEAM_CREATE);
     OnReply(opclient_t::SMSG_SOCAIL_LOOK, &HallPanel::SMSG_SOCAIL_LOOK);
     OnReply(opclient_t::SMSG_TEAM_TUIJIAN, &HallPanel::SMSG_TEAM_TUIJIAN);
-    OnReply<smsg_vip_reward>(opclient_t::SMSG_VIP_REWARD, [this](const auto& reply) { offers_->SMSG_VIP_REWARD(reply); });
+    OnReply<smsg_vip_reward>(opclient_t::SMSG_VIP_REWARD,
+                             [this](const auto& reply) { offers_->SMSG_VIP_REWARD(reply); });
     OnReply(opclient_t::SMSG_ADVERTISEMENT, &HallPanel::SMSG_ADVERTISEMENT);
     OnMessage("team_join_msg", &HallPanel::CloseSelf);
 }

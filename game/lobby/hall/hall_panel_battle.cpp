@@ -27,7 +27,8 @@ void HallPanel::SMSG_SINGLE_BATTLE(const protocol::game::smsg_single_battle& bat
 void HallPanel::SMSG_HAS_BATTLE() {
     if (!tip_battle_message) return;
     // Taken first, so that a malformed one is reported only once.
-    const auto battle = Decode<protocol::game::smsg_has_battle>(std::exchange(tip_battle_message, {})->buffer);
+    const auto battle =
+        Decode<protocol::game::smsg_has_battle>(std::exchange(tip_battle_message, {})->buffer);
     GUIRoot::HideGUI("SignPanel", true);
     GUIRoot::HideGUI("SetPanel", true);
     gonggao_time = 0;

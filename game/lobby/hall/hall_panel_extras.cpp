@@ -40,15 +40,16 @@ float HallPanel::tonumber(const std::string& text) {
 void HallPanel::OpenVideo() {
     const uint64_t now = TimerManager::now();
     if (const uint64_t next = self::player->advertisement_time(); now < next)
-        return prompts::ShowNotice(Config::Format(ScriptText("HallPanel_028"), {TimeUtil::count_time(next - now)}));
+        return prompts::ShowNotice(
+            Config::Format(ScriptText("HallPanel_028"), {TimeUtil::count_time(next - now)}));
     if (!AdsHelper::IsInitialized()) return;
     if (AdsHelper::IsReady(kVideoPlacement)) return AdsHelper::Show(kVideoPlacement);
     handleFinished();
 }
 
 void HallPanel::handleFinished() {
-    GameTcp::Send(opclient_t::CMSG_ADVERTISEMENT, {opclient_t::SMSG_ADVERTISEMENT}, ScriptText("HallPanel_025"),
-                  kVideoReplySeconds);
+    GameTcp::Send(opclient_t::CMSG_ADVERTISEMENT, {opclient_t::SMSG_ADVERTISEMENT},
+                  ScriptText("HallPanel_025"), kVideoReplySeconds);
 }
 
 void HallPanel::handleSkipped() { prompts::ShowNoticeKey("HallPanel_027"); }

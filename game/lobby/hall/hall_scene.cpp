@@ -137,7 +137,8 @@ void HallScene::RemoveFashion() {
 
 void HallScene::AddUIRole(int id, const Vec3& position, const Vec3& rotation) {
     role_temp = id;
-    if (const t_role* role = Config::get_t_role(id)) ui_role_units.push_back(Model::Enter(*role, position, rotation));
+    if (const t_role* role = Config::get_t_role(id))
+        ui_role_units.push_back(Model::Enter(*role, position, rotation));
 }
 
 void HallScene::RemoveUIRole() {

@@ -29,7 +29,8 @@ void SlideIn(Object& card, int mode) {
     const float delay = kSlideSeconds * static_cast<float>(1 + mode);
     card.SetLocalPosition(place);
     ui::SetAlpha(card, 0);
-    TweenManager::Add_Tween_Postion(card, kSlideSeconds, place + kSlide, place, TweenManager::kBounceIn, delay);
+    TweenManager::Add_Tween_Postion(card, kSlideSeconds, place + kSlide, place, TweenManager::kBounceIn,
+                                    delay);
     TweenManager::Add_Tween_Alpha(card, kSlideSeconds, 0, 1, TweenManager::kBounceIn, delay);
 }
 

@@ -35,7 +35,8 @@ struct Card {
 };
 
 constexpr Card kMonth{"vip_m", "vip_m_btn", 2001, 100201, "b1", "HallPanel_008", {3005, {-33, -0.55f, -1}}};
-constexpr Card kYear{"vip_y", "vip_y_btn", 2002, 100301, "b1_yellow", "HallPanel_009", {3006, {-37, -0.55f, -1}, 45}};
+constexpr Card kYear{
+    "vip_y", "vip_y_btn", 2002, 100301, "b1_yellow", "HallPanel_009", {3006, {-37, -0.55f, -1}, 45}};
 
 bool IsRunning(uint64_t card_end) { return TimerManager::now() < card_end; }
 
@@ -59,7 +60,8 @@ void ShowCard(const Object& main, const Card& card, uint64_t end, bool claimed) 
     std::string price;
     std::string time_left;
     if (const uint64_t now = TimerManager::now(); now < end) {
-        time_left = ScriptText("HallPanel_005") + TimeUtil::count_time_day(static_cast<int64_t>(end - now), 1);
+        time_left =
+            ScriptText("HallPanel_005") + TimeUtil::count_time_day(static_cast<int64_t>(end - now), 1);
         DressButton(button, claimed ? "b1_gray" : "b1_green", claimed ? "HallPanel_007" : "HallPanel_006");
     } else {
         if (const tdic_recharge* offer = Config::get_t_recharge(card.recharge_row))
@@ -104,7 +106,8 @@ void OfferViews::VipOperation(Claim card) {
     const bool month = card == kMonthCard;
     if (month && IsRunning(player.nian_time())) return prompts::ShowNoticeKey("HallPanel_010");
     if (!IsRunning(month ? player.yue_time() : player.nian_time())) return;
-    if ((month ? player.yue_reward() : player.nian_reward()) != 0) return prompts::ShowNoticeKey("HallPanel_011");
+    if ((month ? player.yue_reward() : player.nian_reward()) != 0)
+        return prompts::ShowNoticeKey("HallPanel_011");
     Request(card);
 }
 

@@ -14,7 +14,8 @@ void PopOut::Open() const {
 
 void PopOut::Close() const {
     GUIRoot::UIEffectScalePos(main_panel(), false, GUIRoot::kGrow, origin_);
-    hall_.AddTimer("HallPanel", [root = root_] { root->SetActive(false); }, kShrinkSeconds);
+    hall_.AddTimer(
+        "HallPanel", [root = root_] { root->SetActive(false); }, kShrinkSeconds);
 }
 
 }  // namespace game

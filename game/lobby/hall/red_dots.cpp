@@ -45,7 +45,9 @@ void RedDots::RefreshChest() const {
 
 void RedDots::AchieveRedSign() const { Show(hall_button::kAchievements, true); }
 
-void RedDots::Show(const char* button, bool shown) const { hall_->Child(button).Child("tip").SetActive(shown); }
+void RedDots::Show(const char* button, bool shown) const {
+    hall_->Child(button).Child("tip").SetActive(shown);
+}
 
 void RedDots::ShowCount(const char* button, int count) const {
     Show(button, count > 0);

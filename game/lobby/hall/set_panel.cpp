@@ -95,7 +95,8 @@ void SetPanel::BindMenu() {
         {"acc_btn", LeaveGame},
     };
     for (const Ref<Object>& button : Child("main_panel/btn_root").children()) {
-        if (const auto action = actions.find(button->name()); action != actions.end()) OnClick(button, action->second);
+        if (const auto action = actions.find(button->name()); action != actions.end())
+            OnClick(button, action->second);
     }
 }
 
