@@ -6,6 +6,7 @@
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
 #include "game/flow/global_messages.h"
+#include "game/flow/grants.h"
 #include "game/flow/server_hooks.h"
 #include "game/net/prompts.h"
 #include "game/net/proto/battle_entry.pb.h"
@@ -68,20 +69,10 @@ void SMSG_OFFLINE_BATTLE_END(const smsg_offline_battle_end& result) {
     self::add_all_type_num(rules::kProgressOfflineBattle, 1);
 }
 
-/// Books the rewards and the roles, and gives back the roles as the store now shares them.
-std::vector<self::RolePtr> Grant(const std::vector<Rds>& rewards,
-                                 const google::protobuf::RepeatedPtrField<kez::role_t>& records) {
-    for (const Rds& reward : rewards) self::add_reward(reward, false);
-    std::vector<self::RolePtr> roles;
-    for (const kez::role_t& record : records)
-        self::add_role(roles.emplace_back(std::make_shared<kez::role_t>(record)));
-    return roles;
-}
-
 void SMSG_GM_COMMAND(const smsg_gm_command& gift) {
-    const std::vector<Rds> rewards = self::count_reward(gift);
-    Grant(rewards, gift.roles());
-    if (!rewards.empty()) GUIRoot::ShowGUI("GainPanel", {rewards});
+    const Grants grants = Grants::Of(gift);
+    grants.Book(false);
+    if (!grants.rewards.empty()) GUIRoot::ShowGUI("GainPanel", {grants.rewards});
 }
 
 void edit_gm_command(const s_message& message) {
@@ -109,22 +100,16 @@ void SMSG_RECHARGE(const s_net_message& message) {
     if (!product)
         throw DecodeError("the purchase names the unknown product " + std::to_string(purchase.rid()));
     kez::player_t& player = SignedInPlayer();
-    std::vector<Rds> rewards = product->type == kJewelPack
-                                   ? std::vector<Rds>{{kRewardResource, kResourceJewel, product->value}}
-                                   : self::count_reward(purchase);
+    Grants grants = Grants::Of(purchase);
+    if (product->type == kJewelPack) grants.rewards = {{kRewardResource, kResourceJewel, product->value}};
 
     prompts::ShowNoticeKey("Message_001");
     if (player.first_recharge() == 0) player.set_first_recharge(1);
-    if (product->type != kJewelPack) StartCard(player, *product, rewards);
-    const std::vector<self::RolePtr> roles = Grant(rewards, purchase.roles());
+    if (product->type != kJewelPack) StartCard(player, *product, grants.rewards);
+    grants.Book(false);
     player.set_total_recharge(player.total_recharge() + product->value);
 
-    if (ServerHooks::battle_is_online()) return;
-    if (!roles.empty()) {
-        GUIRoot::ShowGUI("RoleGetPanel", {roles, GUIRoot::names(), rewards});
-    } else if (!rewards.empty()) {
-        GUIRoot::ShowGUI("GainPanel", {rewards});
-    }
+    if (!ServerHooks::battle_is_online()) grants.Show(GUIRoot::names());
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ void StartPanel::OnInit() {
     start_panel_ = Child("start_panel");
     acc_panel_ = Child("acc_panel");
 
-    OnClick("start_panel/start_btn", &StartPanel::StartGame);
+    OnClick("start_panel/start_btn", &StartPanel::OnStartButton);
     OnClick("start_panel/Anchor_top_right/set_btn", [this] { ShowMenu(/*closable=*/true); });
 
     OnClick("acc_panel/acc_login_btn", [this] { ShowView(*login_panel_); });
@@ -90,12 +90,14 @@ void StartPanel::BindClose(Object& form, std::string_view button) {
 
 void StartPanel::InitPanel() {
     CloseUI();
+    described_ = true;
     if (AppFacade::IsToke && AppFacade::IsAuto) return StartGame();
 
     const engine::io::Settings& settings = Device::Current().settings();
     if (settings.Has(LoginPanel::kUserNameKey)) {
         SetText("start_panel/id",
                 ScriptText("StartPanel_001") + " " + settings.GetString(LoginPanel::kUserNameKey));
+        SetActive("start_panel/Anchor_top_right/set_btn", true);
         ShowView(*start_panel_);
     } else if (self::review == 1) {
         ShowRegistration();
@@ -108,7 +110,7 @@ void StartPanel::OfferRetry() {
     if (shown_view_) return;
     ShowView(*start_panel_);
     // Show only what the next attempt will use.
-    SetActive("start_panel/Anchor_top_right/set_btn", !AppFacade::IsToke);
+    SetActive("start_panel/Anchor_top_right/set_btn", false);
     SetActive("token", AppFacade::IsToke && AppFacade::GameToke.empty());
 }
 
@@ -132,6 +134,10 @@ void StartPanel::ShowMenu(bool closable) {
 void StartPanel::ShowRegistration() {
     OneKeyRegister();
     ShowView(*register_panel_);
+}
+
+void StartPanel::OnStartButton() {
+    described_ ? StartGame() : WebService::InitServer(WebService::kForAccountScreen);
 }
 
 void StartPanel::StartGame() {

@@ -35,6 +35,8 @@ public:
 private:
     void BindClose(Object& form, std::string_view button);
 
+    void OnStartButton();
+
     void CloseUI();
     void ShowView(Object& view);
     void ShowMenu(bool closable);
@@ -54,6 +56,7 @@ private:
     Ref<Object> start_panel_;
     Ref<Object> acc_panel_;  ///< The menu that leads to the three forms.
     Ref<Object> shown_view_;
+    bool described_ = false;  ///< The server description has arrived; nothing works without it.
 };
 
 }  // namespace game
