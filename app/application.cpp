@@ -8,6 +8,7 @@
 #include "engine/core/templates.h"
 #include "engine/desktop/browser.h"
 #include "engine/desktop/image_codec.h"
+#include "game/net/network_manager.h"
 #include "game/shell/app_facade.h"
 #include "game/shell/shell_hooks.h"
 
@@ -69,6 +70,7 @@ void Application::OpenDisplay(const Options& options) {
 }
 
 void Application::Launch(const Options& options) {
+    game::NetworkManager::DropEvents();
     const std::string url = server_ ? server_->url() : options.server_url;
     LaunchSettings::default_url = url;
     LaunchSettings::development_url = url;

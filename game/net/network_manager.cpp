@@ -67,6 +67,10 @@ void NetworkManager::AddEvent(const std::string& name, s_net_message message) {
     mEvents.Push({name, std::move(message)});
 }
 
+void NetworkManager::DropEvents() {
+    while (mEvents.Pop()) continue;
+}
+
 template <class Client>
 void NetworkManager::Open(const std::string& name, const std::string& addr, int port) {
     std::unique_ptr<Connection>& connection = m_sockets[name];

@@ -29,6 +29,8 @@ public:
     static void SetLink(const std::string& name, LinkHandlers handlers);
     /// From any thread.
     static void AddEvent(const std::string& name, s_net_message message);
+    /// Events outlive a manager, but a program that starts afresh must not hear those of the one before.
+    static void DropEvents();
 
     /// A connection already registered under the name is closed without an event.
     void Connect(const std::string& name, const std::string& addr, int port);

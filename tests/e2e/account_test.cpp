@@ -31,7 +31,8 @@ protected:
         game().WaitGone("MaskPanel");
     }
     void Register(const std::string& name, const std::string& password, const std::string& repeated) {
-        Submit(kRegistration, {{"username", name}, {"password", password}, {"repassword", repeated}}, "register_btn");
+        Submit(kRegistration, {{"username", name}, {"password", password}, {"repassword", repeated}},
+               "register_btn");
     }
     void SignIn(const std::string& name, const std::string& password) {
         Submit(kSignIn, {{"username", name}, {"password", password}}, "login_btn");
@@ -89,8 +90,10 @@ TEST_F(AccountTest, OnlyTheRightPasswordReachesTheSamePlayerAndNoneIsShownOrLogg
     Launch().Wait(kStart);
     const LogCapture log;
     OpenForm("acc_login_btn");
-    for (const auto& [who, secret, answer] : {std::tuple<std::string, std::string, std::string>
-             {name, "wrong", "StartPanel_007"}, {"nobody", password, "StartPanel_006"}, {"", "", "StartPanel_005"}}) {
+    for (const auto& [who, secret, answer] :
+         {std::tuple<std::string, std::string, std::string>{name, "wrong", "StartPanel_007"},
+          {"nobody", password, "StartPanel_006"},
+          {"", "", "StartPanel_005"}}) {
         SignIn(who, secret);
         EXPECT_EQ(Toast(), ScriptText(answer));
         EXPECT_EQ(game().Text(kSignIn + "/username"), "");
@@ -108,7 +111,8 @@ TEST_F(AccountTest, AChangedPasswordCountsOnceThePlayerSignsInWithIt) {
     LaunchAndRegister("snowman", "old");
     OpenForm("acc_mod_btn");
     const auto change = [&](const char* name, const char* old, const char* repeated) {
-        Submit(kChange, {{"username", name}, {"oldpassword", old}, {"newpassword", "new"}, {"repassword", repeated}},
+        Submit(kChange,
+               {{"username", name}, {"oldpassword", old}, {"newpassword", "new"}, {"repassword", repeated}},
                "mod_btn");
         return Toast();
     };
@@ -121,8 +125,8 @@ TEST_F(AccountTest, AChangedPasswordCountsOnceThePlayerSignsInWithIt) {
     game().Click(kChange + "/mod_close_btn");
     game().Click(kMenu + "/Anchor/acc_close_btn");
     game().Click(kStart + "/start_btn");
-    game().WaitUntil("the kept password to be refused", [&] { return !game().IsShown("MaskPanel"); });
-    if (game().IsShown("SelectPanel")) DismissDialog();
+    game().WaitGone("MaskPanel");
+    EXPECT_EQ(Toast(), ScriptText("Server_wrong_password")) << "the old password is still the one kept";
     ASSERT_TRUE(game().IsShown(kStart));
 
     OpenForm("acc_login_btn");

@@ -32,7 +32,9 @@ protected:
     }
 };
 
-std::string SpriteOf(const Object& widget, std::string_view path) { return widget.Get<Sprite>(path).sprite_name(); }
+std::string SpriteOf(const Object& widget, std::string_view path) {
+    return widget.Get<Sprite>(path).sprite_name();
+}
 
 /// The label's text, or "hidden".
 std::string Shown(const Object& widget, std::string_view path) {
@@ -67,7 +69,8 @@ TEST_F(WidgetsTest, ADialogRunsTheChosenActionOfItsLatestRequestAndThenCloses) {
     GUIRoot::ShowGUI("SelectPanel", {"third", "Yes", nullptr, "No", note('e')});
     game().Click("SelectPanel/double_panel/no");
 
-    GUIRoot::ShowGUI("SelectPanel", {"fourth", "OK", {kForever, [] { GUIRoot::ShowGUI("SelectPanel", {"fifth"}); }}});
+    GUIRoot::ShowGUI("SelectPanel",
+                     {"fourth", "OK", {kForever, [] { GUIRoot::ShowGUI("SelectPanel", {"fifth"}); }}});
     game().Click("SelectPanel/single_panel/single");
     EXPECT_FALSE(GUIRoot::HasGUI("SelectPanel"));
     EXPECT_EQ(ran, "e");
@@ -126,13 +129,16 @@ TEST_F(WidgetsTest, AFullLoadingScreenWaitsForABattleButOtherwiseOpensTheHall) {
 TEST_F(WidgetsTest, IconsTakeTheirFrameCountAndClick) {
     IconPanel& icons = *IconPanel::Instance;
     EXPECT_FALSE(icons.GetIcon("no_such_res", {}, "check"));
-    for (const auto& [quality, frame] : {std::pair{2, "djframe-purple"}, {13, "djframe-y_sp"},
-                                         {17, "djframe-blue_sp"}, {7, "djframe-blue"}}) {
+    for (const auto& [quality, frame] : {std::pair{2, "djframe-purple"},
+                                         {13, "djframe-y_sp"},
+                                         {17, "djframe-blue_sp"},
+                                         {7, "djframe-blue"}}) {
         EXPECT_EQ(SpriteOf(*icons.GetIcon("item_res", {}, "check", quality), "frame"), frame);
     }
 
     int clicks = 0;
-    Object& icon = *icons.GetIcon("item_res", {"icon", {kForever, [&](Object&) { ++clicks; }}}, "check", 3, 25);
+    Object& icon =
+        *icons.GetIcon("item_res", {"icon", {kForever, [&](Object&) { ++clicks; }}}, "check", 3, 25);
     Attach(icon, *game().Find("IconPanel")).SetName("mine");
     EXPECT_EQ(icon.Get<Sprite>("icon").atlas(), "common");
     EXPECT_EQ(Shown(icon, "num"), "25");
@@ -195,7 +201,8 @@ TEST_F(WidgetsTest, CupBadgesFanTheirStarsAndCountPastTheLastTier) {
 
 TEST_F(WidgetsTest, TheBackBarFollowsTheStoreAndItsMode) {
     const std::string account = "BackPanel/Anchor_top_left/account_info/";
-    for (const auto& [mode, level, cup] : {std::tuple{3, false, false}, {1, false, true}, {2, true, false}, {0, true, true}}) {
+    for (const auto& [mode, level, cup] :
+         {std::tuple{3, false, false}, {1, false, true}, {2, true, false}, {0, true, true}}) {
         GUIRoot::ShowGUI("BackPanel", {mode});
         EXPECT_EQ(game().IsShown(account + "exp"), level) << mode;
         EXPECT_EQ(game().IsShown(account + "cup_btn"), cup) << mode;
@@ -205,7 +212,8 @@ TEST_F(WidgetsTest, TheBackBarFollowsTheStoreAndItsMode) {
     self::add_resource(kResourceSnow, 12);
     EXPECT_EQ(game().Text("BackPanel/Anchor_top_right/snow_pro/num"), "12");
     EXPECT_EQ(game().Text("BackPanel/Anchor_top_right/gold_pro/num"), "0.0005");
-    EXPECT_EQ(game().Find("BackPanel/Anchor_top_right/snow_pro")->Get<engine::Animator>().current_state(), "jewel_up");
+    EXPECT_EQ(game().Find("BackPanel/Anchor_top_right/snow_pro")->Get<engine::Animator>().current_state(),
+              "jewel_up");
     game().Click("BackPanel/Anchor_top_right/gold_pro/qixp");
     EXPECT_EQ(game().Text("DetailPanel/normal_des/name"), Config::get_t_resource(kResourceTokenPoint)->name);
 
@@ -220,7 +228,8 @@ TEST_F(WidgetsTest, TheBackBarFollowsTheStoreAndItsMode) {
 
 TEST_F(WidgetsTest, TheRewardPopUpShowsKnownRewardsAndOpensTheirCards) {
     self::add_item(kHorn, 3);
-    GUIRoot::ShowGUI("GainPanel", {std::vector<Rds>{{kRewardItem, kHorn, 2}, {kRewardItem, 404, 1},
+    GUIRoot::ShowGUI("GainPanel", {std::vector<Rds>{{kRewardItem, kHorn, 2},
+                                                    {kRewardItem, 404, 1},
                                                     {kRewardHeadFrame, 2, 30},
                                                     {kRewardResource, kResourceTokenPoint, 5}}});
     game().StepSeconds(1.2f);
@@ -235,8 +244,9 @@ TEST_F(WidgetsTest, TheRewardPopUpShowsKnownRewardsAndOpensTheirCards) {
 
     GUIRoot::ShowGUI("DetailPanel", {"11+3"});
     EXPECT_FALSE(game().IsShown("DetailPanel/normal_des"));
-    EXPECT_THAT(game().Text("DetailPanel/exp_des/desc"),
-                testing::ContainsRegex(fmt::format("(^|[^0-9]){}([^0-9]|$)", Config::get_t_talent(3)->param3 / 100)));
+    EXPECT_THAT(
+        game().Text("DetailPanel/exp_des/desc"),
+        testing::ContainsRegex(fmt::format("(^|[^0-9]){}([^0-9]|$)", Config::get_t_talent(3)->param3 / 100)));
     game().Click("DetailPanel/bg");
     game().Click("GainPanel/bg");
     EXPECT_FALSE(GUIRoot::HasGUI("GainPanel"));

@@ -45,11 +45,14 @@ TEST_F(Tour, SharedPopUps) {
     };
     show("dialog", "SelectPanel", {ScriptText("PlayerData_002"), ScriptText("PlayerData_003")});
     show("dialog_choice", "SelectPanel",
-         {ScriptText("GameTcp_002"), ScriptText("GameTcp_003"), nullptr, ScriptText("SelectPanel_001")});
+         {ScriptText("GameTcp_004"), ScriptText("GameTcp_005"), nullptr, ScriptText("GameTcp_007")});
     show("wait_mask", "MaskPanel", {});
     show("rewards", "GainPanel",
-         {std::vector<Rds>{{kRewardResource, kResourceGold, 500}, {kRewardResource, kResourceTokenPoint, 125},
-                           {kRewardItem, 10002006, 3}, {kRewardHeadFrame, 4, 1}, {kRewardFashion, 302, 1}}});
+         {std::vector<Rds>{{kRewardResource, kResourceGold, 500},
+                           {kRewardResource, kResourceTokenPoint, 125},
+                           {kRewardItem, 10002006, 3},
+                           {kRewardHeadFrame, 4, 1},
+                           {kRewardFashion, 302, 1}}});
     show("detail_item", "DetailPanel", {DetailKey(kRewardItem, 50010001)});
     show("detail_talent", "DetailPanel", {"11+3"});
 }
@@ -70,11 +73,13 @@ TEST_F(Tour, FactoryWidgetsUnderTheBackBar) {
     float x = -760;
     int quality = 0;
     for (const char* model : {"item_res", "effect_res", "role_res", "battle_item_res", "reward_res"}) {
-        Object& icon = Attach(*icons.GetIcon(model, {}, "head_1002", 11 + quality++ % 3, 25), sheet, {x += 160, 280});
+        Object& icon =
+            Attach(*icons.GetIcon(model, {}, "head_1002", 11 + quality++ % 3, 25), sheet, {x += 160, 280});
         for (const Ref<Object>& mark : icon.children()) mark->SetActive(true);
     }
     for (const char* model : {"avatar_res", "social_res", "avatar_res_mask"}) {
-        Attach(*AvaIconPanel::Instance->GetAvatarSex(model, {}, self::player->avatar_on(), "", 2, 0), sheet, {x += 160, 280});
+        Attach(*AvaIconPanel::Instance->GetAvatarSex(model, {}, self::player->avatar_on(), "", 2, 0), sheet,
+               {x += 160, 280});
     }
     Attach(icons.GetCup(27, false, true, true), sheet, {-460, -400});
     Attach(icons.GetCup(48, false, true, true), sheet, {40, -400});
