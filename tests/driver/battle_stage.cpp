@@ -1,0 +1,93 @@
+#include "tests/driver/battle_stage.h"
+
+#include "game/data/self.h"
+#include "game/flow/battle_state_tcp.h"
+#include "game/flow/battle_tcp.h"
+#include "game/flow/game_tcp.h"
+#include "game/flow/state.h"
+#include "game/net/message.h"
+#include "game/net/proto/codec.h"
+#include "game/net/proto/team.pb.h"
+
+namespace test {
+namespace {
+
+using namespace game;
+
+const engine::Vec2 kMiddle(40, 36);
+const engine::Vec2 kOutOfSight(-26, 0);
+
+void ConnectToMatch(const s_net_message& message) {
+    const auto match = Decode<protocol::game::smsg_hall_team_match_notice>(message.buffer);
+    self::battle_code = match.code();
+    BattleStateTcp::Init(match.tcp_ip(), match.tcp_port());
+    BattleTcp::Connect(match.udp_ip(), match.udp_port());
+}
+
+void EnterTeamBattle(Driver& driver) {
+    const Subscription found = Message::register_net_handle(opclient_t::SMSG_MATCH_TEAM_NOTICE, {kForever, &ConnectToMatch});
+    protocol::game::cmsg_team_create team;
+    team.set_team_type(1);
+    GameTcp::Send(opclient_t::CMSG_TEAM_CREATE, team);
+    protocol::game::cmsg_hall_match_team match;
+    match.set_op(1);
+    GameTcp::Send(opclient_t::CMSG_MATCH_TEAM_OP, match, {opclient_t::SMSG_MATCH_TEAM_NOTICE});
+    driver.WaitUntil("a team battle", [] { return State::cur_state == GameState::ss_battle; });
+}
+
+}  // namespace
+
+BattleStage::BattleStage(Driver& driver, Kind kind) {
+    if (kind == kOnlineTeam) {
+        EnterTeamBattle(driver);
+    } else {
+        State::ChangeState(GameState::ss_ofbattle);
+    }
+    driver.Wait("BattlePanel");
+    driver.WaitUntil("the players", [] { return BattlePlayers::me && BattlePlayers::init_item; });
+    driver.WaitGone("LoadPanel");
+
+    for (const auto& player : BattlePlayers::players_list) {
+        if (player->is_local()) continue;
+        (player->player.camp == me().player.camp ? allies_ : enemies_).push_back(player.get());
+        player->player.is_ai = 0;
+        BattlePlayers::Stop1(*player, 0);
+        Place(*player, kOutOfSight);
+    }
+    for (const auto& penguin : BattlePlayers::penguin_list) {
+        penguin->player.SetHome(kParkingPoint);
+        penguin->player.SetPosition(kParkingPoint);
+    }
+    Place(me(), {0, 0});
+    driver.StepSeconds(1);
+}
+
+void BattleStage::Place(BattleAnimal& unit, engine::Vec2 offset) {
+    const engine::Vec2 point = (kMiddle + offset) * static_cast<float>(kWorldUnitsPerSceneUnit);
+    unit.animal.SetPosition({static_cast<int>(point.x), static_cast<int>(point.y)});
+    BattlePlayers::UpdateCell(unit);
+    BattlePlayers::view().UnitRevived(unit);
+}
+
+void BattleStage::KnockOut(BattleAnimal& killer, BattleAnimal& victim) {
+    victim.animal.hp = 0;
+    BattlePlayers::jisha(killer, victim);
+}
+
+BattleAnimalBoss& BattleStage::SummonBoss(engine::Vec2 offset) {
+    BattleAnimalBoss& boss = *BattlePlayers::Boss;
+    BattlePlayers::Fuhuo(boss);
+    boss.player.boss_birth_time = BattlePlayers::zhen;
+    Place(boss, offset);
+    return boss;
+}
+
+void BattleStage::WakeRobots() const {
+    for (const auto& player : BattlePlayers::players_list) {
+        if (player->is_local()) continue;
+        player->player.is_ai = 1;
+        player->player.SetHome(player->player.position());
+    }
+}
+
+}  // namespace test

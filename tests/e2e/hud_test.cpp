@@ -1,0 +1,260 @@
+#include <gmock/gmock.h>
+
+#include "engine/scene/quality.h"
+#include "game/battle_view/control/battle.h"
+#include "game/battle_view/hud/battle_panel.h"
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/flow/state.h"
+#include "game/shell/prelude.h"
+#include "tests/driver/battle_stage.h"
+#include "tests/driver/game_test.h"
+
+namespace test {
+namespace {
+
+using namespace game;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+class Hud : public GameTest {
+protected:
+    BattleStage& Enter(BattleStage::Kind kind = BattleStage::kOfflineSingle) {
+        return stage_.emplace(LaunchToHall(), kind);
+    }
+
+    static BattlePanel& hud() { return *Battle::battle_panel; }
+    static Object& BarOf(const BattleAnimal& bp) { return hud().Child("bottomleft/hp_panel/" + bp.animal.guid); }
+    static bool Shows(const std::string& path) { return hud().Child(path).active_in_hierarchy(); }
+    std::string Text(const std::string& path) { return game().Text("BattlePanel/" + path); }
+    void Click(const std::string& path) { game().Click("BattlePanel/" + path); }
+    /// Long enough for everything that is refreshed now and then.
+    void Settle() { game().StepSeconds(0.4f); }
+
+    static std::vector<std::string> TextsBelow(const std::string& path) {
+        std::vector<std::string> texts;
+        for (const Ref<Label>& label : hud().Child(path).GetComponentsInChildren<Label>()) texts.push_back(label->text());
+        return texts;
+    }
+
+private:
+    std::optional<BattleStage> stage_;
+};
+
+TEST_F(Hud, BarsShowHealthEnergyAndMedalsOfThoseInSight) {
+    BattleStage& stage = Enter();
+    BattleAnimalPlayer& enemy = stage.enemy(0);
+    BattleStage::Place(enemy, {3, 0});
+    enemy.player.score = 90'000;
+    enemy.player.cost = 450;
+    Settle();
+    const Object& bar = BarOf(enemy);
+    const auto value = [&](const char* path) { return bar.Get<ProgressBar>(path).value(); };
+    ASSERT_TRUE(bar.active());
+    EXPECT_GT(bar.position().x, BarOf(stage.me()).position().x + 100);
+    EXPECT_EQ(bar.Get<Sprite>("bg/hp/fill").sprite_name(), "zdxt_005");
+    EXPECT_EQ(bar.Get<Sprite>("icon").sprite_name(), "mc_one");
+    EXPECT_TRUE(bar.Child("pow_bg/pow_1/border").active());
+    EXPECT_FALSE(bar.Child("pow_bg/pow_2/border").active());
+    EXPECT_NEAR(value("pow_bg/pow_2"), 0.5f, 0.3f);
+    EXPECT_EQ(value("pow_bg/pow_3"), 0);
+
+    enemy.player.hp = enemy.attr->max_hp() / 2;
+    game().StepSeconds(0.2f);
+    EXPECT_NEAR(value("bg/hp"), 0.5f, 0.05f);
+    EXPECT_NEAR(value("bg/hpbg"), 0.9f, 0.02f);
+    game().StepSeconds(1);
+    EXPECT_NEAR(value("bg/hpbg"), value("bg/hp"), 0.05f);
+
+    enemy.add_attr_value(slot::kMaxHp, 600, true);
+    Settle();
+    const int ticks = std::ranges::count(bar.Child("bg").children(), "jg_copy", [](auto& c) { return c->name(); });
+    EXPECT_EQ(ticks, (enemy.attr->max_hp() - 1) / 250);
+
+    enemy.add_attr_value(slot::kInvisible, 1, true);
+    stage.me().add_attr_value(slot::kInvisible, 1, true);
+    Settle();
+    EXPECT_FALSE(bar.active());
+    EXPECT_TRUE(BarOf(stage.me()).active());
+}
+
+TEST_F(Hud, NumbersComeOutOneAtATimeForEachUnit) {
+    BattleStage& stage = Enter();
+    game().StepSeconds(2);
+    for (const char* text : {"11", "12", "13"}) hud().add_text(stage.me(), text, FloatingText::kDamage);
+    hud().add_text(stage.enemy(0), "21", FloatingText::kCritical);
+    const auto numbers = [] { return TextsBelow("bottomleft/num_panel"); };
+    game().Step();
+    EXPECT_THAT(numbers(), testing::UnorderedElementsAre("11", "21"));
+    game().StepSeconds(0.25f);
+    EXPECT_THAT(numbers(), SizeIs(3));
+    game().StepSeconds(1);
+    EXPECT_THAT(numbers(), ElementsAre("13"));
+    game().StepSeconds(0.3f);
+    EXPECT_THAT(numbers(), IsEmpty());
+}
+
+TEST_F(Hud, KillsAreReportedInTurnAndCountedOnTheBoard) {
+    BattleStage& stage = Enter();
+    for (int i = 0; i < 3; ++i) BattleStage::KnockOut(stage.me(), stage.enemy(i));
+    stage.enemy(3).player.score = 90'000;
+    Settle();
+    for (int i = 0; i < 3; ++i, game().StepSeconds(3)) {
+        EXPECT_EQ(Text("top/kill_report/right_role"), stage.enemy(i).player.name);
+        EXPECT_EQ(Text("top/kill_report/text"), i < 2 ? "knocked out" : "Hat trick!");
+    }
+    EXPECT_FALSE(Shows("top/kill_report"));
+
+    EXPECT_EQ(Text("topright/mb/kill"), "3");
+    EXPECT_EQ(Text("topright/rank/rank_list0/name"), stage.enemy(3).player.name);
+    Click("topright/rank/toggle/killRankBtn");
+    EXPECT_EQ(Text("topright/rank/rank_list0/name"), stage.me().player.name);
+    EXPECT_EQ(Text("topright/rank/rank_list_me/score"), "[D0A851FF]3");
+    EXPECT_EQ(Text("topright/rank/rank_list_me/rank"), "[D0A851FF]2") << "still the place by score";
+}
+
+TEST_F(Hud, TheDeathReportEndsWithTheRevivalHoweverLateItOpens) {
+    BattleStage& stage = Enter();
+    BattleStage::KnockOut(stage.enemy(0), stage.me());
+    Settle();
+    EXPECT_THAT(Text("die_report/text"), HasSubstr(stage.enemy(0).player.name));
+    EXPECT_EQ(Text("die_report/fuhuo"), "5");
+    game().StepSeconds(4);
+    EXPECT_EQ(Text("die_report/fuhuo"), "1");
+
+    hud().InitBattlePanel();
+    EXPECT_EQ(Text("die_report/text"), "You were knocked out");
+    game().WaitUntil("the revival", [&] { return !stage.me().is_die; }, 2);
+    EXPECT_FALSE(Shows("die_report"));
+}
+
+TEST_F(Hud, TheClockCountsDownInStages) {
+    Enter();
+    const auto leave = [&](int seconds) {
+        Battle::exTime = BattlePlayers::zhen + seconds * kFramesPerSecond + 18 - 8 * 60 * kFramesPerSecond;
+        Settle();
+    };
+    leave(121);
+    EXPECT_EQ(Text("topright/mb/time"), "02:01");
+    EXPECT_FALSE(Shows("top/time_panel/title"));
+    leave(119);
+    EXPECT_EQ(Text("top/time_panel/title/end_time_normal"), "01:59");
+    EXPECT_TRUE(self::IsRevisability);
+    leave(10);
+    EXPECT_EQ(Text("top/time_panel/title/end_time_red"), "00:10");
+    EXPECT_FALSE(Shows("top/time_panel/title/end_time_normal"));
+    EXPECT_FALSE(self::IsRevisability);
+}
+
+TEST_F(Hud, SpecialSkillsNeedEnergyExceptToLeaveTheSnowman) {
+    BattleStage& stage = Enter();
+    battle_player& me = stage.me().player;
+    me.cost = BattlePlayers::POWERUP - 1;
+    game().TapKey(engine::Key::k1);
+    game().Wait("MessagePanel", 1);
+    EXPECT_FALSE(me.is_xueren);
+
+    me.cost = BattlePlayers::POWERUP;
+    game().TapKey(engine::Key::k1);
+    game().WaitUntil("the snowman", [&] { return me.is_xueren; }, 2);
+    game().StepSeconds(2);
+    me.cost = 0;
+    game().TapKey(engine::Key::k1);
+    game().WaitUntil("the child again", [&] { return !me.is_xueren; }, 2);
+}
+
+TEST_F(Hud, AQualityChoiceAppliesOnlyWhenConfirmed) {
+    Enter();
+    const int before = self::quality;
+    ASSERT_NE(before, 0);
+    for (const char* last : {"close_btn", "quality_ok_btn"}) {
+        EXPECT_EQ(self::quality, before);
+        Click("topright/mb/picQua");
+        Click("quality_panel/low");
+        EXPECT_TRUE(Shows("quality_panel/low/tip"));
+        Click(std::string("quality_panel/") + last);
+        EXPECT_FALSE(Shows("quality_panel"));
+    }
+    EXPECT_EQ(engine::Quality::level(), 0);
+    LaunchToHall();
+    EXPECT_EQ(self::quality, 0);
+}
+
+TEST_F(Hud, ArrowsAndTheBossPanelFollowTheirTargets) {
+    BattleStage& stage = Enter();
+    stage.enemy(0).player.score = 90'000;
+    stage.me().player.score = 80'000;
+    BattleAnimalBoss& boss = BattleStage::SummonBoss({0, 24});
+    Settle();
+    EXPECT_LT(hud().Child("center/guid/first").position().x, -900);
+    EXPECT_TRUE(Shows("center/guid/first"));
+    EXPECT_FALSE(Shows("center/guid/sec")) << "that is the local player";
+    EXPECT_TRUE(Shows("center/guid/boss_sign"));
+    EXPECT_EQ(Text("topleft/boss_info/time_label"), "01:30");
+
+    BattleStage::Place(stage.enemy(0), {3, 0});
+    BattleStage::KnockOut(stage.me(), boss);
+    Settle();
+    for (const char* gone : {"center/guid/first", "center/guid/boss_sign", "topleft/boss_info"}) {
+        EXPECT_FALSE(Shows(gone)) << gone;
+    }
+
+    stage.me().add_buff(buff_ids::kBossCrown, 0, 1900);
+    Settle();
+    EXPECT_EQ(Text("left/buff/label"), "1");
+    game().WaitGone("BattlePanel/left/buff", 2);
+}
+
+TEST_F(Hud, TeamMessagesGoThroughTheServerAndShowFiveAtATime) {
+    BattleStage& stage = Enter(BattleStage::kOnlineTeam);
+    const auto messages = [] { return TextsBelow("left/team_msg_panel"); };
+    EXPECT_EQ(BarOf(stage.ally(0)).Get<Sprite>("bg/hp/fill").sprite_name(), "zdxt_004");
+    EXPECT_THAT(TextsBelow("center/teamer_guide_panel"),
+                ElementsAre(stage.ally(0).player.name, stage.ally(1).player.name));
+
+    Click("topright/kjMsg");
+    hud().Child("topright/cts").child(1).SetName("help");
+    Click("topright/cts/help/2");
+    EXPECT_FALSE(Shows("topright/cts"));
+    game().WaitUntil("the message", [&] { return !messages().empty(); }, 2);
+    EXPECT_THAT(messages(), ElementsAre(EndsWith(stage.me().player.name + "[-] : Help!")));
+    game().StepSeconds(2.2f);
+
+    BattlePlayers::BattleInsideMsg1(stage.enemy(0).player.guid, 1);
+    for (int i = 0; i < 7; ++i) BattlePlayers::BattleInsideMsg1(stage.ally(0).player.guid, 1);
+    Settle();
+    EXPECT_THAT(messages(), SizeIs(5));
+    game().StepSeconds(2);
+    EXPECT_THAT(messages(), SizeIs(2));
+
+    stage.enemy(0).player.score = 50'000;
+    stage.ally(0).player.score = stage.ally(1).player.score = 30'000;
+    Settle();
+    Click("topright/rank/toggle/killRankBtn");
+    EXPECT_EQ(Text("topright/rank/rank_list0/name"), Config::get_t_teamid(stage.me().player.camp)->name);
+    EXPECT_FALSE(Shows("topright/rank/rank_list2"));
+}
+
+TEST_F(Hud, LeavingInTheMiddleOfEverythingLeavesNothingRunning) {
+    BattleStage& stage = Enter();
+    hud().show_boss_tips("in {0}", 9, true);
+    game().StepSeconds(1.2f);
+    EXPECT_EQ(Text("top/tips"), "in 8");
+    BattleStage::KnockOut(stage.enemy(0), stage.enemy(1));
+    BattleStage::KnockOut(stage.enemy(0), stage.me());
+    Settle();
+
+    State::ChangeState(GameState::ss_hall);
+    game().Wait("HallPanel");
+    game().WaitGone("LoadPanel");
+    const BattleStage next(game(), BattleStage::kOfflineSingle);
+    EXPECT_EQ(Text("top/tips"), "");
+    EXPECT_FALSE(Shows("top/kill_report"));
+    EXPECT_TRUE(BarOf(next.me()).active());
+}
+
+}  // namespace
+}  // namespace test
