@@ -16,7 +16,6 @@ namespace {
 using namespace game;
 using testing::ElementsAre;
 using testing::EndsWith;
-using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
 
@@ -120,7 +119,7 @@ TEST_F(Hud, TheDeathReportEndsWithTheRevivalHoweverLateItOpens) {
     BattleStage& stage = Enter();
     BattleStage::KnockOut(stage.enemy(0), stage.me());
     Settle();
-    EXPECT_THAT(Text("die_report/text"), HasSubstr(stage.enemy(0).player.name));
+    EXPECT_EQ(Text("die_report/text"), "Knocked out by [FFC83D]" + stage.enemy(0).player.name + "[-]");
     EXPECT_EQ(Text("die_report/fuhuo"), "5");
     game().StepSeconds(4);
     EXPECT_EQ(Text("die_report/fuhuo"), "1");
@@ -168,19 +167,20 @@ TEST_F(Hud, SpecialSkillsNeedEnergyExceptToLeaveTheSnowman) {
 
 TEST_F(Hud, AQualityChoiceAppliesOnlyWhenConfirmed) {
     Enter();
-    const int before = self::quality;
-    ASSERT_NE(before, 0);
     for (const char* last : {"close_btn", "quality_ok_btn"}) {
-        EXPECT_EQ(self::quality, before);
+        EXPECT_EQ(self::quality, 0);
         Click("topright/mb/picQua");
-        Click("quality_panel/low");
-        EXPECT_TRUE(Shows("quality_panel/low/tip"));
+        Click("quality_panel/mid");
+        EXPECT_TRUE(Shows("quality_panel/mid/tip"));
         Click(std::string("quality_panel/") + last);
         EXPECT_FALSE(Shows("quality_panel"));
     }
-    EXPECT_EQ(engine::Quality::level(), 0);
+    EXPECT_EQ(engine::Quality::level(), 1);
+
+    engine::Quality::SetLevel(0);
     LaunchToHall();
-    EXPECT_EQ(self::quality, 0);
+    EXPECT_EQ(self::quality, 1);
+    EXPECT_EQ(engine::Quality::level(), 1);
 }
 
 TEST_F(Hud, ArrowsAndTheBossPanelFollowTheirTargets) {

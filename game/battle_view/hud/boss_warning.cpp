@@ -1,6 +1,6 @@
 #include "game/battle_view/hud/boss_warning.h"
 
-#include "game/data/tables/config.h"
+#include "engine/core/replace_all.h"
 
 namespace game {
 namespace {
@@ -25,7 +25,7 @@ void BossWarning::show_boss_tips(const std::string& text, int count, bool sound)
 void BossWarning::PlayTimesForLabel() {
     if (!wave_state || total_sound_times < 1) return;
     if (boss_sound) hud_.PlaySound("boss_warning");
-    tips_label_->SetText(Config::Format(boss_tips, {total_sound_times}));
+    tips_label_->SetText(engine::ReplaceAll(boss_tips, "{0}", std::to_string(total_sound_times)));
     tips_->Play();
     if (--total_sound_times > 0)
         hud_.AddTimer(

@@ -5,7 +5,7 @@
 #include "game/battle/battle_operation.h"
 #include "game/battle_view/input/skill_release.h"
 #include "game/data/self.h"
-#include "game/data/tables/config.h"
+#include "engine/core/replace_all.h"
 #include "game/net/message.h"
 
 namespace game {
@@ -34,7 +34,7 @@ void DeathReport::show_die(const BattleAnimal* re_bp) {
     self::IsScope = false;
     Message::add_message(SkillReleaseMessage(Skillrelease::Die));
     die_report_->Get<Label>("text").SetText(
-        re_bp ? Config::Format(ScriptText("BattlePanel_016"), {re_bp->animal.name})
+        re_bp ? engine::ReplaceAll(ScriptText("BattlePanel_016"), "{0}", re_bp->animal.name)
               : ScriptText("BattlePanel_017"));
 
     const int ms_dead = BattlePlayers::MsSince(BattlePlayers::me->animal.death_time);

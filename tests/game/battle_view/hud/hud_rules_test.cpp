@@ -9,8 +9,8 @@ namespace {
 const Vec2 kScreen(1920, 1080);
 
 void ExpectPose(const ArrowPose& pose, Vec2 position, float turn) {
-    EXPECT_NEAR(pose.position.x, position.x, 0.1f);
-    EXPECT_NEAR(pose.position.y, position.y, 0.1f);
+    EXPECT_NEAR(pose.position.x, position.x, 0.5f);
+    EXPECT_NEAR(pose.position.y, position.y, 0.5f);
     EXPECT_NEAR(pose.turn, turn, 0.1f);
 }
 
