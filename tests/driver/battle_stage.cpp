@@ -14,6 +14,8 @@ namespace {
 
 using namespace game;
 
+/// The world lays no more while it counts this much.
+constexpr int kEnoughSnow = 10'000;
 const engine::Vec2 kMiddle(40, 36);
 const engine::Vec2 kOutOfSight(-26, 0);
 
@@ -25,7 +27,8 @@ void ConnectToMatch(const s_net_message& message) {
 }
 
 void EnterTeamBattle(Driver& driver) {
-    const Subscription found = Message::register_net_handle(opclient_t::SMSG_MATCH_TEAM_NOTICE, {kForever, &ConnectToMatch});
+    const Subscription found =
+        Message::register_net_handle(opclient_t::SMSG_MATCH_TEAM_NOTICE, {kForever, &ConnectToMatch});
     protocol::game::cmsg_team_create team;
     team.set_team_type(1);
     GameTcp::Send(opclient_t::CMSG_TEAM_CREATE, team);
@@ -33,6 +36,14 @@ void EnterTeamBattle(Driver& driver) {
     match.set_op(1);
     GameTcp::Send(opclient_t::CMSG_MATCH_TEAM_OP, match, {opclient_t::SMSG_MATCH_TEAM_NOTICE});
     driver.WaitUntil("a team battle", [] { return State::cur_state == GameState::ss_battle; });
+}
+
+/// Nothing is left to hit or feed anybody by chance.
+void ClearField() {
+    while (!BattlePlayers::effects.empty()) BattlePlayers::del_effect(BattlePlayers::effects.begin()->first);
+    while (!BattlePlayers::items.empty())
+        BattlePlayers::del_item(BattlePlayers::items.begin()->first, nullptr);
+    BattlePlayers::item_num[item_kind::kSnow] = kEnoughSnow;
 }
 
 }  // namespace
@@ -59,7 +70,9 @@ BattleStage::BattleStage(Driver& driver, Kind kind) {
         penguin->player.SetPosition(kParkingPoint);
     }
     Place(me(), {0, 0});
+    ClearField();
     driver.StepSeconds(1);
+    for (const auto& player : BattlePlayers::players_list) player->set_hp(player->attr->max_hp(), false);
 }
 
 void BattleStage::Place(BattleAnimal& unit, engine::Vec2 offset) {

@@ -26,7 +26,9 @@ protected:
     }
 
     static BattlePanel& hud() { return *Battle::battle_panel; }
-    static Object& BarOf(const BattleAnimal& bp) { return hud().Child("bottomleft/hp_panel/" + bp.animal.guid); }
+    static Object& BarOf(const BattleAnimal& bp) {
+        return hud().Child("bottomleft/hp_panel/" + bp.animal.guid);
+    }
     static bool Shows(const std::string& path) { return hud().Child(path).active_in_hierarchy(); }
     std::string Text(const std::string& path) { return game().Text("BattlePanel/" + path); }
     void Click(const std::string& path) { game().Click("BattlePanel/" + path); }
@@ -35,7 +37,8 @@ protected:
 
     static std::vector<std::string> TextsBelow(const std::string& path) {
         std::vector<std::string> texts;
-        for (const Ref<Label>& label : hud().Child(path).GetComponentsInChildren<Label>()) texts.push_back(label->text());
+        for (const Ref<Label>& label : hud().Child(path).GetComponentsInChildren<Label>())
+            texts.push_back(label->text());
         return texts;
     }
 
@@ -70,7 +73,8 @@ TEST_F(Hud, BarsShowHealthEnergyAndMedalsOfThoseInSight) {
 
     enemy.add_attr_value(slot::kMaxHp, 600, true);
     Settle();
-    const int ticks = std::ranges::count(bar.Child("bg").children(), "jg_copy", [](auto& c) { return c->name(); });
+    const int ticks =
+        std::ranges::count(bar.Child("bg").children(), "jg_copy", [](auto& c) { return c->name(); });
     EXPECT_EQ(ticks, (enemy.attr->max_hp() - 1) / 250);
 
     enemy.add_attr_value(slot::kInvisible, 1, true);
@@ -126,7 +130,8 @@ TEST_F(Hud, TheDeathReportEndsWithTheRevivalHoweverLateItOpens) {
 
     hud().InitBattlePanel();
     EXPECT_EQ(Text("die_report/text"), "You were knocked out");
-    game().WaitUntil("the revival", [&] { return !stage.me().is_die; }, 2);
+    game().WaitUntil(
+        "the revival", [&] { return !stage.me().is_die; }, 2);
     EXPECT_FALSE(Shows("die_report"));
 }
 
@@ -158,11 +163,13 @@ TEST_F(Hud, SpecialSkillsNeedEnergyExceptToLeaveTheSnowman) {
 
     me.cost = BattlePlayers::POWERUP;
     game().TapKey(engine::Key::k1);
-    game().WaitUntil("the snowman", [&] { return me.is_xueren; }, 2);
+    game().WaitUntil(
+        "the snowman", [&] { return me.is_xueren; }, 2);
     game().StepSeconds(2);
     me.cost = 0;
     game().TapKey(engine::Key::k1);
-    game().WaitUntil("the child again", [&] { return !me.is_xueren; }, 2);
+    game().WaitUntil(
+        "the child again", [&] { return !me.is_xueren; }, 2);
 }
 
 TEST_F(Hud, AQualityChoiceAppliesOnlyWhenConfirmed) {
@@ -219,7 +226,8 @@ TEST_F(Hud, TeamMessagesGoThroughTheServerAndShowFiveAtATime) {
     hud().Child("topright/cts").child(1).SetName("help");
     Click("topright/cts/help/2");
     EXPECT_FALSE(Shows("topright/cts"));
-    game().WaitUntil("the message", [&] { return !messages().empty(); }, 2);
+    game().WaitUntil(
+        "the message", [&] { return !messages().empty(); }, 2);
     EXPECT_THAT(messages(), ElementsAre(EndsWith(stage.me().player.name + "[-] : Help!")));
     game().StepSeconds(2.2f);
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/replace_all.h"
 #include "game/battle/battle_operation.h"
 #include "game/battle_view/input/skill_release.h"
 #include "game/data/self.h"
-#include "engine/core/replace_all.h"
 #include "game/net/message.h"
 
 namespace game {

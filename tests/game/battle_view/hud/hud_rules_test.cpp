@@ -20,9 +20,9 @@ TEST(ArrowGeometry, ArrowsSitInsideTheEdgeAndPointOutwards) {
         Vec2 position;
         float turn;
     } cases[] = {
-        {{0, 5}, {0, 520}, 0},         {{0, -5}, {0, -520}, 180},           {{5, 0}, {940, 0}, -90},
-        {{-5, 0}, {-940, 0}, 90},      {{-7e5f, 7e5f}, {-520, 520}, 45},    {{-3, -3}, {-520, -520}, 135},
-        {{3, -3}, {520, -520}, 225},   {{4, 1}, {940, 235}, -75.96f},
+        {{0, 5}, {0, 520}, 0},       {{0, -5}, {0, -520}, 180},        {{5, 0}, {940, 0}, -90},
+        {{-5, 0}, {-940, 0}, 90},    {{-7e5f, 7e5f}, {-520, 520}, 45}, {{-3, -3}, {-520, -520}, 135},
+        {{3, -3}, {520, -520}, 225}, {{4, 1}, {940, 235}, -75.96f},
     };
     for (const auto& [direction, position, turn] : cases) {
         SCOPED_TRACE(testing::Message() << direction.x << ", " << direction.y);
@@ -44,9 +44,10 @@ TEST(ArrowGeometry, ALabelCarriesItsPointerOnTheOuterSide) {
 }
 
 TEST(HudTexts, LatencyAndFrameRateChangeColourAtTheirThresholds) {
-    const std::pair<int, const char*> pings[] = {
-        {9, "[00ff00]<10ms[-]"},   {10, "[00ff00]10ms[-]"},   {80, "[00ff00]80ms[-]"},     {81, "[ffff00]81ms[-]"},
-        {150, "[ffff00]150ms[-]"}, {151, "[ff0000]151ms[-]"}, {2000, "[ff0000]2000ms[-]"}, {2001, "[ff0000]>2000ms[-]"}};
+    const std::pair<int, const char*> pings[] = {{9, "[00ff00]<10ms[-]"},     {10, "[00ff00]10ms[-]"},
+                                                 {80, "[00ff00]80ms[-]"},     {81, "[ffff00]81ms[-]"},
+                                                 {150, "[ffff00]150ms[-]"},   {151, "[ff0000]151ms[-]"},
+                                                 {2000, "[ff0000]2000ms[-]"}, {2001, "[ff0000]>2000ms[-]"}};
     for (const auto& [ping, text] : pings) EXPECT_EQ(PingText(ping), text);
 
     const std::pair<int, const char*> rates[] = {
@@ -55,11 +56,12 @@ TEST(HudTexts, LatencyAndFrameRateChangeColourAtTheirThresholds) {
 }
 
 TEST(HudTexts, StreaksAreCalledFromThreeToEightButNeverAgainstTheBoss) {
-    const std::tuple<int, bool, const char*, const char*> cases[] = {{2, false, "BattlePanel_018", ""},
-                                                                     {3, false, "BattlePanel_025", "killrs_001"},
-                                                                     {7, false, "BattlePanel_021", "killrs_005"},
-                                                                     {9, false, "BattlePanel_020", "killrs_006"},
-                                                                     {5, true, "BattlePanel_019", ""}};
+    const std::tuple<int, bool, const char*, const char*> cases[] = {
+        {2, false, "BattlePanel_018", ""},
+        {3, false, "BattlePanel_025", "killrs_001"},
+        {7, false, "BattlePanel_021", "killrs_005"},
+        {9, false, "BattlePanel_020", "killrs_006"},
+        {5, true, "BattlePanel_019", ""}};
     for (const auto& [streak, boss, key, sound] : cases) {
         EXPECT_EQ(CallForKill(streak, boss).key, key);
         EXPECT_EQ(CallForKill(streak, boss).sound, sound);
