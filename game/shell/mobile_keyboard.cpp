@@ -3,18 +3,13 @@
 #include <array>
 
 #include "engine/core/input.h"
+#include "game/shell/platform_config.h"
 #include "game/shell/shell_hooks.h"
 
 namespace game {
 namespace {
 
 constexpr std::array kSlotKeys = {engine::Key::k1, engine::Key::k2, engine::Key::k3};
-
-#ifdef _WIN32
-constexpr bool kOnWindows = true;
-#else
-constexpr bool kOnWindows = false;
-#endif
 
 }  // namespace
 
@@ -33,7 +28,7 @@ void GameMobileKeyBoard::OnUpdate() {
 }
 
 void PCDetectionMark::OnEnable() {
-    if (const Ref<Object> mark = object().Find("indicate")) mark->SetActive(kOnWindows);
+    if (const Ref<Object> mark = object().Find("indicate")) mark->SetActive(platform_config_common::is_desktop);
 }
 
 }  // namespace game

@@ -9,8 +9,7 @@ namespace game {
 enum class SkillType { None, Skill_1, Skill_2, Skill_3 };
 
 /// Keys that stand in for the battle's buttons. 1, 2 and 3 post {"skillrelease", SkillType}; with Alt they
-/// post
-/// {"talent", "1"} and so on.
+/// post {"talent", "1"} and so on.
 class GameMobileKeyBoard : public engine::Component {
 public:
     static constexpr const char* kMessage = "MobileKeyBoard";
@@ -19,7 +18,7 @@ private:
     void OnUpdate() override;
 };
 
-/// Shows its child "indicate" on Windows desktops only.
+/// Shows its child "indicate" on desktops only.
 class PCDetectionMark : public engine::Component {
 public:
     static constexpr std::string_view kTypeName = "PCDetectionMark";

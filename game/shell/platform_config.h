@@ -16,6 +16,8 @@ struct platform_config_common {
     static inline bool m_debug = false;
     /// Selects the column of the text tables.
     static inline int32_t languageType = 0;
+    /// There is a mouse and a keyboard; without them the battle is laid out for thumbs.
+    static inline bool is_desktop = true;
     static constexpr int GameFrameRate = 30;
     static constexpr std::string_view AppName = "Glimmock";
 

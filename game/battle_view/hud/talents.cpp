@@ -1,0 +1,71 @@
+#include "game/battle_view/hud/talents.h"
+
+#include <fmt/core.h>
+
+#include "engine/core/replace_all.h"
+#include "game/battle/battle_operation.h"
+#include "game/data/tables/config.h"
+#include "game/units/unit_records.h"
+
+namespace game {
+namespace {
+
+constexpr std::size_t kOffers = 3;
+/// Its table value is in hundredths.
+constexpr int kFractionalTalent = 3;
+
+const t_talent* TakeAtRandom(std::vector<const t_talent*>& talents) {
+    const auto drawn = talents.begin() + BattleOperation::random(0, std::ssize(talents));
+    const t_talent* talent = *drawn;
+    talents.erase(drawn);
+    return talent;
+}
+
+}  // namespace
+
+TalentLevels OwnedTalents(const battle_player& player) {
+    TalentLevels owned;
+    for (std::size_t i = 0; i < player.talent_id.size(); ++i) owned[player.talent_id[i]] = player.talent_level.at(i);
+    return owned;
+}
+
+int TalentLevel(const battle_player& player, int id) { return OwnedTalents(player)[id]; }
+
+std::vector<const t_talent*> TalentCandidates(const battle_player& player) {
+    TalentLevels owned = OwnedTalents(player);
+    std::vector<const t_talent*> candidates;
+    for (const auto& [id, talent] : Config::t_talents) {
+        if (owned[id] < talent.max_level) candidates.push_back(&talent);
+    }
+    return candidates;
+}
+
+std::vector<TalentReel> DrawTalentReels(const std::vector<const t_talent*>& candidates) {
+    std::vector<TalentReel> reels;
+    for (std::vector<const t_talent*> left = candidates; !left.empty() && reels.size() < kOffers;) {
+        const t_talent* offer = TakeAtRandom(left);
+        reels.push_back({offer, offer, offer});
+    }
+    for (TalentReel& reel : reels) {
+        std::vector<const t_talent*> decoys = candidates;
+        std::erase(decoys, reel.offer);
+        if (!decoys.empty()) reel.above = TakeAtRandom(decoys);
+        if (!decoys.empty()) reel.below = TakeAtRandom(decoys);
+    }
+    return reels;
+}
+
+std::string TalentName(const t_talent& talent, int level) {
+    return engine::ReplaceAll(talent.desc1, "{N1}", std::to_string(level));
+}
+
+double TalentValue(const t_talent& talent, int level) {
+    // Dividing last keeps 3 times 0.8 from reading 2.4000000000000004.
+    return talent.param3 * level / (talent.id == kFractionalTalent ? 100.0 : 1.0);
+}
+
+std::string TalentEffect(const t_talent& talent, double value) {
+    return engine::ReplaceAll(talent.desc2, "{N2}", fmt::format("{}", value));
+}
+
+}  // namespace game
