@@ -1,5 +1,10 @@
-#include "app/wire.h"
+// The battle's on-screen sticks.
+
 #include "engine/core/templates.h"
 #include "game/battle_view/input/joystick.h"
 
-void app::WireSticks() { engine::Templates::Register<game::Joystick>(); }
+namespace app {
+
+void WireSticks() { engine::Templates::Register<game::Joystick>(); }
+
+}  // namespace app

@@ -63,7 +63,7 @@ void FlightEffects::ReplaceSkill() {
 
 void FlightEffects::AddPassSkPoint(const Object& control) {
     hud_.PlaySound("click");
-    const std::optional<int> id = engine::ParseNumber<int>(control.name());
+    const std::optional<int> id = engine::TryParseNumber<int>(control.name());
     if (!id || !Config::get_t_talent(*id) || !BattlePlayers::me) return;
     if (TalentLevel(BattlePlayers::me->player, *id) == kTopPassiveLevel) return;
 

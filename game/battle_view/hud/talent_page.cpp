@@ -109,7 +109,7 @@ void TalentPage::ShowAttributes(const BattleAnimalPlayer& me) {
                   Gain((attr.range() - attr.init_range()) / kShownUnit)),
         Breakdown(InHundreds(attr.speed()), InHundreds(attr.init_speed()),
                   GainOrLoss(InHundreds(attr.speed() - attr.init_speed()))),
-        fmt::format("[55DD77]{}%[-]", me.attr_value[slot::kCritical]),
+        fmt::format("[55DD77]{}%[-]", me.attr_value[slot::kCriticalChance]),
         fmt::format("[55DD77]{}[-]", me.attr_value[slot::kRegeneration]),
     };
     int number = 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/parse_number.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/hud/battle_panel.h"
@@ -129,7 +130,7 @@ void TalentRoll::PickByKey(const std::string& number) {
 
 void TalentRoll::Pick(Object& card) {
     hud_.PlaySound("addskill");
-    const int id = std::stoi(card.Get<Label>("hide_text").text());
+    const int id = engine::ParseNumber<int>(card.Get<Label>("hide_text").text());
     HideTalentPanel();
     talent_time_list.push_back({id, card});
     // Last: offline, the pick is applied and the next roll opened inside this call.
