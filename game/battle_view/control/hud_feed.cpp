@@ -53,4 +53,18 @@ void HudFeed::show_die(BattleAnimal* killer) { Tell(&BattlePanel::show_die, kill
 
 void HudFeed::fuhuoInit() { Tell(&BattlePanel::fuhuoInit); }
 
+void HudFeed::zhimang(BattleAnimalPlayer& bp, bool on) { Tell(&BattlePanel::zhimang, bp, on); }
+
+void HudFeed::ShowTalentPanel() { Tell(&BattlePanel::ShowTalentPanel); }
+
+void HudFeed::TalentFly(int talent_id) { Tell(&BattlePanel::TalentFly, talent_id); }
+
+void HudFeed::UnNormalState(int buff_id) { Tell(&BattlePanel::UnNormalState, buff_id); }
+
+void HudFeed::AddMainSkill(int position) { Tell(&BattlePanel::AddMainSkill, position); }
+
+void HudFeed::PickUpAnimation(const BattleAnimalPlayer&, double from, double to, bool bar) {
+    Tell(&BattlePanel::PickUpAnimation, from, to, bar);
+}
+
 }  // namespace game

@@ -18,10 +18,16 @@ public:
     void show_kill(BattleAnimal& victim, BattleAnimal& killer, int streak) override;
     void show_boss_tips(const std::string& text, int seconds, bool sound) override;
     void ShowBattleInsideMsg(BattleAnimalPlayer& sender, const t_battle_msg& row) override;
+    void zhimang(BattleAnimalPlayer& bp, bool on) override;
 
     void InitBattlePanel() override;
     void show_die(BattleAnimal* killer) override;
     void fuhuoInit() override;
+    void ShowTalentPanel() override;
+    void TalentFly(int talent_id) override;
+    void UnNormalState(int buff_id) override;
+    void AddMainSkill(int position) override;
+    void PickUpAnimation(const BattleAnimalPlayer& bp, double from, double to, bool bar) override;
 };
 
 }  // namespace game

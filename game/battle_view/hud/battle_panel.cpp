@@ -5,6 +5,14 @@
 #include "game/aftermath/results/result_screen.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/hud/boss_info.h"
+#include "game/battle_view/hud/exp_bar.h"
+#include "game/battle_view/hud/flight_effects.h"
+#include "game/battle_view/hud/flight_player.h"
+#include "game/battle_view/hud/skill_buttons.h"
+#include "game/battle_view/hud/state_icons.h"
+#include "game/battle_view/hud/talent_balls.h"
+#include "game/battle_view/hud/talent_page.h"
+#include "game/battle_view/hud/talent_roll.h"
 #include "game/battle_view/hud/boss_warning.h"
 #include "game/battle_view/hud/death_report.h"
 #include "game/battle_view/hud/floating_numbers.h"
@@ -53,6 +61,7 @@ void BattlePanel::OnInit() {
     quick_messages_ = std::make_unique<QuickMessages>(*this);
     boss_info_ = std::make_unique<BossInfo>(*this);
     boss_warning_ = std::make_unique<BossWarning>(*this);
+    InitSkills();
     InitEndScreens();
 
     RegisterMessage();
@@ -70,6 +79,10 @@ void BattlePanel::InitBattlePanel() {
     quick_messages_->Reset();
     kill_feed_->Reset();
     rank_board_->WriteCaptions();
+    skill_buttons_->Reset(*BattlePlayers::me);
+    zhimang(*BattlePlayers::me, BattlePlayers::me->attr->is_zhimang());
+    state_icons_->InitUnNormalState();
+    ResetGrowth();
     if (BattlePlayers::me->is_die) {
         show_die(nullptr);
     } else {
@@ -88,7 +101,11 @@ void BattlePanel::UpdateBattlePanel() {
     death_report_->Update();
     numbers_->Update();
     if (IsTeamBattle()) quick_messages_->Update();
+    exp_bar_->UpdateExpProgress();
+    flights_->Animation();
+    state_icons_->UnNormalStateAnimation();
     kill_feed_->Update();
+    if (Battle::is_newplayer_guide) skill_buttons_->CheckSkIcon(*BattlePlayers::me);
     clock_->Update();
 
     tick_ += Time::real_delta();
@@ -100,6 +117,8 @@ void BattlePanel::UpdateBattlePanel() {
 
 void BattlePanel::RefreshReadouts() {
     death_report_->Refresh();
+    skill_buttons_->update_cd(*BattlePlayers::me);
+    exp_bar_->ShowLevel(BattlePlayers::me->player.level);
     clock_->Refresh();
     if (IsTeamBattle()) {
         RefreshRankByTeam();
@@ -117,6 +136,7 @@ void BattlePanel::fuhuoInit() {
     if (!BattlePlayers::me) return;
     // A report opened in the last second has no countdown to close it.
     HideDeathReport();
+    ResetGrowth();
 }
 
 }  // namespace game

@@ -24,6 +24,15 @@ class RankBoard;
 class Standings;
 class TeamArrows;
 
+class ExpBar;
+class FlightEffects;
+class FlightPlayer;
+class SkillButtons;
+class StateIcons;
+class TalentBalls;
+class TalentPage;
+class TalentRoll;
+
 class CupScreen;
 class DetailScreen;
 class ResultScreen;
@@ -93,7 +102,22 @@ public:
     /// Brings out the board and the clock, which the tutorial starts without.
     void ShowRankPanel();
 
-    // Skills, experience, talents, flights and states.
+    // Skills, experience, talents, flights and states: battle_panel_skills.cpp.
+
+    void ShowTalentPanel();
+    void HideTalentPanel();
+    void HideTalentPage();
+    /// The world has applied the local player's pick; only one made on this display flies.
+    void TalentFly(int change_talent_id);
+    /// Spends a point on the talent that the control is named after.
+    void AddPassSkPoint(const Object& control);
+    /// The local player has picked up a skill, for wheel `ps`.
+    void AddMainSkill(int ps);
+    /// Its experience, as level plus fraction, has gone from `s` to `t`; with `exp_bar` an orb flies.
+    void PickUpAnimation(double s, double t, bool exp_bar);
+    /// It has been given that buff.
+    void UnNormalState(int buff_id);
+    void zhimang(const BattleAnimalPlayer& bp, bool flag);
 
     // End screens, in the order in which they follow each other: aftermath/results/battle_panel_ending.cpp.
 
@@ -124,6 +148,9 @@ public:
 
 private:
     void RegisterMessage();
+    void InitSkills();
+    /// Shows the local player's talents and experience as they are now, with no animation.
+    void ResetGrowth();
     void InitEndScreens();
     void HideEndScreens();
     /// The work that is done ten times a second.
@@ -146,6 +173,15 @@ private:
     std::unique_ptr<QuickMessages> quick_messages_;
     std::unique_ptr<BossInfo> boss_info_;
     std::unique_ptr<BossWarning> boss_warning_;
+
+    std::unique_ptr<FlightPlayer> flights_;
+    std::unique_ptr<SkillButtons> skill_buttons_;
+    std::unique_ptr<ExpBar> exp_bar_;
+    std::unique_ptr<TalentRoll> talent_roll_;
+    std::unique_ptr<TalentBalls> talent_balls_;
+    std::unique_ptr<TalentPage> talent_page_;
+    std::unique_ptr<StateIcons> state_icons_;
+    std::unique_ptr<FlightEffects> flight_effects_;
 
     std::unique_ptr<BattleOutcome> outcome_;
     std::unique_ptr<ResultScreen> result_screen_;

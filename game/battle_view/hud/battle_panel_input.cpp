@@ -6,6 +6,8 @@
 #include "game/battle_view/hud/quality_panel.h"
 #include "game/battle_view/hud/quick_messages.h"
 #include "game/battle_view/hud/rank_board.h"
+#include "game/battle_view/hud/skill_buttons.h"
+#include "game/battle_view/hud/talent_roll.h"
 #include "game/data/tables/config.h"
 #include "game/net/prompts.h"
 #include "game/shell/mobile_keyboard.h"
@@ -55,10 +57,15 @@ void BattlePanel::OnPress(Object& go, bool state) {
 
 void BattlePanel::MobileKeyBoardEvent(const s_message& message) {
     const Params& arguments = message.m_object;
-    if (arguments.Text(0) == "skillrelease") {
+    if (arguments.Text(0) == "talent") {
+        talent_roll_->PickByKey(arguments.Text(1));
+    } else if (arguments.Text(0) == "skillrelease") {
         const auto slot = arguments.Get<SkillType>(1);
         if (slot == SkillType::Skill_1) RequestSpecialSkill(skill_ids::kSnowman);
         if (slot == SkillType::Skill_2) RequestSpecialSkill(skill_ids::kSprint);
+        if (slot == SkillType::Skill_3 && BattlePlayers::me) {
+            skill_buttons_->OnWheelKey(*BattlePlayers::me, arguments.Or<Skillrelease>(2));
+        }
     }
 }
 
@@ -70,6 +77,10 @@ void BattlePanel::RequestSpecialSkill(int skill_id) {
     if (me.cost < BattlePlayers::POWERUP * skill->cost && !leaves_snowman) {
         prompts::ShowNoticeKey("BattlePanel_014");
         return;
+    }
+    // The tutorial's snowman has to sit its time out.
+    if (Battle::is_newplayer_guide && skill_id == skill_ids::kSnowman && !me.is_xueren) {
+        SetActive("bottomright/skill_mask_4", true);
     }
     Battle::send_release(skill_id, 0, 0, 0, 0);
 }

@@ -15,7 +15,9 @@ constexpr float kFading = -16;
 
 }  // namespace
 
-ExpBar::ExpBar(Object& bar) : exp_(bar.Get<ProgressBar>()), glow_(bar.Get<Sprite>("expft")) { Reset(1, 0); }
+ExpBar::ExpBar(Object& bar, Label& level) : exp_(bar.Get<ProgressBar>()), glow_(bar.Get<Sprite>("expft")), level_(level) { Reset(1, 0); }
+
+void ExpBar::ShowLevel(int level) { level_->SetText(fmt::format("{} {}", ScriptText("BattlePanel_004"), level)); }
 
 void ExpBar::Reset(int level, double fraction) {
     Stop();

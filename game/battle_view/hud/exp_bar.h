@@ -4,11 +4,13 @@
 
 namespace game {
 
-/// The experience bar. A position is a level plus the way to the next: 3.25 is a quarter past level 3.
+/// The level and the experience bar. A position is a level plus the way to the next, such as 3.25.
 class ExpBar {
 public:
     /// `bar` has the progress bar and, as its child "expft", the sprite that glows.
-    explicit ExpBar(Object& bar);
+    ExpBar(Object& bar, Label& level);
+
+    void ShowLevel(int level);
 
     /// Stands still at that level, with `fraction` of the bar filled.
     void Reset(int level, double fraction);
@@ -31,6 +33,7 @@ private:
 
     Ref<ProgressBar> exp_;
     Ref<Sprite> glow_;
+    Ref<Label> level_;
     double current_pos_ = 1;
     double end_pos_ = 1;
     bool exp_change_state_ = false;  ///< Animating.
