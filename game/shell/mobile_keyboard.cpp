@@ -28,7 +28,8 @@ void GameMobileKeyBoard::OnUpdate() {
 }
 
 void PCDetectionMark::OnEnable() {
-    if (const Ref<Object> mark = object().Find("indicate")) mark->SetActive(platform_config_common::is_desktop);
+    if (const Ref<Object> mark = object().Find("indicate"))
+        mark->SetActive(platform_config_common::is_desktop);
 }
 
 }  // namespace game

@@ -43,6 +43,7 @@ void BattlePanel::InitEndScreens() {
 void BattlePanel::show_end() {
     HideDeathReport();
     QuietenField();
+    HideTalentPage();
 
     *outcome_ = BattleOutcome::SumUp(self_player_level);
     const int rank = outcome_->own ? outcome_->own->rank : kNoRank;

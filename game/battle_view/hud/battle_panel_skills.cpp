@@ -21,7 +21,8 @@ void BattlePanel::InitSkills() {
     talent_balls_ = std::make_unique<TalentBalls>(*this);
     talent_page_ = std::make_unique<TalentPage>(*this);
     state_icons_ = std::make_unique<StateIcons>(object());
-    flight_effects_ = std::make_unique<FlightEffects>(*this, *flights_, *skill_buttons_, *exp_bar_, *talent_balls_);
+    flight_effects_ =
+        std::make_unique<FlightEffects>(*this, *flights_, *skill_buttons_, *exp_bar_, *talent_balls_);
 }
 
 void BattlePanel::ResetGrowth() {
@@ -39,7 +40,10 @@ void BattlePanel::ShowTalentPanel() { talent_roll_->ShowTalentPanel(); }
 
 void BattlePanel::HideTalentPanel() { talent_roll_->HideTalentPanel(); }
 
-void BattlePanel::HideTalentPage() { talent_page_->CloseTalentDetailInfo(); }
+void BattlePanel::HideTalentPage() {
+    talent_page_->CloseTalentDetailInfo();
+    SetActive("JsDesPanel", false);
+}
 
 void BattlePanel::TalentFly(int change_talent_id) {
     if (!BattlePlayers::me) return;
@@ -52,7 +56,13 @@ void BattlePanel::AddPassSkPoint(const Object& control) { flight_effects_->AddPa
 
 void BattlePanel::AddMainSkill(int ps) { flight_effects_->AddMainSkill(ps); }
 
-void BattlePanel::PickUpAnimation(double s, double t, bool exp_bar) { flight_effects_->PickUpAnimation(s, t, exp_bar); }
+void BattlePanel::PickUpAnimation(double s, double t, bool exp_bar) {
+    if (!BattlePlayers::me) return;
+    // A replay would store up an orb for every gain of the battle so far, and let them all fly at its end.
+    if (BattlePlayers::jiasu)
+        return exp_bar_->Reset(BattlePlayers::me->player.level, BattlePlayers::me->get_exp_per());
+    flight_effects_->PickUpAnimation(s, t, exp_bar);
+}
 
 void BattlePanel::UnNormalState(int buff_id) { state_icons_->UnNormalState(buff_id); }
 

@@ -15,9 +15,14 @@ constexpr float kFading = -16;
 
 }  // namespace
 
-ExpBar::ExpBar(Object& bar, Label& level) : exp_(bar.Get<ProgressBar>()), glow_(bar.Get<Sprite>("expft")), level_(level) { Reset(1, 0); }
+ExpBar::ExpBar(Object& bar, Label& level)
+    : exp_(bar.Get<ProgressBar>()), glow_(bar.Get<Sprite>("expft")), level_(level) {
+    Reset(1, 0);
+}
 
-void ExpBar::ShowLevel(int level) { level_->SetText(fmt::format("{} {}", ScriptText("BattlePanel_004"), level)); }
+void ExpBar::ShowLevel(int level) {
+    level_->SetText(fmt::format("{} {}", ScriptText("BattlePanel_004"), level));
+}
 
 void ExpBar::Reset(int level, double fraction) {
     Stop();
@@ -49,7 +54,8 @@ void ExpBar::UpdateExpProgress() {
 void ExpBar::UpdateExpLighting() {
     if (!light_state_) return;
     if (glow_->whiteness() >= kPeak) get_max_white_ = true;
-    const float whiteness = glow_->whiteness() + (get_max_white_ ? kFading : kBrightening) * Time::real_delta();
+    const float whiteness =
+        glow_->whiteness() + (get_max_white_ ? kFading : kBrightening) * Time::real_delta();
     glow_->SetWhiteness(std::max(whiteness, kPlain));
     if (get_max_white_ && whiteness <= kPlain) light_state_ = get_max_white_ = false;
 }

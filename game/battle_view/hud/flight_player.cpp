@@ -67,7 +67,8 @@ bool FlightPlayer::Advance(effect_path& flight) {
     const bool flying = flight.cur_t < flight.total_t;
     for (const single_path& path : flight.ms_path) {
         path.icon->SetLocalPosition(flying ? BattleOperation::BezierCurve(path.st_p, path.mid_p1, path.mid_p2,
-                                                                          path.ed_p, flight.cur_t / flight.total_t)
+                                                                          path.ed_p,
+                                                                          flight.cur_t / flight.total_t)
                                            : path.ed_p);
         path.icon->SetActive(flying);
     }

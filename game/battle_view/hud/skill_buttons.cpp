@@ -20,7 +20,8 @@ constexpr int kTutorialSnowmanMs = 20000;
 /// How much is left, from 1 to 0, of a wait that began at that frame.
 float ShareLeft(int since_frame, int duration_ms) {
     if (duration_ms <= 0) return 0;
-    return engine::Clamp01(1 - static_cast<float>((BattlePlayers::zhen - since_frame) * kFrameMs) / duration_ms);
+    return engine::Clamp01(1 -
+                           static_cast<float>((BattlePlayers::zhen - since_frame) * kFrameMs) / duration_ms);
 }
 
 int EnergyFor(const t_skill& row) { return row.cost * BattlePlayers::POWERUP; }
@@ -107,7 +108,8 @@ void SkillButtons::RefreshWheel(const BattleAnimalPlayer& me) {
     jskill_icon_->object().SetActive(is_held);
     jskill_cicle_->object().SetActive(ready);
     jskill_mask_->object().SetActive(is_held && !ready);
-    jskill_level_->SetFillAmount(static_cast<float>(me.player.cost) / (BattlePlayers::POWERUP * kEnergyCells));
+    jskill_level_->SetFillAmount(static_cast<float>(me.player.cost) /
+                                 (BattlePlayers::POWERUP * kEnergyCells));
     if (!is_held) {
         jskill_level_->object().SetActive(false);
         jskill_cd_->SetActive(false);

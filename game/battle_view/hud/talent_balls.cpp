@@ -14,7 +14,9 @@ constexpr float kPitch = 112;
 }  // namespace
 
 TalentBalls::TalentBalls(BattlePanel& hud)
-    : hud_(hud), talentBall_panel_(hud.Child("Bottom/foodsIcon")), talentBall_res_(hud.Child("Bottom/food_item")) {}
+    : hud_(hud),
+      talentBall_panel_(hud.Child("Bottom/foodsIcon")),
+      talentBall_res_(hud.Child("Bottom/food_item")) {}
 
 void TalentBalls::Show(const TalentLevels& owned) {
     for (const auto& [id, level] : owned) {

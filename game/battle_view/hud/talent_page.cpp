@@ -123,7 +123,8 @@ void TalentPage::UpdateLevelStar(const Object& tempTran, int star, bool isTween)
     while (row.child_count() < star) row.Child("star_res").Clone(row);
     for (int i = 0; i < row.child_count(); ++i) {
         row.child(i).SetActive(i < star);
-        if (const auto blink = row.child(i).GetComponent<TweenAlpha>()) blink->SetEnabled(isTween && i == star - 1);
+        if (const auto blink = row.child(i).GetComponent<TweenAlpha>())
+            blink->SetEnabled(isTween && i == star - 1);
     }
     row.Get<Grid>().Reposition();
 }

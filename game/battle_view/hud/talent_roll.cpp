@@ -53,7 +53,8 @@ void TalentRoll::ShowTalentPanel() {
     SetCardsTouchable(false);
     talent_show_panel_->SetActive(true);
     talent_title_panel_->SetActive(false);
-    hud_.AddRepeatTimer(kTimer, [this] { RollObj(); }, kFirstStepSeconds, kStepSeconds);
+    hud_.AddRepeatTimer(
+        kTimer, [this] { RollObj(); }, kFirstStepSeconds, kStepSeconds);
 }
 
 void TalentRoll::HideTalentPanel() {
@@ -67,7 +68,8 @@ void TalentRoll::RollObj() {
     for (roll_task_unit& reel : roll_process->process) {
         if (reel.s > 0 && reel.delay <= SecondsSince(roll_process->last_t)) Spin(reel);
     }
-    if (std::ranges::any_of(roll_process->process, [](const roll_task_unit& reel) { return reel.s > 0; })) return;
+    if (std::ranges::any_of(roll_process->process, [](const roll_task_unit& reel) { return reel.s > 0; }))
+        return;
 
     SetCardsTouchable(true);
     talent_title_panel_->SetActive(true);
@@ -96,7 +98,8 @@ void TalentRoll::SetUp() {
 void TalentRoll::ShowReel(const std::string& area_name, const TalentReel& reel) {
     const Object& area = talent_show_panel_->Child(area_name);
     const std::array talents = {reel.above, reel.offer, reel.below};
-    for (std::size_t i = 0; i < kIcons.size(); ++i) IconPanel::SetIcon(area.Get<Sprite>(kIcons[i]), talents[i]->icon);
+    for (std::size_t i = 0; i < kIcons.size(); ++i)
+        IconPanel::SetIcon(area.Get<Sprite>(kIcons[i]), talents[i]->icon);
 
     const t_talent& offer = *reel.offer;
     const int level = TalentLevel(BattlePlayers::me->player, offer.id) + 1;

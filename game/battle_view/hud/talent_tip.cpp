@@ -23,7 +23,8 @@ void BindTalentTip(BattlePanel& hud, Object& widget, int talent_id, bool round_u
         if (!tip->active()) return;
         const int level = std::max(TalentLevel(BattlePlayers::me->player, talent_id), 1);
         const double value = TalentValue(*talent, level);
-        tip->Get<Label>("talentDescBlock").SetText(TalentEffect(*talent, round_up ? std::ceil(value) : value));
+        tip->Get<Label>("talentDescBlock")
+            .SetText(TalentEffect(*talent, round_up ? std::ceil(value) : value));
         tip->SetPosition(pressed.position() + kAbove);
     });
 }

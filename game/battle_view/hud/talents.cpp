@@ -25,7 +25,8 @@ const t_talent* TakeAtRandom(std::vector<const t_talent*>& talents) {
 
 TalentLevels OwnedTalents(const battle_player& player) {
     TalentLevels owned;
-    for (std::size_t i = 0; i < player.talent_id.size(); ++i) owned[player.talent_id[i]] = player.talent_level.at(i);
+    for (std::size_t i = 0; i < player.talent_id.size(); ++i)
+        owned[player.talent_id[i]] = player.talent_level.at(i);
     return owned;
 }
 

@@ -90,8 +90,8 @@ void Joystick::Init() {
 
 void Joystick::OnStart() {
     if (IsDesktop()) {
-        keys_ = Message::register_handle(GameMobileKeyBoard::kMessage,
-                                         {this, &Joystick::MobileKeyBoardEvent_1});
+        keys_ =
+            Message::register_handle(GameMobileKeyBoard::kMessage, {this, &Joystick::MobileKeyBoardEvent_1});
     }
     SetBoxCollider();
 }
@@ -159,7 +159,8 @@ void Joystick::Release() {
 
     Rest();
     if (IsDesktop() && role_ == Role::kAttack) SetParked(false);
-    // The battle announces only the releases that fire. Left armed, a cancelled skill would take the next click.
+    // The battle announces only the releases that fire. Left armed, a cancelled skill would take the next
+    // click.
     if (role_ == Role::kSkill && isCancel) {
         self::IsScope = false;
         Message::add_message(SkillReleaseMessage(Skillrelease::Release));
@@ -190,7 +191,8 @@ void Joystick::CalculateJoystickAxis() {
     m_thumb->SetLocalPosition(Vec3(knob, 0));
     joystickAxis = knob / static_cast<float>(radius);
     if (m_fx) m_fx->SetLocalEulerAngles({0, 0, Axis2Angle(true)});
-    if (m_cancel) isCancel = glm::distance(*point, Vec2(m_cancel->object().position())) <= m_cancel->width() / 2;
+    if (m_cancel)
+        isCancel = glm::distance(*point, Vec2(m_cancel->object().position())) <= m_cancel->width() / 2;
 }
 
 float Joystick::Axis2Angle(bool in_degrees) const {
@@ -222,7 +224,8 @@ void Joystick::TakeMouse() {
             object().Get<HitCircle>().SetRadius(kButtonRadius);
         }
     }
-    if (input.WasPointerReleased(engine::kLeftMouseButton) && !input.IsPointerHeld(engine::kLeftMouseButton)) {
+    if (input.WasPointerReleased(engine::kLeftMouseButton) &&
+        !input.IsPointerHeld(engine::kLeftMouseButton)) {
         OnPress(false);
     }
 }
