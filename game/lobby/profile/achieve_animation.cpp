@@ -1,0 +1,144 @@
+#include "game/lobby/profile/achieve_animation.h"
+
+#include "game/data/rules/progress.h"
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/flow/game_tcp.h"
+#include "game/flow/state.h"
+#include "game/lobby/widgets/icon_panel.h"
+#include "game/net/message.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/net/proto/reward.pb.h"
+#include "game/shell/d.h"
+
+namespace game {
+namespace {
+
+constexpr Vec3 kPopUpPosition{0, 320, 0};
+
+constexpr const char* kBarTimer = "achieve_level_up";
+constexpr float kBarDelay = 0.17f;
+constexpr float kBarSecondsPerPoint = 0.02f;
+
+constexpr const char* kTimeOutTimer = "achieve_time_out";
+constexpr const char* kResumeTimer = "achieve_resume";
+constexpr float kResumeDelay = 1;
+
+bool IsInHall() { return State::cur_state == GameState::ss_hall; }
+
+}  // namespace
+
+void AchieveAnimation::OnInit() {
+    Instance = this;
+    OnReply(opclient_t::SMSG_ACHIEVE, &AchieveAnimation::SMSG_ACHIEVE);
+    OnReply(opclient_t::SMSG_ERROR, &AchieveAnimation::SMSG_ERROR);
+    CloseBG();
+}
+
+void AchieveAnimation::AddHallAchieve(int achieve_id, bool check) {
+    if (!Instance || !Config::get_t_achievement(achieve_id)) return;
+    Instance->hall_achieve_list.push_back(achieve_id);
+    if (!check && IsInHall()) CheckHallAchieve(false);
+}
+
+void AchieveAnimation::CheckHallAchieve(std::optional<bool> status) {
+    if (!Instance || (status.has_value() && Instance->hall_delay_status)) return;
+    if (!Instance->hall_achieve_state && !Instance->hall_achieve_list.empty()) Instance->CMSG_ACHIEVE();
+}
+
+void AchieveAnimation::SetDelayStatus(bool status) {
+    if (!Instance) return;
+    Instance->hall_delay_status = status;
+    if (!status) CheckHallAchieve();
+}
+
+int AchieveAnimation::GetCurrentAchieveLevel() {
+    for (int next = 1; next < Config::max_achieve_level; ++next) {
+        if (self::player->achieve_point() < Config::t_achievement_reward.at(next).total_point) return next - 1;
+    }
+    return Config::max_achieve_level;
+}
+
+void AchieveAnimation::CMSG_ACHIEVE() {
+    hall_achieve_state = true;
+    send_achieve = hall_achieve_list.front();
+    hall_achieve_list.pop_front();
+
+    protocol::game::cmsg_achieve request;
+    request.set_id(*send_achieve);
+    GameTcp::Send(opclient_t::CMSG_ACHIEVE, request, {opclient_t::SMSG_ACHIEVE});
+    D::Log("AchieveAnimation10");
+    const auto give_up = [this] {
+        if (IsClaiming()) hall_achieve_state = false;
+    };
+    AddTimer(kTimeOutTimer, give_up, GameTcp::kDefaultWaitSeconds);
+}
+
+void AchieveAnimation::SMSG_ACHIEVE() {
+    D::Log("AchieveAnimation11");
+    if (!send_achieve) return;
+    const int id = *std::exchange(send_achieve, std::nullopt);
+    OpenHallAchieve(id, GetCurrentAchieveLevel(), self::player->achieve_point());
+    rules::ClaimAchievement(*self::player, id);
+    Message::add_message({.name = "refresh_all_achieve"});
+}
+
+void AchieveAnimation::SMSG_ERROR() {
+    if (!IsClaiming()) return;
+    hall_achieve_state = false;
+    // An error does not say which request it refuses. If it was another's, the grant is right behind it, and
+    // must not be taken for that of the next claim.
+    const auto resume = [] {
+        if (IsInHall()) CheckHallAchieve(false);
+    };
+    AddTimer(kResumeTimer, resume, kResumeDelay);
+}
+
+void AchieveAnimation::OpenHallAchieve(int achieve_id, int level, int points) {
+    const t_achievement& achievement = *Config::get_t_achievement(achieve_id);
+    hall_achieve_state = true;
+    hall_achieve_obj = Child("normal_res").Clone(Child("Bottom"));
+    hall_achieve_obj->SetLocalPosition(kPopUpPosition);
+    hall_achieve_obj->SetActive(true);
+
+    Object& content = hall_achieve_obj->Child("content");
+    SetText(content.Child("tiaodai/label"), achievement.name);
+    SetText(content.Child("desc"), achievement.desc);
+    IconPanel::SetIcon(content.Get<Sprite>("icon"), achievement.icon);
+    OnClick(content.Child("ok_btn"), &AchieveAnimation::CloseHallAchieve);
+    OnClick(content.Child("can_btn"), [] { GUIRoot::ShowGUI("SharePanel", {2, "achieve_reach"}); });
+
+    level_bar_.emplace(*this, content, level, points, achievement.point);
+    AddRepeatTimer(kBarTimer, [this] { level_bar_->UpdateAchieveExpScroll(); }, kBarDelay, kBarSecondsPerPoint);
+    PlaySound("achievement");
+}
+
+void AchieveAnimation::CloseHallAchieve() {
+    RemoveRepeatTimer(kBarTimer);
+    hall_achieve_obj->Destroy();
+    hall_achieve_state = false;
+    CheckHallAchieve();
+}
+
+void AchieveAnimation::UpdateFightAchieve() {
+    if (!Instance || Instance->fightQueue.empty()) return;
+    FightToast& toast = Instance->fightQueue.front();
+    if (toast.shown_s <= 0) {
+        toast.widget->SetActive(true);
+        Instance->PlaySound("achievement");
+    }
+    toast.shown_s += Time::real_delta();
+    if (toast.shown_s < toast.need_s) return;
+    toast.widget->Destroy();
+    Instance->fightQueue.pop_front();
+}
+
+void AchieveAnimation::ClearFightQueue() {
+    if (Instance) Instance->fightQueue.clear();
+}
+
+void AchieveAnimation::CloseBG() {
+    if (Instance) Instance->SetActive("Panel", false);
+}
+
+}  // namespace game

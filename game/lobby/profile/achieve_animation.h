@@ -1,0 +1,62 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+
+#include "game/lobby/profile/achieve_level_bar.h"
+#include "game/shell/prelude.h"
+
+namespace game {
+
+/// Turns completed achievements into pop-ups: claims each from the server, shows it, and waits for the
+/// player's OK before it claims the next. It exists from sign-in on; until then the operations do nothing.
+class AchieveAnimation : public BEventListener {
+public:
+    static inline Ref<AchieveAnimation> Instance;
+
+    void OnInit() override;
+
+    /// Queues an achievement. Without `check`, a free queue starts at once when the game is in the hall.
+    static void AddHallAchieve(int achieve_id, bool check);
+    /// Claims the next one unless one is under way. Giving either value respects the hold; none ignores it.
+    static void CheckHallAchieve(std::optional<bool> status = {});
+    /// Holds the queue for a panel that must not be covered, or releases and resumes it.
+    static void SetDelayStatus(bool status);
+    /// The top level is reported as soon as the one below it is reached.
+    static int GetCurrentAchieveLevel();
+
+    /// Steps the toasts of a battle, once for each of its frames.
+    static void UpdateFightAchieve();
+    static void ClearFightQueue();
+    /// Achievements are not announced in mid-battle.
+    static void AddAnimation(Ref<Object> /*toast*/) {}
+
+    static void CloseBG();
+    /// Each pop-up brings its own backdrop.
+    static void OpenBG() {}
+
+private:
+    struct FightToast {
+        Ref<Object> widget;
+        float need_s = 0;  ///< Seconds to show it for.
+        float shown_s = 0;
+    };
+
+    void CMSG_ACHIEVE();
+    void SMSG_ACHIEVE();
+    void SMSG_ERROR();
+    bool IsClaiming() const { return hall_achieve_state && !hall_achieve_obj; }
+    void OpenHallAchieve(int achieve_id, int level, int points);
+    void CloseHallAchieve();
+
+    std::deque<int> hall_achieve_list;
+    /// From the claim until the OK, the refusal or the time-out.
+    bool hall_achieve_state = false;
+    bool hall_delay_status = false;
+    std::optional<int> send_achieve;  ///< The latest claim, until it is granted.
+    Ref<Object> hall_achieve_obj;
+    std::optional<AchieveLevelBar> level_bar_;
+    std::deque<FightToast> fightQueue;
+};
+
+}  // namespace game

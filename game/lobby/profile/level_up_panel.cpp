@@ -1,0 +1,23 @@
+#include "game/lobby/profile/level_up_panel.h"
+
+#include "game/lobby/profile/achieve_animation.h"
+
+namespace game {
+
+void LevelUpPanel::OnInit() {
+    OnClick("bg", &LevelUpPanel::Dismiss);
+    PlaySound("levelup");
+}
+
+void LevelUpPanel::OnParam(const Params& param) {
+    if (param.Has(0)) SetText("old_level/num", param.Text(0));
+    if (param.Has(1)) SetText("new_level/num", param.Text(1));
+    if (param.Has(2)) cj_panel = true;
+}
+
+void LevelUpPanel::Dismiss() {
+    CloseSelf();
+    if (cj_panel) AchieveAnimation::CheckHallAchieve();
+}
+
+}  // namespace game

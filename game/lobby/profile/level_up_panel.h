@@ -1,0 +1,20 @@
+#pragma once
+
+#include "game/shell/prelude.h"
+
+namespace game {
+
+/// Announces an account level-up: `{old level, new level}`. Any third argument makes closing it resume the
+/// achievement queue.
+class LevelUpPanel : public BEventListener {
+public:
+    void OnInit() override;
+    void OnParam(const Params& param) override;
+
+private:
+    void Dismiss();
+
+    bool cj_panel = false;  ///< The achievement queue waits for this pop-up.
+};
+
+}  // namespace game

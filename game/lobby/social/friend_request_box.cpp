@@ -1,0 +1,57 @@
+#include "game/lobby/social/friend_request_box.h"
+
+#include "engine/core/utf8.h"
+#include "game/data/self.h"
+#include "game/flow/game_tcp.h"
+#include "game/net/prompts.h"
+#include "game/net/proto/social.pb.h"
+
+namespace game {
+namespace {
+
+constexpr size_t kMostFriends = 50;
+constexpr size_t kLongestGreeting = 45;
+
+/// The whole characters that fit the length, counted as the server counts it.
+std::string Shortened(const std::string& text, size_t length) {
+    size_t kept = 0;
+    for (size_t end = 0; end < text.size(); kept = end) {
+        engine::NextCharacter(text, end);
+        if (engine::Utf16Length(std::string_view(text).substr(0, end)) > length) break;
+    }
+    return text.substr(0, kept);
+}
+
+}  // namespace
+
+FriendRequestBox::FriendRequestBox(BEventListener& panel, Object& box)
+    : box_(box), greeting_(box.Get<TextInput>("verify_input")) {
+    panel.OnClick(box.Child("ok"), [this] { AddFriend(); });
+    panel.OnClick(box.Child("no"), [this] { box_->SetActive(false); });
+    panel.OnReply(opclient_t::SMSG_SOCIAL_APPLY, [this] { SMSG_SOCIAL_APPLY(); });
+}
+
+void FriendRequestBox::Open(uint64_t target_guid) {
+    if (self::friend_guids.size() >= kMostFriends) {
+        return prompts::ShowDialogKey("NoticePanel_001", "NoticePanel_002");
+    }
+    add_guid_ = target_guid;
+    greeting_->SetText(ScriptText("NoticePanel_003"));
+    box_->SetActive(true);
+}
+
+void FriendRequestBox::AddFriend() {
+    if (greeting_->text().empty()) return prompts::ShowNoticeKey("NoticePanel_004");
+    protocol::game::cmsg_social_apply request;
+    request.set_target_guid(add_guid_);
+    request.set_verify(Shortened(greeting_->text(), kLongestGreeting));
+    GameTcp::Send(opclient_t::CMSG_SOCIAL_APPLY, request, {opclient_t::SMSG_SOCIAL_APPLY});
+    box_->SetActive(false);
+}
+
+void FriendRequestBox::SMSG_SOCIAL_APPLY() const {
+    prompts::ShowNoticeKey("NoticePanel_005");
+    self::del_social_guid(self::kBlackList, add_guid_);
+}
+
+}  // namespace game

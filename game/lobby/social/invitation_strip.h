@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/net/proto/fwd.h"
+#include "game/shell/prelude.h"
+
+namespace game {
+
+/// The pending team invitations, newest on top: one for each inviter, each with its own countdown.
+class InvitationStrip {
+public:
+    InvitationStrip(BEventListener& panel, Object& strip);
+
+    void Add(const protocol::game::smsg_team_invert& invitation);
+    void Remove(uint64_t inviter);
+    void Clear();
+    /// Call once a second.
+    void CountDown();
+
+private:
+    struct Invitation {
+        uint64_t inviter = 0;
+        std::string text;
+        int seconds_left = 0;
+    };
+
+    void InitInvertList();
+    void AddRow();
+    /// The rows stay until the server has answered.
+    static void Accept(uint64_t inviter);
+
+    BEventListener& panel_;
+    Ref<Object> strip_;
+    Ref<Grid> grid_;  ///< Its rows are reused by position.
+    std::vector<Invitation> invert_list_;
+};
+
+}  // namespace game

@@ -1,0 +1,113 @@
+#include "game/lobby/social/notice_panel.h"
+
+#include <algorithm>
+
+#include "game/data/self.h"
+#include "game/flow/state.h"
+#include "game/lobby/hall/hall_panel.h"
+#include "game/lobby/hall/hall_scene.h"
+#include "game/lobby/social/friend_panel.h"
+#include "game/net/message.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/net/proto/team.pb.h"
+#include "game/shell/d.h"
+
+namespace game {
+namespace {
+
+using namespace protocol::game;
+
+constexpr float kTickSeconds = 1;
+
+/// Values of `smsg_chat::type`.
+constexpr int kWorldLine = 0;
+constexpr int kHornLine = 1;
+
+}  // namespace
+
+void NoticePanel::OnInit() {
+    Instance = this;
+    ticker_.emplace(Child("Anchor_top"));
+    invitations_.emplace(*this, Child("Anchor_right"));
+    request_box_.emplace(*this, Child("verify_panel"));
+
+    OnReply(opclient_t::SMSG_GONGGAO, &NoticePanel::SMSG_GONGGAO);
+    OnReply(opclient_t::SMSG_CHAT, &NoticePanel::SMSG_CHAT);
+    OnReply(opclient_t::SMSG_SYS_INFO, &NoticePanel::SMSG_SYS_INFO);
+    OnReply(opclient_t::SMSG_SOCIAL_CHAT, &NoticePanel::SMSG_SOCIAL_CHAT);
+    OnReply(opclient_t::SMSG_TEAM_INVERT, &NoticePanel::SMSG_TEAM_INVERT);
+    OnReply(opclient_t::SMSG_TEAM_JOIN, &NoticePanel::SMSG_TEAM_JOIN);
+    AddRepeatTimer("NoticePanel", &NoticePanel::Tick, kTickSeconds, kTickSeconds);
+}
+
+void NoticePanel::RemoveInvert(const smsg_team_invert& invitation) {
+    invitations_->Remove(invitation.player().guid());
+}
+
+const chat_msg* NoticePanel::GetMsg(int pos) const {
+    return pos >= 1 && pos < std::ssize(chat_msg_) ? &chat_msg_[pos] : nullptr;
+}
+
+std::vector<chat_msg> NoticePanel::GetMsgType(std::optional<int> type_id) const {
+    std::vector<chat_msg> lines;
+    std::ranges::copy_if(chat_msg_, std::back_inserter(lines),
+                         [&](const chat_msg& line) { return !type_id || line.type_id == type_id; });
+    return lines;
+}
+
+void NoticePanel::ClearMsg() {
+    ticker_->Clear();
+    chat_msg_.clear();
+    social_msg_.clear();
+}
+
+void NoticePanel::Tick() {
+    invitations_->CountDown();
+    if (GUIRoot::HasGUI("StartPanel") || GUIRoot::HasGUI("LoadPanel")) {
+        ticker_->Stop();
+    } else {
+        ticker_->Tick();
+    }
+    HallScene::Instance().WeaponShow();
+}
+
+void NoticePanel::SMSG_GONGGAO(const smsg_gonggao& notice) { ticker_->AddNotice(notice.text()); }
+
+void NoticePanel::SMSG_CHAT(const smsg_chat& line) {
+    if (line.type() != kWorldLine && line.type() != kHornLine) return;
+    chat_msg_.push_back({line, chat_msg::kWorld});
+    if (HallPanel::Instance) HallPanel::Instance->SMSG_CHAT(line);
+    if (line.type() == kHornLine) ticker_->AddHorn(line.player_name(), line.name_color(), line.text());
+}
+
+void NoticePanel::SMSG_SYS_INFO(const smsg_sys_info& info) {
+    smsg_chat line;
+    line.set_text(info.text());
+    chat_msg_.push_back({line, chat_msg::kSystem});
+    if (HallPanel::Instance) HallPanel::Instance->SMSG_SYS_INFO(info);
+}
+
+void NoticePanel::SMSG_SOCIAL_CHAT(const smsg_chat& pushed) {
+    if (!self::player) return;
+    smsg_chat line = pushed;
+    line.set_time(TimerManager::now());
+    line.set_type(kWorldLine);
+    line.clear_region_id();
+
+    FriendPanel::SMSG_SOCIAL_CHAT(line);
+    HallPanel::ShowTip();
+    if (line.player_guid() != self::player->guid()) AddSocialMsg(line.player_guid(), line);
+}
+
+void NoticePanel::SMSG_TEAM_INVERT(const smsg_team_invert& invitation) {
+    D::LogError("玩家邀请");
+    if (State::cur_state == GameState::ss_hall) invitations_->Add(invitation);
+}
+
+void NoticePanel::SMSG_TEAM_JOIN(const smsg_team_join& reply) {
+    FiniInvert();
+    Message::add_message({.name = "team_join_msg"});
+    GUIRoot::ShowGUI("TeamPanel", {reply.team()});
+}
+
+}  // namespace game

@@ -1,0 +1,92 @@
+#include "game/lobby/social/private_chat_store.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/core/parse_number.h"
+#include "engine/io/device.h"
+#include "game/data/self.h"
+#include "game/lobby/social/friend_panel.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/net/proto/records/social.pb.h"
+
+namespace game {
+namespace {
+
+constexpr size_t kLinesPerPlayer = 30;
+
+engine::io::Settings& Settings() { return engine::io::Device::Current().settings(); }
+
+std::string OwnKey(std::string_view suffix) { return fmt::format("{}{}", self::player->guid(), suffix); }
+std::string FriendListKey() { return OwnKey("social_guids"); }
+std::string UnreadKey(uint64_t other) { return OwnKey(fmt::format("{}unread", other)); }
+
+void RemoveKeysOf(uint64_t other) {
+    Settings().Remove(OwnKey(fmt::format("{}record", other)));
+    Settings().Remove(UnreadKey(other));
+}
+
+void SaveUnreadTotal() {
+    Settings().SetInt(OwnKey("_total_unread_num"), self::unread_msg_num);
+    Settings().Save();
+}
+
+/// Entries that are no guid are skipped.
+std::vector<uint64_t> SavedFriends() {
+    std::vector<uint64_t> guids;
+    std::istringstream list(Settings().GetString(FriendListKey()));
+    for (std::string entry; std::getline(list, entry, ';');) {
+        if (entry.starts_with('+')) entry.erase(0, 1);
+        if (const auto guid = engine::ParseNumber<uint64_t>(entry)) guids.push_back(*guid);
+    }
+    return guids;
+}
+
+}  // namespace
+
+const PrivateChatStore::Lines* PrivateChatStore::GetSocialMsg(uint64_t guid) const {
+    const auto lines = social_msg_.find(guid);
+    return lines == social_msg_.end() ? nullptr : &lines->second;
+}
+
+void PrivateChatStore::AddSocialMsg(uint64_t guid, const protocol::game::smsg_chat& line) {
+    Lines& lines = social_msg_[guid];
+    lines.push_back(line);
+    if (lines.size() > kLinesPerPlayer) lines.pop_front();
+}
+
+void PrivateChatStore::DelSocialMsg(uint64_t guid) {
+    social_msg_.erase(guid);
+    if (!self::player) return;
+    RemoveKeysOf(guid);
+    SaveUnreadTotal();
+}
+
+void PrivateChatStore::LoadSocialMsg(const kez::social_t& relation) {
+    const std::string key = UnreadKey(relation.target_guid());
+    if (Settings().Has(key)) FriendPanel::AddUnreadMsg(relation.target_guid(), Settings().GetInt(key));
+}
+
+void PrivateChatStore::SaveSocialList() {
+    if (!self::player) return;
+    Settings().SetString(FriendListKey(), fmt::format("{}", fmt::join(self::friend_guids, ";")));
+    Settings().Save();
+}
+
+void PrivateChatStore::CheckSocialList() {
+    if (!self::player || !Settings().Has(FriendListKey())) return;
+    for (const uint64_t guid : SavedFriends()) {
+        if (self::social_type(guid) == self::kFriendList) continue;
+        self::unread_msg_num -= Settings().GetInt(UnreadKey(guid));
+        RemoveKeysOf(guid);
+    }
+    SaveUnreadTotal();
+}
+
+int PrivateChatStore::GetVipNameColor(const kez::social_t& relation) {
+    return std::max(0, relation.name_color());
+}
+
+}  // namespace game
