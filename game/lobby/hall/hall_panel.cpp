@@ -26,7 +26,6 @@ namespace {
 using namespace protocol::game;
 
 constexpr float kRefreshSeconds = 0.1f;
-constexpr Vec3 kCameraOffset{0, 0.6f, 3};
 constexpr int kRoleCameraDegrees = 47;
 constexpr int kDesignHeight = 1080;
 
@@ -84,7 +83,7 @@ void HallPanel::OnInit() {
 void HallPanel::SetUpScene() {
     HallScene::Instance().AddRole();
     HallScene::Instance().AddFashion();
-    LuaHelper::GetMapManager()->SetTargetCam(kCameraOffset);
+    LuaHelper::GetMapManager()->SetTargetCam(HallScene::kCameraOffset);
     if (const Ref<Object> holder = engine::World::Current().FindByName("Camera_UIRole")) {
         m_role_camera_ = holder->Get<engine::Camera>();
         m_role_camera_->field_of_view =

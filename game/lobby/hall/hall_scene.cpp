@@ -22,7 +22,6 @@ constexpr float kIdleSecondsBeforeWeapon = 0.2f;
 constexpr size_t kGreetingVoice = 1;
 constexpr Vec3 kSnowballPosition{1, 0.7f, 0};
 
-constexpr Vec3 kShowPosition{50, 0, 0};
 constexpr float kShowEffectSeconds = 3;
 constexpr float kShowDelay = 1;
 

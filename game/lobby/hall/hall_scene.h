@@ -13,6 +13,10 @@ struct t_role;
 class HallScene : public Singleton<HallScene>, public engine::Tracked {
 public:
     static constexpr float kRestingYaw = -45;
+    /// The camera offset that centres a role.
+    static constexpr Vec3 kCameraOffset{0, 0.6f, 3};
+    /// The second clearing, where new roles are presented.
+    static constexpr Vec3 kShowPosition{50, 0, 0};
 
     /// Forgets every model.
     void Init();

@@ -36,15 +36,15 @@ void FriendRequestBox::Open(uint64_t target_guid) {
         return prompts::ShowDialogKey("NoticePanel_001", "NoticePanel_002");
     }
     add_guid_ = target_guid;
-    greeting_->SetText(ScriptText("NoticePanel_003"));
+    greeting_->SetValue(ScriptText("NoticePanel_003"));
     box_->SetActive(true);
 }
 
 void FriendRequestBox::AddFriend() {
-    if (greeting_->text().empty()) return prompts::ShowNoticeKey("NoticePanel_004");
+    if (greeting_->value().empty()) return prompts::ShowNoticeKey("NoticePanel_004");
     protocol::game::cmsg_social_apply request;
     request.set_target_guid(add_guid_);
-    request.set_verify(Shortened(greeting_->text(), kLongestGreeting));
+    request.set_verify(Shortened(greeting_->value(), kLongestGreeting));
     GameTcp::Send(opclient_t::CMSG_SOCIAL_APPLY, request, {opclient_t::SMSG_SOCIAL_APPLY});
     box_->SetActive(false);
 }

@@ -38,8 +38,7 @@ std::vector<uint64_t> SavedFriends() {
     std::vector<uint64_t> guids;
     std::istringstream list(Settings().GetString(FriendListKey()));
     for (std::string entry; std::getline(list, entry, ';');) {
-        if (entry.starts_with('+')) entry.erase(0, 1);
-        if (const auto guid = engine::ParseNumber<uint64_t>(entry)) guids.push_back(*guid);
+        if (const auto guid = engine::TryParseNumber<uint64_t>(entry)) guids.push_back(*guid);
     }
     return guids;
 }
