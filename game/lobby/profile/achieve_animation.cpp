@@ -9,7 +9,6 @@
 #include "game/net/message.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/reward.pb.h"
-#include "game/shell/d.h"
 
 namespace game {
 namespace {
@@ -67,7 +66,7 @@ void AchieveAnimation::CMSG_ACHIEVE() {
     protocol::game::cmsg_achieve request;
     request.set_id(*send_achieve);
     GameTcp::Send(opclient_t::CMSG_ACHIEVE, request, {opclient_t::SMSG_ACHIEVE});
-    D::Log("AchieveAnimation10");
+    Log::Info("AchieveAnimation10");
     const auto give_up = [this] {
         if (IsClaiming()) hall_achieve_state = false;
     };
@@ -75,7 +74,7 @@ void AchieveAnimation::CMSG_ACHIEVE() {
 }
 
 void AchieveAnimation::SMSG_ACHIEVE() {
-    D::Log("AchieveAnimation11");
+    Log::Info("AchieveAnimation11");
     if (!send_achieve) return;
     const int id = *std::exchange(send_achieve, std::nullopt);
     OpenHallAchieve(id, GetCurrentAchieveLevel(), self::player->achieve_point());
