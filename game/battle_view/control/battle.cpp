@@ -16,6 +16,7 @@
 #include "game/flow/battle_state_tcp.h"
 #include "game/flow/battle_tcp.h"
 #include "game/flow/state.h"
+#include "game/lobby/profile/achieve_animation.h"
 #include "game/lobby/widgets/load_panel.h"
 #include "game/net/network_manager.h"
 #include "game/shell/gui_root.h"
@@ -98,6 +99,7 @@ void Battle::Update() {
     }
     BattlePlayers::Update();
     battle_panel->UpdateBattlePanel();
+    AchieveAnimation::UpdateFightAchieve();
     if (BattlePlayers::me) ReadInput();
 }
 
@@ -166,6 +168,7 @@ void Battle::OnDestroy() {
     GUIRoot::HideGUI(BattlePanel::kName, true);
     BattlePlayers::Fini();
     battle_panel = nullptr;
+    AchieveAnimation::ClearFightQueue();
 }
 
 void Battle::UpdateSelfData(std::shared_ptr<kez::player_t> player, const std::string& guid,

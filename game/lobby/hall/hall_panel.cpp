@@ -9,6 +9,9 @@
 #include "game/lobby/hall/hall_buttons.h"
 #include "game/lobby/hall/hall_scene.h"
 #include "game/lobby/hall/set_panel.h"
+#include "game/lobby/profile/achieve_animation.h"
+#include "game/lobby/social/friend_panel.h"
+#include "game/lobby/social/notice_panel.h"
 #include "game/lobby/social/social.h"
 #include "game/net/prompts.h"
 #include "game/net/proto/battle_entry.pb.h"
@@ -105,6 +108,7 @@ void HallPanel::BindButtons() {
     OnClick(kChat, [] { GUIRoot::ShowGUI("ChatPanel", {}); });
     OnClick(kSettings, [] { GUIRoot::ShowGUI("SetPanel", {SetPanel::kOnMenu}); });
     OnClick(kMail, [] { GameTcp::Send(opclient_t::CMSG_POST_LOOK, {opclient_t::SMSG_POST_LOOK}); });
+    OnClick(kFriends, [] { FriendPanel::SocialLook(self::kFriendList); });
 }
 
 void HallPanel::RegisterMessage() {
@@ -145,6 +149,7 @@ void HallPanel::ShowTip() {
         const int old_level = std::exchange(self::old_level, player.level());
         GUIRoot::ShowGUI("LevelUpPanel", {old_level, player.level(), true});
     } else {
+        AchieveAnimation::CheckHallAchieve(false);
     }
     player.set_duobao_num(std::max(player.duobao_num(), 0));
     player.set_advertisement_num(std::max(player.advertisement_num(), 0));
@@ -172,6 +177,7 @@ void HallPanel::LeaveFor(const std::string& panel, const Params& param) {
 }
 
 void HallPanel::SMSG_TEAM_CREATE(const smsg_team_create& reply) {
+    NoticePanel::Instance->FiniInvert();
     GUIRoot::ShowGUI("TeamPanel", {reply.team()});
     CloseSelf();
 }
@@ -188,6 +194,7 @@ void HallPanel::SMSG_POST_LOOK(const smsg_post_look& reply) {
 }
 
 void HallPanel::SMSG_SOCAIL_LOOK(const smsg_social_look& reply) {
+    for (const kez::social_t& relation : reply.socials()) NoticePanel::LoadSocialMsg(relation);
     LeaveFor("FriendPanel", {std::vector(reply.socials().begin(), reply.socials().end())});
 }
 

@@ -8,6 +8,7 @@
 #include "game/flow/grants.h"
 #include "game/flow/state.h"
 #include "game/flow/web_service.h"
+#include "game/lobby/profile/achieve_animation.h"
 #include "game/net/prompts.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/reward.pb.h"
@@ -66,6 +67,7 @@ void SetPanel::OnParam(const Params& param) {
     open_mode_ = param.Get<int>(0);
     if (open_mode_ == kOnMenu) SetActive("main_panel", true);
     if (open_mode_ != kOnNotice) return;
+    AchieveAnimation::SetDelayStatus(true);
     SetActive("gonggao_panel", true);
     ReadGongGao();
 }
@@ -208,6 +210,7 @@ void SetPanel::ShowGongGao(const engine::io::HttpResponse& download) {
 void SetPanel::LeaveNotice() {
     if (open_mode_ != kOnNotice) return OpenView("main_panel");
     CloseSelf();
+    AchieveAnimation::SetDelayStatus(false);
     if (self::player->sign_finish() == 0) GUIRoot::ShowGUI("SignPanel", {});
 }
 

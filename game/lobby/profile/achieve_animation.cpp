@@ -53,7 +53,8 @@ void AchieveAnimation::SetDelayStatus(bool status) {
 
 int AchieveAnimation::GetCurrentAchieveLevel() {
     for (int next = 1; next < Config::max_achieve_level; ++next) {
-        if (self::player->achieve_point() < Config::t_achievement_reward.at(next).total_point) return next - 1;
+        if (self::player->achieve_point() < Config::t_achievement_reward.at(next).total_point)
+            return next - 1;
     }
     return Config::max_achieve_level;
 }
@@ -108,7 +109,8 @@ void AchieveAnimation::OpenHallAchieve(int achieve_id, int level, int points) {
     OnClick(content.Child("can_btn"), [] { GUIRoot::ShowGUI("SharePanel", {2, "achieve_reach"}); });
 
     level_bar_.emplace(*this, content, level, points, achievement.point);
-    AddRepeatTimer(kBarTimer, [this] { level_bar_->UpdateAchieveExpScroll(); }, kBarDelay, kBarSecondsPerPoint);
+    AddRepeatTimer(
+        kBarTimer, [this] { level_bar_->UpdateAchieveExpScroll(); }, kBarDelay, kBarSecondsPerPoint);
     PlaySound("achievement");
 }
 

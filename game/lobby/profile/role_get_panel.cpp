@@ -16,7 +16,8 @@ constexpr int kQualityBase = 10;
 
 /// Leaves the role standing beside a full screen's list.
 Vec3 SideOffset() {
-    return HallScene::kCameraOffset + Vec3(LuaHelper::GetPanelManager()->get_wh() * kSideShiftPerAspect, 0, 0);
+    return HallScene::kCameraOffset +
+           Vec3(LuaHelper::GetPanelManager()->get_wh() * kSideShiftPerAspect, 0, 0);
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ InvitationStrip::InvitationStrip(BEventListener& panel, Object& strip)
 
 void InvitationStrip::Add(const protocol::game::smsg_team_invert& invitation) {
     const auto& inviter = invitation.player();
-    const std::string form = ScriptText(invitation.team_type() == kPaidTeam ? "TeamPanel_021" : "TeamPanel_020");
+    const std::string form =
+        ScriptText(invitation.team_type() == kPaidTeam ? "TeamPanel_021" : "TeamPanel_020");
     Remove(inviter.guid());
     invert_list_.insert(invert_list_.begin(),
                         {inviter.guid(), Config::Format(form, {inviter.name()}), kSecondsToAnswer});
@@ -53,8 +54,9 @@ void InvitationStrip::InitInvertList() {
         row.SetActive(i < std::ssize(invert_list_));
         if (!row.active()) continue;
         panel_.SetText(row.Child("name"), invert_list_[i].text);
-        panel_.SetText(row.Child("ok_btn/Label"), fmt::format("{}({}s)", Config::get_t_ui_string("NoticePanel_004"),
-                                                              invert_list_[i].seconds_left));
+        panel_.SetText(
+            row.Child("ok_btn/Label"),
+            fmt::format("{}({}s)", Config::get_t_ui_string("NoticePanel_004"), invert_list_[i].seconds_left));
     }
     strip_->SetActive(!invert_list_.empty());
     grid_->Reposition();

@@ -3,6 +3,7 @@
 #include "engine/scene/animator.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/lobby/social/notice_panel.h"
 #include "game/lobby/widgets/icon_panel.h"
 #include "game/lobby/widgets/reward_icons.h"
 #include "game/net/proto/records/player.pb.h"
@@ -60,7 +61,7 @@ void CurrencyBar::ShowAccount() {
     const kez::player_t& player = *self::player;
     Label& name = account_->Get<Label>("user_name");
     name.SetText(player.name());
-    IconPanel::InitVipLabel(name, 0);
+    IconPanel::InitVipLabel(name, NoticePanel::GetVipNameColor(player));
     SetText(account_->Child("lv/Label"), std::to_string(player.level()));
     ShowExperience();
     IconPanel::ShowCupSummary(account_->Child("cup_btn"), account_->Get<Label>("cup_btn/name"), player.cup());

@@ -1,6 +1,7 @@
 #include "game/lobby/widgets/gain_panel.h"
 
 #include "game/data/self.h"
+#include "game/lobby/profile/achieve_animation.h"
 #include "game/lobby/widgets/reward_icons.h"
 #include "game/net/proto/records/player.pb.h"
 
@@ -25,6 +26,7 @@ void GainPanel::OnInit() {
 void GainPanel::OnParam(const Params& param) {
     if (param.empty()) return CloseSelf();
     InitRewardList(param.Get<std::vector<Rds>>(0));
+    AchieveAnimation::SetDelayStatus(true);
 }
 
 void GainPanel::InitRewardList(const std::vector<Rds>& rewards) {
@@ -55,6 +57,7 @@ void GainPanel::Dismiss() {
         GUIRoot::ShowGUI("LevelUpPanel", {self::old_level, level});
         self::old_level = level;
     }
+    AchieveAnimation::SetDelayStatus(false);
 }
 
 }  // namespace game
