@@ -32,7 +32,7 @@ TEST_F(Tour, SingleBattleDisplay) {
     Shot("battle_single");
 
     Battle::exTime = -(6 * 60 + 20) * kFramesPerSecond;
-    BattleStage::SummonBoss({-2, 4});
+    BattleStage::SummonBoss({-6, -2});
     stage.me().add_buff(buff_ids::kBossCrown);
     Battle::battle_panel->show_boss_tips(ScriptText("BattlePanel_030"), 9, false);
     game().StepSeconds(0.2f);
