@@ -22,6 +22,9 @@ TEST_F(Tour, SingleBattleDisplay) {
         stage.enemy(i).add_score(900 * (i + 1));
         stage.enemy(i).add_power(200 * i);
     }
+    BattleAnimalMonster& penguin = *BattlePlayers::penguin_list.front();
+    BattleStage::Place(penguin, {-7, -2});
+    penguin.player.SetHome(penguin.player.position());
     stage.enemy(4).add_score(12'000);
     stage.me().add_power(450);
     stage.WakeRobots();
