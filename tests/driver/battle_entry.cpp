@@ -1,5 +1,6 @@
 #include "tests/driver/battle_entry.h"
 
+#include "game/battle/battle_operation.h"
 #include "game/battle/battle_players.h"
 #include "game/flow/state.h"
 
@@ -21,6 +22,25 @@ void EnterOfflineBattle(Driver& game) {
                    [&] { return State::cur_state == GameState::ss_hall && !game.IsShown("LoadPanel"); });
     State::ChangeState(GameState::ss_ofbattle);
     AwaitBattle(game);
+}
+
+void RequestOnlineBattle(Driver& game) {
+    game.Click("HallPanel/Anchor_bottom_right/right_bottom_panel/online_btn");
+    game.Click("HallPanel/mode_panel/main_panel/mode_view/1");
+    game.WaitUntil("the battle link", [] { return State::cur_state == GameState::ss_battle; });
+}
+
+void GatherPlayers() {
+    constexpr game::WorldPoint kSpot{360000, 340000};
+    constexpr int kRingRadius = 50000;
+    int heading = 0;
+    for (const auto& unit : BattlePlayers::players_list) {
+        const int radius = unit->is_local() ? 0 : kRingRadius;
+        unit->player.SetPosition(game::BattleOperation::add_distance2(kSpot.x, kSpot.y, heading, radius));
+        unit->player.SetHome(unit->player.position());
+        BattlePlayers::UpdateCell(*unit);
+        heading += 360 / static_cast<int>(BattlePlayers::players_list.size());
+    }
 }
 
 }  // namespace test

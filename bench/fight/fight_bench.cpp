@@ -1,0 +1,48 @@
+// What a frame of the whole program costs at 1280x720, with six players fighting in view.
+
+#include "bench/support/report.h"
+#include "engine/core/random.h"
+#include "game/battle/battle_players.h"
+#include "tests/driver/battle_entry.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using game::BattlePlayers;
+
+/// Long enough for the players to have grown and picked up skills.
+constexpr float kWarmUpSeconds = 90;
+constexpr int kRounds = 12;
+/// The players scatter and revive elsewhere, so each round gathers them again.
+constexpr int kFramesPerRound = 150;
+
+void LetARobotPlayForUs() {
+    BattlePlayers::me->player.is_ai = 2;
+    BattlePlayers::InitAIBaseInfo(BattlePlayers::me->player);
+}
+
+}  // namespace
+
+int main() {
+    const test::TempFolder data;
+    app::Options options{.data_dir = data.path(), .display = app::Display::kOffScreen};
+    options.local_server.tutorial = false;
+    engine::Random::Seed(1);
+    test::Driver game(options);
+    test::EnterOfflineBattle(game);
+    LetARobotPlayForUs();
+    game.StepSeconds(kWarmUpSeconds);
+
+    app::Application& program = game.application();
+    program.platform().Draw();
+    std::vector<double> work;
+    std::vector<double> frames;
+    for (int frame = 0; frame < kRounds * kFramesPerRound; ++frame) {
+        if (frame % kFramesPerRound == 0) test::GatherPlayers();
+        work.push_back(bench::Milliseconds([&] { program.Step(test::Driver::kFrame); }));
+        frames.push_back(work.back() + bench::Milliseconds([&] { program.platform().Draw(); }));
+    }
+    bench::Report("battle_cpu_ms", bench::Percentile(work, 99), "ms");
+    bench::Report("battle_frame_ms", bench::Percentile(frames, 99), "ms");
+    bench::Report("battle_frame_median_ms", bench::Percentile(frames, 50), "ms");
+}

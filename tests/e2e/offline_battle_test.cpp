@@ -1,0 +1,170 @@
+#include "game/battle/battle_players.h"
+#include "game/battle_view/control/battle.h"
+#include "game/battle_view/models/pooled_effects.h"
+#include "game/battle_view/scene/battle_scene.h"
+#include "game/flow/state.h"
+#include "game/shell/lua_helper.h"
+#include "game/shell/map_manager.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/animator.h"
+#include "engine/core/time.h"
+#include "tests/driver/battle_entry.h"
+#include "tests/driver/game_test.h"
+
+namespace test {
+namespace {
+
+using namespace game;
+using engine::Key;
+using Phase = engine::PointerEvent::Phase;
+
+constexpr WorldPoint kOpenGround{400000, 300000};
+
+BattleAnimalPlayer& Me() { return *BattlePlayers::me; }
+
+void Put(BattleAnimal& unit, WorldPoint offset) {
+    unit.animal.SetPosition({kOpenGround.x + offset.x, kOpenGround.y + offset.y});
+    unit.animal.is_move = false;
+    BattlePlayers::UpdateCell(unit);
+}
+
+/// The local player on open ground, and everybody else idle and far away.
+class OfflineBattle : public GameTest {
+protected:
+    void SetUp() override {
+        EnterOfflineBattle(Launch());
+        for (const auto& unit : BattlePlayers::players_list) {
+            unit->player.is_ai = 0;
+            Put(*unit, {0, unit->is_local() ? 0 : 350000});
+            if (!unit->is_local()) others_.push_back(unit.get());
+        }
+        for (const auto& penguin : BattlePlayers::penguin_list) BattlePlayers::delplayer(penguin->animal.guid);
+        penguins_ = std::exchange(BattlePlayers::penguin_list, {});
+        game().StepSeconds(0.5f);
+    }
+
+    static UnitView& MyView() { return *Battle::scene().ViewOf(Me()); }
+
+    std::vector<BattleAnimalPlayer*> others_;
+    std::vector<std::shared_ptr<BattleAnimalMonster>> penguins_;
+};
+
+TEST_F(OfflineBattle, KeysWalkThePlayerAndTheViewFollowsSmoothly) {
+    game().SetKey(Key::kW, true);
+    game().SetKey(Key::kD, true);
+    game().StepSeconds(0.5f);
+    EXPECT_EQ(Me().player.r, 45);
+    EXPECT_NEAR(MyView().obj->euler_angles().y, 45, 0.01f);
+    EXPECT_EQ(MyView().obj->Get<engine::Animator>().current_state(), "run");
+
+    const float stride = static_cast<float>(Me().attr->speed()) / 1.2f / Battle::BL * Driver::kFrame;
+    for (int frame = 0; frame < 15; ++frame) {
+        const Vec3 before = MyView().posobj->position();
+        game().Step();
+        EXPECT_NEAR(glm::distance(MyView().posobj->position(), before), stride, stride / 4) << frame;
+    }
+
+    game().SetKey(Key::kW, false);
+    game().SetKey(Key::kD, false);
+    game().StepSeconds(1);
+    EXPECT_FALSE(Me().player.is_move);
+    const Vec3 camera = LuaHelper::GetMapManager()->m_cam->object().position();
+    EXPECT_LT(glm::distance(camera, ScenePoint(Me().player.position()) + Vec3(0, 17, -16.2f)), 0.001f);
+}
+
+TEST_F(OfflineBattle, AutoAimPrefersPlayersThenTheBossThenPenguins) {
+    constexpr int kRange = 60000;
+    BattlePlayers::penguin_list = {penguins_[0]};
+    Put(*penguins_[0], {10000, 0});
+    Put(*BattlePlayers::Boss, {-20000, 0});
+    Put(*others_[0], {0, kRange});
+    Put(*others_[1], {0, -30000});
+    const auto expect_target = [](const BattleAnimal* target, int heading) {
+        const find_player aim = Battle::GetNear(kRange);
+        EXPECT_EQ(aim.tbp, target);
+        EXPECT_EQ(aim.r, heading);
+    };
+
+    expect_target(others_[1], -90);
+    Me().player.re_pre_zhen = 11;
+    expect_target(nullptr, Me().player.r);
+    Me().player.re_pre_zhen = 10;
+    others_[1]->cao = 1;
+    expect_target(others_[0], 90);
+    others_[0]->player.is_xueren = true;
+    expect_target(BattlePlayers::Boss.get(), 180);
+    Put(*BattlePlayers::Boss, {-kRange - 1, 0});
+    expect_target(penguins_[0].get(), 0);
+    BattlePlayers::penguin_list.clear();
+}
+
+TEST_F(OfflineBattle, AClickThrowsAtTheNearestEnemy) {
+    BattleAnimalPlayer& target = *others_[0];
+    Put(target, {-40000, 0});
+    const int hp = target.player.hp;
+
+    game().Point(Phase::kDown, {800, 400});
+    game().Point(Phase::kUp, {800, 400});
+    game().WaitUntil("the snowball", [] { return !Battle::scene().EffectObjects().empty(); }, 1);
+    const Ref<Object> snowball = Battle::scene().EffectObjects().front();
+    EXPECT_GT(snowball->position().y, 0.3f);
+    game().StepSeconds(1);
+    EXPECT_LT(target.player.hp, hp);
+    EXPECT_FALSE(snowball->active());
+    EXPECT_EQ(Me().player.re_pre, 0);
+}
+
+TEST_F(OfflineBattle, AnEffectTakenOnAsASnowmanKeepsItsSizeAfterwards) {
+    BattlePlayers::MakeXueren(Me(), true, false);
+    ASSERT_TRUE(MyView().snowman);
+    const Ref<Object> sparkle = MyView().model->Attach("", "pickup_snow", false);
+    BattlePlayers::MakeXueren(Me(), false, false);
+    EXPECT_FALSE(MyView().snowman);
+    EXPECT_NEAR(sparkle->world_scale().x, 1, 0.001f);
+}
+
+TEST_F(OfflineBattle, EndsByItsClockAndLeavesNothingBehind) {
+    Battle::turnTime = 0.25;
+    game().WaitUntil("the end", [] { return Battle::is_end; });
+    game().StepSeconds(1);
+    EXPECT_EQ(BattlePlayers::max_zhen, 300);
+    EXPECT_EQ(engine::Time::scale(), 1);
+
+    Battle::hreturn();
+    game().StepSeconds(5);
+    EXPECT_EQ(State::cur_state, GameState::ss_hall);
+    for (const Ref<Object>& left : UnitRoot()->children()) {
+        EXPECT_TRUE(left->GetComponent<unit>() || left->name() == "Unit_createCharacter") << left->name();
+    }
+
+    EnterOfflineBattle(game());
+    EXPECT_EQ(BattlePlayers::players_list.size(), 6u);
+    EXPECT_TRUE(game().IsShown("BattlePanel"));
+}
+
+using BrokenContent = GameTest;
+
+TEST_F(BrokenContent, AnUnusableMapLeadsBackToTheHall) {
+    const TempAssets assets;
+    assets.Write("config/mission/vb_fight001.txt", "grass\n");
+    LaunchToHall();
+    State::ChangeState(GameState::ss_ofbattle);
+    game().Wait("HallPanel");
+    game().WaitGone("LoadPanel");
+    EXPECT_FALSE(game().Find("BattlePanel"));
+    Quit();
+}
+
+TEST_F(BrokenContent, ABattleGoesOnWithoutAModelOrAnEffect) {
+    const TempAssets assets;
+    for (const char* path : {"unit/role_1001/role_1001.json", "unit/avatar/rx_shp002.json", "effect/ItemMark.json"}) {
+        assets.Write(path, "{");
+    }
+    EnterOfflineBattle(Launch());
+    game().StepSeconds(20);
+    EXPECT_GT(BattlePlayers::zhen, 400);
+    Quit();
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,211 @@
+#include "game/battle/battle_players.h"
+#include "game/battle/battle_state.h"
+#include "game/battle_view/control/battle.h"
+#include "game/battle_view/scene/battle_scene.h"
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/flow/state.h"
+#include "game/net/direct_net_message.h"
+#include "game/net/network_manager.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/shell/lua_helper.h"
+#include "tests/driver/battle_entry.h"
+#include "tests/driver/game_test.h"
+#include "tests/game/battle/script/scripted_battle.h"
+
+namespace test {
+namespace {
+
+using namespace game;
+using namespace protocol::game;
+using namespace std::chrono_literals;
+
+constexpr char kDialogButton[] = "SelectPanel/single_panel/single";
+
+/// As if the battle server had sent it.
+void Receive(opclient_t opcode, const google::protobuf::Message& message) {
+    DirectNetMessage::Deal({.opcode = opcode, .buffer = Encode(message)});
+}
+
+void CutLink() { LuaHelper::GetNetManager()->Disconnect(kBattleLink); }
+
+/// Through the local server's relay.
+class OnlineBattle : public GameTest {
+protected:
+    OnlineBattle() {
+        options_.local_server.battle.tick = 20ms;
+        options_.local_server.battle.checksum_period = 10;
+    }
+
+    void Enter() {
+        RequestOnlineBattle(LaunchToHall());
+        AwaitBattle(game());
+    }
+    void WalkAndThrow() {
+        game().SetKey(engine::Key::kA, true);
+        Battle::send_release(skill_ids::kThrow, 0, 0, 90, 0);
+        const battle_player& me = BattlePlayers::me->player;
+        EXPECT_FALSE(me.is_move || me.re_id != 0) << "not until the server has relayed it";
+        game().WaitUntil("the orders", [&] { return me.is_move && me.r == 180 && !me.save_re_id.empty(); });
+        game().SetKey(engine::Key::kA, false);
+    }
+    /// A replay sends its checksums again, and the relay compares them with the live ones.
+    void ExpectReplayAgrees(int frames_played) {
+        const auto statistics = [&] { return game().application().server().statistics(); };
+        game().WaitUntil("the checksums", [&] { return statistics().checksums_compared >= (frames_played - 1) / 10; });
+        EXPECT_EQ(statistics().checksums_mismatched, 0);
+    }
+    void Kick(std::uint64_t guid) {
+        smsg_battle_kick kick;
+        kick.set_type(1);
+        kick.add_guids(guid);
+        Receive(opclient_t::SMSG_BATTLE_KICK, kick);
+    }
+};
+
+TEST_F(OnlineBattle, IsPlayedToItsEndAndReported) {
+    options_.local_server.battle.frames = 400;
+    Enter();
+    WalkAndThrow();
+    EXPECT_TRUE(LuaHelper::GetNetManager()->Isconnect(kBattleStateLink));
+
+    game().WaitUntil("the rewards", [] { return self::player->battle_num() == 1; });
+    EXPECT_TRUE(Battle::is_end);
+    EXPECT_EQ(BattlePlayers::zhen, 400);
+    EXPECT_EQ(game().application().server().statistics().battles_finished, 1);
+}
+
+TEST_F(OnlineBattle, AClientThatFallsBehindIsRebuilt) {
+    options_.local_server.battle.tick = 10ms;
+    Enter();
+    WalkAndThrow();
+    const std::shared_ptr<BattleAnimalPlayer> before = BattlePlayers::me;
+    const int frames_played = BattlePlayers::zhen;
+
+    BattlePlayers::max_zhen += 200;
+    game().Step();
+    game().WaitUntil("the new world", [&] { return BattlePlayers::me && BattlePlayers::me != before && !BattlePlayers::jiasu; });
+    ExpectReplayAgrees(frames_played);
+    EXPECT_TRUE(Battle::scene().ViewOf(*BattlePlayers::me));
+}
+
+TEST_F(OnlineBattle, ALostLinkStopsTheWorldAndTheSeatCanBeTakenAgain) {
+    Enter();
+    WalkAndThrow();
+    CutLink();
+    game().StepSeconds(0.3f);
+    const int frames_played = BattlePlayers::zhen;
+    const std::string battle = BattlePlayers::battle_guid;
+    game().StepSeconds(0.5f);
+    EXPECT_EQ(BattlePlayers::zhen, frames_played);
+
+    Launch().Wait(kDialogButton);
+    game().WaitGone("LoadPanel");
+    game().Click(kDialogButton);
+    game().WaitUntil("the battle", [] { return State::cur_state == GameState::ss_battle; });
+    AwaitBattle(game());
+    EXPECT_EQ(BattlePlayers::battle_guid, battle);
+    ExpectReplayAgrees(frames_played);
+}
+
+TEST_F(OnlineBattle, ALinkLostWhileLoadingLeadsBackToTheHall) {
+    RequestOnlineBattle(LaunchToHall());
+    CutLink();
+    game().Wait(kDialogButton);
+    EXPECT_EQ(game().Text("SelectPanel/des"), Config::get_t_script_str("BattleTcp_008"));
+    game().Click(kDialogButton);
+    game().Wait("HallPanel");
+    EXPECT_FALSE(game().IsShown("SelectPanel"));
+}
+
+TEST_F(OnlineBattle, KicksRelinkInPlaceUntilThereAreTooMany) {
+    Enter();
+    const std::shared_ptr<BattleAnimalPlayer> before = BattlePlayers::me;
+    const auto kick_while_counted = [&](std::uint64_t guid) {
+        self::IsRevisability = true;
+        Kick(guid);
+    };
+    kick_while_counted(Battle::LocalGuid() + 1);
+    EXPECT_FALSE(game().IsShown("MaskPanel"));
+    for (int i = 0; i < 3; ++i) {
+        kick_while_counted(Battle::LocalGuid());
+        EXPECT_TRUE(game().IsShown("MaskPanel"));
+        game().WaitGone("MaskPanel");
+        EXPECT_EQ(BattlePlayers::me, before);
+    }
+
+    kick_while_counted(Battle::LocalGuid());
+    EXPECT_EQ(State::cur_state, GameState::ss_hall);
+    AwaitBattle(game());
+    EXPECT_NE(BattlePlayers::me, before);
+    EXPECT_EQ(self::brokenLineCount, 0);
+}
+
+/// The relay holds the link but never ticks; the test sends a battle that was first played with no views.
+class RecordedBattle : public GameTest {
+protected:
+    void SetUp() override {
+        options_.local_server.battle.tick = 1h;
+        RequestOnlineBattle(LaunchToHall());
+        game().WaitGone("LoadPanel");
+        BattlePlayers::settings.local_guid = std::to_string(kFirstHuman);
+    }
+
+    /// Leaves the world at the battle's end.
+    static smsg_battle_link Record(const BattlePlan& plan) {
+        BattlePlayers::Fini();
+        WorldView& view = BattlePlayers::view();
+        WorldProgress& progress = BattlePlayers::progress();
+        WorldHost& host = BattlePlayers::host();
+        BattlePlayers::Connect(nullptr, nullptr, nullptr);
+        const smsg_battle_link record = PlayScriptedBattle(plan);
+        BattlePlayers::Connect(&view, &progress, &host);
+        return record;
+    }
+
+    void WatchUntil(int end_frame) {
+        constexpr int kTicksPerStep = 5;
+        game().Step();
+        smsg_battle_zhen tick;
+        tick.set_curzhen(0);
+        tick.set_maxzhen(end_frame - 1);
+        while (BattlePlayers::zhen < end_frame) {
+            for (int i = 0; i < kTicksPerStep; ++i) Receive(opclient_t::SMSG_BATTLE_ZHEN, tick);
+            game().application().Step(kTicksPerStep * kFrameMs / 1000.0f);
+        }
+    }
+};
+
+TEST_F(RecordedBattle, ComesOutTheSameWithViewsAsWithout) {
+    for (const BattlePlan& plan : {BattlePlan{}, BattlePlan{.type = 1, .team_num = 2, .member_num = 3, .frames = 3000}}) {
+        smsg_battle_link reply = Record(plan);
+        const auto without_views = StateDigest();
+
+        reply.set_zhen(100);
+        Receive(opclient_t::SMSG_BATTLE_LINK, reply);
+        WatchUntil(plan.frames);
+        EXPECT_EQ(StateDigest(), without_views);
+    }
+}
+
+TEST_F(RecordedBattle, ResumesFromASnapshotWithEverythingShown) {
+    constexpr int kFrame = 2600;
+    smsg_battle_link reply = Record({.frames = kFrame});
+    const int checksum = StateChecksum();
+    *reply.mutable_state() = TakeSnapshot();
+    reply.set_is_state(2);
+    reply.clear_ops();
+
+    Receive(opclient_t::SMSG_BATTLE_LINK, reply);
+    WatchUntil(kFrame);
+    EXPECT_EQ(StateChecksum(), checksum);
+    BattlePlayers::ForEachUnit([](const BattleAnimal& unit) {
+        EXPECT_EQ(Battle::scene().ViewOf(unit)->posobj->position(), ScenePoint(unit.animal.position()));
+    });
+    ASSERT_FALSE(BattlePlayers::items.empty());
+    for (const auto& [tid, item] : BattlePlayers::items) EXPECT_TRUE(Battle::scene().ItemObject(tid));
+    WatchUntil(kFrame + 200);
+}
+
+}  // namespace
+}  // namespace test
