@@ -1,7 +1,6 @@
 #include "game/battle_view/models/pooled_effects.h"
 
-#include "engine/core/assets.h"
-#include "engine/core/log.h"
+#include "game/battle_view/models/optional_content.h"
 #include "game/shell/lua_helper.h"
 #include "game/shell/resource_manager.h"
 
@@ -9,12 +8,7 @@ namespace game {
 
 Ref<Object> TakeEffect(const std::string& name, bool is_low) {
     if (name.empty()) return nullptr;
-    try {
-        return LuaHelper::GetResManager()->CreateEffect(name, is_low);
-    } catch (const engine::ContentError& error) {
-        engine::Log::Warning("{}", error.what());
-        return nullptr;
-    }
+    return OrNothing([&] { return &LuaHelper::GetResManager()->CreateEffect(name, is_low); });
 }
 
 void ReleaseEffect(Ref<Object> effect, float seconds) {

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
-#include "engine/core/templates.h"
 #include "engine/scene/audio_clip.h"
 #include "engine/scene/particle_system.h"
 #include "game/battle/battle_constants.h"
 #include "game/battle_view/models/objyh.h"
+#include "game/battle_view/models/optional_content.h"
 #include "game/battle_view/models/pooled_effects.h"
 #include "game/battle_view/models/unit.h"
 #include "game/shell/lua_helper.h"
@@ -41,8 +40,8 @@ void PoseByName(Object& effect) {
 }
 
 void PlayClip(const std::string& path, Object& target) {
-    if (auto clip = engine::AudioClip::Load(path))
-        LuaHelper::GetSoundManager()->play_3dsound(std::move(clip), target);
+    const SoundClip clip = OrNothing([&] { return engine::AudioClip::Load(path); });
+    if (clip) LuaHelper::GetSoundManager()->play_3dsound(clip, target);
 }
 
 }  // namespace
@@ -77,10 +76,8 @@ Ref<Object> unit::Attach1(const std::string& bone, const std::string& name) {
 }
 
 Ref<Object> unit::create_effect(const std::string& effect) const {
-    const std::string path = "unit/" + m_name + "/" + effect;
-    if (const Ref<const Object> source = engine::Templates::Find(path)) return source->Clone();
-    engine::Log::Warning("there is no effect {}", path);
-    return nullptr;
+    const Ref<const Object> source = FindTemplate("unit/" + m_name + "/" + effect);
+    return source ? &source->Clone() : nullptr;
 }
 
 void unit::SpawnEntity(const s_action& entry) {

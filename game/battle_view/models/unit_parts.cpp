@@ -1,8 +1,8 @@
 // What a model wears and holds.
 
 #include "engine/core/log.h"
-#include "engine/core/templates.h"
 #include "engine/scene/mesh_renderer.h"
+#include "game/battle_view/models/optional_content.h"
 #include "game/battle_view/models/unit.h"
 
 namespace game {
@@ -49,8 +49,8 @@ void unit::change_static_part(const std::string& type, const std::string& pack,
     remove_part(type);
     const Ref<Object> bone = get_bone(bone_name);
     if (!bone) return engine::Log::Warning("找到不到骨骼{}", bone_name);
-    const Ref<const Object> source = engine::Templates::Find("unit/avatar/" + pack);
-    if (!source) return engine::Log::Warning("there is no part unit/avatar/{}", pack);
+    const Ref<const Object> source = FindTemplate("unit/avatar/" + pack);
+    if (!source) return;
 
     Object& part = source->Clone();
     part.SetParent(bone, engine::Keep::kWorldPose);
@@ -61,7 +61,7 @@ void unit::change_static_part(const std::string& type, const std::string& pack,
 
 void unit::change_skin_part(const std::string& type, const std::string& pack, const std::string& part) {
     remove_part(type);
-    const Ref<const Object> source = engine::Templates::Find("unit/" + pack + "/" + pack);
+    const Ref<const Object> source = FindTemplate("unit/" + pack + "/" + pack);
     const Ref<Object> holder = source ? source->Find(part) : nullptr;
     const Ref<SkinnedMeshRenderer> skin = holder ? holder->GetComponent<SkinnedMeshRenderer>() : nullptr;
     if (!skin) return engine::Log::Warning("the pack {} has no skin at \"{}\"", pack, part);

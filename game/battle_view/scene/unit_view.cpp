@@ -1,9 +1,9 @@
 #include "game/battle_view/scene/unit_view.h"
 
-#include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/models/objyh.h"
+#include "game/battle_view/models/optional_content.h"
 #include "game/battle_view/models/pooled_effects.h"
 #include "game/data/self.h"
 #include "game/data/tables/role_tables.h"
@@ -22,14 +22,10 @@ constexpr float kCapeScale = 0.01f;
 constexpr Vec3 kCapePlace(-0.0001594843f, -0.0001729443f, -0.000126339f);
 constexpr Vec3 kCapeAngles(-25.3652f, -52.51395f, -20.29324f);
 
-/// A model that cannot be made is logged and stands there unseen: the battle must go on as on every peer.
+/// A model that cannot be made stands there unseen.
 Object& CreateModel(const std::string& name) {
-    try {
-        return ResourceManager::CreateUnit(name, false);
-    } catch (const engine::ContentError& error) {
-        engine::Log::Error("{}", error.what());
-        return Object::Create(name);
-    }
+    Object* model = OrNothing([&] { return &ResourceManager::CreateUnit(name, false); });
+    return model ? *model : Object::Create(name);
 }
 
 Ref<Object> HangEffect(const std::string& name, Object& parent, const Vec3& position = {}, float scale = 1) {
