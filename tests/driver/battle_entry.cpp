@@ -24,10 +24,9 @@ void EnterOfflineBattle(Driver& game) {
     AwaitBattle(game);
 }
 
-void RequestOnlineBattle(Driver& game) {
+void AskForOnlineBattle(Driver& game) {
     game.Click("HallPanel/Anchor_bottom_right/right_bottom_panel/online_btn");
     game.Click("HallPanel/mode_panel/main_panel/mode_view/1");
-    game.WaitUntil("the battle link", [] { return State::cur_state == GameState::ss_battle; });
 }
 
 void GatherPlayers() {

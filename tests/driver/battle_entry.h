@@ -10,8 +10,8 @@ void AwaitBattle(Driver& game);
 /// From a signed-in game straight into a practice battle, past the hall's buttons.
 void EnterOfflineBattle(Driver& game);
 
-/// From the hall, by its buttons; returns as the battle begins to load.
-void RequestOnlineBattle(Driver& game);
+/// Clicks the hall's buttons for a single battle.
+void AskForOnlineBattle(Driver& game);
 
 /// Stands the players of an offline battle in a ring around the local one, beside the pond.
 void GatherPlayers();

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "game/battle/battle_players.h"
 #include "game/battle/battle_state.h"
 #include "game/battle_view/control/battle.h"
@@ -38,7 +40,7 @@ protected:
     }
 
     void Enter() {
-        RequestOnlineBattle(LaunchToHall());
+        AskForOnlineBattle(LaunchToHall());
         AwaitBattle(game());
     }
     void WalkAndThrow() {
@@ -82,9 +84,13 @@ TEST_F(OnlineBattle, AClientThatFallsBehindIsRebuilt) {
     const std::shared_ptr<BattleAnimalPlayer> before = BattlePlayers::me;
     const int frames_played = BattlePlayers::zhen;
 
-    BattlePlayers::max_zhen += 200;
-    game().Step();
-    game().WaitUntil("the new world", [&] { return BattlePlayers::me && BattlePlayers::me != before && !BattlePlayers::jiasu; });
+    // Stalls for more than the 160 ticks that a client may fall behind.
+    for (auto stall = 2s; BattlePlayers::me == before && stall < 20s; stall *= 2) {
+        std::this_thread::sleep_for(stall);
+        game().StepSeconds(1);
+    }
+    ASSERT_NE(BattlePlayers::me, before);
+    AwaitBattle(game());
     ExpectReplayAgrees(frames_played);
     EXPECT_TRUE(Battle::scene().ViewOf(*BattlePlayers::me));
 }
@@ -99,17 +105,20 @@ TEST_F(OnlineBattle, ALostLinkStopsTheWorldAndTheSeatCanBeTakenAgain) {
     game().StepSeconds(0.5f);
     EXPECT_EQ(BattlePlayers::zhen, frames_played);
 
-    Launch().Wait(kDialogButton);
+    Battle::hreturn();
+    game().Wait("HallPanel");
     game().WaitGone("LoadPanel");
+    AskForOnlineBattle(game());
+    game().Wait(kDialogButton);
     game().Click(kDialogButton);
-    game().WaitUntil("the battle", [] { return State::cur_state == GameState::ss_battle; });
     AwaitBattle(game());
     EXPECT_EQ(BattlePlayers::battle_guid, battle);
     ExpectReplayAgrees(frames_played);
 }
 
 TEST_F(OnlineBattle, ALinkLostWhileLoadingLeadsBackToTheHall) {
-    RequestOnlineBattle(LaunchToHall());
+    AskForOnlineBattle(LaunchToHall());
+    game().Wait("LoadPanel");
     CutLink();
     game().Wait(kDialogButton);
     EXPECT_EQ(game().Text("SelectPanel/des"), Config::get_t_script_str("BattleTcp_008"));
@@ -146,7 +155,8 @@ class RecordedBattle : public GameTest {
 protected:
     void SetUp() override {
         options_.local_server.battle.tick = 1h;
-        RequestOnlineBattle(LaunchToHall());
+        AskForOnlineBattle(LaunchToHall());
+        game().Wait("LoadPanel");
         game().WaitGone("LoadPanel");
         BattlePlayers::settings.local_guid = std::to_string(kFirstHuman);
     }
