@@ -1,3 +1,6 @@
+#include "engine/core/time.h"
+#include "engine/scene/animator.h"
+#include "engine/scene/camera.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/models/pooled_effects.h"
@@ -5,9 +8,6 @@
 #include "game/flow/state.h"
 #include "game/shell/lua_helper.h"
 #include "game/shell/map_manager.h"
-#include "engine/scene/camera.h"
-#include "engine/scene/animator.h"
-#include "engine/core/time.h"
 #include "tests/driver/battle_entry.h"
 #include "tests/driver/game_test.h"
 
@@ -38,7 +38,8 @@ protected:
             Put(*unit, {0, unit->is_local() ? 0 : 350000});
             if (!unit->is_local()) others_.push_back(unit.get());
         }
-        for (const auto& penguin : BattlePlayers::penguin_list) BattlePlayers::delplayer(penguin->animal.guid);
+        for (const auto& penguin : BattlePlayers::penguin_list)
+            BattlePlayers::delplayer(penguin->animal.guid);
         penguins_ = std::exchange(BattlePlayers::penguin_list, {});
         game().StepSeconds(0.5f);
     }
@@ -105,7 +106,8 @@ TEST_F(OfflineBattle, AClickThrowsAtTheNearestEnemy) {
 
     game().Point(Phase::kDown, {800, 400});
     game().Point(Phase::kUp, {800, 400});
-    game().WaitUntil("the snowball", [] { return !Battle::scene().EffectObjects().empty(); }, 1);
+    game().WaitUntil(
+        "the snowball", [] { return !Battle::scene().EffectObjects().empty(); }, 1);
     const Ref<Object> snowball = Battle::scene().EffectObjects().front();
     EXPECT_GT(snowball->position().y, 0.3f);
     game().StepSeconds(1);
@@ -157,7 +159,8 @@ TEST_F(BrokenContent, AnUnusableMapLeadsBackToTheHall) {
 
 TEST_F(BrokenContent, ABattleGoesOnWithoutAModelOrAnEffect) {
     const TempAssets assets;
-    for (const char* path : {"unit/role_1001/role_1001.json", "unit/avatar/rx_shp002.json", "effect/ItemMark.json"}) {
+    for (const char* path :
+         {"unit/role_1001/role_1001.json", "unit/avatar/rx_shp002.json", "effect/ItemMark.json"}) {
         assets.Write(path, "{");
     }
     EnterOfflineBattle(Launch());

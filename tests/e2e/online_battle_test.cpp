@@ -54,7 +54,8 @@ protected:
     /// A replay sends its checksums again, and the relay compares them with the live ones.
     void ExpectReplayAgrees(int frames_played) {
         const auto statistics = [&] { return game().application().server().statistics(); };
-        game().WaitUntil("the checksums", [&] { return statistics().checksums_compared >= (frames_played - 1) / 10; });
+        game().WaitUntil("the checksums",
+                         [&] { return statistics().checksums_compared >= (frames_played - 1) / 10; });
         EXPECT_EQ(statistics().checksums_mismatched, 0);
     }
     void Kick(std::uint64_t guid) {
@@ -187,7 +188,8 @@ protected:
 };
 
 TEST_F(RecordedBattle, ComesOutTheSameWithViewsAsWithout) {
-    for (const BattlePlan& plan : {BattlePlan{}, BattlePlan{.type = 1, .team_num = 2, .member_num = 3, .frames = 3000}}) {
+    for (const BattlePlan& plan :
+         {BattlePlan{}, BattlePlan{.type = 1, .team_num = 2, .member_num = 3, .frames = 3000}}) {
         smsg_battle_link reply = Record(plan);
         const auto without_views = StateDigest();
 

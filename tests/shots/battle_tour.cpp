@@ -1,5 +1,5 @@
-#include "game/battle/battle_players.h"
 #include "engine/core/random.h"
+#include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/scene/battle_scene.h"
 #include "tests/driver/battle_entry.h"

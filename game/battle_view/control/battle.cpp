@@ -165,6 +165,7 @@ void Battle::OnDestroy() {
         root->BattleTask()->RemoveUpdate(kTaskName);
     }
     RemoveRegisterMessage();
+    ForgetInput();
     GUIRoot::HideGUI(BattlePanel::kName, true);
     BattlePlayers::Fini();
     battle_panel = nullptr;

@@ -1,14 +1,50 @@
 // How keys and sticks become the local player's orders.
 
+#include <utility>
+
 #include "engine/core/input.h"
+#include "game/battle/battle_operation.h"
 #include "game/battle_view/control/battle.h"
+#include "game/battle_view/control/skill_stick.h"
+#include "game/battle_view/input/battle_skill_range.h"
+#include "game/battle_view/input/joystick.h"
+#include "game/shell/joy.h"
 
 namespace game {
 namespace {
 
 constexpr int kNoHeading = -1;
 
+/// Walking headings are sent in steps of this many degrees.
+constexpr int kWalkStep = 10;
+
+/// What the sticks were doing at the last step.
+struct Sticks {
+    bool is_walking = false;
+    int move_hold_r_ = kNoHeading;
+    int attack_hold_r_ = kNoHeading;
+    SkillStick attack{SkillStick::Kind::kThrow};
+    SkillStick jskill{SkillStick::Kind::kPickedUp};
+};
+
+Sticks sticks;
 int key_hold_r_ = kNoHeading;
+
+/// Whether the stick is in use, which it still is in the step that sees it let go.
+bool ReadMoveStick() {
+    const Ref<Joystick> stick = Joy::Get("move");
+    if (!stick) return false;
+    const bool was_walking = std::exchange(sticks.is_walking, stick->IsHolding() && !stick->IsStart());
+    if (!sticks.is_walking) {
+        if (was_walking) Battle::send_stop(sticks.move_hold_r_);
+        return was_walking;
+    }
+    const int heading =
+        BattleOperation::toIntSingle((stick->Axis2Angle(true) + kWalkStep / 2) / kWalkStep) * kWalkStep;
+    if (!was_walking || heading != sticks.move_hold_r_) Battle::send_move(heading);
+    sticks.move_hold_r_ = heading;
+    return true;
+}
 
 int KeyHeading() {
     using engine::Key;
@@ -34,13 +70,19 @@ void ReadKeys() {
 
 }  // namespace
 
-void Battle::ForgetInput() {}
+void Battle::ForgetInput() {
+    sticks = {};
+    BattleSkillRange::Destroy();
+}
 
 void Battle::ReadInput() {
     const bool is_locked = is_newplayer_guide && ch_pause;
-    if (!is_locked) ReadKeys();
+    if (!is_locked && !ReadMoveStick()) ReadKeys();
+    if (sticks.attack.Read(sticks.attack_hold_r_)) sticks.jskill.Read(sticks.attack_hold_r_);
 }
 
-void Battle::ChangeSkill(int) {}
+void Battle::ChangeSkill(int pos) {
+    if (pos == 1) sticks.jskill.OnSkillChanged();
+}
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 
-// Content that a battle can do without. It is asked for in the middle of a frame, which must end as it does on
-// every peer, so a missing or damaged file is logged and gives nothing.
+// Content that a battle can do without. It is asked for in the middle of a frame, which must end as it does
+// on every peer, so a missing or damaged file is logged and gives nothing.
 
 #include <string>
 
