@@ -24,8 +24,7 @@ constexpr int kHorn = 50010001;
 class WidgetsTest : public GameTest {
 protected:
     void SetUp() override {
-        Launch().Wait("LoadPanel");
-        game().WaitGone("LoadPanel");
+        LaunchToHall();
         GUIRoot::HideGUI("HallPanel", true);
         GUIRoot::HideGUI("MessagePanel", true);
         game().Step();
@@ -123,7 +122,8 @@ TEST_F(WidgetsTest, AFullLoadingScreenWaitsForABattleButOtherwiseOpensTheHall) {
 
     State::cur_state = GameState::ss_hall;
     game().Step();
-    EXPECT_THAT(GUIRoot::names(), testing::Not(testing::Contains("LoadPanel")));
+    EXPECT_FALSE(GUIRoot::HasGUI("LoadPanel"));
+    EXPECT_TRUE(GUIRoot::HasGUI("HallPanel"));
 }
 
 TEST_F(WidgetsTest, IconsTakeTheirFrameCountAndClick) {

@@ -35,8 +35,7 @@ TEST_F(Tour, AccountScreen) {
 }
 
 TEST_F(Tour, SharedPopUps) {
-    Launch().Wait("LoadPanel");
-    game().WaitGone("LoadPanel");
+    LaunchToHall();
     game().WaitGone("MessagePanel");
     const auto show = [&](const std::string& shot, const std::string& panel, const Params& param) {
         GUIRoot::ShowGUI(panel, param);
@@ -58,8 +57,7 @@ TEST_F(Tour, SharedPopUps) {
 }
 
 TEST_F(Tour, FactoryWidgetsUnderTheBackBar) {
-    Launch().Wait("LoadPanel");
-    game().WaitGone("LoadPanel");
+    LaunchToHall();
     GUIRoot::HideGUI("HallPanel", true);
     GUIRoot::HideGUI("MessagePanel", true);
     game().Step();
