@@ -8,16 +8,19 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 add_compile_options(-ffp-contract=off -fwrapv)
 
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers)
-# g++ 12 reports overlaps that cannot happen inside std::string's operator+ at -O2.
-add_compile_options(-Wno-restrict)
+if(CMAKE_BUILD_TYPE STREQUAL Release OR GLIMMOCK_SANITIZE)
+    # When it optimises, g++ 12 reports uninitialised reads that cannot happen inside std::variant and std::optional.
+    set(optimiser_noise -Wno-maybe-uninitialized)
+endif()
+# Likewise overlaps inside std::string's operator+.
+add_compile_options(-Wno-restrict ${optimiser_noise})
 if(GLIMMOCK_WERROR)
     add_compile_options(-Werror)
 endif()
 
 if(GLIMMOCK_SANITIZE)
     set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
-    # The instrumentation itself makes g++ see uninitialised reads that the other builds do not.
-    add_compile_options(${sanitizers} -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS -Wno-maybe-uninitialized)
+    add_compile_options(${sanitizers} -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS)
     add_link_options(${sanitizers})
 endif()
 
