@@ -1,6 +1,7 @@
 // The lobby's pop-ups, and what listens for social events on every screen.
 
 #include "game/aftermath/achievements/lua_achieve.h"
+#include "game/battle_view/hud/battle_social_hooks.h"
 #include "game/data/store_hooks.h"
 #include "game/flow/flow_hooks.h"
 #include "game/flow/server_hooks.h"
@@ -35,6 +36,9 @@ void WireNotices() {
     SocialHooks::CheckSocialList = &NoticePanel::CheckSocialList;
     SocialHooks::DelSocialMsg = [](uint64_t guid) {
         if (NoticePanel::Instance) NoticePanel::Instance->DelSocialMsg(guid);
+    };
+    BattleSocialHooks::offer_friendship = [](uint64_t guid) {
+        if (NoticePanel::Instance) NoticePanel::Instance->InitAddPanel(guid);
     };
     LobbyHooks::drop_invitations = [] {
         if (NoticePanel::Instance) NoticePanel::Instance->FiniInvert();
