@@ -4,6 +4,7 @@
 #include "game/net/proto/records/player.pb.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
+#include "tests/driver/notice_board.h"
 
 namespace test {
 namespace {
@@ -58,6 +59,7 @@ TEST_F(Tour, HallOffers) {
 
 TEST_F(Tour, Settings) {
     Driver& game = LaunchToHall();
+    game.WaitGone("MessagePanel");
     game.Click(InHall(hall_button::kSettings));
     Shot("settings");
     for (const std::string view : {"mus", "quality", "code"}) {
@@ -66,9 +68,9 @@ TEST_F(Tour, Settings) {
         game.Click("SetPanel/" + view + "_panel/close_btn");
     }
 
-    // Any page will do as the notice's text.
-    self::gonggao = {{{"id", "1"}},
-                     {{"id", "2"}, {"url", game.application().server().url() + "server.json"}}};
+    const NoticeBoard board(
+        "[FFC83D]Snow day![-]\nThe pond has frozen over, and the yeti is awake.\n\n"
+        "[FFC83D]下雪啦！[-]\n池塘结冰了，雪怪也醒了。");
     game.Click(InSettingsMenu("gonggao_btn"));
     game.Wait("SetPanel/gonggao_panel/detail_panel");
     Shot("settings_notice");

@@ -106,7 +106,7 @@ void Config::EnsureLoaded() {
 }
 
 const tdic_reward* Config::get_t_reward(int type, int id) {
-    engine::Log::Error("type:{}", type);
+    engine::Log::Write(engine::LogLevel::kRoutineError, "type:" + std::to_string(type));
     switch (type) {
         case kRewardResource:
             return get_t_resource(id);

@@ -1,0 +1,297 @@
+#include <gmock/gmock.h>
+
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/flow/game_tcp.h"
+#include "game/flow/state.h"
+#include "game/lobby/hall/hall_panel.h"
+#include "game/lobby/hall/hall_scene.h"
+#include "game/net/proto/battle_entry.pb.h"
+#include "game/net/proto/chat.pb.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/net/proto/records/role.pb.h"
+#include "game/flow/server_hooks.h"
+#include "game/shell/resource_manager.h"
+#include "tests/driver/game_test.h"
+#include "tests/driver/hall_paths.h"
+
+namespace test {
+namespace {
+
+using namespace game;
+using testing::ElementsAre;
+
+constexpr const char* kDialogButton = "SelectPanel/single_panel/single";
+
+std::vector<std::string> ModelsInScene() {
+    std::vector<std::string> names;
+    for (const Ref<Object>& child : LuaHelper::GetResManager()->UnitRoot()->children()) {
+        if (child->name().starts_with("role_")) names.push_back(child->name());
+    }
+    return names;
+}
+
+Object& Model(const std::string& name) { return LuaHelper::GetResManager()->UnitRoot()->Child(name); }
+
+/// All that the hall's claims can change.
+std::string Possessions() {
+    const kez::player_t& player = *self::player;
+    std::string text = fmt::format("gold {} jewels {} snow {} fragments {} videos {} claims {} {} {} frames {} roles",
+                                   player.gold(), player.jewel(), player.snow(), self::get_item_num(10001001),
+                                   player.advertisement_num(), player.first_recharge(), player.yue_reward(),
+                                   player.nian_reward(), player.toukuang_size());
+    for (const self::RolePtr& role : self::roles) text += fmt::format(" {}", role->template_id());
+    return text;
+}
+
+class Hall : public GameTest {
+protected:
+    std::string Toast() { return game().Text("MessagePanel/Anchor_top/baseboard/des"); }
+
+    void SignInAgainAfter(const std::function<void(kez::player_t&)>& edit) {
+        game().application().server().EditPlayer(self::player->guid(), edit);
+        LaunchToHall();
+    }
+
+    /// Waits out the request, and dismisses whatever presents its rewards.
+    void CollectRewards() {
+        game().WaitGone("MaskPanel");
+        //ROLE
+        game().Click("GainPanel/bg");
+        game().WaitGone("GainPanel");
+    }
+
+    static void AnnounceBattle() {
+        protocol::game::smsg_has_battle battle;
+        battle.set_code("running");
+        ServerHooks::offer_rejoin(s_net_message{.buffer = Encode(battle)});
+    }
+};
+
+TEST_F(Hall, ATokenLaunchEndsInTheHallWithTheRoleToTurn) {
+    options_.token = "a-token";
+    LaunchToHall();
+    const uint64_t guid = self::player->guid();
+    EXPECT_TRUE(game().IsShown("TopPanel"));
+    ASSERT_THAT(ModelsInScene(), ElementsAre("role_1001"));
+
+    const Object& weapon = *Model("role_1001").FindDescendant("Bone001", engine::Search::kAll);
+    HallScene::Instance().ChangeWeapon();
+    EXPECT_FALSE(weapon.active()) << "hidden during the entrance";
+    EXPECT_EQ(weapon.child_count(), 1);
+    //WEAPON
+
+    game().Drag("HallPanel", {90, 0});
+    EXPECT_NEAR(Model("role_1001").euler_angles().y, 360 - 45 - 90, 2);
+
+    // The same role keeps its place and its heading when the hall comes back, even within one frame.
+    GUIRoot::HideGUI("HallPanel", true);
+    GUIRoot::ShowGUI("HallPanel", {});
+    game().Step(2);
+    EXPECT_TRUE(game().IsShown("TopPanel"));
+    EXPECT_NEAR(Model("role_1001").euler_angles().y, 360 - 45 - 90, 2);
+    HallScene::Instance().AddRole(Config::get_t_role(1002));
+    ASSERT_THAT(ModelsInScene(), ElementsAre("role_1002"));
+    EXPECT_NEAR(Model("role_1002").euler_angles().y, 360 - 45, 0.1f);
+
+    options_.token.reset();
+    LaunchToHall();
+    EXPECT_EQ(self::player->guid(), guid) << "the token was remembered";
+}
+
+TEST_F(Hall, ClaimsLeaveWhatTheNextSignInShows) {
+    const std::string month_button = InHall("vip_panel/main_panel/vip_m_btn");
+    const std::string year_button = InHall("vip_panel/main_panel/vip_y_btn");
+    LaunchToHall();
+    const uint64_t next_week = TimerManager::now() + 7 * kDayMs;
+    SignInAgainAfter([&](kez::player_t& player) {
+        player.set_first_recharge(1);
+        player.set_yue_time(next_week);
+    });
+
+    HallPanel::OpenVideo();
+    CollectRewards();
+    HallPanel::Instance->RoleToHall(3);
+    game().Click(InHall("first_panel/main_panel/first_recharge_btn"));
+    CollectRewards();
+    game().Click(InHall(hall_button::kVip));
+    game().Click(year_button);
+    EXPECT_FALSE(game().IsShown("MaskPanel")) << "that card does not run";
+    game().Click(month_button);
+    CollectRewards();
+    game().Click(InHall(hall_button::kVip));
+    game().Click(month_button);
+    EXPECT_EQ(Toast(), ScriptText("HallPanel_011"));
+    std::string claimed = Possessions();
+    EXPECT_EQ(claimed,
+              "gold 1000 jewels 50 snow 100 fragments 10 videos 1 claims 2 1 0 frames 2 roles 1001 2006 3005");
+
+    SignInAgainAfter([&](kez::player_t& player) { player.set_nian_time(next_week); });
+    EXPECT_EQ(Possessions(), claimed);
+    game().Click(InHall(hall_button::kVip));
+    game().Click(month_button);
+    EXPECT_EQ(Toast(), ScriptText("HallPanel_010"));
+    game().Click(year_button);
+    CollectRewards();
+
+    // The role is owned by now, so the hall stays, with the card shown as claimed.
+    SignInAgainAfter([&](kez::player_t& player) {
+        EXPECT_EQ(player.jewel(), 100);
+        player.set_nian_reward(0);
+    });
+    game().Click(InHall(hall_button::kVip));
+    game().Click(year_button);
+    CollectRewards();
+    EXPECT_EQ(game().Text(year_button + "/Label"), ScriptText("HallPanel_007"));
+    EXPECT_THAT(ModelsInScene(), ElementsAre("role_1001", "role_3005", "role_3006"));
+    claimed = Possessions();
+    LaunchToHall();
+    EXPECT_EQ(Possessions(), claimed);
+}
+
+TEST_F(Hall, ItReconnectsWhenTheServerComesBack) {
+    Launch();  // Sets the asset roots, from which a server reads its tables.
+    Quit();
+    std::optional<localserver::Server> server(localserver::Settings{.data_dir = data_.path() + "/own_server", .tutorial = false});
+    options_.server_url = server->url();
+    LaunchToHall();
+
+    const localserver::Settings settings = server->settings();
+    server.reset();
+    game().Wait("SelectPanel");
+    game().Click(kDialogButton);
+    game().WaitGone("MaskPanel");
+    game().Wait("SelectPanel");
+
+    server.emplace(settings);
+    game().Click(kDialogButton);
+    game().WaitGone("MaskPanel");
+    EXPECT_FALSE(game().IsShown("SelectPanel"));
+    game().Wait("HallPanel");
+    game().WaitGone("LoadPanel");
+    HallPanel::OpenVideo();
+    CollectRewards();
+    EXPECT_EQ(self::player->jewel(), 20);
+
+    // A hall that opens on a dead link offers the same.
+    GameTcp::Disconnect();
+    GUIRoot::HideGUI("HallPanel", true);
+    GUIRoot::ShowGUI("HallPanel", {});
+    EXPECT_EQ(game().Text("SelectPanel/des"), ScriptText("HallPanel_018"));
+    game().Click(kDialogButton);
+    game().WaitGone("MaskPanel");
+    EXPECT_TRUE(GameTcp::Isconnect());
+    Quit();
+}
+
+TEST_F(Hall, ItSaysSoWhenTheBattleToRejoinHasEnded) {
+    LaunchToHall().Click(InHall(hall_button::kSettings));
+    AnnounceBattle();
+    game().Step();
+    EXPECT_FALSE(game().IsShown("SetPanel"));
+    EXPECT_EQ(game().Text("SelectPanel/des"), ScriptText("HallPanel_021"));
+    EXPECT_EQ(self::battle_code, "running");
+
+    ServerHooks::offer_rejoin(std::nullopt);
+    game().Click(kDialogButton);
+    game().Step(2);
+    EXPECT_EQ(game().Text("SelectPanel/des"), ScriptText("HallPanel_020"));
+    game().Click(kDialogButton);
+    game().StepSeconds(0.5f);
+    EXPECT_FALSE(game().IsShown("SelectPanel"));
+}
+
+TEST_F(Hall, TheModeCardsCountTheDayAndStartASingleBattle) {
+    LaunchToHall();
+    for (const auto& [played, shown] : {std::pair{0, "3/3"}, {1, "2/3"}, {5, "0/3"}}) {
+        self::player->set_daily_zd_num(played);
+        game().Click(InHall(hall_button::kPlay));
+        EXPECT_EQ(game().Text(InHall("mode_panel/main_panel/Anchor/pro/num")), shown);
+        game().Click(InHall("mode_panel/main_panel/Anchor_top_left/mode_close_btn"));
+        game().WaitGone(InHall("mode_panel"));
+    }
+    game().Click(InHall(hall_button::kPlay));
+    EXPECT_EQ(game().Find(InHall("mode_panel/main_panel/mode_view"))->child_count(), 3);
+    EXPECT_FALSE(game().IsShown(InHall("mode_panel/main_panel/mode_view/0"))) << "the offline card";
+    game().Click(kSingleBattleCard);
+    game().WaitGone("HallPanel");
+    EXPECT_EQ(State::cur_state, GameState::ss_battle);
+    game().Step();
+    EXPECT_FALSE(game().IsShown("TopPanel"));
+    EXPECT_THAT(ModelsInScene(), testing::IsEmpty());
+}
+
+TEST_F(Hall, TheChestDotFollowsTheSlotsAndTheClock) {
+    LaunchToHall();
+    struct Case {
+        const char* what;
+        int chest;
+        std::optional<int> ms_to_unlock;
+        int wins;
+        bool battle_chest_opened;
+        bool dot;
+    };
+    for (const Case& test : {Case{"nothing", 0, {}, 2, false, false},
+                             {"a chest to unlock", 1, {}, 0, false, true},
+                             {"unlocking", 1, 60'000, 0, false, false},
+                             {"unlocked", 1, 0, 0, false, true},
+                             {"a full battle chest", 1, 60'000, 3, false, true},
+                             {"an opened one", 0, {}, 3, true, false}}) {
+        kez::player_t& player = *self::player;
+        player.clear_box_ids();
+        for (const int id : {0, test.chest, 0}) player.add_box_ids(id);
+        player.set_box_open_slot(test.ms_to_unlock ? 2 : 0);
+        player.set_box_open_time(TimerManager::now() + test.ms_to_unlock.value_or(0));
+        player.set_box_zd_num(test.wins);
+        player.set_box_zd_opened(test.battle_chest_opened);
+        game().StepSeconds(0.2f);
+        EXPECT_EQ(game().IsShown(InHall(hall_button::kChests) + "/tip"), test.dot) << test.what;
+    }
+}
+
+TEST_F(Hall, TheChatPreviewKeepsTenLinesAndFollowsOnlyFromItsBottom) {
+    LaunchToHall();
+    ScrollView& view = game().Find(InHall("Anchor_bottom_left/chat_panel/chat_view"))->Get<ScrollView>();
+    const auto say = [](int number) {
+        protocol::game::smsg_chat chat;
+        chat.set_player_name("Wren");
+        chat.set_text(std::to_string(number));
+        HallPanel::Instance->SMSG_CHAT(chat);
+    };
+    const auto in_view = [&](int line) {
+        return view.panel().window().Contains(Vec2(view.object().child(line).local_position()));
+    };
+    for (int number = 1; number <= 11; ++number) say(number);
+    ASSERT_EQ(view.object().child_count(), 10);
+    EXPECT_EQ(view.object().child(0).Get<Label>("text").text(), "2");
+    EXPECT_TRUE(in_view(9));
+
+    view.MoveBy({0, -100});
+    const Vec2 offset = view.panel().clip_offset();
+    say(12);
+    EXPECT_EQ(view.panel().clip_offset(), offset);
+    for (int number = 13; number <= 30; ++number) say(number);
+    EXPECT_TRUE(in_view(0)) << "the view is pushed along as its lines are dropped";
+}
+
+TEST_F(Hall, TheBattleItemsOpenOnTheFirstEachTime) {
+    LaunchToHall().Click(InHall(hall_button::kBattleItems));
+    const std::string main = InHall("item_panel/main_panel/");
+    const Object& icons = *game().Find(main + "item_view/content");
+    const int count = icons.child_count();
+    const std::string first_name = game().Text(main + "name");
+    const std::string third = icons.child(2).child(0).name();
+    icons.child(2).SetName("third");
+    game().Click(main + "item_view/content/third/" + third);
+    EXPECT_EQ(game().Text(main + "name"), "[bd985b]" + Config::get_t_item(std::stoi(third))->name);
+    EXPECT_FALSE(icons.child(0).Child("select_icon").active());
+
+    game().Click(main + "close_btn");
+    game().Click(InHall(hall_button::kBattleItems));
+    EXPECT_EQ(icons.child_count(), count);
+    EXPECT_EQ(game().Text(main + "name"), first_name);
+    EXPECT_FALSE(icons.child(2).Child("select_icon").active());
+}
+
+}  // namespace
+}  // namespace test
