@@ -11,8 +11,10 @@ public:
     static constexpr int kId = 7;
 
     explicit NoticeBoard(const std::string& text) {
-        server_.Get("/notice", [text](const auto&, auto& response) { response.set_content(text, "text/plain"); });
-        game::self::gonggao = {{{"id", "1"}}, {{"id", std::to_string(kId)}, {"url", serving_.Url("/notice")}}};
+        server_.Get("/notice",
+                    [text](const auto&, auto& response) { response.set_content(text, "text/plain"); });
+        game::self::gonggao = {{{"id", "1"}},
+                               {{"id", std::to_string(kId)}, {"url", serving_.Url("/notice")}}};
     }
 
 private:

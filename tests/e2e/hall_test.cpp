@@ -3,6 +3,7 @@
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
+#include "game/flow/server_hooks.h"
 #include "game/flow/state.h"
 #include "game/lobby/hall/hall_panel.h"
 #include "game/lobby/hall/hall_scene.h"
@@ -10,7 +11,6 @@
 #include "game/net/proto/chat.pb.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/records/role.pb.h"
-#include "game/flow/server_hooks.h"
 #include "game/shell/resource_manager.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
@@ -21,6 +21,7 @@ namespace {
 using namespace game;
 using testing::ElementsAre;
 
+constexpr const char* kAchievementButton = "AchieveAnimation/Bottom/normal_res/content/ok_btn";
 constexpr const char* kDialogButton = "SelectPanel/single_panel/single";
 
 std::vector<std::string> ModelsInScene() {
@@ -36,10 +37,10 @@ Object& Model(const std::string& name) { return LuaHelper::GetResManager()->Unit
 /// All that the hall's claims can change.
 std::string Possessions() {
     const kez::player_t& player = *self::player;
-    std::string text = fmt::format("gold {} jewels {} snow {} fragments {} videos {} claims {} {} {} frames {} roles",
-                                   player.gold(), player.jewel(), player.snow(), self::get_item_num(10001001),
-                                   player.advertisement_num(), player.first_recharge(), player.yue_reward(),
-                                   player.nian_reward(), player.toukuang_size());
+    std::string text = fmt::format(
+        "gold {} jewels {} snow {} fragments {} videos {} claims {} {} {} frames {} roles", player.gold(),
+        player.jewel(), player.snow(), self::get_item_num(10001001), player.advertisement_num(),
+        player.first_recharge(), player.yue_reward(), player.nian_reward(), player.toukuang_size());
     for (const self::RolePtr& role : self::roles) text += fmt::format(" {}", role->template_id());
     return text;
 }
@@ -56,9 +57,11 @@ protected:
     /// Waits out the request, and dismisses whatever presents its rewards.
     void CollectRewards() {
         game().WaitGone("MaskPanel");
-        //ROLE
+        if (game().IsShown("RoleGetPanel")) game().Click("RoleGetPanel/HechengPanel/Anchor_bottom/ok_btn");
         game().Click("GainPanel/bg");
-        game().WaitGone("GainPanel");
+        // New roles earn achievements.
+        for (game().StepSeconds(2); game().IsShown(kAchievementButton); game().StepSeconds(2))
+            game().Click(kAchievementButton);
     }
 
     static void AnnounceBattle() {
@@ -79,7 +82,8 @@ TEST_F(Hall, ATokenLaunchEndsInTheHallWithTheRoleToTurn) {
     HallScene::Instance().ChangeWeapon();
     EXPECT_FALSE(weapon.active()) << "hidden during the entrance";
     EXPECT_EQ(weapon.child_count(), 1);
-    //WEAPON
+    game().WaitUntil(
+        "the weapon shows", [&] { return weapon.active(); }, 4);
 
     game().Drag("HallPanel", {90, 0});
     EXPECT_NEAR(Model("role_1001").euler_angles().y, 360 - 45 - 90, 2);
@@ -94,9 +98,25 @@ TEST_F(Hall, ATokenLaunchEndsInTheHallWithTheRoleToTurn) {
     ASSERT_THAT(ModelsInScene(), ElementsAre("role_1002"));
     EXPECT_NEAR(Model("role_1002").euler_angles().y, 360 - 45, 0.1f);
 
-    options_.token.reset();
     LaunchToHall();
-    EXPECT_EQ(self::player->guid(), guid) << "the token was remembered";
+    EXPECT_EQ(self::player->guid(), guid);
+    options_.token = "another-token";
+    LaunchToHall();
+    EXPECT_NE(self::player->guid(), guid);
+}
+
+TEST_F(Hall, OnlyTheLastRoleAskedForIsPresentedAndNoneOnceDismissed) {
+    LaunchToHall();
+    HallScene& scene = HallScene::Instance();
+    scene.AddShowRole(1002);
+    scene.AddShowRole(1003);
+    game().StepSeconds(1.2f);
+    EXPECT_THAT(ModelsInScene(), ElementsAre("role_1001", "role_1003"));
+
+    scene.AddShowRole(1004);
+    scene.RemoveShowRole();
+    game().StepSeconds(1.2f);
+    EXPECT_THAT(ModelsInScene(), ElementsAre("role_1001"));
 }
 
 TEST_F(Hall, ClaimsLeaveWhatTheNextSignInShows) {
@@ -123,8 +143,9 @@ TEST_F(Hall, ClaimsLeaveWhatTheNextSignInShows) {
     game().Click(month_button);
     EXPECT_EQ(Toast(), ScriptText("HallPanel_011"));
     std::string claimed = Possessions();
-    EXPECT_EQ(claimed,
-              "gold 1000 jewels 50 snow 100 fragments 10 videos 1 claims 2 1 0 frames 2 roles 1001 2006 3005");
+    EXPECT_EQ(
+        claimed,
+        "gold 1000 jewels 50 snow 100 fragments 10 videos 1 claims 2 1 0 frames 2 roles 1001 2006 3005");
 
     SignInAgainAfter([&](kez::player_t& player) { player.set_nian_time(next_week); });
     EXPECT_EQ(Possessions(), claimed);
@@ -152,7 +173,8 @@ TEST_F(Hall, ClaimsLeaveWhatTheNextSignInShows) {
 TEST_F(Hall, ItReconnectsWhenTheServerComesBack) {
     Launch();  // Sets the asset roots, from which a server reads its tables.
     Quit();
-    std::optional<localserver::Server> server(localserver::Settings{.data_dir = data_.path() + "/own_server", .tutorial = false});
+    std::optional<localserver::Server> server(
+        localserver::Settings{.data_dir = data_.path() + "/own_server", .tutorial = false});
     options_.server_url = server->url();
     LaunchToHall();
 

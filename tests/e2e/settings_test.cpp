@@ -68,8 +68,9 @@ TEST_F(Settings, VolumesAndQualitySurviveARestart) {
 TEST_F(Settings, AGiftCodePaysOnce) {
     LaunchToHall();
     Open("code_btn");
-    const std::pair<std::string, const char*> kBadCodes[] = {
-        {"", "SetPanel_003"}, {"雪球 %s [ff0000]", "Server_unknown_code"}, {std::string(500, 'x'), "Server_unknown_code"}};
+    const std::pair<std::string, const char*> kBadCodes[] = {{"", "SetPanel_003"},
+                                                             {"雪球 %s [ff0000]", "Server_unknown_code"},
+                                                             {std::string(500, 'x'), "Server_unknown_code"}};
     for (const auto& [code, toast] : kBadCodes) {
         Redeem(code);
         EXPECT_EQ(Toast(), ScriptText(toast)) << code;

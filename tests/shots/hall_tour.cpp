@@ -45,6 +45,15 @@ TEST_F(Tour, Hall) {
     Shot("hall_mode_detail");
 }
 
+TEST_F(Tour, HallFashion) {
+    Driver& game = LaunchToHall();
+    game.application().server().EditPlayer(self::player->guid(), [](kez::player_t& player) {
+        for (const int slot : {1, 2, 3}) player.set_fashion_on(slot, slot * 100 + 1);
+    });
+    LaunchToHall();
+    Shot("hall_fashion", 4);
+}
+
 TEST_F(Tour, HallOffers) {
     Driver& game = LaunchToHall();
     self::player->set_yue_time(game::TimerManager::now() + 12 * game::kDayMs);

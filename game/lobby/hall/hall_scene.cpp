@@ -24,6 +24,7 @@ constexpr Vec3 kSnowballPosition{1, 0.7f, 0};
 
 constexpr float kShowEffectSeconds = 3;
 constexpr float kShowDelay = 1;
+constexpr const char* kShowTimer = "HallScene";
 
 const t_fashion* Worn(FashionSlot slot) {
     const auto& worn = self::player->fashion_on();
@@ -153,15 +154,20 @@ void HallScene::AddShowRole(int id) {
     effect.SetLocalPosition(kShowPosition);
     effect.SetLocalEulerAngles({});
     effect.DestroyAfter(kShowEffectSeconds);
-    LuaHelper::GetTimerManager()->AddTimer("HallScene", {this, &HallScene::ShowRole}, kShowDelay);
+    LuaHelper::GetTimerManager()->AddTimer(kShowTimer, {this, &HallScene::ShowRole}, kShowDelay);
 }
 
 void HallScene::ShowRole() {
     const t_role* role = Config::get_t_role(role_temp);
     if (!role) return;
-    RemoveShowRole();
+    role_show_unit_.Remove();
     role_show_unit_ = Model::Enter(*role, kShowPosition, {0, kRestingYaw, 0});
     role_show_unit_.Greet(*role);
+}
+
+void HallScene::RemoveShowRole() {
+    LuaHelper::GetTimerManager()->RemoveTimer(kShowTimer);
+    role_show_unit_.Remove();
 }
 
 void HallScene::WeaponShow() {

@@ -37,7 +37,8 @@ public:
     /// Starts the entrance effect in the second clearing; the model follows a second later.
     void AddShowRole(int id);
     void ShowRole();
-    void RemoveShowRole() { role_show_unit_.Remove(); }
+    /// Also calls off a model that is still to follow.
+    void RemoveShowRole();
     void ChangeShowWeapon() { role_show_unit_.Arm(); }
 
     /// Reveals the weapon of each model that has finished its entrance.
