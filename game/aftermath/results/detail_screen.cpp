@@ -69,6 +69,7 @@ void DetailScreen::ShowFigures(const Finisher& own) const {
     if (const auto* role = Config::get_t_role(own.player.role_id)) {
         SetText("role_name", role->name);
         IconPanel::InitQualityLabel(card_->Get<Label>("role_name"), role->color);
+        IconPanel::SetIcon(card_->Get<Sprite>("role_card/picture"), role->icon);
     }
     SetText("rank", std::to_string(own.rank));
     SetText("score", std::to_string(own.player.score));
@@ -85,6 +86,7 @@ void DetailScreen::ShowRewards() const {
 }
 
 void DetailScreen::ShowShareCode() const {
+    card_->Child("code_card").SetActive(!self::share_url.empty());
     card_->Get<Texture>("z_code").SetImage(
         ShareManager::Instance().ShareZcode(self::share_url, kCodePixels, kCodePixels));
 }

@@ -1,0 +1,70 @@
+#include "tests/driver/battle_ending.h"
+
+#include "game/battle/battle_players.h"
+#include "game/battle_view/control/battle.h"
+#include "game/data/self.h"
+#include "game/flow/battle_state_tcp.h"
+#include "game/flow/battle_tcp.h"
+#include "game/flow/game_tcp.h"
+#include "game/net/message.h"
+#include "game/net/proto/battle_entry.pb.h"
+#include "game/net/proto/team.pb.h"
+#include "tests/driver/battle_entry.h"
+
+namespace test {
+namespace {
+
+using namespace game;
+using namespace protocol::game;
+using enum opclient_t;
+
+template <class Offer>
+void TakeSeat(Driver& game, opclient_t offer_opcode) {
+    const auto connect = [](const Offer& offer) {
+        self::battle_code = offer.code();
+        BattleStateTcp::Init(offer.tcp_ip(), offer.tcp_port());
+        BattleTcp::Connect(offer.udp_ip(), offer.udp_port());
+    };
+    const Subscription listening = Message::register_net_handle(offer_opcode, {kForever, connect});
+    AwaitBattle(game);
+}
+
+}  // namespace
+
+void EnterSingleBattle(Driver& game) {
+    GameTcp::Send(CMSG_SINGLE_BATTLE, {SMSG_SINGLE_BATTLE});
+    TakeSeat<smsg_single_battle>(game, SMSG_SINGLE_BATTLE);
+}
+
+void EnterTeamBattle(Driver& game) {
+    cmsg_team_create create;
+    create.set_team_type(1);
+    GameTcp::Send(CMSG_TEAM_CREATE, create);
+    cmsg_hall_match_team match;
+    match.set_team_id(0);
+    match.set_op(1);
+    GameTcp::Send(CMSG_MATCH_TEAM_OP, match, {SMSG_MATCH_TEAM_NOTICE});
+    TakeSeat<smsg_hall_team_match_notice>(game, SMSG_MATCH_TEAM_NOTICE);
+}
+
+void RigPlace(int place) {
+    constexpr int kGap = 370;
+    const int last = static_cast<int>(BattlePlayers::players_list.size());
+    int next = 1;
+    for (const auto& unit : BattlePlayers::players_list) {
+        if (next == place) ++next;
+        const int players_behind = last - (unit->is_local() ? place : next++);
+        unit->player.score = kGap * (players_behind + 1);
+        unit->player.sha = 2 * players_behind;
+        unit->player.max_lsha = unit->player.sha;
+        unit->player.die = last - players_behind;
+    }
+}
+
+void AwaitEnd(Driver& game) {
+    if (!Battle::is_online) Battle::turnTime = 0;
+    game.Wait("BattlePanel/end_panel");
+    game.StepSeconds(1.1f);
+}
+
+}  // namespace test

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "tests/driver/driver.h"
+
+namespace test {
+
+/// From the hall into an online battle, by the requests that the lobby's screens would send.
+void EnterSingleBattle(Driver& game);
+void EnterTeamBattle(Driver& game);
+
+/// Rigs the scores so that the local player comes in that place, whatever happens in the time left.
+void RigPlace(int place);
+
+/// Lets the battle end (an offline one at once), and waits until its first end screen takes clicks.
+void AwaitEnd(Driver& game);
+
+}  // namespace test

@@ -1,0 +1,211 @@
+#include <gmock/gmock.h>
+
+#include "game/shell/prelude.h"
+#include "game/battle/battle_players.h"
+#include "game/battle_view/hud/battle_panel.h"
+#include "game/data/rules/progress.h"
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/units/guid.h"
+#include "localserver/server.h"
+#include "tests/driver/battle_ending.h"
+#include "tests/driver/battle_entry.h"
+#include "tests/driver/game_test.h"
+
+namespace test {
+namespace {
+
+using namespace game;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+const std::string kEnd = "BattlePanel/end_panel";
+const std::string kCup = "BattlePanel/cup_panel";
+const std::string kDetail = "BattlePanel/detail_panel/main_panel";
+const std::string kBoard = "BattlePanel/result_panel/baseboard";
+
+class Results : public GameTest {
+protected:
+    Results() { options_.local_server.battle.frames = 80; }
+
+    kez::player_t Stored() {
+        kez::player_t copy;
+        game().application().server().EditPlayer(GuidNumber(self::guid), [&](kez::player_t& p) { copy = p; });
+        return copy;
+    }
+
+    void LaunchAs(const std::function<void(kez::player_t&)>& edit) {
+        LaunchToHall().application().server().EditPlayer(GuidNumber(self::guid), edit);
+        edit(*self::player);
+    }
+
+    /// The number behind the label's colour code.
+    int Figure(const std::string& label) { return std::stoi(game().Text(kDetail + "/" + label).substr(8)); }
+
+    static int TotalExp(const kez::player_t& player) {
+        int total = player.exp();
+        for (int level = 2; level <= player.level(); ++level) total += Config::get_t_exp(level)->exp;
+        return total;
+    }
+
+    static std::vector<std::string> Badges(const Object& row) {
+        std::vector<std::string> sprites;
+        for (const auto& badge : row.Child("hornor_icons").children()) {
+            sprites.push_back(badge->Get<Sprite>().sprite_name());
+        }
+        return sprites;
+    }
+
+    /// Goes back to the hall, where both sides must hold these totals and the same progress.
+    void ReturnExpecting(int gold, int exp, int cup) {
+        game().Click(kBoard + "/return");
+        game().Wait("HallPanel");
+        game().WaitGone("LoadPanel");
+        game().WaitUntil("the rewards", [&] { return self::player->gold() == gold; });
+        const kez::player_t stored = Stored();
+        for (const kez::player_t& player : {stored, *self::player}) {
+            EXPECT_EQ(player.gold(), gold);
+            EXPECT_EQ(TotalExp(player), exp);
+            EXPECT_EQ(player.cup(), cup);
+        }
+        EXPECT_EQ(self::player->box_zd_num(), stored.box_zd_num());
+        EXPECT_THAT(self::player->task_id(), testing::ElementsAreArray(stored.task_id()));
+        EXPECT_THAT(self::player->task_num(), testing::ElementsAreArray(stored.task_num()));
+        EXPECT_THAT(self::player->daily_id(), testing::ElementsAreArray(stored.daily_id()));
+        EXPECT_THAT(self::player->daily_num(), testing::ElementsAreArray(stored.daily_num()));
+    }
+};
+
+TEST_F(Results, ABeginnersPracticePaysWhatItShows) {
+    EnterOfflineBattle(LaunchToHall());
+    RigPlace(2);
+    AwaitEnd(game());
+    EXPECT_EQ(game().Text(kEnd + "/top/mid/text"), "2");
+    game().Click(kEnd + "/back");
+    game().Wait(kCup + "/main_panel/effect");
+    const auto badge = game().Find(kCup + "/main_panel/cup_view/pre_cup");
+    EXPECT_LT(glm::distance(badge->Child("star_up").position(), badge->Child("1").position()), 1);
+
+    game().Click(kCup + "/bg");
+    EXPECT_EQ(game().Text(kDetail + "/exp"), "[00ff00]58[ff8a00](double)");
+    const int gold = Figure("battle_gold");
+    EXPECT_GE(gold, 58);
+    game().Click(kDetail + "/ok_btn");
+    EXPECT_EQ(game().Find(kBoard + "/Panel/view/content")->child_count(), 6);
+    EXPECT_EQ(game().Text(kBoard + "/me/cup_add"), "--");
+    EXPECT_TRUE(game().IsShown(kBoard + "/me/double_label"));
+    ReturnExpecting(gold, 58, 1);
+}
+
+TEST_F(Results, LaterPracticeSkipsTheCupAndPaysGoldUpToTheCap) {
+    LaunchAs([](kez::player_t& player) {
+        player.set_level(3);
+        player.set_battle_gold(0);
+    });
+    self::calc_out_attr();
+    const int nearly_capped = self::get_out_attr(kAttrBattleGoldCap) - 7;
+    self::player->set_battle_gold(nearly_capped);
+    game().application().server().EditPlayer(GuidNumber(self::guid),
+                                              [&](kez::player_t& player) { player.set_battle_gold(nearly_capped); });
+    const int exp = TotalExp(*self::player);
+    EnterOfflineBattle(game());
+    RigPlace(1);
+    AwaitEnd(game());
+    game().Click(kEnd + "/back");
+    EXPECT_EQ(game().Text(kDetail + "/battle_gold"), "[00ff00]7");
+    EXPECT_THAT(game().Text(kDetail + "/exp"), StartsWith("[FFFFFF]"));
+    game().Click(kDetail + "/ok_btn");
+    EXPECT_FALSE(game().IsShown(kBoard + "/me/double_label"));
+    ReturnExpecting(7, exp, 0);
+}
+
+TEST_F(Results, AnOnlineWinPaysWhatItShowsAndCountsTowardsGoals) {
+    constexpr int kKillsAchievement = 301;
+    constexpr int kKillsDaily = 2;
+    constexpr int kWinDaily = 4;
+    // The last doubled win of the day: booking it ends the bonus while the screens are still up.
+    LaunchAs([](kez::player_t& player) { player.set_box_zd_num(2); });
+    EnterSingleBattle(game());
+    RigPlace(1);
+    for (int kill = 0; kill < 3; ++kill) {
+        BattlePlayers::progress().OnlyBattleKillRelation(*BattlePlayers::me, *BattlePlayers::players_list.back());
+    }
+    AwaitEnd(game());
+    game().WaitUntil("the win to be booked", [] { return self::player->box_zd_num() == 3; });
+    game().Click(kEnd + "/back");
+    game().Click(kCup + "/bg");
+    game().StepSeconds(2);
+    EXPECT_FALSE(game().Find(kCup + "/main_panel/effect")->active()) << "skipping cancels the animation";
+    EXPECT_EQ(Figure("exp"), 60);
+    const int gold = Figure("battle_gold");
+    game().Click(kDetail + "/ok_btn");
+    EXPECT_EQ(game().Text(kBoard + "/me/cup_add"), "[00ff00]+1[-]");
+    EXPECT_THAT(Badges(*game().Find(kBoard + "/me")), ElementsAre("zdjsbq_001", "zdjsbq_003"));
+
+    ReturnExpecting(gold, 60, 1);
+    const kez::player_t stored = Stored();
+    EXPECT_EQ(rules::StoredProgress(stored, rules::GoalFamily::kAchievement, kKillsAchievement), 3);
+    EXPECT_EQ(self::get_achieve_num(kKillsAchievement), 3);
+    EXPECT_EQ(self::get_daily_num(kKillsDaily), 3);
+    EXPECT_EQ(self::get_daily_num(kWinDaily), 1);
+}
+
+TEST_F(Results, ATeamsLossCostsAStarButPaysByOwnRank) {
+    constexpr int kCupThatTeamsCanLose = 15;
+    LaunchAs([](kez::player_t& player) { player.set_cup(kCupThatTeamsCanLose); });
+    EnterTeamBattle(game());
+    for (const auto& unit : BattlePlayers::players_list) {
+        unit->player.score = unit->is_local() ? 2000 : unit->player.camp == BattlePlayers::self_camp ? 0 : 1000;
+    }
+    AwaitEnd(game());
+    EXPECT_EQ(game().Text(kEnd + "/top/mid/text"), "2");
+    game().Click(kEnd + "/back");
+    game().Wait(kCup + "/main_panel/cup_view/pre_cup/2/effect");
+    game().Click(kCup + "/bg");
+    EXPECT_EQ(game().Text(kDetail + "/rank"), "2");
+    EXPECT_EQ(game().Text(kDetail + "/exp"), "[00ff00]60");
+    const int gold = Figure("battle_gold");
+    game().Click(kDetail + "/ok_btn");
+
+    const auto rows = game().Find(kBoard + "/Panel/view_01/content");
+    ASSERT_EQ(rows->child_count(), 6);
+    EXPECT_THAT(Badges(rows->child(0)), testing::Contains("zdjsbq_002"));
+    const Object& own = rows->child(3);
+    EXPECT_EQ(own.Get<Label>("name").text(), self::player->name());
+    EXPECT_EQ(own.Get<Sprite>("result").sprite_name(), "lszj_lose");
+    EXPECT_EQ(own.Get<Label>("cup_add").text(), "[ff0000]-1[-]");
+    ReturnExpecting(gold, 60, kCupThatTeamsCanLose - 1);
+}
+
+TEST_F(Results, TheScreensWaitASecondAndThenLeadOutEvenWithoutALocalUnit) {
+    EnterOfflineBattle(LaunchToHall());
+    const auto hud = game().Find("BattlePanel")->GetComponent<BattlePanel>();
+    BattlePlayers::delplayer(self::guid);
+    hud->show_end();
+    hud->CountPlayerCup();
+    EXPECT_EQ(game().Text(kEnd + "/top/mid/text"), "-1");
+    game().StepSeconds(1.1f);
+    for (const std::string& button : {kEnd + "/back", kCup + "/bg", kDetail + "/ok_btn"}) game().Click(button);
+    ReturnExpecting(0, 0, 0);
+}
+
+TEST_F(Results, LeavingAsksFirstAndStayingStillPays) {
+    EnterOfflineBattle(LaunchToHall());
+    game().Click("BattlePanel/topright/settings/pic");
+    game().Click("SelectPanel/double_panel/no");
+    AwaitEnd(game());
+    game().WaitUntil("the rewards", [] { return self::player->gold() > 0; });
+
+    // Away in the middle of the cup's animation, and into another battle that its timers must not reach.
+    game().Click(kEnd + "/back");
+    BattlePanel::hreturn();
+    EnterOfflineBattle(game());
+    game().Click("BattlePanel/topright/settings/pic");
+    game().Click("SelectPanel/double_panel/yes");
+    game().Wait("HallPanel");
+}
+
+}  // namespace
+}  // namespace test
