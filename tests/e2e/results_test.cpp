@@ -18,7 +18,6 @@ namespace {
 
 using namespace game;
 using testing::ElementsAre;
-using testing::IsEmpty;
 using testing::StartsWith;
 
 const std::string kEnd = "BattlePanel/end_panel";
@@ -36,8 +35,9 @@ protected:
         return copy;
     }
 
-    void LaunchAs(const std::function<void(kez::player_t&)>& edit) {
-        LaunchToHall().application().server().EditPlayer(GuidNumber(self::guid), edit);
+    /// On both sides.
+    void Edit(const std::function<void(kez::player_t&)>& edit) {
+        game().application().server().EditPlayer(GuidNumber(self::guid), edit);
         edit(*self::player);
     }
 
@@ -90,6 +90,7 @@ TEST_F(Results, ABeginnersPracticePaysWhatItShows) {
 
     game().Click(kCup + "/bg");
     EXPECT_EQ(game().Text(kDetail + "/exp"), "[00ff00]58[ff8a00](double)");
+    EXPECT_THAT(game().Text(kDetail + "/tip"), testing::HasSubstr("leaves 2 of"));
     const int gold = Figure("battle_gold");
     EXPECT_GE(gold, 58);
     game().Click(kDetail + "/ok_btn");
@@ -100,15 +101,11 @@ TEST_F(Results, ABeginnersPracticePaysWhatItShows) {
 }
 
 TEST_F(Results, LaterPracticeSkipsTheCupAndPaysGoldUpToTheCap) {
-    LaunchAs([](kez::player_t& player) {
-        player.set_level(3);
-        player.set_battle_gold(0);
-    });
+    LaunchToHall();
+    Edit([](kez::player_t& player) { player.set_level(3); });
     self::calc_out_attr();
-    const int nearly_capped = self::get_out_attr(kAttrBattleGoldCap) - 7;
-    self::player->set_battle_gold(nearly_capped);
-    game().application().server().EditPlayer(GuidNumber(self::guid),
-                                              [&](kez::player_t& player) { player.set_battle_gold(nearly_capped); });
+    const int cap = self::get_out_attr(kAttrBattleGoldCap);
+    Edit([&](kez::player_t& player) { player.set_battle_gold(cap - 7); });
     const int exp = TotalExp(*self::player);
     EnterOfflineBattle(game());
     RigPlace(1);
@@ -126,7 +123,8 @@ TEST_F(Results, AnOnlineWinPaysWhatItShowsAndCountsTowardsGoals) {
     constexpr int kKillsDaily = 2;
     constexpr int kWinDaily = 4;
     // The last doubled win of the day: booking it ends the bonus while the screens are still up.
-    LaunchAs([](kez::player_t& player) { player.set_box_zd_num(2); });
+    LaunchToHall();
+    Edit([](kez::player_t& player) { player.set_box_zd_num(2); });
     EnterSingleBattle(game());
     RigPlace(1);
     for (int kill = 0; kill < 3; ++kill) {
@@ -154,7 +152,8 @@ TEST_F(Results, AnOnlineWinPaysWhatItShowsAndCountsTowardsGoals) {
 
 TEST_F(Results, ATeamsLossCostsAStarButPaysByOwnRank) {
     constexpr int kCupThatTeamsCanLose = 15;
-    LaunchAs([](kez::player_t& player) { player.set_cup(kCupThatTeamsCanLose); });
+    LaunchToHall();
+    Edit([](kez::player_t& player) { player.set_cup(kCupThatTeamsCanLose); });
     EnterTeamBattle(game());
     for (const auto& unit : BattlePlayers::players_list) {
         unit->player.score = unit->is_local() ? 2000 : unit->player.camp == BattlePlayers::self_camp ? 0 : 1000;

@@ -1,5 +1,6 @@
 #include "game/aftermath/results/detail_screen.h"
 
+#include "engine/core/replace_all.h"
 #include "game/battle_view/hud/battle_panel.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -31,7 +32,7 @@ std::string ExpText(const BattleOutcome& outcome) {
 std::string BonusTip(const BattleOutcome& outcome) {
     const int wins_left = rules::kDailyBonusWins - 1 - self::pre_battle_num;
     if (wins_left < 0 || outcome.team_battle || !outcome.is_ranked()) return {};
-    return Config::Format(ScriptText("BattlePanel_007"), {wins_left});
+    return engine::ReplaceAll(ScriptText("BattlePanel_007"), "{0}", std::to_string(wins_left));
 }
 
 void ShowResource(Sprite& icon, int id) {
