@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
-#include "game/shell/prelude.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/hud/battle_panel.h"
 #include "game/data/rules/progress.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/net/proto/records/player.pb.h"
+#include "game/shell/prelude.h"
 #include "game/units/guid.h"
 #include "localserver/server.h"
 #include "tests/driver/battle_ending.h"
@@ -128,7 +128,8 @@ TEST_F(Results, AnOnlineWinPaysWhatItShowsAndCountsTowardsGoals) {
     EnterSingleBattle(game());
     RigPlace(1);
     for (int kill = 0; kill < 3; ++kill) {
-        BattlePlayers::progress().OnlyBattleKillRelation(*BattlePlayers::me, *BattlePlayers::players_list.back());
+        BattlePlayers::progress().OnlyBattleKillRelation(*BattlePlayers::me,
+                                                         *BattlePlayers::players_list.back());
     }
     AwaitEnd(game());
     game().WaitUntil("the win to be booked", [] { return self::player->box_zd_num() == 3; });
@@ -156,7 +157,9 @@ TEST_F(Results, ATeamsLossCostsAStarButPaysByOwnRank) {
     Edit([](kez::player_t& player) { player.set_cup(kCupThatTeamsCanLose); });
     EnterTeamBattle(game());
     for (const auto& unit : BattlePlayers::players_list) {
-        unit->player.score = unit->is_local() ? 2000 : unit->player.camp == BattlePlayers::self_camp ? 0 : 1000;
+        unit->player.score = unit->is_local()                                ? 2000
+                             : unit->player.camp == BattlePlayers::self_camp ? 0
+                                                                             : 1000;
     }
     AwaitEnd(game());
     EXPECT_EQ(game().Text(kEnd + "/top/mid/text"), "2");
@@ -186,7 +189,8 @@ TEST_F(Results, TheScreensWaitASecondAndThenLeadOutEvenWithoutALocalUnit) {
     hud->CountPlayerCup();
     EXPECT_EQ(game().Text(kEnd + "/top/mid/text"), "-1");
     game().StepSeconds(1.1f);
-    for (const std::string& button : {kEnd + "/back", kCup + "/bg", kDetail + "/ok_btn"}) game().Click(button);
+    for (const std::string& button : {kEnd + "/back", kCup + "/bg", kDetail + "/ok_btn"})
+        game().Click(button);
     ReturnExpecting(0, 0, 0);
 }
 

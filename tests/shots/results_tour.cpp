@@ -42,12 +42,14 @@ TEST_F(Tour, ResultsOfAWin) {
 
 TEST_F(Tour, ResultsOfEachCupMove) {
     Launch();
-    const std::tuple<const char*, int, int> moves[] = {
-        {"results_tier_up", 7, 2}, {"results_star_lost", 20, 6}, {"results_tier_down", 18, 6}, {"results_level_up", 40, 1}};
+    const std::tuple<const char*, int, int> moves[] = {{"results_tier_up", 7, 2},
+                                                       {"results_star_lost", 20, 6},
+                                                       {"results_tier_down", 18, 6},
+                                                       {"results_level_up", 40, 1}};
     for (const auto& [name, cup, place] : moves) {
         EnterOfflineBattle(game());
         game::BattlePlayers::me->player.cup = cup;
-        game::self::player->set_level(1);
+        game::self::player->set_exp(0);  // Stays a beginner, for whom practice moves the cup.
         RigPlace(place);
         AwaitEnd(game());
         game().Click(kContinue);

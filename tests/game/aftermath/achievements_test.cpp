@@ -27,7 +27,8 @@ protected:
     void Start(const std::vector<std::string>& achievements, const std::vector<std::string>& tasks = {}) {
         const auto numbered = [](const std::vector<std::string>& goals, int column) {
             std::vector<MemoryTables::SparseRow> rows;
-            for (const auto& goal : goals) rows.push_back({{0, std::to_string(rows.size() + 1)}, {column, goal}});
+            for (const auto& goal : goals)
+                rows.push_back({{0, std::to_string(rows.size() + 1)}, {column, goal}});
             return rows;
         };
         const TableSource goals = MemoryTables()
@@ -65,7 +66,9 @@ protected:
     static battle_player& girl() { return BattlePlayers::players_list.back()->player; }
     static AchieveRecords& records() { return BattlePlayers::me->achieveRecords; }
     static WorldProgress& world() { return BattleAchieve::progress(); }
-    static void Kill() { world().OnlyBattleKillRelation(*BattlePlayers::me, *BattlePlayers::players_list.back()); }
+    static void Kill() {
+        world().OnlyBattleKillRelation(*BattlePlayers::me, *BattlePlayers::players_list.back());
+    }
     static std::vector<std::pair<int, int>> Listed(const BattleAchieve::Counts& counts) {
         return {counts.begin(), counts.end()};
     }
@@ -76,11 +79,10 @@ protected:
 
 TEST_F(Achievements, EachDeedAdvancesTheGoalsItFitsAndNoNearMiss) {
     // The odd-numbered goals fit what follows; each even one misses by one condition.
-    Start({"2,0,9,7,3",          "2,0,9,7,4",          "2,0,9,20,1001,1",    "2,0,9,20,1001,0",
-           "2,0,9,19,1001,1002", "2,0,9,19,1002,1001", "2,0,9,11,30,2,40,2", "2,0,9,11,30,2,40,3",
-           "2,0,9,14,30,2,40",   "2,0,9,14,30,2,41",   "2,0,9,11,30,1,0,3",  "2,0,9,11,30,1,1,3",
-           "2,0,9,32,2",         "2,0,9,32,3",         "2,0,9,23,21,2",      "2,0,9,23,21,3",
-           "2,0,9,22",           "2,0,9,23,22,1",      "2,0,9,16"});
+    Start({"2,0,9,7,3", "2,0,9,7,4", "2,0,9,20,1001,1", "2,0,9,20,1001,0", "2,0,9,19,1001,1002",
+           "2,0,9,19,1002,1001", "2,0,9,11,30,2,40,2", "2,0,9,11,30,2,40,3", "2,0,9,14,30,2,40",
+           "2,0,9,14,30,2,41", "2,0,9,11,30,1,0,3", "2,0,9,11,30,1,1,3", "2,0,9,32,2", "2,0,9,32,3",
+           "2,0,9,23,21,2", "2,0,9,23,21,3", "2,0,9,22", "2,0,9,23,22,1", "2,0,9,16"});
     me().lsha = 3;
     records().bufferKill[kBuff] = 2;
     const auto do_everything = [] {
@@ -93,8 +95,8 @@ TEST_F(Achievements, EachDeedAdvancesTheGoalsItFitsAndNoNearMiss) {
     do_everything();
     girl().is_jf = BattlePlayers::me->is_die = true;
     do_everything();
-    EXPECT_THAT(Counted(), ElementsAre(Pair(1, 1), Pair(3, 2), Pair(5, 2), Pair(7, 1), Pair(9, 4), Pair(11, 1),
-                                       Pair(15, 2), Pair(19, 2), Pair(17, 1), Pair(13, 1)));
+    EXPECT_THAT(Counted(), ElementsAre(Pair(1, 1), Pair(3, 2), Pair(5, 2), Pair(7, 1), Pair(9, 4),
+                                       Pair(11, 1), Pair(15, 2), Pair(19, 2), Pair(17, 1), Pair(13, 1)));
 
     world().Init();
     BattlePlayers::settings.is_online = false;
@@ -131,8 +133,13 @@ TEST_F(Achievements, TheFinishJudgesTheWholeBattle) {
     for (const Case& test : cases) {
         Start({"2,0,1," + test.goal});
         me().sha = 3;
-        records() = {.IsUseSkillToKill = true, .killHeader = 3, .killFemale = 3, .quietKills = 2,
-                     .blood_ten_pert = 1, .killCaos = 3, .kills = {{"a", 2}, {"b", 1}}};
+        records() = {.IsUseSkillToKill = true,
+                     .killHeader = 3,
+                     .killFemale = 3,
+                     .quietKills = 2,
+                     .blood_ten_pert = 1,
+                     .killCaos = 3,
+                     .kills = {{"a", 2}, {"b", 1}}};
         BattleAchieve::OnlyBattleFinish();
         EXPECT_THAT(Counted(), ElementsAre(Pair(1, 1))) << test.goal;
 
@@ -144,8 +151,8 @@ TEST_F(Achievements, TheFinishJudgesTheWholeBattle) {
 }
 
 TEST_F(Achievements, AChainOffersOnlyItsFirstUnclaimedEntry) {
-    Start({"2,0,1,6,1", "2,1,1,6,5", "2,2,1,6,1",  // The second fails, so the third is not tried.
-           "2,0,1,12", "2,4,1,12",                 // This kind never gets past its first...
+    Start({"2,0,1,6,1", "2,1,1,6,5", "2,2,1,6,1",             // The second fails, so the third is not tried.
+           "2,0,1,12", "2,4,1,12",                            // This kind never gets past its first...
            "2,0,1,18,0,3", "2,6,1,18,1,2", "2,7,1,18,1,1"});  // ...and this one skips what fails.
     self::player->add_achieve_reward(1);
     self::player->add_achieve_reward(4);
@@ -155,8 +162,8 @@ TEST_F(Achievements, AChainOffersOnlyItsFirstUnclaimedEntry) {
 }
 
 TEST_F(Achievements, TasksAreTestedRowByRow) {
-    Start({}, {"1,2,9,5", "1,2,9,39,1", "1,2,9,39,2", "1,2,1,10,4", "1,2,1,10,5", "1,2,1,38,100", "1,2,1,38,101",
-               "1,2,1,138,100", "1,2,9,9"});
+    Start({}, {"1,2,9,5", "1,2,9,39,1", "1,2,9,39,2", "1,2,1,10,4", "1,2,1,10,5", "1,2,1,38,100",
+               "1,2,1,38,101", "1,2,1,138,100", "1,2,9,9"});
     Kill();
     Kill();
     me().level = 4;
@@ -182,7 +189,8 @@ TEST_F(Achievements, TheReplyBooksTheCountsAndQueuesWhatIsReached) {
 }
 
 TEST_F(Achievements, TheLobbyQueuesEachOncePerSignIn) {
-    Start({"1,0,1,2", "1,1,2,2", "1,2,3,2", "1,0,1,1,2,0", "1,0,1,1,1,0", "1,0,2,3,1001", "1,0,1,130", "1,0,1,30"});
+    Start({"1,0,1,2", "1,1,2,2", "1,2,3,2", "1,0,1,1,2,0", "1,0,1,1,1,0", "1,0,2,3,1001", "1,0,1,130",
+           "1,0,1,30"});
     self::player->set_level(2);
     self::player->add_achieve_reward(1);
     self::roles = {std::make_shared<kez::role_t>()};
