@@ -217,7 +217,7 @@ void Joystick::OnUpdate() {
 
 void Joystick::TakeMouse() {
     const engine::Input& input = engine::Input::Current();
-    if (input.WasPointerPressed(engine::kLeftMouseButton)) {
+    if (isHolding && input.WasPointerPressed(engine::kLeftMouseButton)) {
         if (IsAttackMove) {
             SetParked(true);
         } else {

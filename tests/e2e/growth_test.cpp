@@ -1,0 +1,239 @@
+// What the battle's display shows of the local player: skills, experience, talents and states.
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "engine/ui/probe.h"
+#include "game/battle_view/control/battle.h"
+#include "game/battle_view/hud/battle_panel.h"
+#include "game/battle_view/hud/skill_buttons.h"
+#include "game/battle_view/hud/talents.h"
+#include "game/data/tables/config.h"
+#include "game/shell/prelude.h"
+#include "tests/driver/battle_controls.h"
+#include "tests/driver/game_test.h"
+
+namespace test {
+namespace {
+
+using namespace game;
+using engine::Key;
+using enum engine::PointerEvent::Phase;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Pair;
+
+class Growth : public GameTest {
+protected:
+    Growth() : stage_(LaunchToHall(), BattleStage::kOfflineSingle) {}
+
+    static BattlePanel& hud() { return *Battle::battle_panel; }
+    static BattleAnimalPlayer& me() { return *BattlePlayers::me; }
+    static bool Shows(const std::string& path) { return hud().Child(path).active_in_hierarchy(); }
+    static float FillOf(const std::string& path) { return hud().Get<Sprite>(path).fill_amount(); }
+    static std::string Card(int number) { return fmt::format("Bottom/talent_panel/area_{}/2nd", number); }
+    static int OfferOn(int number) { return std::stoi(hud().Get<Label>(Card(number) + "/hide_text").text()); }
+
+    /// The name and x of each active child.
+    static std::vector<std::pair<std::string, float>> Row(const std::string& path) {
+        std::vector<std::pair<std::string, float>> row;
+        for (const Ref<Object>& child : hud().Child(path).children()) {
+            if (child->active()) row.emplace_back(child->name(), child->local_position().x);
+        }
+        std::ranges::sort(row, {}, [](const auto& entry) { return entry.second; });
+        return row;
+    }
+    static int Flying() { return std::ssize(Row("bottomleft/effectpanel")); }
+
+    std::string Text(const std::string& path) { return game().Text("BattlePanel/" + path); }
+    void Settle() { game().StepSeconds(0.2f); }
+
+    BattleStage stage_;
+};
+
+TEST_F(Growth, ButtonsShowEnergyCooldownAndTheSnowmansTime) {
+    me().player.cost = BattlePlayers::POWERUP / 2;
+    Settle();
+    EXPECT_TRUE(Shows("bottomright/sskill_2/Sprite/mask"));
+    EXPECT_NEAR(FillOf("bottomright/sskill_2/Sprite/pow"), 0.5f, 0.05f);
+    me().player.cost = 2 * BattlePlayers::POWERUP;
+    Settle();
+    EXPECT_FALSE(Shows("bottomright/sskill_2/Sprite/mask"));
+    EXPECT_TRUE(Shows("bottomright/sskill_2/Sprite/Sprite"));
+
+    game().TapKey(Key::k2);
+    game().TapKey(Key::k1);
+    game().StepSeconds(5.5f);
+    EXPECT_EQ(Text("bottomright/sskill_2/cd/text"), "5");
+    EXPECT_NEAR(SkillButtons::get_cd(skill_ids::kSprint), 4500, 300);
+    EXPECT_FALSE(Shows("bottomright/sskill/cd"));
+    EXPECT_FALSE(Shows("bottomright/sskill/Sprite/mask"));
+    EXPECT_NEAR(FillOf("bottomright/sskill/Sprite/lq"), 0.45f, 0.05f);
+    EXPECT_EQ(hud().Get<Sprite>("bottomright/sskill/Sprite/xuerenIcon").sprite_name(), "sfic_bxr2");
+
+    game().WaitGone("BattlePanel/bottomright/sskill_2/cd");
+    EXPECT_EQ(Flying(), 1);
+    game().StepSeconds(1);
+    EXPECT_EQ(Flying(), 0) << "it flashes once";
+    EXPECT_TRUE(Shows("bottomright/sskill/cd"));
+    EXPECT_FALSE(Shows("bottomright/sskill/Sprite/lq"));
+}
+
+TEST_F(Growth, TheWheelShowsASkillFromItsArrivalToItsUse) {
+    const Sprite& icon = hud().Get<Sprite>("bottomright/jskill/di/icon");
+    const HitCircle& area = hud().Get<HitCircle>("bottomright/jskill");
+    EXPECT_FALSE(area.enabled());
+    me().player.cost = 450;
+    PickUpSkill(game(), item_ids::kFirstSkill);
+    EXPECT_EQ(icon.sprite_name(), "skill_flurry");
+    EXPECT_NEAR(FillOf("bottomright/jskill/di/level"), 0.5f, 0.05f);
+
+    game().Click("BattlePanel/bottomright/jskill");
+    game().StepSeconds(1);
+    EXPECT_EQ(icon.sprite_name(), "");
+    EXPECT_FALSE(area.enabled());
+}
+
+TEST_F(Growth, ExperienceReachesTheBarByOrbAndNeverOvershoots) {
+    const ProgressBar& bar = hud().Get<ProgressBar>("bottomleft/exp");
+    const Sprite& glow = hud().Get<Sprite>("bottomleft/exp/expft");
+    const float before = bar.value();
+    me().add_exp(120 - me().player.exp, true);
+    game().StepSeconds(0.4f);
+    EXPECT_EQ(Flying(), 1);
+    EXPECT_EQ(bar.value(), before);
+    EXPECT_EQ(Text("bottomleft/level/text"), "Lv 2");
+    game().StepSeconds(0.5f);
+    EXPECT_GT(glow.whiteness(), 5);
+
+    game().StepSeconds(5);
+    EXPECT_EQ(glow.whiteness(), 1);
+    EXPECT_LE(bar.value(), me().get_exp_per());
+    EXPECT_NEAR(bar.value(), me().get_exp_per(), 0.021);
+
+    const int icons = hud().Child("bottomleft/effectpanel").child_count();
+    me().add_exp(10, true);
+    EXPECT_EQ(hud().Child("bottomleft/effectpanel").child_count(), icons) << "the orb is used again";
+}
+
+TEST_F(Growth, TalentsRollWithTheWorldAndArePickedByClickOrKey) {
+    GainLevels(2);
+    Settle();
+    Battle::isPause = true;
+    game().StepSeconds(3);
+    PickTalent(game(), Key::k1);
+    EXPECT_EQ(me().player.talent_point, 2) << "the reels have not stopped";
+    EXPECT_FALSE(hud().Get<HitBox>(Card(1)).enabled());
+    Battle::isPause = false;
+
+    AwaitTalents(game());
+    EXPECT_EQ(std::set({OfferOn(1), OfferOn(2), OfferOn(3)}).size(), 3u);
+    EXPECT_NEAR(hud().Child(Card(3)).local_position().y, 240, 0.01f);
+    const int first = OfferOn(2);
+    game().Click("BattlePanel/" + Card(2));
+    EXPECT_THAT(OwnedTalents(me().player), ElementsAre(Pair(first, 1)));
+    EXPECT_FALSE(me().cooldown_stamp(skill_ids::kThrow));
+    EXPECT_THAT(Row("Bottom/foodsIcon"), IsEmpty()) << "until its flight lands";
+
+    AwaitTalents(game());
+    const int number = OfferOn(1) == first ? 3 : 1;
+    const int second = OfferOn(number);
+    PickTalent(game(), number == 1 ? Key::k1 : Key::k3);
+    game().StepSeconds(1);
+    EXPECT_FALSE(Shows("Bottom/talent_panel"));
+    EXPECT_THAT(Row("Bottom/foodsIcon"), ElementsAre(Pair(std::to_string(std::min(first, second)), -56),
+                                                     Pair(std::to_string(std::max(first, second)), 56)));
+}
+
+TEST_F(Growth, TheRollOffersWhatIsLeftToLearn) {
+    constexpr int kLastStand = 3;
+    const_cast<t_talent&>(Config::t_talents.at(kLastStand)).param3 = 80;  // Hundredths a level.
+    for (const auto& [id, talent] : Config::t_talents) {
+        me().player.talent_id.push_back(id);
+        me().player.talent_level.push_back(talent.max_level - (id == kLastStand));
+    }
+    GainLevels(2);
+    AwaitTalents(game());
+    EXPECT_EQ(Text("Bottom/talent_title/area_1/name"), "Last Stand 3");
+    EXPECT_THAT(Text("Bottom/talent_title/area_1/effect"), HasSubstr(" 2.4 "));
+    EXPECT_FALSE(Shows(Card(2)) || Shows("Bottom/talent_title/area_3"));
+    PickTalent(game(), Key::k2);
+    EXPECT_EQ(me().player.talent_point, 2);
+    PickTalent(game(), Key::k1);
+    game().StepSeconds(1);
+    EXPECT_EQ(me().player.talent_point, 1);
+    EXPECT_FALSE(Shows("Bottom/talent_panel"));
+
+    const auto tip_of = [&](const std::string& path) {
+        const Vec2 pixel = game().PixelOf("BattlePanel/" + path);
+        game().Point(kDown, pixel);
+        const std::string text = Text("JsDesPanel/talentDescBlock");
+        game().Point(kUp, pixel);
+        EXPECT_FALSE(Shows("JsDesPanel"));
+        return text;
+    };
+    EXPECT_THAT(tip_of("Bottom/foodsIcon/3"), HasSubstr(" 2.4 "));
+    game().Click("BattlePanel/bottomright/jkb");
+    const Object& entry = hud().Child("JobLines_panel/ContentBlock/rightBlock/sxPanel/JobInfo").child(2);
+    game().Point(kDown, *ui::ReachablePixel(entry.Child("3")));
+    EXPECT_THAT(Text("JsDesPanel/talentDescBlock"), HasSubstr(" 3 ")) << "the page rounds up";
+}
+
+TEST_F(Growth, ThePageSplitsAttributesIntoBaseAndBonus) {
+    constexpr int kSlowed = 2001;
+    me().add_buff(kSlowed);
+    game().Click("BattlePanel/bottomright/jkb");
+    const std::string rows = "JobLines_panel/ContentBlock/rightBlock/sxPanel/attrInfos/";
+    const int base = me().attr->init_max_hp();
+    EXPECT_EQ(Text(rows + "attr_1/valueLabel"), fmt::format("[55DD77]{}[-] ([98E7EE]{}[-]+[55DD77]{}[-])",
+                                                            me().attr->max_hp(), base, me().attr->max_hp() - base));
+    EXPECT_THAT(Text(rows + "attr_5/valueLabel"), HasSubstr("[-][ff0000]-"));
+    game().Click("BattlePanel/JobLines_panel/close_btn");
+    EXPECT_FALSE(Shows("JobLines_panel"));
+}
+
+TEST_F(Growth, StatesDrainInARowAndOnlyOnesOwnBlindnessDarkens) {
+    constexpr int kSlowed = 2001;
+    constexpr int kBlinded = 2002;
+    constexpr int kSprinting = 2007;
+    stage_.enemy(0).add_buff(kBlinded);
+    me().add_buff(kSprinting, 0, 500);
+    Settle();
+    EXPECT_FALSE(Shows("zhimang"));
+    EXPECT_THAT(Row("Bottom/un_normal_state"), IsEmpty()) << "more speed is no affliction";
+
+    game().StepSeconds(0.5f);
+    me().add_buff(kBlinded, 0, 2000);
+    me().add_buff(kSlowed, 0, 4000);
+    game().StepSeconds(1);
+    EXPECT_TRUE(Shows("zhimang"));
+    EXPECT_THAT(Row("Bottom/un_normal_state"), ElementsAre(Pair("101", -47.5f), Pair("8", 47.5f)));
+    EXPECT_NEAR(FillOf("Bottom/un_normal_state/101/state_bg"), 0.5f, 0.05f);
+
+    game().StepSeconds(1.3f);
+    EXPECT_FALSE(Shows("zhimang"));
+    EXPECT_THAT(Row("Bottom/un_normal_state"), ElementsAre(Pair("8", 0)));
+    me().remove_buff(kSlowed);
+    game().Step();
+    EXPECT_THAT(Row("Bottom/un_normal_state"), IsEmpty());
+}
+
+TEST_F(Growth, SparksSpendAPointAndEmptyTheSpareSlot) {
+    me().player.talent_point = 1;
+    hud().AddPassSkPoint(Object::Create("5", hud().object()));
+    EXPECT_EQ(TalentLevel(me().player, 5), 1);
+    EXPECT_EQ(Flying(), 4);
+    game().StepSeconds(1.2f);
+
+    hud().SetActive("bottomright/thskill", true);
+    game().Click("BattlePanel/bottomright/thskill");
+    EXPECT_FALSE(hud().Get<HitCircle>("bottomright/thskill").enabled());
+    game().StepSeconds(0.7f);
+    EXPECT_FALSE(Shows("bottomright/thskill"));
+    EXPECT_EQ(Flying(), 0);
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,62 @@
+#include "tests/driver/battle_controls.h"
+#include "tests/driver/game_test.h"
+
+namespace test {
+namespace {
+
+using engine::Key;
+using game::BattlePlayers;
+using enum engine::PointerEvent::Phase;
+
+TEST_F(Tour, Aiming) {
+    BattleStage stage(LaunchToHall(), BattleStage::kOfflineSingle);
+    BattleStage::Place(stage.enemy(0), {5, 3});
+    PointAt(game(), kDown, {100, 100});
+    PointAt(game(), kMove, {300, 150});
+    Shot("aim_throw", 1.2f);
+    PointAt(game(), kUp, {300, 150});
+
+    constexpr std::pair<int, const char*> kSkills[] = {{200, "aim_fan"}, {208, "aim_circle"}};
+    for (const auto& [item, name] : kSkills) {
+        game().StepSeconds(3);
+        PickUpSkill(game(), item);
+        stage.me().player.cost = 700;
+        game().TapKey(Key::k2);
+        game().TapKey(Key::k3);
+        Shot(name);
+        PointAt(game(), kDown, {100, 100});
+        PointAt(game(), kUp, {-100, 100});
+    }
+
+    game().StepSeconds(1);
+    stage.me().player.cost = 400;
+    game().TapKey(Key::k1);
+    Shot("snowman_timer", 3);
+}
+
+TEST_F(Tour, Talents) {
+    BattleStage stage(LaunchToHall(), BattleStage::kOfflineSingle);
+    GainLevels(7);
+    Shot("talents_rolling", 0.8f);
+    for (int pick = 0; pick < 6; ++pick) {
+        AwaitTalents(game());
+        PickTalent(game(), Key::k2);
+    }
+    AwaitTalents(game());
+    constexpr int kSlowed = 2001;
+    constexpr int kBlinded = 2002;
+    stage.me().add_buff(kSlowed);
+    Shot("talents_offered");
+    PickTalent(game(), Key::k1);
+
+    game().Click("BattlePanel/bottomright/jkb");
+    Shot("talents_page");
+    game().Click("BattlePanel/JobLines_panel/close_btn");
+
+    stage.me().add_buff(kBlinded);
+    game().Point(kDown, game().PixelOf("BattlePanel/Bottom/foodsIcon/" + std::to_string(stage.me().player.talent_id[0])));
+    Shot("blinded", 1.2f);
+}
+
+}  // namespace
+}  // namespace test
