@@ -244,8 +244,10 @@ TEST_F(Controls, AForbiddenStickLetsGoAndAButtonStickOnlyReports) {
 
 TEST_F(Controls, TheAimMarkerTakesItsSkillsShape) {
     Enter();
-    const std::pair<float, std::vector<float>> fans[] = {
-        {90, {-37.5, -22.5, -7.5, 7.5, 22.5, 37.5}}, {70, {-22.5, -7.5, 7.5, 22.5}}, {44, {-7.5, 7.5}}, {15, {0, 0}}};
+    const std::pair<float, std::vector<float>> fans[] = {{90, {-37.5, -22.5, -7.5, 7.5, 22.5, 37.5}},
+                                                         {70, {-22.5, -7.5, 7.5, 22.5}},
+                                                         {44, {-7.5, 7.5}},
+                                                         {15, {0, 0}}};
     for (const auto& [degrees, expected] : fans) {
         BattleSkillRange::Create("test", release_kind::kFan, 50'000, degrees);
         std::vector<float> wedges;

@@ -187,8 +187,9 @@ TEST_F(Growth, ThePageSplitsAttributesIntoBaseAndBonus) {
     game().Click("BattlePanel/bottomright/jkb");
     const std::string rows = "JobLines_panel/ContentBlock/rightBlock/sxPanel/attrInfos/";
     const int base = me().attr->init_max_hp();
-    EXPECT_EQ(Text(rows + "attr_1/valueLabel"), fmt::format("[55DD77]{}[-] ([98E7EE]{}[-]+[55DD77]{}[-])",
-                                                            me().attr->max_hp(), base, me().attr->max_hp() - base));
+    EXPECT_EQ(Text(rows + "attr_1/valueLabel"),
+              fmt::format("[55DD77]{}[-] ([98E7EE]{}[-]+[55DD77]{}[-])", me().attr->max_hp(), base,
+                          me().attr->max_hp() - base));
     EXPECT_THAT(Text(rows + "attr_5/valueLabel"), HasSubstr("[-][ff0000]-"));
     game().Click("BattlePanel/JobLines_panel/close_btn");
     EXPECT_FALSE(Shows("JobLines_panel"));

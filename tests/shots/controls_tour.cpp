@@ -54,7 +54,8 @@ TEST_F(Tour, Talents) {
     game().Click("BattlePanel/JobLines_panel/close_btn");
 
     stage.me().add_buff(kBlinded);
-    game().Point(kDown, game().PixelOf("BattlePanel/Bottom/foodsIcon/" + std::to_string(stage.me().player.talent_id[0])));
+    game().Point(kDown, game().PixelOf("BattlePanel/Bottom/foodsIcon/" +
+                                       std::to_string(stage.me().player.talent_id[0])));
     Shot("blinded", 1.2f);
 }
 

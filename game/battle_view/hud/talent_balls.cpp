@@ -10,6 +10,7 @@ namespace game {
 namespace {
 
 constexpr float kPitch = 112;
+constexpr float kLargestScale = 0.8f;
 
 }  // namespace
 
@@ -25,6 +26,9 @@ void TalentBalls::Show(const TalentLevels& owned) {
         ball.Get<Label>("sprite/num").SetText(std::to_string(level));
     }
     for (const auto& [id, ball] : talent_ball_pools_) ball->SetActive(owned.contains(id));
+    if (owned.empty()) return;
+    const float fitting_scale = row().Get<Widget>().size().x / (kPitch * owned.size());
+    row().SetLocalScale(Vec3(std::min(kLargestScale, fitting_scale)));
 }
 
 Vec2 TalentBalls::SlotOf(const TalentLevels& owned, int talent_id) {
