@@ -1,7 +1,6 @@
 // The lobby's pop-ups, and what listens for social events on every screen.
 
 #include "game/aftermath/achievements/lua_achieve.h"
-#include "game/battle_view/hud/battle_social_hooks.h"
 #include "game/data/store_hooks.h"
 #include "game/flow/flow_hooks.h"
 #include "game/flow/server_hooks.h"
@@ -29,6 +28,7 @@ void WireNotices() {
     ServerHooks::refresh_roll_reward = &ShopPanel::RefreshRollReward;
 
     StoreHooks::clear_unread_list = &FriendPanel::ClearUnreadList;
+    SocialHooks::AddBlack = &FriendPanel::AddBlack;
     SocialHooks::GetUnreadNum = &FriendPanel::GetUnreadNum;
     SocialHooks::AddUnreadMsg = &FriendPanel::AddUnreadMsg;
 
@@ -36,9 +36,6 @@ void WireNotices() {
     SocialHooks::CheckSocialList = &NoticePanel::CheckSocialList;
     SocialHooks::DelSocialMsg = [](uint64_t guid) {
         if (NoticePanel::Instance) NoticePanel::Instance->DelSocialMsg(guid);
-    };
-    BattleSocialHooks::offer_friendship = [](uint64_t guid) {
-        if (NoticePanel::Instance) NoticePanel::Instance->InitAddPanel(guid);
     };
     LobbyHooks::drop_invitations = [] {
         if (NoticePanel::Instance) NoticePanel::Instance->FiniInvert();

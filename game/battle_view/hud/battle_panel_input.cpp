@@ -1,7 +1,6 @@
 #include "game/battle_view/hud/battle_panel.h"
 
 #include "game/battle_view/control/battle.h"
-#include "game/battle_view/hud/battle_social_hooks.h"
 #include "game/battle_view/hud/boss_info.h"
 #include "game/battle_view/hud/quality_panel.h"
 #include "game/battle_view/hud/quick_messages.h"
@@ -10,6 +9,9 @@
 #include "game/battle_view/hud/talent_roll.h"
 #include "game/data/tables/config.h"
 #include "game/net/prompts.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/lobby/social/notice_panel.h"
+#include "game/lobby/social/friend_panel.h"
 #include "game/shell/mobile_keyboard.h"
 
 namespace game {
@@ -20,7 +22,9 @@ uint64_t PlayerOf(const Object& button) { return std::stoull(button.child(0).nam
 
 void Block(uint64_t guid) {
     if (guid > kMaxRobotNumber) {
-        BattleSocialHooks::block(guid);
+        kez::player_t player;
+        player.set_guid(guid);
+        FriendPanel::AddPlayerBlack(player);
     } else {
         prompts::ShowNoticeKey("BattlePanel_015");
     }
@@ -44,7 +48,7 @@ void BattlePanel::OnClick(Object& go) {
     } else if (name == "kjMsg") {
         quick_messages_->ToggleList();
     } else if (name == "friend") {
-        BattleSocialHooks::offer_friendship(PlayerOf(go));
+        NoticePanel::Instance->InitAddPanel(PlayerOf(go));
     } else if (name == "black_list") {
         Block(PlayerOf(go));
         go.SetActive(false);

@@ -12,6 +12,10 @@ class FriendPanel {
 public:
     /// Asks the server for one kind of relation: 1 requests, 2 friends, 3 the black list.
     static void SocialLook(int type);
+    /// Asks the server to block a player, unless the black list is full.
+    static void AddPlayerBlack(const kez::player_t& player);
+    /// The server has blocked that player.
+    static void AddBlack(const kez::social_t& social);
 
     /// Counts a private line as unread.
     static void SMSG_SOCIAL_CHAT(const protocol::game::smsg_chat& line);

@@ -1,0 +1,173 @@
+#include <gmock/gmock.h>
+
+#include "engine/io/device.h"
+#include "game/data/self.h"
+#include "game/flow/state.h"
+#include "game/lobby/social/friend_panel.h"
+#include "game/lobby/social/notice_panel.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/net/proto/social.pb.h"
+#include "tests/driver/game_test.h"
+#include "tests/driver/social_pushes.h"
+
+namespace test {
+namespace {
+
+using namespace game;
+using namespace protocol::game;
+using enum opclient_t;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const std::string kStrip = "NoticePanel/Anchor_right";
+const std::string kRows = kStrip + "/invert_view/grid/";
+const std::string kTickerItem = "NoticePanel/Anchor_top/notice_view/notice_res";
+const std::string kBox = "NoticePanel/verify_panel";
+
+class Notices : public GameTest {
+protected:
+    void SetUp() override { LaunchToHall(); }
+
+    std::string Toast() { return game().Text("MessagePanel/Anchor_top/baseboard/des"); }
+
+    /// The inviters, top first, whose names are "<" and a digit.
+    std::string Inviters() {
+        std::string digits;
+        for (int row = 0; game().IsShown(kRows + std::to_string(row)); ++row) {
+            const std::string text = game().Text(kRows + std::to_string(row) + "/name");
+            digits += text.at(text.find('<') + 1);
+        }
+        return digits;
+    }
+    static void Invite(int inviter) { PushInvitation(inviter, fmt::format("<{}", inviter)); }
+};
+
+TEST_F(Notices, TheTickerRollsNoticesAndHornsInTurnAndWaitsForTheLoadingScreen) {
+    GUIRoot::ShowGUI("LoadPanel");
+    Push<smsg_gonggao>(SMSG_GONGGAO, "text: 'Storm'");
+    PushChat(SMSG_CHAT, 7, 0, "plain");
+    PushChat(SMSG_CHAT, 7, 5, "of no known kind");
+    PushChat(SMSG_CHAT, 7, 1, "horn");
+    Push<smsg_sys_info>(SMSG_SYS_INFO, "text: 'system'");
+    EXPECT_EQ(NoticePanel::Instance->GetMsgType().size(), 3u);
+    EXPECT_EQ(NoticePanel::Instance->GetMsgType(chat_msg::kSystem).at(0).data.text(), "system");
+    game().StepSeconds(2);
+    EXPECT_FALSE(game().IsShown(kTickerItem));
+
+    GUIRoot::HideGUI("LoadPanel", true);
+    game().Wait(kTickerItem, 2);
+    game().StepSeconds(9);
+    EXPECT_EQ(game().Text(kTickerItem) + game().Text(kTickerItem + "/text"), "Storm");
+    EXPECT_LT(game().Find(kTickerItem)->local_position().x, 0);
+    game().StepSeconds(3);
+    EXPECT_EQ(game().Text(kTickerItem) + game().Text(kTickerItem + "/text"), "Wren[c2e5ed].horn[-]");
+    game().WaitGone("NoticePanel/Anchor_top/notice_bg", 12);
+}
+
+TEST_F(Notices, TheFiveNewestInvitersWaitThirtySecondsEach) {
+    for (int inviter = 1; inviter <= 6; ++inviter) Invite(inviter);
+    EXPECT_EQ(Inviters(), "65432");
+    game().Click(kRows + "1/no_btn");
+    game().StepSeconds(20);
+    Invite(3);
+    EXPECT_EQ(Inviters(), "3642");
+    EXPECT_EQ(game().Text(kRows + "0/ok_btn/Label"), "Join(30s)");
+    game().StepSeconds(12);
+    EXPECT_EQ(Inviters(), "3");
+    game().WaitGone(kStrip, 20);
+
+    Invite(1);
+    game().Click(kStrip + "/close_btn");
+    EXPECT_FALSE(game().IsShown(kStrip));
+}
+
+TEST_F(Notices, JoiningATeamThatIsGoneKeepsTheInvitationsAndABattleDropsThem) {
+    Invite(1);
+    game().Click(kRows + "0/ok_btn");
+    game().WaitGone("MaskPanel");
+    EXPECT_EQ(Toast(), ScriptText("Server_no_team"));
+    EXPECT_EQ(Inviters(), "1");
+
+    State::ChangeState(GameState::ss_ofbattle);
+    Invite(2);
+    EXPECT_FALSE(game().IsShown(kStrip));
+}
+
+TEST_F(Notices, AFriendRequestNeedsAGreetingAndReachesItsReceiverCutToWholeCharacters) {
+    options_.token = "receiver";
+    LaunchToHall();
+    const uint64_t receiver_guid = self::player->guid();
+    options_.token = "sender";
+    LaunchToHall();
+    ASSERT_NE(self::player->guid(), receiver_guid);
+
+    self::friend_guids.assign(50, 1);
+    NoticePanel::Instance->InitAddPanel(receiver_guid);
+    EXPECT_FALSE(game().IsShown(kBox));
+    game().Click("SelectPanel/single_panel/single");
+
+    self::friend_guids.pop_back();
+    self::black_guids = {receiver_guid};
+    NoticePanel::Instance->InitAddPanel(receiver_guid);
+    game().Type(kBox + "/verify_input", "");
+    game().Click(kBox + "/ok");
+    EXPECT_EQ(Toast(), ScriptText("NoticePanel_004"));
+    const std::string greeting = "雪" + std::string(43, 'a');
+    game().Type(kBox + "/verify_input", greeting + "🎿");  // Counts as the 45th and the 46th.
+    game().Click(kBox + "/ok");
+    game().WaitGone("MaskPanel");
+    EXPECT_EQ(Toast(), ScriptText("NoticePanel_005"));
+    EXPECT_THAT(self::black_guids, IsEmpty());
+    EXPECT_FALSE(game().IsShown(kBox));
+
+    options_.token = "receiver";
+    LaunchToHall();
+    GUIRoot::HideGUI("HallPanel", true);
+    std::vector<std::string> greetings;
+    const auto note = [&](const smsg_social_look& list) {
+        for (const kez::social_t& request : list.socials()) greetings.push_back(request.verify());
+    };
+    const Subscription listening = Message::register_net_handle(SMSG_SOCAIL_LOOK, {kForever, note});
+    FriendPanel::SocialLook(1);
+    game().WaitGone("MaskPanel");
+    EXPECT_THAT(greetings, ElementsAre(greeting));
+}
+
+TEST_F(Notices, ThirtyPrivateLinesOfEachFriendAreKeptAndCountedUntilTheFriendshipEnds) {
+    const uint64_t me = self::player->guid();
+    const NoticePanel& store = *NoticePanel::Instance;
+    self::friend_guids = {11, 22, 33};
+    for (int line = 1; line <= 31; ++line) PushChat(SMSG_SOCIAL_CHAT, 11, 0, std::to_string(line));
+    PushChat(SMSG_SOCIAL_CHAT, 22, 0, "hello");
+    ASSERT_EQ(store.GetSocialMsg(11)->size(), 30u);
+    EXPECT_EQ(store.GetSocialMsg(11)->front().text(), "2");
+    EXPECT_EQ(self::unread_msg_num, 31);
+
+    Push<smsg_social_delete>(SMSG_SOCIAL_DELETE, "target_guid: 11");
+    EXPECT_EQ(self::unread_msg_num, 1);
+    Push<smsg_social_add>(SMSG_SOCIAL_BLACK, "social { target_guid: 22 }");
+    EXPECT_EQ(self::unread_msg_num, 0);
+    EXPECT_THAT(self::friend_guids, ElementsAre(33));
+    PushChat(SMSG_SOCIAL_CHAT, me, 0, "my own echo");
+    for (const uint64_t guid : {uint64_t{11}, uint64_t{22}, me}) EXPECT_FALSE(store.GetSocialMsg(guid)) << guid;
+}
+
+TEST_F(Notices, WhatTheDeviceKeepsAboutFormerFriendsIsDropped) {
+    engine::io::Settings& settings = engine::io::Device::Current().settings();
+    const std::string me = std::to_string(self::player->guid());
+    self::friend_guids = {11, 22, 33};
+    NoticePanel::SaveSocialList();
+    EXPECT_EQ(settings.GetString(me + "social_guids"), "11;22;33");
+
+    settings.SetString(me + "social_guids", "11;;+22;junk");
+    settings.SetInt(me + "11unread", 2);
+    settings.SetInt(me + "22unread", 3);
+    settings.SetString(me + "22record", "old");
+    Push<smsg_social_data>(SMSG_SOCIAL_DATA, "friend_guids: 11 msg_num: 5");
+    EXPECT_EQ(settings.GetInt(me + "_total_unread_num"), 2);
+    EXPECT_TRUE(settings.Has(me + "11unread"));
+    EXPECT_FALSE(settings.Has(me + "22unread") || settings.Has(me + "22record"));
+}
+
+}  // namespace
+}  // namespace test

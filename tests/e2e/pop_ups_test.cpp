@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/camera.h"
+#include "game/data/tables/config.h"
+#include "game/flow/game_tcp.h"
+#include "game/flow/grants.h"
+#include "game/lobby/hall/hall_panel.h"
+#include "game/lobby/profile/achieve_animation.h"
+#include "game/net/proto/error.pb.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/net/proto/records/role.pb.h"
+#include "game/shell/map_manager.h"
+#include "tests/driver/game_test.h"
+#include "tests/driver/hall_paths.h"
+#include "tests/driver/server_push.h"
+
+namespace test {
+namespace {
+
+using namespace game;
+
+// Achievements for the account levels 5, 15 and 30, worth 10, 20 and 40 points.
+constexpr int kLevel5 = 801;
+constexpr int kLevel15 = 802;
+constexpr int kLevel30 = 803;
+
+const std::string kAchievement = "AchieveAnimation/Bottom/normal_res/content";
+const std::string kNewRole = "RoleGetPanel/HechengPanel/Anchor_bottom";
+
+std::vector<self::RolePtr> Roles(std::initializer_list<int> ids) {
+    std::vector<self::RolePtr> roles;
+    for (const int id : ids) roles.emplace_back(std::make_shared<kez::role_t>())->set_template_id(id);
+    return roles;
+}
+
+class PopUps : public GameTest {
+protected:
+    void SetUp() override { LaunchToHall(); }
+
+    /// Changes the server's record and the client's alike.
+    void Edit(const std::function<void(kez::player_t&)>& edit) {
+        game().application().server().EditPlayer(self::player->guid(), edit);
+        edit(*self::player);
+    }
+    void SetLevel(int level) {
+        Edit([&](kez::player_t& player) { player.set_level(level); });
+        self::old_level = level;
+    }
+
+    void Acknowledge(int achievement) {
+        game().Wait(kAchievement);
+        EXPECT_EQ(game().Text(kAchievement + "/tiaodai/label"), Config::get_t_achievement(achievement)->name);
+        game().StepSeconds(0.5f);
+        game().Click(kAchievement + "/ok_btn");
+    }
+    void ExpectNoClaim() {
+        game().Step(5);
+        EXPECT_FALSE(game().IsShown("MaskPanel") || game().IsShown(kAchievement));
+    }
+
+    /// "2>3" while a further level is to come, else "2".
+    std::string ShownLevels() {
+        const std::string level = game().Text(kAchievement + "/lb/achieve_level");
+        if (!game().IsShown(kAchievement + "/arrow")) return level;
+        return level + ">" + game().Text(kAchievement + "/next_level_lb");
+    }
+};
+
+TEST_F(PopUps, ALevelUpComesFirstAndThenEachAchievementInTurn) {
+    SetLevel(15);
+    self::old_level = 4;
+    AchieveAnimation::AddHallAchieve(kLevel5, true);
+    AchieveAnimation::AddHallAchieve(/*no such achievement*/ 7, true);
+    AchieveAnimation::AddHallAchieve(kLevel15, true);
+    HallPanel::ShowTip();
+    EXPECT_EQ(game().Text("LevelUpPanel/old_level/num") + ">" + game().Text("LevelUpPanel/new_level/num"), "4>15");
+    ExpectNoClaim();
+
+    game().Click("LevelUpPanel/bg");
+    game().Wait(kAchievement);
+    HallPanel::ShowTip();
+    game().StepSeconds(1);
+    EXPECT_EQ(self::player->achieve_point(), 10) << "the second waits for the OK";
+    Acknowledge(kLevel5);
+    Acknowledge(kLevel15);
+    ExpectNoClaim();
+    EXPECT_EQ(self::player->achieve_point(), 30);
+
+    LaunchToHall();
+    EXPECT_EQ(self::player->achieve_point(), 30);
+}
+
+TEST_F(PopUps, RewardsHoldTheAchievementsBack) {
+    SetLevel(5);
+    Grants{.rewards = {{kRewardResource, kResourceGold, 5}}}.Show();
+    AchieveAnimation::AddHallAchieve(kLevel5, false);
+    HallPanel::ShowTip();
+    ExpectNoClaim();
+    game().Click("GainPanel/bg");
+    Acknowledge(kLevel5);
+}
+
+TEST_F(PopUps, ARefusedOrUnansweredClaimDoesNotBlockLaterOnes) {
+    SetLevel(15);
+    AchieveAnimation::AddHallAchieve(kLevel30, false);
+    AchieveAnimation::AddHallAchieve(kLevel5, false);
+    Acknowledge(kLevel5);
+
+    GameTcp::Disconnect();
+    AchieveAnimation::AddHallAchieve(kLevel30, false);
+    game().StepSeconds(GameTcp::kDefaultWaitSeconds + 1);
+    std::printf("DBG %d %d\n", game().IsShown("SelectPanel"), GameTcp::Isconnect());
+    GameTcp::ReConnect();
+    game().WaitGone("MaskPanel");
+    AchieveAnimation::AddHallAchieve(kLevel15, false);
+    Acknowledge(kLevel15);
+    EXPECT_EQ(self::player->achieve_point(), 30);
+}
+
+TEST_F(PopUps, AnotherRequestsErrorDoesNotMixUpTwoClaims) {
+    SetLevel(15);
+    AchieveAnimation::AddHallAchieve(kLevel5, false);
+    AchieveAnimation::AddHallAchieve(kLevel15, false);
+    Push<protocol::game::smsg_error>(opclient_t::SMSG_ERROR, "code: 50001 text: 'No'");
+    GUIRoot::ShowGUI("MaskPanel", {});  // Keeps the driver at the server's pace.
+    game().Wait(kAchievement);
+    GUIRoot::HideGUI("MaskPanel", true);
+    game().StepSeconds(2);
+    Acknowledge(kLevel5);
+    Acknowledge(kLevel15);
+}
+
+TEST_F(PopUps, TheLevelBarCountsThePointsIn) {
+    // Levels 2, 3, 4, 9 and 10 take 20, 50, 90, 570 and 730 points.
+    const struct {
+        int points, achievement;
+        const char *first, *last;
+        float bar;
+    } cases[] = {
+        {0, kLevel5, "1", "1", 0.5f},
+        {10, kLevel5, "1>2", "2", 0},
+        {19, kLevel30, "1>2", "3", 9 / 40.0f},
+        {570, kLevel5, "10", "10", 1},
+    };
+    SetLevel(30);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.points);
+        Edit([&](kez::player_t& player) {
+            player.set_achieve_point(each.points);
+            player.clear_achieve_reward();
+        });
+        AchieveAnimation::AddHallAchieve(each.achievement, false);
+        game().Wait(kAchievement);
+        EXPECT_EQ(ShownLevels(), each.first);
+        game().StepSeconds(2);
+        EXPECT_EQ(ShownLevels(), each.last);
+        EXPECT_FLOAT_EQ(game().Find(kAchievement + "/slider")->Get<ProgressBar>().value(), each.bar);
+        Acknowledge(each.achievement);
+    }
+}
+
+TEST_F(PopUps, NewRolesGiveBackTheHallAndItsCameraWhetherItWasHiddenOrClosed) {
+    const auto camera = [] { return LuaHelper::GetMapManager()->m_cam->object().position(); };
+    game().StepSeconds(2);
+    const Vec3 in_hall = camera();
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed);
+        GUIRoot::ShowGUI("DetailPanel");
+        GUIRoot::HideGUI("DetailPanel", false);
+        const std::vector<std::string> everything = GUIRoot::names();
+        if (closed) GUIRoot::HideGUI("HallPanel", true);
+        Grants{{{kRewardResource, kResourceGold, 5}}, Roles({1002, 2006})}.Show(everything);
+        for (const int id : {1002, 2006}) {
+            game().StepSeconds(1.5f);
+            EXPECT_FALSE(game().IsShown("HallPanel") || game().IsShown("TopPanel"));
+            EXPECT_EQ(game().Text(kNewRole + "/name"), Config::get_t_role(id)->name);
+            game().Click(kNewRole + "/ok_btn");
+        }
+        game().Click("GainPanel/bg");
+        game().StepSeconds(3);
+        EXPECT_TRUE(game().IsShown("HallPanel") && game().IsShown("TopPanel") && game().IsShown("NoticePanel"));
+        EXPECT_FALSE(game().IsShown("DetailPanel")) << "it was hidden before";
+        EXPECT_LT(glm::distance(camera(), in_hall), 0.05f);
+    }
+}
+
+TEST_F(PopUps, ANewRoleLeadsOnToAchievementsButJoiningATeamLeadsToNothing) {
+    SetLevel(5);
+    AchieveAnimation::AddHallAchieve(kLevel5, true);
+    Grants{.roles = Roles({1002})}.Show({"HallPanel", "TopPanel"});
+    game().Click(kNewRole + "/ok_btn");
+    Acknowledge(kLevel5);
+
+    Grants{{{kRewardResource, kResourceGold, 5}}, Roles({1003})}.Show({"HallPanel", "TopPanel"});
+    Message::add_message({.name = "team_join_msg"});
+    game().WaitGone("RoleGetPanel");
+    EXPECT_FALSE(GUIRoot::HasGUI("HallPanel") || GUIRoot::HasGUI("GainPanel"));
+}
+
+TEST_F(PopUps, TheAchievementScreenLeadsBackToTheHall) {
+    game().Click(InHall(hall_button::kAchievements));
+    game().Wait("NewAchievePanel");
+    game().Click("BackPanel/Anchor_top_left/top_left_panel/back_btn");
+    game().Wait("HallPanel");
+    EXPECT_FALSE(game().IsShown("NewAchievePanel") || game().IsShown("BackPanel"));
+}
+
+}  // namespace
+}  // namespace test
