@@ -66,7 +66,9 @@ Ref<Object> GUIRoot::Build(const std::string& name) {
 void GUIRoot::HideGUI(const std::string& name, bool isDelete) {
     const Ref<Object> hidden = GetPanel(name);
     if (hidden && !isDelete) return hidden->SetActive(false);
-    if (hidden) LuaHelper::GetPanelManager()->CloseGUI(name);
+    // A panel that closed in the last frame may close others as the game ends, after the manager has gone.
+    if (const Ref<PanelManager> manager = LuaHelper::GetPanelManager(); hidden && manager)
+        manager->CloseGUI(name);
     Forget(name);
 }
 

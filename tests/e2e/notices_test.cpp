@@ -149,7 +149,8 @@ TEST_F(Notices, ThirtyPrivateLinesOfEachFriendAreKeptAndCountedUntilTheFriendshi
     EXPECT_EQ(self::unread_msg_num, 0);
     EXPECT_THAT(self::friend_guids, ElementsAre(33));
     PushChat(SMSG_SOCIAL_CHAT, me, 0, "my own echo");
-    for (const uint64_t guid : {uint64_t{11}, uint64_t{22}, me}) EXPECT_FALSE(store.GetSocialMsg(guid)) << guid;
+    for (const uint64_t guid : {uint64_t{11}, uint64_t{22}, me})
+        EXPECT_FALSE(store.GetSocialMsg(guid)) << guid;
 }
 
 TEST_F(Notices, WhatTheDeviceKeepsAboutFormerFriendsIsDropped) {

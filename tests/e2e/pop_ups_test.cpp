@@ -73,7 +73,8 @@ TEST_F(PopUps, ALevelUpComesFirstAndThenEachAchievementInTurn) {
     AchieveAnimation::AddHallAchieve(/*no such achievement*/ 7, true);
     AchieveAnimation::AddHallAchieve(kLevel15, true);
     HallPanel::ShowTip();
-    EXPECT_EQ(game().Text("LevelUpPanel/old_level/num") + ">" + game().Text("LevelUpPanel/new_level/num"), "4>15");
+    EXPECT_EQ(game().Text("LevelUpPanel/old_level/num") + ">" + game().Text("LevelUpPanel/new_level/num"),
+              "4>15");
     ExpectNoClaim();
 
     game().Click("LevelUpPanel/bg");
@@ -109,7 +110,7 @@ TEST_F(PopUps, ARefusedOrUnansweredClaimDoesNotBlockLaterOnes) {
     GameTcp::Disconnect();
     AchieveAnimation::AddHallAchieve(kLevel30, false);
     game().StepSeconds(GameTcp::kDefaultWaitSeconds + 1);
-    std::printf("DBG %d %d\n", game().IsShown("SelectPanel"), GameTcp::Isconnect());
+    game().Click("SelectPanel/single_panel/single");
     GameTcp::ReConnect();
     game().WaitGone("MaskPanel");
     AchieveAnimation::AddHallAchieve(kLevel15, false);
@@ -178,7 +179,8 @@ TEST_F(PopUps, NewRolesGiveBackTheHallAndItsCameraWhetherItWasHiddenOrClosed) {
         }
         game().Click("GainPanel/bg");
         game().StepSeconds(3);
-        EXPECT_TRUE(game().IsShown("HallPanel") && game().IsShown("TopPanel") && game().IsShown("NoticePanel"));
+        EXPECT_TRUE(game().IsShown("HallPanel") && game().IsShown("TopPanel") &&
+                    game().IsShown("NoticePanel"));
         EXPECT_FALSE(game().IsShown("DetailPanel")) << "it was hidden before";
         EXPECT_LT(glm::distance(camera(), in_hall), 0.05f);
     }

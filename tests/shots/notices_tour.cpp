@@ -29,7 +29,8 @@ TEST_F(Tour, Celebrations) {
     Shot("level_up", 1);
     game().Click("LevelUpPanel/bg");
 
-    game().application().server().EditPlayer(self::player->guid(), [](kez::player_t& player) { player.set_level(15); });
+    game().application().server().EditPlayer(self::player->guid(),
+                                             [](kez::player_t& player) { player.set_level(15); });
     AchieveAnimation::AddHallAchieve(802, false);
     game().Wait("AchieveAnimation/Bottom/normal_res");
     Shot("achievement", 0.6f);

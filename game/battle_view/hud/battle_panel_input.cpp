@@ -8,10 +8,10 @@
 #include "game/battle_view/hud/skill_buttons.h"
 #include "game/battle_view/hud/talent_roll.h"
 #include "game/data/tables/config.h"
+#include "game/lobby/social/friend_panel.h"
+#include "game/lobby/social/notice_panel.h"
 #include "game/net/prompts.h"
 #include "game/net/proto/records/player.pb.h"
-#include "game/lobby/social/notice_panel.h"
-#include "game/lobby/social/friend_panel.h"
 #include "game/shell/mobile_keyboard.h"
 
 namespace game {

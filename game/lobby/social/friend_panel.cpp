@@ -4,8 +4,8 @@
 
 #include "game/data/self.h"
 #include "game/flow/game_tcp.h"
-#include "game/net/proto/chat.pb.h"
 #include "game/net/prompts.h"
+#include "game/net/proto/chat.pb.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/social.pb.h"
 
@@ -24,7 +24,8 @@ void FriendPanel::SocialLook(int type) {
 }
 
 void FriendPanel::AddPlayerBlack(const kez::player_t& player) {
-    if (self::black_guids.size() >= kMostBlocked) return prompts::ShowDialogKey("FriendPanel_014", "FriendPanel_010");
+    if (self::black_guids.size() >= kMostBlocked)
+        return prompts::ShowDialogKey("FriendPanel_014", "FriendPanel_010");
     protocol::game::cmsg_social_black request;
     request.set_target_guid(player.guid());
     GameTcp::Send(opclient_t::CMSG_SOCIAL_BLACK, request, {opclient_t::SMSG_SOCIAL_BLACK});
@@ -32,7 +33,8 @@ void FriendPanel::AddPlayerBlack(const kez::player_t& player) {
 
 void FriendPanel::AddBlack(const kez::social_t& social) {
     const uint64_t guid = social.target_guid();
-    if (self::social_type(guid) == self::kFriendList) self::unread_msg_num -= std::exchange(unread_list_[guid], 0);
+    if (self::social_type(guid) == self::kFriendList)
+        self::unread_msg_num -= std::exchange(unread_list_[guid], 0);
     self::del_social_guid(self::kFriendList, guid);
     self::add_social_guid(self::kBlackList, guid);
 }
