@@ -1,5 +1,6 @@
 #include "game/aftermath/tutorial/guide_conditions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/aftermath/tutorial/guide_actions.h"

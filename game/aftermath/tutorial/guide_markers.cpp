@@ -1,5 +1,7 @@
 #include "game/aftermath/tutorial/guide_markers.h"
 
+#include <algorithm>
+
 #include "game/aftermath/tutorial/guide_kinds.h"
 #include "game/battle_view/hud/battle_panel.h"
 #include "game/battle_view/models/pooled_effects.h"

@@ -25,7 +25,7 @@ constexpr std::array kWheels = {"bottomleft/move", "bottomright/attack", "bottom
 GuideOverlays::GuideOverlays(BattlePanel& hud)
     : hud_(hud),
       markers_(hud),
-      ui_root_(ResourceManager::UIRoot()),
+      ui_root_(LuaHelper::GetResManager()->UIRoot()),
       audiosource_(hud.Get<engine::AudioSource>()),
       task_restart_(hud.Child("task_restart")),
       guide_skip_panel_(hud.Child("guide_skip_panel")),
@@ -72,7 +72,7 @@ void GuideOverlays::ShowRestartTask(Action on_confirm) {
 }
 
 void GuideOverlays::new_player_guide_end() {
-    if (guide_end_panel_->active_self()) return;
+    if (guide_end_panel_->active()) return;
     hud_.DisableButtonClickLimit();
     guide_end_panel_->SetActive(true);
 }

@@ -1,5 +1,7 @@
 #include "game/aftermath/tutorial/guide_stage.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "game/aftermath/tutorial/guide_kinds.h"
 #include "game/battle/battle_grid.h"

@@ -1,5 +1,8 @@
 #include "game/aftermath/tutorial/guide_trails.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/battle/battle_operation.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle.h"
@@ -21,11 +24,16 @@ WorldPoint ShownPoint() {
     return {BattleOperation::toInt(position.x * Battle::BL), BattleOperation::toInt(position.z * Battle::BL)};
 }
 
+/// Not by `get_r`, whose contract reverses one degree of the compass: the trail would point away there.
+int HeadingOf(WorldPoint from, WorldPoint to) {
+    return BattleOperation::checkr(std::round(glm::degrees(std::atan2(to.y - from.y, to.x - from.x))));
+}
+
 }  // namespace
 
 void GuideTrails::draw_current_step_effect(int action_id, WorldPoint target) {
     const WorldPoint from = ShownPoint();
-    const int r = BattleOperation::get_r(from.x, from.y, target.x, target.y);
+    const int r = HeadingOf(from, target);
     const auto count = BattleOperation::get_distance(from.x, from.y, target.x, target.y) / kArrowPitch;
 
     auto& trail = current_step_effect_[action_id];

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "game/aftermath/achievements/battle_achieve.h"
+#include "game/aftermath/tutorial/new_player_guide.h"
 #include "game/battle/battle_operation.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle_task.h"
@@ -153,7 +154,11 @@ void Battle::LanGan() {
 
 void Battle::ShowBattlePanel() { GUIRoot::ShowGUI(BattlePanel::kName); }
 
-void Battle::hreturn() { Leave(); }
+void Battle::hreturn() {
+    if (!is_newplayer_guide) return Leave();
+    NewPlayerGuide::CMSG_GUIDE(true);
+    battle_panel->HideGuideSkipPanel();
+}
 
 void Battle::Leave() {
     if (is_online) BattleTcp::Disconnect2();

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/aftermath/achievements/battle_achieve.h"
+#include "game/aftermath/tutorial/new_player_guide.h"
 #include "game/battle/battle_players.h"
 #include "game/battle/battle_result.h"
 #include "game/battle/battle_start.h"
@@ -87,6 +88,7 @@ void Battle::SMSG_BATTLE_FINISH() {
 }
 
 void Battle::SMSG_GUIDE() {
+    NewPlayerGuide::SMSG_GUIDE();
     is_newplayer_guide = false;
     exTime = BattlePlayers::max_zhen;
     State::set_playerguide(0);

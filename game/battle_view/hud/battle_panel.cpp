@@ -3,6 +3,8 @@
 #include "game/aftermath/results/cup_screen.h"
 #include "game/aftermath/results/detail_screen.h"
 #include "game/aftermath/results/result_screen.h"
+#include "game/aftermath/tutorial/guide_overlays.h"
+#include "game/aftermath/tutorial/new_player_guide.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/hud/boss_info.h"
 #include "game/battle_view/hud/boss_warning.h"
@@ -63,6 +65,8 @@ void BattlePanel::OnInit() {
     boss_warning_ = std::make_unique<BossWarning>(*this);
     InitSkills();
     InitEndScreens();
+    guide_ = std::make_unique<GuideOverlays>(*this);
+    NewPlayerGuide::OnInit(*this);
 
     RegisterMessage();
 }
@@ -105,6 +109,7 @@ void BattlePanel::UpdateBattlePanel() {
     flights_->Animation();
     state_icons_->UnNormalStateAnimation();
     kill_feed_->Update();
+    if (Battle::is_newplayer_guide) NewPlayerGuide::UpdateGuide();
     if (Battle::is_newplayer_guide) skill_buttons_->CheckSkIcon(*BattlePlayers::me);
     clock_->Update();
 

@@ -9,12 +9,14 @@
 namespace game {
 
 class bobjpool;
+struct t_guide_init;
 
 class BossInfo;
 class BossWarning;
 class DeathReport;
 class FloatingNumbers;
 class GuideArrows;
+class GuideOverlays;
 class HudClock;
 class KillFeed;
 class OverheadBars;
@@ -73,6 +75,8 @@ public:
     void add_min_boss_pro(BattleAnimalBoss& bp);
     void del_min_pro(const std::string& guid);
     void clear_min_pro();
+    /// Empty when the unit has no bar.
+    Ref<Object> BarOf(const std::string& guid) const;
     void add_text(BattleAnimal& bp, const std::string& text, FloatingText style);
 
     // Reports and warnings.
@@ -136,6 +140,28 @@ public:
 
     // Tutorial overlays.
 
+    // The tutorial: see GuideOverlays and GuideMarkers.
+
+    void set_guide(const Object& target, const t_guide_init& gd, int left);
+    void set_guide_3d(const Vec3& point, const t_guide_init& gd);
+    void FreeGuide(int action_id);
+    void FreeGuides();
+    void clear_new_guide();
+    void show_newplay_mask(const std::string& content, int dialog_type);
+    void hide_newplay_mask();
+    void DrawCalSum(int current, int limit);
+    void DrawCalTime(int seconds);
+    void ShowRestartTask(Action on_confirm);
+    void new_player_guide_end();
+    void HideGuideSkipPanel();
+    void NewGuidePlaySound(const std::string& name);
+    bool IsGuideSpeaking() const;
+    /// Blocks the widgets named in a comma-separated list; an empty one lifts the block.
+    void EnableButton(const std::string& names);
+    void SetWheelStatus(int pattern);
+    Ref<Object> get_obj_by_path(const std::string& path) const;
+    Ref<Object> get_wheel_by_id(int id) const;
+
     // Shared state.
 
     /// The display's own pool; overhead bars are in the world's, beside the models they follow.
@@ -173,6 +199,7 @@ private:
     std::unique_ptr<QuickMessages> quick_messages_;
     std::unique_ptr<BossInfo> boss_info_;
     std::unique_ptr<BossWarning> boss_warning_;
+    std::unique_ptr<GuideOverlays> guide_;
 
     std::unique_ptr<FlightPlayer> flights_;
     std::unique_ptr<SkillButtons> skill_buttons_;

@@ -18,6 +18,7 @@ void BattlePanel::add_monster_min_pro(BattleAnimalMonster& bp) { bars_->add_mons
 void BattlePanel::add_min_boss_pro(BattleAnimalBoss& bp) { bars_->add_min_boss_pro(bp); }
 void BattlePanel::del_min_pro(const std::string& guid) { bars_->del_min_pro(guid); }
 void BattlePanel::clear_min_pro() { bars_->clear_min_pro(); }
+Ref<Object> BattlePanel::BarOf(const std::string& guid) const { return bars_->BarOf(guid); }
 
 void BattlePanel::add_text(BattleAnimal& bp, const std::string& text, FloatingText style) {
     numbers_->add_text(bp, text, style);

@@ -1,5 +1,6 @@
 #include "game/battle_view/hud/battle_panel.h"
 
+#include "game/aftermath/tutorial/new_player_guide.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/hud/boss_info.h"
 #include "game/battle_view/hud/quality_panel.h"
@@ -47,6 +48,10 @@ void BattlePanel::OnClick(Object& go) {
         SetActive("center/hornor_list_panel", name == "hor_item");
     } else if (name == "kjMsg") {
         quick_messages_->ToggleList();
+    } else if (name == "guide_ok_btn") {
+        NewPlayerGuide::CMSG_GUIDE(false);
+    } else if (name == "skip_close_btn") {
+        HideGuideSkipPanel();
     } else if (name == "friend") {
         NoticePanel::Instance->InitAddPanel(PlayerOf(go));
     } else if (name == "black_list") {
@@ -65,8 +70,9 @@ void BattlePanel::MobileKeyBoardEvent(const s_message& message) {
         talent_roll_->PickByKey(arguments.Text(1));
     } else if (arguments.Text(0) == "skillrelease") {
         const auto slot = arguments.Get<SkillType>(1);
-        if (slot == SkillType::Skill_1) RequestSpecialSkill(skill_ids::kSnowman);
-        if (slot == SkillType::Skill_2) RequestSpecialSkill(skill_ids::kSprint);
+        // A key is its button: energy spent behind a block would strand a step of the tutorial.
+        if (slot == SkillType::Skill_1 && Admits("sskill")) RequestSpecialSkill(skill_ids::kSnowman);
+        if (slot == SkillType::Skill_2 && Admits("sskill_2")) RequestSpecialSkill(skill_ids::kSprint);
         if (slot == SkillType::Skill_3 && BattlePlayers::me) {
             skill_buttons_->OnWheelKey(*BattlePlayers::me, arguments.Or<Skillrelease>(2));
         }

@@ -94,6 +94,11 @@ void OverheadBars::clear_min_pro() {
     while (!min_pro_map_.empty()) del_min_pro(min_pro_map_.begin()->first);
 }
 
+Ref<Object> OverheadBars::BarOf(const std::string& guid) const {
+    const auto found = min_pro_map_.find(guid);
+    return found == min_pro_map_.end() ? nullptr : found->second.obj;
+}
+
 void OverheadBars::update_min_pro() {
     // Counting periods, not multiples, keeps a slow display from stepping over every fifth frame.
     const int last = std::exchange(last_update_min_pro_zhen, BattlePlayers::zhen);

@@ -19,6 +19,8 @@ public:
     void add_min_boss_pro(BattleAnimalBoss& bp);
     void del_min_pro(const std::string& guid);
     void clear_min_pro();
+    /// Empty when the unit has no bar.
+    Ref<Object> BarOf(const std::string& guid) const;
     /// Each frame. Values follow each of the world's frames; visibility and medals, every fifth.
     void update_min_pro();
 

@@ -31,10 +31,10 @@ OrderedMap<int, guide_step> GuideTables::ArrangeGuideSteps() {
 
     OrderedMap<int, guide_step> steps;
     for (const t_guide& guide : guides) {
+        if (guide.step_id < 1) continue;
         guide_step& step = steps[guide.step_id];
         step.guide_id = guide.step_id;
-        if (step.steps.contains(guide.step_child_id)) continue;
-        guide_step_info& info = step.steps[guide.step_child_id];
+        guide_step_info& info = step.steps[guide.step_child_id] = {};  // Of two rows, the later holds.
         if (const auto* inits = get_t_guide_init(guide.id)) info.inits = *inits;
         if (const auto* conditions = get_t_guide_condition(guide.id)) info.conditions = *conditions;
     }

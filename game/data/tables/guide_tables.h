@@ -48,7 +48,7 @@ struct t_guide_btn_path {
     std::string path;
 };
 
-/// An action that runs before the first step.
+/// Something that a step places on the field; `guide_id` is the step's number.
 struct t_preguide {
     int id = 0;
     int guide_id = 0;

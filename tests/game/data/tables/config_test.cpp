@@ -200,9 +200,9 @@ TEST(Config, PricesFollowThePlayersAttributes) {
 
 TEST(Config, ArrangesTheTutorialByStepAndSubStep) {
     MemoryTables()
-        .AddRows("t_guide", 3, {"12,2,1", "8,1,2", "7,1,1"})
+        .AddRows("t_guide", 3, {"12,2,1", "8,1,2", "7,1,1", "5,2,1", "3,0,1"})
         .AddRows("t_guide_init", 10, {"1,12", "2,7", "3,12"})
-        .AddRows("t_guide_condition", 9, {"4,8"})
+        .AddRows("t_guide_condition", 9, {"4,8", "5,5"})
         .Load();
     const auto steps = Config::ArrangeGuideSteps();
     EXPECT_THAT(Keys(steps), ElementsAre(1, 2));
