@@ -30,7 +30,9 @@ bool BattlePanel::IsGuideSpeaking() const { return guide_->IsSpeaking(); }
 
 void BattlePanel::EnableButton(const std::string& names) { EnableButtonClickLimit(names); }
 void BattlePanel::SetWheelStatus(int pattern) { guide_->SetWheelStatus(pattern); }
-Ref<Object> BattlePanel::get_obj_by_path(const std::string& path) const { return guide_->get_obj_by_path(path); }
+Ref<Object> BattlePanel::get_obj_by_path(const std::string& path) const {
+    return guide_->get_obj_by_path(path);
+}
 Ref<Object> BattlePanel::get_wheel_by_id(int id) const { return guide_->get_wheel_by_id(id); }
 
 }  // namespace game

@@ -20,7 +20,14 @@ namespace {
 // The `type_child_id`s of the types that have them.
 enum PlaceTest { kPlayerArrived = 1, kRobotRanAway = 2 };
 enum HitTest { kLastPlain = 1, kChargedCount, kSkillCount, kLastThrow, kLastSkill, kThrowCount };
-enum GrowthTest { kHoldsSkill = 1, kEnergyAtLeast = 3, kLevelledUp, kSkillMastered, kNewTalent, kEnergyAtMost };
+enum GrowthTest {
+    kHoldsSkill = 1,
+    kEnergyAtLeast = 3,
+    kLevelledUp,
+    kSkillMastered,
+    kNewTalent,
+    kEnergyAtMost
+};
 enum StateTest { kHurt = 1, kVoiceEnded, kAlways, kSnowman };
 
 /// Indexes into `attack_num`; `attack_state` is one more.

@@ -63,7 +63,7 @@ private:
     std::set<int> current_step_complete_;
     std::vector<t_guide_condition> extraList;  ///< Added while the child step runs; tested every time.
     OldState old_state;
-    int last_zhen = 0;         ///< The frame from which time counts; the first child counts from the battle's.
+    int last_zhen = 0;  ///< The frame from which time counts; the first child counts from the battle's.
     bool sk_relation = false;  ///< A lost skill is on its way back.
 };
 

@@ -62,7 +62,8 @@ GuideMarkers::guide_obj& GuideMarkers::get_guides_obj(int type) {
     auto marker = std::ranges::find_if(
         guide_objs_, [type](const guide_obj& made) { return !made.in_use && made.type == type; });
     if (marker == guide_objs_.end()) {
-        Object& copy = guide_panel_->Child(type == guide_marker::kPlain ? "guide_res" : "guide_res_left").Clone();
+        Object& copy =
+            guide_panel_->Child(type == guide_marker::kPlain ? "guide_res" : "guide_res_left").Clone();
         marker = guide_objs_.insert(marker, {false, type, copy, copy.Get<Label>("guide_label")});
     }
     marker->in_use = true;

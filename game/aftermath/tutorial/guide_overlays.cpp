@@ -40,7 +40,8 @@ GuideOverlays::GuideOverlays(BattlePanel& hud)
 
 void GuideOverlays::show_newplay_mask(const std::string& content, int dialog_type) {
     Object& message = *guide_random_area_panel_;
-    const bool continues = dialog_type == kContinue || dialog_type == kContinueOnly || dialog_type == kAchievement;
+    const bool continues =
+        dialog_type == kContinue || dialog_type == kContinueOnly || dialog_type == kAchievement;
     if (continues || dialog_type == kTask || dialog_type == kCountedTask) {
         for (const char* name : kContinueWidgets) message.Child(name).SetActive(continues);
     }

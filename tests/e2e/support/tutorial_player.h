@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <set>
+
+#include "game/aftermath/tutorial/new_player_guide.h"
+#include "game/battle/battle_constants.h"
+#include "tests/driver/driver.h"
+
+namespace test {
+
+/// A newcomer who does what the shipped tutorial asks, with keys and mouse alone. It reads the world only to
+/// see where things are. A lesson that does not end throws a DriverError.
+class TutorialPlayer {
+public:
+    explicit TutorialPlayer(Driver& game) : game_(game) {}
+
+    /// Waits for the first message. The program must have been launched with a new account.
+    void AwaitWelcome();
+    /// Plays every lesson before that one.
+    void PlayUntil(game::GuidePosition lesson);
+    /// Plays what is left, until the server has answered and the free match runs.
+    void PlayToEnd();
+    /// Leaves by the corner button, and waits for the hall.
+    void Skip();
+
+    void WalkTo(game::WorldPoint goal);
+    /// A press towards a point of the map, held for that long.
+    void Throw(game::WorldPoint at, float seconds_held = 0);
+
+    /// Called as each lesson begins.
+    std::function<void(game::GuidePosition)> on_lesson;
+
+private:
+    void PlayLesson();
+    void Attempt(game::GuidePosition lesson);
+    void ThrowAtFriend(float seconds_held);
+    void PickTalent();
+    void HoldKeys(const std::set<engine::Key>& keys);
+
+    Driver& game_;
+    std::set<engine::Key> held_;
+};
+
+/// Where the shipped tutorial teaches what.
+namespace lessons {
+inline constexpr game::GuidePosition kWelcome{1, 1}, kWalk{1, 2}, kThrow{2, 1}, kCharge{2, 2}, kSnow{3, 1},
+    kTalent{3, 2}, kGift{4, 1}, kSkill{5, 1}, kStepUp{6, 1}, kSnowman{6, 3}, kPopOut{6, 4}, kBoss{7, 1},
+    kCrown{7, 2}, kFarewell{8, 1};
+}
+
+}  // namespace test
