@@ -154,8 +154,17 @@ TEST_F(Controls, KeyThreeArmsTheSkillAndTheNextClickFiresIt) {
 TEST_F(Controls, AnArmedSkillThatComesToNothingGivesTheMouseBack) {
     BattleStage& stage = Enter();
     const std::pair<const char*, std::function<void()>> endings[] = {
-        {"no energy", [&] { me().cost = 0, TapKey(Key::k3); }},
-        {"cancelled", [&] { TapKey(Key::k3), Tap(CentreOf("bottomright/jskill_cancel")); }},
+        {"no energy",
+         [&] {
+             me().cost = 0;
+             TapKey(Key::k3);
+             EXPECT_THAT(game().Tree("MessagePanel"), testing::HasSubstr("Not enough energy"));
+         }},
+        {"cancelled",
+         [&] {
+             TapKey(Key::k3);
+             Tap(CentreOf("bottomright/jskill_cancel"));
+         }},
         {"knocked out",
          [&] {
              TapKey(Key::k3);
