@@ -15,11 +15,9 @@ TEST_F(Tour, Tutorial) {
     };
     player.AwaitWelcome();
     player.PlayUntil(lessons::kBoss);
-
-    // Wakes the Yeti and stands still.
-    player.Throw({400000, 400000});
-    game().Wait("BattlePanel/task_restart", 60);
+    player.LoseToBoss();
     Shot("tutorial_retry");
+    player.TryAgain();
     player.PlayToEnd();
     Shot("tutorial_over");
 }

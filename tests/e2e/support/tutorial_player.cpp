@@ -22,6 +22,7 @@ constexpr int kCloseEnough = 5000;
 constexpr int kThrowingDistance = 45000;
 constexpr float kFullChargeSeconds = 2;
 constexpr float kFlightSeconds = 0.8f;
+constexpr float kDefeatSeconds = 90;
 
 WorldPoint Here() { return BattlePlayers::me->player.position(); }
 
@@ -78,6 +79,16 @@ void TutorialPlayer::Skip() {
     game_.WaitGone("LoadPanel");
 }
 
+void TutorialPlayer::LoseToBoss() {
+    Throw(BattlePlayers::Boss->player.position());
+    game_.Wait(kRetry, kDefeatSeconds);
+}
+
+void TutorialPlayer::TryAgain() {
+    game_.Click(kRetry);
+    game_.Step(3);
+}
+
 void TutorialPlayer::PlayLesson() {
     const GuidePosition lesson = NewPlayerGuide::position();
     if (on_lesson) on_lesson(lesson);
@@ -86,7 +97,7 @@ void TutorialPlayer::PlayLesson() {
             throw DriverError(fmt::format("stuck in lesson {}.{}. On screen:\n{}", lesson.step, lesson.child,
                                           game_.Tree()));
         }
-        game_.IsShown(kRetry) ? game_.Click(kRetry) : Attempt(lesson);
+        game_.IsShown(kRetry) ? TryAgain() : Attempt(lesson);
         game_.Step(2);
     }
     game_.WaitUntil("the next lesson, or the server's word that there is none",
@@ -97,14 +108,14 @@ void TutorialPlayer::Attempt(GuidePosition lesson) {
     using namespace lessons;
     if (lesson == kWelcome || lesson == kFarewell) return game_.Click(kContinue);
     if (lesson == kWalk || lesson == kStepUp) return WalkTo(Ring());
-    if (lesson == kThrow) return ThrowAtFriend(0);
-    if (lesson == kCharge) return ThrowAtFriend(kFullChargeSeconds);
-    if (lesson == kBoss) return Throw(BattlePlayers::Boss->player.position(), kFullChargeSeconds);
+    if (lesson == kThrow) return ThrowFromNearby(Friend(), 0);
+    if (lesson == kCharge) return ThrowFromNearby(Friend(), kFullChargeSeconds);
+    if (lesson == kBoss) return ThrowFromNearby(BattlePlayers::Boss->player.position(), kFullChargeSeconds);
     if (lesson == kTalent) return PickTalent();
     if (lesson == kSkill) {
         game_.TapKey(Key::k3);
         game_.StepSeconds(0.3f);
-        return Throw(Friend());
+        return ThrowFromNearby(Friend(), 0);
     }
     if (lesson == kSnow || lesson == kGift || lesson == kCrown) WalkTo(NewestItem());
     if (lesson == kSnowman || lesson == kPopOut) game_.TapKey(Key::k1);
@@ -137,9 +148,9 @@ void TutorialPlayer::Throw(WorldPoint at, float seconds_held) {
         game_.Step();
 }
 
-void TutorialPlayer::ThrowAtFriend(float seconds_held) {
-    WalkTo({Friend().x - kThrowingDistance, Friend().y});
-    Throw(Friend(), seconds_held);
+void TutorialPlayer::ThrowFromNearby(WorldPoint at, float seconds_held) {
+    WalkTo({at.x - kThrowingDistance, at.y});
+    Throw(at, seconds_held);
 }
 
 void TutorialPlayer::PickTalent() {

@@ -24,9 +24,10 @@ public:
     /// Leaves by the corner button, and waits for the hall.
     void Skip();
 
-    void WalkTo(game::WorldPoint goal);
-    /// A press towards a point of the map, held for that long.
-    void Throw(game::WorldPoint at, float seconds_held = 0);
+    /// Wakes the boss and stands still until the restart prompt shows.
+    void LoseToBoss();
+    /// Confirms that prompt, and waits for the step to begin again.
+    void TryAgain();
 
     /// Called as each lesson begins.
     std::function<void(game::GuidePosition)> on_lesson;
@@ -34,7 +35,10 @@ public:
 private:
     void PlayLesson();
     void Attempt(game::GuidePosition lesson);
-    void ThrowAtFriend(float seconds_held);
+    void WalkTo(game::WorldPoint goal);
+    /// A press towards a point of the map, held for that long.
+    void Throw(game::WorldPoint at, float seconds_held = 0);
+    void ThrowFromNearby(game::WorldPoint at, float seconds_held);
     void PickTalent();
     void HoldKeys(const std::set<engine::Key>& keys);
 
@@ -45,8 +49,8 @@ private:
 /// Where the shipped tutorial teaches what.
 namespace lessons {
 inline constexpr game::GuidePosition kWelcome{1, 1}, kWalk{1, 2}, kThrow{2, 1}, kCharge{2, 2}, kSnow{3, 1},
-    kTalent{3, 2}, kGift{4, 1}, kSkill{5, 1}, kStepUp{6, 1}, kSnowman{6, 3}, kPopOut{6, 4}, kBoss{7, 1},
-    kCrown{7, 2}, kFarewell{8, 1};
+    kTalent{3, 2}, kGift{4, 1}, kSkill{5, 1}, kStepUp{6, 1}, kSnowman{7, 2}, kPopOut{7, 3}, kBoss{8, 1},
+    kCrown{8, 2}, kFarewell{9, 1};
 }
 
 }  // namespace test
