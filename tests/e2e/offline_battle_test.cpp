@@ -1,10 +1,14 @@
+#include <gmock/gmock.h>
+
 #include "engine/core/time.h"
 #include "engine/scene/animator.h"
 #include "engine/scene/camera.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle.h"
+#include "game/battle_view/input/battle_skill_range.h"
 #include "game/battle_view/models/pooled_effects.h"
 #include "game/battle_view/scene/battle_scene.h"
+#include "game/data/tables/config.h"
 #include "game/flow/state.h"
 #include "game/shell/lua_helper.h"
 #include "game/shell/map_manager.h"
@@ -114,6 +118,65 @@ TEST_F(OfflineBattle, AClickThrowsAtTheNearestEnemy) {
     EXPECT_LT(target.player.hp, hp);
     EXPECT_FALSE(snowball->active());
     EXPECT_EQ(Me().player.re_pre, 0);
+}
+
+TEST_F(OfflineBattle, AChargedThrowShowsItsMarkerAndGoesWhereItIsDragged) {
+    Put(*others_[0], {-40000, 0});
+    game().Point(Phase::kDown, {800, 400});
+    game().Point(Phase::kMove, {640, 600});
+    EXPECT_EQ(BattleSkillRange::GetName(), "");
+    game().StepSeconds(1);
+    EXPECT_EQ(BattleSkillRange::GetName(), "attack");
+    EXPECT_EQ(Me().player.attackr, 90);
+
+    game().Point(Phase::kUp, {640, 600});
+    game().Step(2);
+    EXPECT_EQ(BattleSkillRange::GetName(), "");
+    EXPECT_NEAR(Me().player.re_r, 90, 1);
+    EXPECT_GT(Me().player.re_pre_zhen1, 15);
+}
+
+TEST_F(OfflineBattle, TheMoveStickOverrulesTheKeysInStepsOfTenDegrees) {
+    const Vec2 stick = game().PixelOf("BattlePanel/bottomleft/move");
+    game().Point(Phase::kDown, stick, 0);
+    game().Step(5);
+    EXPECT_FALSE(Me().player.is_move) << "pressed but not dragged";
+
+    game().Point(Phase::kMove, stick + Vec2(500, 250), 0);
+    game().SetKey(Key::kS, true);
+    game().Step(5);
+    EXPECT_TRUE(Me().player.is_move);
+    EXPECT_EQ(Me().player.r, 30);
+
+    game().Point(Phase::kUp, stick, 0);
+    game().Step(5);
+    EXPECT_EQ(Me().player.r, 270);
+}
+
+TEST_F(OfflineBattle, APickedUpSkillNeedsEnergy) {
+    constexpr int kBoulderItem = 201;
+    BattlePlayers::add_item(kBoulderItem, kOpenGround.x, kOpenGround.y);
+    game().WaitUntil("the skill", [] { return Me().player.skill_id != 0; });
+    game().StepSeconds(2);
+    const int skill = Me().player.skill_id;
+    const auto use_skill = [&] {
+        game().TapKey(Key::k3);
+        game().Step(3);
+        game().Point(Phase::kDown, {900, 360});
+        game().Point(Phase::kUp, {900, 360});
+        game().Step(10);
+    };
+
+    Me().player.cost = 0;
+    use_skill();
+    EXPECT_FALSE(Me().cooldown_stamp(skill));
+    EXPECT_THAT(game().Tree("MessagePanel"), testing::HasSubstr(Config::get_t_script_str("Battle_001")));
+
+    Me().add_power(BattlePlayers::POWERUP);
+    game().StepSeconds(1);
+    use_skill();
+    EXPECT_TRUE(Me().cooldown_stamp(skill));
+    EXPECT_EQ(BattleSkillRange::GetName(), "");
 }
 
 TEST_F(OfflineBattle, AnEffectTakenOnAsASnowmanKeepsItsSizeAfterwards) {
