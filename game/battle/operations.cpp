@@ -20,6 +20,13 @@ constexpr int kStandInLevel = 2;
 /// In order of arrival, which is the server's order of frames.
 std::deque<Op> pending;
 
+/// Takes the oldest off the queue.
+Op RemoveOperation() {
+    Op op = std::move(pending.front());
+    pending.pop_front();
+    return op;
+}
+
 /// The operation's unit, if it exists and the operation has that many integers.
 BattleAnimal* UnitOf(const Op& op, int parameters) {
     return op.param_ints_size() < parameters ? nullptr : BattlePlayers::FindUnit(std::to_string(op.guid()));
@@ -45,6 +52,10 @@ void Out(const Op& op) {
     BattlePlayers::PreRelease1(*unit, 0);
     BattlePlayers::InitAIBaseInfo(unit->player);
 }
+
+void BattleState(const Op&) { BattlePlayers::host().send_state(); }
+
+void BattleCode(const Op&) { BattlePlayers::host().send_code(); }
 
 void Move(const Op& op) {
     if (BattleAnimal* unit = UnitOf(op, 1)) BattlePlayers::Move1(*unit, op.param_ints(0));
@@ -86,8 +97,8 @@ void Dispatch(const Op& op) {
     switch (code) {
         case MSG_BATTLE_IN:         return In(op);
         case MSG_BATTLE_OUT:        return Out(op);
-        case MSG_BATTLE_STATE:      return BattlePlayers::host().send_state();
-        case MSG_BATTLE_CODE:       return BattlePlayers::host().send_code();
+        case MSG_BATTLE_STATE:      return BattleState(op);
+        case MSG_BATTLE_CODE:       return BattleCode(op);
         case MSG_BATTLE_MOVE:       return Move(op);
         case MSG_BATTLE_STOP:       return Stop(op);
         case MSG_BATTLE_PRERELEASE: return PreRelease(op);
@@ -110,8 +121,7 @@ void BattlePlayers::ClearOperations() { pending.clear(); }
 
 void BattlePlayers::do_operation() {
     while (!pending.empty() && pending.front().zhen() <= zhen) {
-        const Op op = std::move(pending.front());
-        pending.pop_front();
+        const Op op = RemoveOperation();
         if (op.zhen() == zhen) {
             Dispatch(op);
         } else {

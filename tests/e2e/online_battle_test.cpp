@@ -13,6 +13,7 @@
 #include "game/shell/lua_helper.h"
 #include "tests/driver/battle_entry.h"
 #include "tests/driver/game_test.h"
+#include "tests/game/battle/script/hostile_operations.h"
 #include "tests/game/battle/script/scripted_battle.h"
 
 namespace test {
@@ -164,14 +165,19 @@ protected:
 
     /// Leaves the world at the battle's end.
     static smsg_battle_link Record(const BattlePlan& plan) {
+        smsg_battle_link record;
+        WithoutViews([&] { record = PlayScriptedBattle(plan); });
+        return record;
+    }
+
+    static void WithoutViews(const std::function<void()>& play) {
         BattlePlayers::Fini();
         WorldView& view = BattlePlayers::view();
         WorldProgress& progress = BattlePlayers::progress();
         WorldHost& host = BattlePlayers::host();
         BattlePlayers::Connect(nullptr, nullptr, nullptr);
-        const smsg_battle_link record = PlayScriptedBattle(plan);
+        play();
         BattlePlayers::Connect(&view, &progress, &host);
-        return record;
     }
 
     void WatchUntil(int end_frame) {
@@ -197,6 +203,21 @@ TEST_F(RecordedBattle, ComesOutTheSameWithViewsAsWithout) {
         Receive(opclient_t::SMSG_BATTLE_LINK, reply);
         WatchUntil(plan.frames);
         EXPECT_EQ(StateDigest(), without_views);
+    }
+}
+
+TEST_F(RecordedBattle, HostileOperationsUpsetNeitherTheViewsNorTheWorld) {
+    constexpr int kFrames = 600;
+    for (const int seed : {1, 2}) {
+        smsg_battle_link reply = Record({.seed = seed, .type = seed % 2, .frames = 0});
+        AddHostileOperations(reply, seed, kFrames);
+        WithoutViews([&] { CatchUp(reply); });
+        const auto without_views = StateDigest();
+
+        reply.set_zhen(0);
+        Receive(opclient_t::SMSG_BATTLE_LINK, reply);
+        WatchUntil(kFrames);
+        EXPECT_EQ(StateDigest(), without_views) << "seed " << seed;
     }
 }
 

@@ -23,6 +23,8 @@ constexpr const char* kMedals[] = {"mc_one", "mc_two", "mc_three"};
 
 constexpr int kEnergyCells = 3;
 constexpr int kHealthPerTick = 250;
+/// More would merge into one stripe, and a join may claim any number of hit points.
+constexpr int kMostTicks = 100;
 constexpr char kTickName[] = "jg_copy";
 constexpr float kBarLeft = -58;
 constexpr float kBarWidth = 114;
@@ -156,6 +158,7 @@ void OverheadBars::xt_info::LayOutTicks(int max_hp) {
     for (const Ref<Object>& child : bg.children()) {
         if (child->name() == kTickName) child->Destroy();
     }
+    if (max_hp > kMostTicks * kHealthPerTick) return;
     for (int mark = kHealthPerTick; mark < max_hp; mark += kHealthPerTick) {
         Object& tick = bg.Child("jg").Clone(bg);
         tick.SetName(kTickName);
