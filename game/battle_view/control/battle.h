@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -109,6 +110,8 @@ public:
     static void send_state();
     static void send_code();
     static void send_result();
+    /// The MD5 digest of the world's snapshot, for diagnosis.
+    static std::array<std::uint8_t, 16> get_string();
     /// Tells the game server that an offline battle runs (not 0) or does not (0).
     static void send_offline_state(int state);
 

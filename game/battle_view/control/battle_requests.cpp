@@ -90,6 +90,8 @@ void Battle::send_result() {
     if (is_online) SendBattleUdp(BuildResultReport(), CMSG_BATTLE_END);
 }
 
+std::array<std::uint8_t, 16> Battle::get_string() { return StateDigest(); }
+
 void Battle::send_offline_state(int state) {
     cmsg_offline_battle notice;
     notice.set_fight(state);

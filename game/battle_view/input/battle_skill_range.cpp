@@ -17,6 +17,8 @@ constexpr float kHeight = 0.1f;
 constexpr engine::Color kBlue{0, 0.165f, 0.941f, 0.5f};
 constexpr engine::Color kRed{1, 0, 0, 0.5f};
 
+constexpr float kFullTurn = 360;  ///< Bonuses can ask for a wider fan.
+
 // How the effects are modelled, in scene units.
 constexpr float kModelRadius = 5;
 constexpr float kWedgeDegrees = 15;
@@ -51,7 +53,7 @@ void BattleSkillRange::Create(const std::string& name, int type, float range, fl
     AddTinted(*obj_, "zd_fz001");
     if (type == release_kind::kFan) {
         obj_sub_ = Load("skill_release_shan");
-        OpenFan(param);
+        OpenFan(std::min<float>(param, kFullTurn));
     } else if (type == release_kind::kArrow) {
         obj_sub_ = Load("skill_release_jian");
         AddTinted(*obj_sub_, "head/zd_fz003b");
