@@ -16,7 +16,7 @@ void BattleStateTcp::Connect() {
     if (!ServerHooks::battle_is_end()) LuaHelper::GetNetManager()->Connect(kBattleStateLink, ip_, port_);
 }
 
-void BattleStateTcp::OnDisconnect() {
+void BattleStateTcp::Reopen() {
     if (BattleTcp::Isconnect()) Connect();
 }
 

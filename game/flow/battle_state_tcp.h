@@ -14,10 +14,14 @@ public:
     static void Connect();
 
     // Called by the network manager.
-    static void OnDisconnect();
-    static void OnConnectFail() { Connect(); }
+    static void OnDisconnect() { Reopen(); }
+    static void OnConnectFail() { Reopen(); }
 
 private:
+    /// Not without the battle link, or a failure heard just after leaving would be retried in the hall for
+    /// ever.
+    static void Reopen();
+
     static inline std::string ip_;
     static inline int port_ = 0;
 };

@@ -18,7 +18,8 @@ void BattleTcp::Connect(const std::string& ip, int port) {
 
 void BattleTcp::Connect() {
     SetKind(CloseKind::kUnrequested);
-    LuaHelper::GetNetManager()->UdpConnect(kBattleLink, ip_, port_);
+    if (!LuaHelper::GetNetManager()->UdpConnect(kBattleLink, ip_, port_))
+        NetworkManager::ReportFailure(kBattleLink);
     prompts::ShowMask(Config::get_t_script_str("BattleTcp_001"));
 }
 

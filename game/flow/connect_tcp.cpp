@@ -32,7 +32,7 @@ void ConnectTcp::OnConnect() {
     LuaHelper::GetNetManager()->SendMessageNull(kGateLink, opclient_t::CMSG_REQUEST_GATE);
 }
 
-void ConnectTcp::OnDisconnect() { gate_reply.Cancel(); }
+void ConnectTcp::OnDisconnect() { Message::remove_net_handle(gate_reply); }
 
 void ConnectTcp::OnConnectFail() {
     LoginPanel::Instance().Stop();

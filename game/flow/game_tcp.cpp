@@ -27,13 +27,14 @@ void GameTcp::ReConnect() {
     // The failure of a sign-in's own connect has stopped that sign-in, and nobody would hear the server's
     // answers.
     if (is_first_) LoginPanel::Instance().BeginAttempt();
-    Open();
+    // A lost network takes name resolution with it. Nothing else would then lift the mask.
+    if (!Open()) NetworkManager::ReportFailure(kGameLink);
     prompts::ShowMask(Config::get_t_script_str("GameTcp_001"));
 }
 
-void GameTcp::Open() {
+bool GameTcp::Open() {
     self_dis_ = false;
-    LuaHelper::GetNetManager()->Connect(kGameLink, ip_, port_);
+    return LuaHelper::GetNetManager()->Connect(kGameLink, ip_, port_);
 }
 
 void GameTcp::Disconnect() {

@@ -40,7 +40,7 @@ public:
     static void OnConnectFail();
 
 private:
-    static void Open();
+    static bool Open();
     static void Await(Replies replies, const std::string& text, int seconds);
 
     static inline bool self_dis_ = false;  ///< We closed the link ourselves, so its end is no news.

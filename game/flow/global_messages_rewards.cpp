@@ -1,6 +1,7 @@
 // Battle results, purchases and the game master's gifts. Each handler checks the whole message before it
 // books anything, so that a bad one changes nothing.
 #include "engine/core/log.h"
+#include "game/data/rules/battle_rewards.h"
 #include "game/data/rules/progress.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -21,8 +22,6 @@ namespace {
 
 using namespace protocol::game;
 
-constexpr int kWinsForBattleChest = 3;
-constexpr int kPracticeLevelLimit = 3;  ///< From this level on, offline battles give no cups or experience.
 constexpr int kJewelPack = 1;
 constexpr int kMonthCard = 2;
 constexpr uint64_t kMonthCardMsPerJewel = kDayMs / 10;
@@ -46,7 +45,7 @@ void SMSG_BATTLE_END(const smsg_battle_end& result) {
     self::add_battle_result(std::make_shared<kez::battle_his_t>(record));
     self::add_chest(result.box_id());
     engine::Log::Info("The battle ended with rank {}", record.rank());
-    if (player.box_zd_opened() == 0 && player.box_zd_num() < kWinsForBattleChest && record.rank() == 1) {
+    if (player.box_zd_opened() == 0 && player.box_zd_num() < rules::kDailyBonusWins && record.rank() == 1) {
         player.set_box_zd_num(player.box_zd_num() + 1);
     }
     ApplyCup(player, result.cup());
@@ -60,7 +59,7 @@ void SMSG_BATTLE_END(const smsg_battle_end& result) {
 
 void SMSG_OFFLINE_BATTLE_END(const smsg_offline_battle_end& result) {
     kez::player_t& player = SignedInPlayer();
-    if (player.level() < kPracticeLevelLimit) {
+    if (player.level() <= rules::kLastBeginnerLevel) {
         ApplyCup(player, result.cup());
         self::add_resource(kResourceExp, result.exp());
     }

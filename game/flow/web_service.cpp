@@ -62,6 +62,8 @@ void WebService::InitServer(int code) {
     if (code == kForAccountScreen) prompts::ShowMask(Config::get_t_script_str("PlayerData_001"));
 }
 
+void WebService::Init() { LoginPanel::Instance().Init(); }
+
 void WebService::load_server(const engine::io::HttpResponse& download) {
     if (self::load_sever_code == kForAccountScreen) prompts::HideMask();
     if (!download.ok()) {
@@ -76,7 +78,7 @@ void WebService::load_server(const engine::io::HttpResponse& download) {
         return ShowLoadFailure();
     }
     if (self::load_sever_code == kForAccountScreen) return AccountScreenHooks::init_panel();
-    if (self::load_sever_code == kForSignIn) LoginPanel::Instance().Init();
+    if (self::load_sever_code == kForSignIn) Init();
 }
 
 void WebService::send_http(const std::string& url, const engine::io::HttpForm& form, HttpCallback back_func,
@@ -104,7 +106,7 @@ void WebService::load_weburl(std::string url, HttpCallback callback) {
 
 void WebService::load_share_text(const engine::io::HttpResponse& download) {
     const bool has_texts = download.ok() && self::ReadShareText(download.body);
-    if (has_texts && self::load_gonggao_state && self::load_share_state) return LoginPanel::Instance().Init();
+    if (has_texts && self::load_gonggao_state && self::load_share_state) return Init();
     ShowLoadFailure();
 }
 

@@ -17,6 +17,8 @@ public:
     static constexpr float kDefaultTimeLimit = 10;
 
     static void InitServer(int code);
+    /// Starts the sign-in.
+    static void Init();
 
     /// Posts behind the mask, which `back_func` must lift. A failure or a time-out lifts it and tells the
     /// player.

@@ -2,7 +2,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/io/endpoint.h"
 #include "game/net/proto/frame.h"
 #include "game/net/s_net_message.h"
 
@@ -14,7 +16,8 @@ class Connection {
 public:
     virtual ~Connection() = default;
 
-    virtual void SendConnect(const std::string& addr, int port) = 0;
+    /// False when the address does not resolve: no event will follow.
+    virtual bool SendConnect(const std::string& addr, int port) = 0;
     /// Sends one framed buffer, or logs and drops it while the link is not up.
     virtual void SendMessage(std::string frame) = 0;
     /// Once a frame.
@@ -28,6 +31,9 @@ public:
 
 protected:
     explicit Connection(std::string name) : m_name(std::move(name)) {}
+
+    /// Empty, with the reason logged, when the address cannot be resolved.
+    static std::vector<engine::io::Endpoint> Resolve(const std::string& addr, int port);
 
     void Report(opclient_t event) const;
     /// Queues the frames that `bytes` completes. False when the stream has become unusable.

@@ -11,6 +11,8 @@ public:
     /// An opcode's first handler decides its route for the rest of the process: with `exp` it reaches the hub
     /// as well, otherwise only direct handlers.
     static engine::Subscription AddDirectNetEvent(opclient_t opcode, NetMessage handler, bool exp = false);
+    /// Ends a registration before its holder goes. The route stays.
+    static void RemoveDirectNetEvent(engine::Subscription& registration) { registration.Cancel(); }
 
     static void Deal(const s_net_message& message);
 

@@ -18,6 +18,9 @@ public:
     /// Handlers run in the order they were registered, until the result is dropped.
     static engine::Subscription register_net_handle(opclient_t opcode, NetMessage handler);
     static engine::Subscription register_handle(const std::string& name, LocalMessage handler);
+    /// Ends a registration before its holder goes.
+    static void remove_net_handle(engine::Subscription& registration) { registration.Cancel(); }
+    static void remove_handle(engine::Subscription& registration) { registration.Cancel(); }
 
     /// Posts a local message: `add_message({.name = "team_join_msg"})`.
     static void add_message(s_message message);

@@ -72,20 +72,20 @@ void NetworkManager::DropEvents() {
 }
 
 template <class Client>
-void NetworkManager::Open(const std::string& name, const std::string& addr, int port) {
+bool NetworkManager::Open(const std::string& name, const std::string& addr, int port) {
     std::unique_ptr<Connection>& connection = m_sockets[name];
     connection = std::make_unique<Client>(loop_, name);
-    connection->SendConnect(addr, port);
+    return connection->SendConnect(addr, port);
 }
 
-void NetworkManager::Connect(const std::string& name, const std::string& addr, int port) {
+bool NetworkManager::Connect(const std::string& name, const std::string& addr, int port) {
     D::Log(fmt::format(" >> Tcp Connect >> {}  {}  {}", name, addr, port), kConnectColor);
-    Open<SocketClient>(name, addr, port);
+    return Open<SocketClient>(name, addr, port);
 }
 
-void NetworkManager::UdpConnect(const std::string& name, const std::string& addr, int port) {
+bool NetworkManager::UdpConnect(const std::string& name, const std::string& addr, int port) {
     D::Log(fmt::format(" >> Udp Connect >> {}  {}  {}", name, addr, port), kConnectColor);
-    Open<UdpSocketClient>(name, addr, port);
+    return Open<UdpSocketClient>(name, addr, port);
 }
 
 void NetworkManager::Disconnect(const std::string& name) {

@@ -31,10 +31,13 @@ public:
     static void AddEvent(const std::string& name, s_net_message message);
     /// Events outlive a manager, but a program that starts afresh must not hear those of the one before.
     static void DropEvents();
+    /// For a link whose address did not resolve and whose mask waits for an event.
+    static void ReportFailure(const std::string& name) { AddEvent(name, {.opcode = kConnectFailed}); }
 
-    /// A connection already registered under the name is closed without an event.
-    void Connect(const std::string& name, const std::string& addr, int port);
-    void UdpConnect(const std::string& name, const std::string& addr, int port);
+    /// A connection already registered under the name is closed without an event. False when the address does
+    /// not resolve, of which no event will tell.
+    bool Connect(const std::string& name, const std::string& addr, int port);
+    bool UdpConnect(const std::string& name, const std::string& addr, int port);
     void Disconnect(const std::string& name);
 
     /// The name is registered, which it is from the moment a connect starts.
@@ -53,7 +56,7 @@ private:
     void OnUpdate() override;
     void OnDestroy() override;
     template <class Client>
-    void Open(const std::string& name, const std::string& addr, int port);
+    bool Open(const std::string& name, const std::string& addr, int port);
     void Send(const std::string& name, opclient_t opcode, std::string frame, std::string_view operation);
 
     engine::io::EventLoop loop_;

@@ -1,7 +1,6 @@
 #include "game/net/socket_client.h"
 
 #include "engine/core/log.h"
-#include "engine/io/io_error.h"
 
 namespace game {
 
@@ -11,20 +10,19 @@ SocketClient::~SocketClient() {
     loop_.Invoke([this] { client.reset(); });
 }
 
-void SocketClient::SendConnect(const std::string& addr, int port) {
-    Log::Info(" SocketClient >> {}    {}", addr, port);
-    std::vector<engine::io::Endpoint> endpoints;
-    try {
-        endpoints = engine::io::Resolve(addr, port);
-    } catch (const engine::io::IoError& error) {
-        return Log::Error("{}", error.what());
+bool SocketClient::ConnectServer(const std::string& host, int port) {
+    Log::Info(" SocketClient >> {}    {}", host, port);
+    const std::vector<engine::io::Endpoint> endpoints = Resolve(host, port);
+    if (endpoints.empty()) {
+        Log::Info("Ipaddress length 0");
+        return false;
     }
-    if (endpoints.empty()) return Log::Info("Ipaddress length 0");
 
     loop_.Invoke([&] {
         client.emplace(loop_, endpoints, Handlers());
         state_ = State::kConnecting;
     });
+    return true;
 }
 
 engine::io::TcpHandlers SocketClient::Handlers() {
@@ -45,10 +43,12 @@ engine::io::TcpHandlers SocketClient::Handlers() {
 }
 
 void SocketClient::SendMessage(std::string frame) {
-    loop_.Invoke([&] {
-        if (state_ != State::kConnected) return Log::Error("client.connected----->>false");
-        client->Send(std::move(frame));
-    });
+    loop_.Invoke([&] { SessionSend(std::move(frame)); });
+}
+
+void SocketClient::SessionSend(std::string bytes) {
+    if (state_ != State::kConnected) return Log::Error("client.connected----->>false");
+    client->Send(std::move(bytes));
 }
 
 void SocketClient::Close() {

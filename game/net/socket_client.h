@@ -15,7 +15,7 @@ public:
     SocketClient(engine::io::EventLoop& loop, std::string name) : Connection(std::move(name)), loop_(loop) {}
     ~SocketClient() override;
 
-    void SendConnect(const std::string& addr, int port) override;
+    bool SendConnect(const std::string& addr, int port) override { return ConnectServer(addr, port); }
     void SendMessage(std::string frame) override;
     void Close() override;
     bool is_close() const override { return state_ == State::kClosed; }
@@ -23,7 +23,11 @@ public:
 private:
     enum class State { kClosed, kConnecting, kConnected };
 
+    bool ConnectServer(const std::string& host, int port);
     engine::io::TcpHandlers Handlers();
+
+    // On the loop's thread.
+    void SessionSend(std::string bytes);
     void End(opclient_t event);
 
     engine::io::EventLoop& loop_;

@@ -17,25 +17,24 @@ constexpr MessageId kFrameBytes{kUdpMessageId};
 
 }  // namespace
 
-void UdpSocketClient::SendConnect(const std::string& addr, int port) {
-    std::vector<engine::io::Endpoint> endpoints;
-    try {
-        endpoints = engine::io::Resolve(addr, port);
-    } catch (const engine::io::IoError& error) {
-        Log::Error("{}", error.what());
+bool UdpSocketClient::SendConnect(const std::string& addr, int port) {
+    const std::vector<engine::io::Endpoint> endpoints = Resolve(addr, port);
+    if (endpoints.empty()) {
+        Log::Info("udp Ipaddress length 0");
+        return false;
     }
-    if (endpoints.empty()) return Log::Info("udp Ipaddress length 0");
 
     m_addr = endpoints.front();
     try {
         client.emplace(loop_,
                        rudp::PeerOptions{.local = {m_addr.is_v6() ? "::" : "0.0.0.0"}, .timeout = kTimeout},
                        [this](rudp::Packet packet) { received_.Push(std::move(packet)); });
+        client->Connect(m_addr);
     } catch (const engine::io::IoError& error) {
         Log::Error("{}", error.what());
-        return Report(kConnectFailed);
+        Report(kConnectFailed);
     }
-    client->Connect(m_addr);
+    return true;
 }
 
 void UdpSocketClient::SendMessage(std::string frame) {

@@ -15,7 +15,7 @@ public:
     UdpSocketClient(engine::io::EventLoop& loop, std::string name)
         : Connection(std::move(name)), loop_(loop) {}
 
-    void SendConnect(const std::string& addr, int port) override;
+    bool SendConnect(const std::string& addr, int port) override;
     void SendMessage(std::string frame) override;
     void Update() override;
     void Close() override { Close(true); }

@@ -35,7 +35,7 @@ std::string Join(bool compressed, opclient_t opcode, std::string_view body) {
 }  // namespace
 
 std::string BuildFrame(opclient_t opcode, std::string_view body) {
-    return body.size() >= kCompressSize ? Join(true, opcode, utils::Compress(body))
+    return body.size() >= COMPRESS_SIZE ? Join(true, opcode, utils::Compress(body))
                                         : Join(false, opcode, body);
 }
 

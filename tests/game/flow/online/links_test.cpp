@@ -15,6 +15,8 @@ namespace {
 using enum GameState;
 using enum opclient_t;
 
+constexpr int kNoSuchPort = -1;  ///< Fails like an unknown host name, without asking a name server.
+
 class LinksTest : public OnlineTest {
 protected:
     void SetUp() override { SignIn(); }
@@ -60,6 +62,23 @@ TEST_F(LinksTest, WhileTheServerIsAwayThePlayerIsOfferedARetry) {
     const auto before = self::player;
     PressDialogButton();
     RunUntil([&] { return self::player != before; });
+}
+
+TEST_F(LinksTest, AnAddressThatDoesNotResolveEndsInADialogNotInAnEndlessMask) {
+    BattleTcp::Connect("127.0.0.1", kNoSuchPort);
+    Step(2);
+    EXPECT_FALSE(IsShown("MaskPanel"));
+    ASSERT_TRUE(Shows("SelectPanel", "BattleTcp_002"));
+    PressDialogButton();
+
+    GameTcp::Connect("127.0.0.1", kNoSuchPort);
+    GameTcp::ReConnect();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Step(2);
+        EXPECT_FALSE(IsShown("MaskPanel"));
+        ASSERT_TRUE(Shows("SelectPanel", "GameTcp_004"));
+        PressDialogButton();
+    }
 }
 
 TEST_F(LinksTest, AfterBeingSignedInElsewhereTheLinkStaysDownUntilAskedAndThenHealsAgain) {
@@ -108,6 +127,23 @@ TEST_F(LinksTest, AWaitEndsByItsReplyByAnErrorOrOnTheTenthTick) {
     EXPECT_FALSE(IsShown("MaskPanel"));
     RunTicks(11);
     EXPECT_FALSE(IsShown("SelectPanel"));
+}
+
+TEST_F(LinksTest, AFailedStateLinkIsRetriedOnlyUntilThePlayerLeaves) {
+    EnterBattle();
+    // A failure, heard at the next frame, of a link that is then no longer registered.
+    const auto fail = [] {
+        NetworkManager::ReportFailure(kBattleStateLink);
+        NetworkManager::Instance().Connect(kBattleStateLink, "127.0.0.1", kNoSuchPort);
+    };
+    fail();
+    Step(2);
+    EXPECT_TRUE(IsRegistered(kBattleStateLink));
+
+    fail();
+    BattleTcp::Disconnect2();
+    Step(2);
+    EXPECT_FALSE(IsRegistered(kBattleStateLink));
 }
 
 TEST_F(LinksTest, TheBattleLinkEntersTheBattleAndTheReasonForClosingItPicksTheDialog) {

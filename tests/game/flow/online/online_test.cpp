@@ -112,8 +112,8 @@ testing::AssertionResult OnlineTest::Shows(const std::string& panel, const std::
 
 void OnlineTest::PressDialogButton() {
     const Action action = ArgumentsOf("SelectPanel").Or<Action>(2);
-    GUIRoot::HideGUI("SelectPanel", true);
     action();
+    GUIRoot::HideGUI("SelectPanel", true);  // Afterwards, as the real dialog does.
 }
 
 }  // namespace game
