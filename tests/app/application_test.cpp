@@ -16,7 +16,7 @@
 #include "game/shell/map_manager.h"
 #include "game/shell/prelude.h"
 #include "game/shell/resource_manager.h"
-#include "tests/app/support/app_test.h"
+#include "tests/driver/game_test.h"
 #include "tests/support/log_capture.h"
 
 namespace game {
@@ -24,10 +24,15 @@ namespace {
 
 using testing::HasSubstr;
 
-class ApplicationTest : public test::AppTest {
+class ApplicationTest : public test::GameTest {
 protected:
     /// The account screen waits for the player, which leaves the test in charge.
-    ApplicationTest() { options_.account = true; }
+    ApplicationTest() {
+        options_.account = true;
+        options_.display = app::Display::kNone;
+    }
+
+    test::TempAssets assets_;
 };
 
 std::optional<int> Parse(std::vector<const char*> arguments, app::Options& options) {
@@ -56,38 +61,48 @@ TEST_F(ApplicationTest, StartsInTheChosenLanguageAndKeepsItsChatterOffTheTermina
     testing::internal::CaptureStderr();
     options_.language = 0;
     options_.token = "very-secret";
-    Launch();
-    EXPECT_TRUE(app_->running());
+    Launch().Step();
+    EXPECT_TRUE(game().application().running());
     EXPECT_EQ(State::cur_state, GameState::ss_login);
     EXPECT_FALSE(AppFacade::IsToke || AppFacade::IsAuto);
     EXPECT_EQ(TimeUtil::count_time_day(kDayMs, 1), "1天");
-    app_.reset();
+    Quit();
 
-    const std::string log = engine::io::ReadFile(data_dir_.path() + "/glimmock.log");
+    const std::string log = engine::io::ReadFile(data_.path() + "/glimmock.log");
     EXPECT_THAT(log, testing::AllOf(HasSubstr("创建UI:StartPanel"), Not(HasSubstr("very-secret"))));
     EXPECT_THAT(testing::internal::GetCapturedStderr(), Not(HasSubstr("创建UI")));
 }
 
-TEST_F(ApplicationTest, ABadTableOrSceneStopsStartUp) {
+// Without the driver, to which an exception in the frame loop is always a failure.
+TEST(StartUp, StopsAtABadTableAndSaysWhere) {
+    constexpr const char* kPlace = "t_preload: row 0 (line 3), column 1";
     const test::LogCapture terminal;
-    options_.server_url = "http://127.0.0.1:1/";
-    assets_.Write("config/t_preload.txt", "name\tnum\nName\tCount\npuff\tmany\n");
-    Launch();
-    EXPECT_FALSE(app_->running());
-    EXPECT_THAT(terminal.text(), HasSubstr("t_preload"));
-    expected_exceptions_ = 1;
+    const test::TempFolder data;
+    const test::TempAssets assets;
+    assets.Write("config/t_preload.txt", "name\tnum\nName\tCount\npuff\tmany\n");
 
+    // The embedded server is the first to read the tables.
+    EXPECT_THAT([&] { app::Application({.data_dir = data.path()}); },
+                testing::ThrowsMessage<std::exception>(HasSubstr(kPlace)));
+
+    app::Application remote({.server_url = "http://127.0.0.1:1/", .data_dir = data.path()});
+    remote.Step(test::Driver::kFrame);
+    EXPECT_FALSE(remote.running());
+    EXPECT_THAT(terminal.text(), HasSubstr(kPlace));
+}
+
+TEST_F(ApplicationTest, RefusesASceneThatDoesNotExist) {
     options_.scene = "absent";
     EXPECT_THROW(Launch(), engine::ContentError);
 }
 
 TEST_F(ApplicationTest, LeavingTheGameEndsTheProgram) {
-    Launch();
+    Launch().Step();
     State::Reset();
     AppFacade::LeaveGame();
-    Step();
-    EXPECT_FALSE(app_->running());
-    EXPECT_FALSE(app_->StartupFailed());
+    game().Step();
+    EXPECT_FALSE(game().application().running());
+    EXPECT_FALSE(app::Application::StartupFailed());
 }
 
 class Inbox : public BEventListener {
@@ -106,7 +121,7 @@ private:
 TEST_F(ApplicationTest, APanelHearsMessagesUntilTheMomentItCloses) {
     assets_.Write("ui/Prefab/Inbox.json", R"({"Panel": {}})");
     GUIRoot::Register<Inbox>("Inbox");
-    Launch();
+    Launch().Step();
     GUIRoot::ShowGUI("Inbox");
     protocol::game::smsg_post_num three;
     three.set_post_num(3);
@@ -115,14 +130,14 @@ TEST_F(ApplicationTest, APanelHearsMessagesUntilTheMomentItCloses) {
          {opclient_t::SMSG_POST_GET, opclient_t::SMSG_POST_DELETE, opclient_t::SMSG_POST_GET}) {
         MessageManager::Instance().AddNetMessage({.opcode = opcode, .buffer = Encode(three)});
     }
-    Step();
+    game().Step();
     EXPECT_EQ(Inbox::heard, "hello3");
 }
 
 TEST_F(ApplicationTest, EachBattleStateStartsItsKindOfBattleOnACopyOfThePlayer) {
     assets_.Write("config/t_preload.txt", "name\tnum\nName\tCount\npuff\t3\n");
     assets_.Write("effect/puff.json", "{}");
-    Launch();
+    Launch().Step();
     std::string calls;
     BattleHooks::start = [&](const std::string& scene, bool online, bool tutorial) {
         calls += fmt::format("{} {:d}{:d} ", scene, online, tutorial);
@@ -134,13 +149,13 @@ TEST_F(ApplicationTest, EachBattleStateStartsItsKindOfBattleOnACopyOfThePlayer) 
     for (const GameState state :
          {GameState::ss_battle, GameState::ss_ofbattle, GameState::ss_newplayerguide}) {
         State::ChangeState(state);
-        StepUntil([] { return !MapManager::Instance().IsLoading(); });
+        game().WaitUntil("the arena", [] { return !MapManager::Instance().IsLoading(); });
     }
     EXPECT_EQ(calls, "vb_fight001 10 end vb_fight001 00 end vb_fight001 01 ");
     EXPECT_NE(self::player, lobby_player);
     EXPECT_EQ(self::player->max_score(), 70);
     EXPECT_EQ(MapManager::Instance().m_cam->object().local_position(), Vec3(0, 17, -16.2f));
-    Step(35);
+    game().Step(35);
     EXPECT_EQ(ResourceManager::Instance().PoolRoot()->child_count(), 3);
 }
 

@@ -1,6 +1,7 @@
 #include "tests/game/shell/support/screen_probe.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/input.h"
 #include "engine/core/world.h"
@@ -18,12 +19,6 @@ engine::Object& Ui(std::string_view path) { return UiRoot()->Child(path); }
 bool IsShown(std::string_view path) {
     const engine::Ref<engine::Object> widget = UiRoot() ? UiRoot()->Find(path) : nullptr;
     return widget && widget->active_in_hierarchy();
-}
-
-std::string TextAt(std::string_view path) {
-    const auto text = engine::ui::TextOf(Ui(path));
-    if (!text) throw std::runtime_error(std::string(path) + " shows no text");
-    return *text;
 }
 
 void QueueClick(std::string_view path) {

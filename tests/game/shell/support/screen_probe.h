@@ -2,7 +2,6 @@
 
 // The screen as a player meets it. Paths start below "UIRoot"; a failure throws, naming the path.
 
-#include <string>
 #include <string_view>
 
 #include "engine/core/object.h"
@@ -13,9 +12,6 @@ engine::Object& Ui(std::string_view path);
 
 /// There, and active all the way up.
 bool IsShown(std::string_view path);
-
-/// Of a label or a text input.
-std::string TextAt(std::string_view path);
 
 /// Queues a mouse click on the widget for the next frame. Throws when it is hidden or covered.
 void QueueClick(std::string_view path);

@@ -17,7 +17,7 @@ struct TempDevice {
 };
 
 /// The game's shell with no display: the main scene and the shell's managers, and of the later layers only
-/// what the test puts in the hooks. For the whole game see AppTest.
+/// what the test puts in the hooks. For the whole game see GameTest.
 class ShellTest : protected TempDevice, public WorldTest {
 protected:
     void SetUp() override {
