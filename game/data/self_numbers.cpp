@@ -1,12 +1,13 @@
 // Token amounts and device times, as the screens show and accept them.
 #include <fmt/chrono.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "game/data/self.h"
+#include "game/shell/date_time.h"
 
 namespace game {
 namespace {
@@ -46,13 +47,12 @@ bool self::IsDecimalSign(std::string_view text) {
 
 std::string self::GetTime(double ms) {
     return fmt::format("{:%Y/%m/%d %H:%M:%S} \n",
-                       fmt::localtime(static_cast<std::time_t>(std::floor(ms / 1000))));
+                       fmt::localtime(static_cast<std::time_t>(std::floor(ms / kSecondMs))));
 }
 
 uint64_t self::GetTimeStamp(bool isMillisecond) {
-    using namespace std::chrono;
-    const auto now = system_clock::now().time_since_epoch();
-    return isMillisecond ? round<milliseconds>(now).count() : round<seconds>(now).count();
+    const int64_t now = engine::Time::UnixMs();
+    return isMillisecond ? now : (now + kSecondMs / 2) / kSecondMs;
 }
 
 uint64_t self::GetTimeStampCount(uint64_t tempTime) {

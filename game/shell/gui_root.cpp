@@ -13,17 +13,14 @@
 namespace game {
 namespace {
 
-constexpr int kDesignWidth = 1920;
-constexpr int kDesignHeight = 1080;
-
 /// The ceiling, but not of mere rounding noise: 1920.0001 units are 1920.
 int WholeUnits(double units) { return static_cast<int>(std::ceil(units - 1e-3)); }
 
 void MeasureDesignSize(const Object& first_panel) {
     const Vec2 size = first_panel.Get<engine::ui::Panel>().size();
     const double aspect = static_cast<double>(size.x) / size.y;
-    GUIRoot::width = aspect < 1 ? kDesignWidth : WholeUnits(kDesignHeight * aspect);
-    GUIRoot::height = aspect < 1 ? WholeUnits(kDesignWidth / aspect) : kDesignHeight;
+    GUIRoot::width = aspect < 1 ? GUIRoot::kDesignWidth : WholeUnits(GUIRoot::kDesignHeight * aspect);
+    GUIRoot::height = aspect < 1 ? WholeUnits(GUIRoot::kDesignWidth / aspect) : GUIRoot::kDesignHeight;
 }
 
 BEventListener& AddBareListener(Object& object) { return object.AddComponent<BEventListener>(); }

@@ -26,6 +26,10 @@ public:
     /// The `type` of UIEffectScalePos.
     enum Opening { kGrow, kBounce };
 
+    /// A landscape interface is always this high, and a portrait one this wide.
+    static constexpr int kDesignHeight = 1080;
+    static constexpr int kDesignWidth = 1920;
+
     /// The interface's size in its own units, fixed by the first panel ever shown.
     static inline int width = 0;
     static inline int height = 0;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/guard.h"
 #include "engine/core/parse_number.h"
@@ -104,8 +105,12 @@ int ToolManager::CountVerInf(std::string_view ver) {
     minor = minor.substr(0, minor.find('.'));
     if (minor.empty()) throw std::invalid_argument(fmt::format("\"{}\" is not a version", text));
     minor.resize(std::max(minor.size(), kMinorVersionDigits), '0');
-    return engine::ParseNumber<int>(text.substr(0, point)) * kMajorVersionWeight +
-           engine::ParseNumber<int>(minor);
+    const int64_t number = int64_t{engine::ParseNumber<int>(text.substr(0, point))} * kMajorVersionWeight +
+                           engine::ParseNumber<int>(minor);
+    // Wrapped round, a server's huge minimum would pass for an old one.
+    if (!std::in_range<int>(number))
+        throw std::invalid_argument(fmt::format("version {} is too large", text));
+    return static_cast<int>(number);
 }
 
 void ToolManager::load_kc_callback(std::string s) {

@@ -10,6 +10,7 @@
 #include "engine/ui/panel.h"
 #include "game/shell/app_facade.h"
 #include "game/shell/archive.h"
+#include "game/shell/gui_root.h"
 #include "game/shell/platform.h"
 #include "game/shell/platform_config.h"
 #include "game/shell/server_clock.h"
@@ -77,7 +78,8 @@ void Quit() { engine::World::Current().RequestQuit(); }
 
 void UpdateGUI::OnStart() {
     const Vec2 size = object().Get<ui::Panel>().size();
-    view_width = size.x < size.y ? 1920 : static_cast<int>(size.x * 1080 / size.y);
+    view_width =
+        size.x < size.y ? GUIRoot::kDesignWidth : static_cast<int>(size.x * GUIRoot::kDesignHeight / size.y);
 
     m_progress_panel = object().Child("Anchor_bottom/progress_panel");
     m_pro_label = m_progress_panel->Get<ui::Label>("des");

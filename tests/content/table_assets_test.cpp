@@ -53,8 +53,10 @@ TEST_F(TableAssets, EverySpriteExists) {
     expect_icon_column("t_talent", Config::t_talents);
     for (const auto& [id, levels] : Config::t_skills) expect_icon_column("t_skill", levels);
 
-    for (const auto& [id, row] : Config::t_battle_attrs) ExpectIcons("t_battle_attr", {row.icon, row.icon_bg});
-    for (const auto& [id, row] : Config::t_cups) ExpectIcons("t_cup", {row.icon, row.small_icon, row.dai_icon});
+    for (const auto& [id, row] : Config::t_battle_attrs)
+        ExpectIcons("t_battle_attr", {row.icon, row.icon_bg});
+    for (const auto& [id, row] : Config::t_cups)
+        ExpectIcons("t_cup", {row.icon, row.small_icon, row.dai_icon});
     for (const auto& [id, row] : Config::t_toukuangs) ExpectIcons("t_toukuang", {row.icon, row.big_icon});
     for (const auto& [id, row] : Config::t_resource)
         ExpectIcons("t_resource", {row.icon, row.mid_icon, row.small_icon});

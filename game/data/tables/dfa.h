@@ -39,6 +39,9 @@ public:
     /// Rebuilds at once, when the keyword was there.
     void delete_keyword(const std::string& keyword);
     void rebuild_dfa();
+    /// States free themselves, so these leave the filter as it is.
+    void close_dfa() {}
+    void clean_states(const DFAState& /*state*/) {}
 
     /// The text with each prohibited word replaced by "***".
     std::string search(const std::string& text) const;

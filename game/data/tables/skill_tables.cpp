@@ -5,14 +5,15 @@
 namespace game {
 namespace {
 
+constexpr int kCompanionColumn = 30;
+
 /// An effect makes its companion at once, so a chain of them that loops would never return.
-void RejectCompanionLoops(const OrderedMap<int, t_skill_effect>& effects) {
-    for (const auto& [id, first] : effects) {
+void RejectCompanionLoops(const Table& table, const OrderedMap<int, t_skill_effect>& effects) {
+    for (const Row& row : table) {
         std::size_t length = 0;
-        for (auto* effect = &first; effect && effect->togather_effect >= 1;
+        for (auto* effect = effects.Find(row.Int(0)); effect && effect->togather_effect >= 1;
              effect = effects.Find(effect->togather_effect)) {
-            if (++length <= effects.size()) continue;
-            throw TableError("t_skill_effect: the companions of " + std::to_string(id) + " form a loop");
+            if (++length > effects.size()) row.Fail(kCompanionColumn, "its companions form a loop");
         }
     }
 }
@@ -60,7 +61,8 @@ void SkillTables::parse_t_skill(const TableSource& source) {
 
 void SkillTables::parse_t_skill_effect(const TableSource& source) {
     t_skill_effects.Clear();
-    for (const Row& row : Table(source, "t_skill_effect")) {
+    const Table table(source, "t_skill_effect");
+    for (const Row& row : table) {
         t_skill_effect& effect = row.AddTo(t_skill_effects);
         effect.id = row.Int(0);
         effect.name = row.Text(1);
@@ -92,10 +94,10 @@ void SkillTables::parse_t_skill_effect(const TableSource& source) {
         effect.link_xiaoguo = row.Int(27);
         effect.link_effect = row.Int(28);
         effect.link_effect1 = row.Int(29);
-        effect.togather_effect = row.Int(30);
+        effect.togather_effect = row.Int(kCompanionColumn);
         effect.hit_effect = row.Int(31);
     }
-    RejectCompanionLoops(t_skill_effects);
+    RejectCompanionLoops(table, t_skill_effects);
 }
 
 void SkillTables::parse_t_skill_xiaoguo(const TableSource& source) {

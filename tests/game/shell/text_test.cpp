@@ -45,7 +45,7 @@ TEST(Versions, CompareByPaddedMinorPart) {
     const std::pair<const char*, int> cases[] = {
         {"1.0\r\n", 10000}, {"0.9", 9000}, {"1.25.7", 12500}, {"2.0105", 20105}, {"1.12345", 22345}};
     for (const auto& [text, number] : cases) EXPECT_EQ(ToolManager::CountVerInf(text), number) << text;
-    for (const char* bad : {"1", "1.", "a.1", "1.x"}) {
+    for (const char* bad : {"1", "1.", "a.1", "1.x", "429497.0"}) {
         EXPECT_THROW(ToolManager::CountVerInf(bad), std::invalid_argument) << bad;
     }
 }

@@ -57,6 +57,7 @@ TEST(Config, BadDataStopsLoadingAndNamesItsPlace) {
         {"t_scarf", 4, {"1,0,many"}, "t_scarf: row 0 (line 3), column 2"},
         {"t_achievement", 17, {"1", "2,,,,,,9"}, "t_achievement: row 1 (line 4), column 6"},
         {"t_achievement", 17, {"1,,,,,,2", "2,,,,,,1"}, "loops"},
+        {"t_skill_effect", 32, {"1", "2" + std::string(30, ',') + "2"}, "row 1 (line 4), column 30"},
     };
     for (const auto& bad : cases) {
         MemoryTables tables;
