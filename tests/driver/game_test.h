@@ -20,6 +20,7 @@ protected:
     Driver& LaunchToHall();
     void Quit() { driver_.reset(); }
     Driver& game() { return driver_.value(); }
+    std::string Toast() { return game().Text("MessagePanel/Anchor_top/baseboard/des"); }
 
     void TearDown() override;
 

@@ -55,7 +55,6 @@ protected:
         game().WaitGone("StartPanel");
         return game::self::guid;
     }
-    std::string Toast() { return game().Text("MessagePanel/Anchor_top/baseboard/des"); }
     void DismissDialog() {
         game().Wait("SelectPanel");
         game().Click("SelectPanel/single_panel/single");

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/root.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
@@ -47,8 +48,6 @@ std::string Possessions() {
 
 class Hall : public GameTest {
 protected:
-    std::string Toast() { return game().Text("MessagePanel/Anchor_top/baseboard/des"); }
-
     void SignInAgainAfter(const std::function<void(kez::player_t&)>& edit) {
         game().application().server().EditPlayer(self::player->guid(), edit);
         LaunchToHall();
@@ -63,6 +62,14 @@ protected:
         for (game().StepSeconds(2); game().IsShown(kAchievementButton); game().StepSeconds(2))
             game().Click(kAchievementButton);
     }
+
+    /// A click that the next frame takes in, whatever lies there by then.
+    static void PressPixel(Vec2 pixel) {
+        using Phase = engine::PointerEvent::Phase;
+        for (const Phase phase : {Phase::kDown, Phase::kUp})
+            engine::Input::Current().Push(engine::PointerEvent{engine::kLeftMouseButton, phase, pixel});
+    }
+    static void Press(const Vec3& place) { PressPixel(engine::ui::Root::InterfaceToScreen(Vec2(place))); }
 
     static void AnnounceBattle() {
         protocol::game::smsg_has_battle battle;
@@ -243,6 +250,51 @@ TEST_F(Hall, TheModeCardsCountTheDayAndStartASingleBattle) {
     EXPECT_THAT(ModelsInScene(), testing::IsEmpty());
 }
 
+TEST_F(Hall, NoEdgeOfTheLockedTeamCardTakesAClickEvenWhileItSlidesIn) {
+    LaunchToHall().Click(InHall(hall_button::kPlay));
+    for (int frame = 0; frame < 20; ++frame, game().Step()) {
+        const Object& card = *game().Find(InHall("mode_panel/main_panel/mode_view/2"));
+        const Vec2 reach = card.Get<Sprite>().size() * 0.49f;
+        for (const Vec2 side : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)})
+            Press(card.PointToWorld({reach * side, 0}));
+    }
+    game().Step();
+    EXPECT_TRUE(game().IsShown(InHall("mode_panel")));
+}
+
+TEST_F(Hall, ADoubleClickActsOnceAndLeavesTheHallUsable) {
+    const auto click_twice = [&](const std::string& path) {
+        game().StepSeconds(0.5f);
+        const Vec2 pixel = game().PixelOf(path);
+        PressPixel(pixel);
+        PressPixel(pixel);
+        game().Step();
+        game().WaitGone("MaskPanel");
+    };
+    LaunchToHall();
+    click_twice(InHall(hall_button::kVip));
+    EXPECT_EQ(ModelsInScene().size(), 3u);
+    click_twice(InHall("vip_panel/main_panel/Anchor/vip_close_btn"));
+    EXPECT_EQ(ModelsInScene().size(), 1u);
+
+    click_twice(InHall(hall_button::kAchievements));
+    click_twice("BackPanel/Anchor_top_left/top_left_panel/back_btn");
+
+    click_twice(InHall(hall_button::kSettings));
+    click_twice(InSettingsMenu("code_btn"));
+    game().Type("SetPanel/code_panel/code_input", "SNOWDAY");
+    click_twice("SetPanel/code_panel/get_btn");
+    EXPECT_EQ(Toast(), ScriptText("SetPanel_004"));
+    game().Click("GainPanel/bg");
+    click_twice("SetPanel/code_panel/close_btn");
+    if (game().IsShown("SetPanel")) click_twice(InSettingsMenu("main_close_btn"));
+
+    click_twice(InHall(hall_button::kPlay));
+    click_twice(kSingleBattleCard);
+    game().WaitGone("HallPanel");
+    EXPECT_EQ(State::cur_state, GameState::ss_battle);
+}
+
 TEST_F(Hall, TheChestDotFollowsTheSlotsAndTheClock) {
     LaunchToHall();
     struct Case {
@@ -294,6 +346,15 @@ TEST_F(Hall, TheChatPreviewKeepsTenLinesAndFollowsOnlyFromItsBottom) {
     EXPECT_EQ(view.panel().clip_offset(), offset);
     for (int number = 13; number <= 30; ++number) say(number);
     EXPECT_TRUE(in_view(0)) << "the view is pushed along as its lines are dropped";
+
+    protocol::game::smsg_sys_info info;
+    info.set_text("A system line that is a good deal wider than the preview.");
+    HallPanel::Instance->SMSG_SYS_INFO(info);
+    say(31);
+    const Object& system = view.object().child(8);
+    EXPECT_LT(system.Get<Label>("name").width(), view.panel().size().x);
+    EXPECT_GT(system.local_position().y - view.object().child(9).local_position().y,
+              system.Get<Label>("name").height());
 }
 
 TEST_F(Hall, TheBattleItemsOpenOnTheFirstEachTime) {

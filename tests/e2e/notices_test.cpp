@@ -28,8 +28,6 @@ class Notices : public GameTest {
 protected:
     void SetUp() override { LaunchToHall(); }
 
-    std::string Toast() { return game().Text("MessagePanel/Anchor_top/baseboard/des"); }
-
     /// The inviters, top first, whose names are "<" and a digit.
     std::string Inviters() {
         std::string digits;

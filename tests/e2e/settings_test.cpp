@@ -22,7 +22,6 @@ protected:
         game().Click("SetPanel/code_panel/get_btn");
         game().WaitGone("MaskPanel");
     }
-    std::string Toast() { return game().Text("MessagePanel/Anchor_top/baseboard/des"); }
     int ShownVolume(const std::string& row) { return std::stoi(game().Text(kRows + row + "/value_Label")); }
 
     const std::string kRows = "SetPanel/mus_panel/sound_set/";

@@ -22,12 +22,12 @@ void Say(const std::string& name, const std::string& text, int type) {
 
 TEST_F(Tour, Hall) {
     Driver& game = LaunchToHall();
+    Shot("hall_welcome", 0);
     Shot("hall", 3);
 
     protocol::game::smsg_sys_info info;
-    info.set_text("Fresh snow has fallen.");
+    info.set_text("Fresh snow has fallen, and the pond has frozen over.");
     HallPanel::Instance->SMSG_SYS_INFO(info);
-    Say("Wren", "Anyone for a round?", 0);
     Say("Flint", "Bring mittens!", 1);
     self::post_num = 12;
     self::social_gold = true;

@@ -18,8 +18,6 @@ namespace {
 /// Long enough that a click meant for the fight does not skip the first screen.
 constexpr double kEndDelaySeconds = 1;
 constexpr int kNoRank = -1;
-/// The share screen's view of the share code.
-constexpr int kShareCodeMode = 2;
 
 void QuietenField() {
     for (const auto& unit : BattlePlayers::players_list) unit->del_pre_eff();
@@ -85,7 +83,9 @@ void BattlePanel::HideEndScreens() {
     detail_screen_->Hide();
 }
 
-void BattlePanel::Share() { GUIRoot::ShowGUI("SharePanel", {kShareCodeMode, std::string(share_type_)}); }
+void BattlePanel::Share() {
+    GUIRoot::ShowGUI("SharePanel", {share_mode::kShareOnly, std::string(share_type_)});
+}
 
 void BattlePanel::hreturn() { Battle::hreturn(); }
 

@@ -13,6 +13,8 @@ public:
 
     void OpenItemPanel();
     void HideItemPanel();
+    /// At once, where HideItemPanel shrinks it first.
+    void CloseItemPanel() { view_.Hide(); }
 
 private:
     void InitItemPanel();

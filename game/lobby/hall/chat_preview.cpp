@@ -1,5 +1,7 @@
 #include "game/lobby/hall/chat_preview.h"
 
+#include <algorithm>
+
 #include "game/data/tables/config.h"
 #include "game/lobby/widgets/icon_panel.h"
 #include "game/net/proto/chat.pb.h"
@@ -28,6 +30,8 @@ constexpr Columns kPlainColumns{30, 71, 352};
 constexpr Columns kBroadcastColumns{61, 101, 320};
 constexpr float kSystemColumn = 30;
 constexpr float kGapAfterName = 10;
+/// What even the longest name leaves; a limit of nothing would mean no limit.
+constexpr float kNarrowestText = 64;
 
 void SetX(Object& part, float x) { part.SetLocalPosition({x, part.local_position().y, 0}); }
 
@@ -57,7 +61,7 @@ void ChatPreview::NewMesssage(const protocol::game::smsg_chat& chat) {
     Label& name = line.Get<Label>("name");
     IconPanel::InitVipLabel(name, chat.name_color());
     Label& text = PlaceName(line, chat.player_name() + ":", columns.name);
-    text.SetMaxWidth(columns.width - static_cast<float>(name.width()));
+    text.SetMaxWidth(std::max(columns.width - static_cast<float>(name.width()), kNarrowestText));
     text.SetText(chat.text());
     Append(line);
 }
@@ -77,7 +81,9 @@ Object& ChatPreview::NewLine(const char* title_key) const {
 }
 
 void ChatPreview::Append(Object& line) {
-    const float height = static_cast<float>(line.Get<Label>("text").height()) + kLineGap;
+    // A system line is all in its name, which may wrap too.
+    const int tallest = std::max(line.Get<Label>("name").height(), line.Get<Label>("text").height());
+    const float height = static_cast<float>(tallest) + kLineGap;
     line.SetLocalPosition({kFirstLine.x, kFirstLine.y - maxh_, 0});
     line.SetActive(true);
     chat_view_->object().Child("../chat_back").SetActive(true);

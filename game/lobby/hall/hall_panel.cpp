@@ -72,12 +72,13 @@ void HallPanel::OnInit() {
     offers_.emplace(*this);
 
     GUIRoot::ShowGUI("TopPanel", {});
+    AchieveAnimation::OpenBG();
     SetUpScene();
     BindButtons();
     AddRepeatTimer("HallPanel", &HallPanel::Refresh, kRefreshSeconds, kRefreshSeconds);
     RegisterMessage();
 
-    red_dots_->RefreshChest();
+    RefreshChest();
     CheckConnect();
     ShowTip();
     ResumeBrokenBattle();
@@ -112,6 +113,7 @@ void HallPanel::BindButtons() {
 }
 
 void HallPanel::RegisterMessage() {
+    OnReply(opclient_t::ERROR_RECHARGE, &HallPanel::ERROR_RECHARGE);
     OnReply(opclient_t::SMSG_RECHARGE, &HallPanel::SMSG_RECHARGE);
     OnReply(opclient_t::SMSG_SINGLE_BATTLE, &HallPanel::SMSG_SINGLE_BATTLE);
     OnReply(opclient_t::SMSG_POST_LOOK, &HallPanel::SMSG_POST_LOOK);
@@ -121,7 +123,7 @@ void HallPanel::RegisterMessage() {
     OnReply<smsg_vip_reward>(opclient_t::SMSG_VIP_REWARD,
                              [this](const auto& reply) { offers_->SMSG_VIP_REWARD(reply); });
     OnReply(opclient_t::SMSG_ADVERTISEMENT, &HallPanel::SMSG_ADVERTISEMENT);
-    OnMessage("team_join_msg", &HallPanel::CloseSelf);
+    OnMessage("team_join_msg", &HallPanel::TeamJoin);
 }
 
 void HallPanel::OnDestroy() {
@@ -136,7 +138,7 @@ void HallPanel::OnUpdate() {
 }
 
 void HallPanel::Refresh() {
-    red_dots_->RefreshChest();
+    RefreshChest();
     SMSG_HAS_BATTLE();
 }
 

@@ -30,6 +30,7 @@ public:
     /// closed.
     static void ShowTip();
     static void GrayLabel(Label& label);
+    void RefreshChest() { red_dots_->RefreshChest(); }
     void AchieveRedSign() { red_dots_->AchieveRedSign(); }
 
     /// Opens the offer that sells roles of this `t_role::get_type`, if the hall has one.
@@ -66,6 +67,7 @@ private:
     void RegisterMessage();
     void Refresh();
     static void CheckConnect();
+    void TeamJoin() { CloseSelf(); }
     /// Destroys the hall, then shows that panel.
     void LeaveFor(const std::string& panel, const Params& param = {});
     void SMSG_TEAM_CREATE(const protocol::game::smsg_team_create& reply);
@@ -83,6 +85,8 @@ private:
     // hall_panel_extras.cpp
     void SMSG_ADVERTISEMENT();
     void SMSG_RECHARGE();
+    /// A failed purchase leaves the hall nothing to undo.
+    void ERROR_RECHARGE() {}
 
     std::optional<RedDots> red_dots_;
     std::optional<ChatPreview> chat_;

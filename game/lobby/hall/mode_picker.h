@@ -13,6 +13,8 @@ public:
 
     void OpenModePanel();
     void HideModePanel() { view_.Close(); }
+    /// At once, where HideModePanel shrinks it first.
+    void CloseModePanel() { view_.Hide(); }
     static void StartGame(int mode);
 
 private:

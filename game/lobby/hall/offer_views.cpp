@@ -78,8 +78,8 @@ void ShowCard(const Object& main, const Card& card, uint64_t end, bool claimed) 
 
 OfferViews::OfferViews(BEventListener& hall)
     : vip_panel_(hall.Child("vip_panel")), first_panel_(hall.Child("first_panel")) {
-    vip_panel_->SetActive(false);
-    first_panel_->SetActive(false);
+    CloseVipPanel();
+    CloseFirstPanel();
     hall.OnClick("vip_panel/main_panel/Anchor/vip_close_btn", [this] { HideVipPanel(); });
     hall.OnClick("vip_panel/main_panel/vip_m_btn", [this] { VipOperation(kMonthCard); });
     hall.OnClick("vip_panel/main_panel/vip_y_btn", [this] { VipOperation(kYearCard); });
@@ -97,7 +97,7 @@ void OfferViews::InitVipPanel() {
 }
 
 void OfferViews::HideVipPanel() {
-    vip_panel_->SetActive(false);
+    CloseVipPanel();
     HallScene::Instance().RemoveUIRole();
 }
 
@@ -125,7 +125,7 @@ void OfferViews::InitFirstPanel() {
 }
 
 void OfferViews::HideFirstPanel() {
-    first_panel_->SetActive(false);
+    CloseFirstPanel();
     HallScene::Instance().RemoveUIRole();
 }
 

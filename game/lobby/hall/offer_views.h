@@ -15,11 +15,16 @@ public:
     explicit OfferViews(BEventListener& hall);
 
     void InitVipPanel();
+    void OpenVipPanel() { InitVipPanel(); }
+    /// Hiding a view also takes its roles away; closing it does not.
     void HideVipPanel();
+    void CloseVipPanel() { vip_panel_->SetActive(false); }
     void VipOperation(Claim card);
 
     void InitFirstPanel();
+    void OpenFirstPanel() { InitFirstPanel(); }
     void HideFirstPanel();
+    void CloseFirstPanel() { first_panel_->SetActive(false); }
 
     void SMSG_VIP_REWARD(const protocol::game::smsg_vip_reward& reply);
 

@@ -15,7 +15,7 @@ void PopOut::Open() const {
 void PopOut::Close() const {
     GUIRoot::UIEffectScalePos(main_panel(), false, GUIRoot::kGrow, origin_);
     hall_.AddTimer(
-        "HallPanel", [root = root_] { root->SetActive(false); }, kShrinkSeconds);
+        "HallPanel", [this] { Hide(); }, kShrinkSeconds);
 }
 
 }  // namespace game

@@ -16,7 +16,9 @@ public:
     Object& main_panel() const { return root_->Child("main_panel"); }
 
     void Open() const;
+    /// Shrinks the view, and then hides it.
     void Close() const;
+    void Hide() const { root_->SetActive(false); }
 
 private:
     BEventListener& hall_;

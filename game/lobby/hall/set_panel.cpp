@@ -9,6 +9,7 @@
 #include "game/flow/state.h"
 #include "game/flow/web_service.h"
 #include "game/lobby/profile/achieve_animation.h"
+#include "game/lobby/shop/share_mode.h"
 #include "game/net/prompts.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/reward.pb.h"
@@ -24,7 +25,6 @@ constexpr const char* kEffectButtons[] = {"quality_panel/normal_eff", "quality_p
 
 constexpr size_t kCurrentNotice = 1;
 constexpr float kNoticeWidth = 800;
-constexpr int kShareFromSettings = 1;
 constexpr float kPercent = 100;
 
 std::string Field(const self::TextMap& notice, const std::string& name) {
@@ -55,7 +55,7 @@ void SetPanel::OnInit() {
     OnClick("gonggao_panel/detail_panel/hide_btn", &SetPanel::LeaveNotice);
     OnClick("code_panel/get_btn", &SetPanel::CheckCode);
     OnReply(opclient_t::SMSG_LIBAO, &SetPanel::SMSG_LIBAO);
-    OnMessage("team_join_msg", &SetPanel::CloseSelf);
+    OnMessage("team_join_msg", &SetPanel::TeamJoin);
 
     CloseAllPanel();
     ShowQuality();
@@ -76,7 +76,7 @@ void SetPanel::OnParam(const Params& param) {
 void SetPanel::BindMenu() {
     const auto link = [](const std::string& url) { return [&url] { DesktopHooks::open_url(url); }; };
     const std::map<std::string, std::function<void()>> actions = {
-        {"main_close_btn", [this] { CloseSelf(); }},
+        {"main_close_btn", [this] { CloseSetPanel(); }},
         {"mus_btn", [this] { OpenView("mus_panel"); }},
         {"quality_btn", [this] { OpenQuality(); }},
         {"code_btn", [this] { OpenView("code_panel"); }},
@@ -87,7 +87,7 @@ void SetPanel::BindMenu() {
          }},
         {"share_btn",
          [this] {
-             GUIRoot::ShowGUI("SharePanel", {kShareFromSettings});
+             GUIRoot::ShowGUI("SharePanel", {share_mode::kFromSettings});
              CloseSelf();
          }},
         {"host_btn", link(self::home_url)},
@@ -113,17 +113,18 @@ void SetPanel::OpenView(std::string_view name) const {
 }
 
 void SetPanel::SetMus(Object& row, int channel) {
-    const Ref<Slider> slider = row.Get<Slider>("slider");
-    const Ref<Label> label = row.Get<Label>("value_Label");
+    Slider& slider = row.Get<Slider>("slider");
     const int volume = LuaHelper::GetSoundManager()->GetVolume(channel);
-    label->SetText(std::to_string(volume));
-    slider->SetValue(static_cast<float>(volume) / kPercent);
-
-    OnChange(slider, [=] {
-        label->SetText(std::to_string(static_cast<int>(slider->value() * kPercent)));
-        LuaHelper::GetSoundManager()->SetVolume(channel, slider->value());
-    });
+    row.Get<Label>("value_Label").SetText(std::to_string(volume));
+    slider.SetValue(static_cast<float>(volume) / kPercent);
+    OnChange(slider, [&row, channel] { SetVolume(row, channel); });
     OnClick(row, [channel] { SetVolum(channel); });
+}
+
+void SetPanel::SetVolume(const Object& row, int channel) {
+    const float volume = row.Get<Slider>("slider").value();
+    row.Get<Label>("value_Label").SetText(std::to_string(static_cast<int>(volume * kPercent)));
+    LuaHelper::GetSoundManager()->SetVolume(channel, volume);
 }
 
 void SetPanel::SetVolum(int channel) {
@@ -210,8 +211,8 @@ void SetPanel::ShowGongGao(const engine::io::HttpResponse& download) {
 void SetPanel::LeaveNotice() {
     if (open_mode_ != kOnNotice) return OpenView("main_panel");
     CloseSelf();
-    AchieveAnimation::SetDelayStatus(false);
     if (self::player->sign_finish() == 0) GUIRoot::ShowGUI("SignPanel", {});
+    AchieveAnimation::SetDelayStatus(false);
 }
 
 void SetPanel::CheckCode() {

@@ -25,13 +25,19 @@ public:
     void OnInit() override;
     void OnParam(const Params& param) override;
 
+    void InitSetPanel() const { ShowQuality(); }
+    void CloseSetPanel() { CloseSelf(); }
+
 private:
+    void TeamJoin() { CloseSelf(); }
     void BindMenu();
     void CloseAllPanel() const;
     void OpenView(std::string_view name) const;
 
     /// `channel` is a SoundManager::Channel.
     void SetMus(Object& row, int channel);
+    /// Applies and stores what the row's slider says.
+    static void SetVolume(const Object& row, int channel);
     /// Flips the stored switch of that channel.
     static void SetVolum(int channel);
 

@@ -5,6 +5,7 @@
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
 #include "game/flow/state.h"
+#include "game/lobby/shop/share_mode.h"
 #include "game/lobby/widgets/icon_panel.h"
 #include "game/net/message.h"
 #include "game/net/proto/records/player.pb.h"
@@ -106,7 +107,9 @@ void AchieveAnimation::OpenHallAchieve(int achieve_id, int level, int points) {
     SetText(content.Child("desc"), achievement.desc);
     IconPanel::SetIcon(content.Get<Sprite>("icon"), achievement.icon);
     OnClick(content.Child("ok_btn"), &AchieveAnimation::CloseHallAchieve);
-    OnClick(content.Child("can_btn"), [] { GUIRoot::ShowGUI("SharePanel", {2, "achieve_reach"}); });
+    OnClick(content.Child("can_btn"), [] {
+        GUIRoot::ShowGUI("SharePanel", {share_mode::kShareOnly, "achieve_reach"});
+    });
 
     level_bar_.emplace(*this, content, level, points, achievement.point);
     AddRepeatTimer(

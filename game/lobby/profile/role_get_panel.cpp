@@ -3,6 +3,7 @@
 #include "game/data/tables/config.h"
 #include "game/lobby/hall/hall_scene.h"
 #include "game/lobby/profile/achieve_animation.h"
+#include "game/lobby/shop/share_mode.h"
 #include "game/lobby/widgets/icon_panel.h"
 #include "game/net/proto/records/role.pb.h"
 #include "game/shell/map_manager.h"
@@ -12,7 +13,6 @@ namespace game {
 namespace {
 
 constexpr float kSideShiftPerAspect = -0.533f;
-constexpr int kQualityBase = 10;
 
 /// Leaves the role standing beside a full screen's list.
 Vec3 SideOffset() {
@@ -26,8 +26,8 @@ void RoleGetPanel::OnInit() {
     name_ = Get<Label>("HechengPanel/Anchor_bottom/name");
     LuaHelper::GetMapManager()->SetTargetCam(SideOffset());
     OnClick("HechengPanel/Anchor_bottom/ok_btn", &RoleGetPanel::HechengOK);
-    OnClick("HechengPanel/Anchor_bottom/share_btn", [] { GUIRoot::ShowGUI("SharePanel", {2, "new_role"}); });
-    OnMessage("team_join_msg", &RoleGetPanel::Close);
+    OnClick("HechengPanel/Anchor_bottom/share_btn", &RoleGetPanel::Share);
+    OnMessage("team_join_msg", &RoleGetPanel::TeamJoin);
 }
 
 void RoleGetPanel::OnParam(const Params& param) {
@@ -48,7 +48,7 @@ void RoleGetPanel::ShowCurrentRole() {
     // A role that the tables lack leaves the stage empty, but the player can still go on.
     const t_role* role = Config::get_t_role(id);
     name_->SetText(role ? role->name : "");
-    if (role && cur_index_ == 0) IconPanel::InitQualityLabel(name_, role->color % kQualityBase);
+    if (role && cur_index_ == 0) IconPanel::InitQualityLabel(name_, role->color % IconPanel::kSpecialQuality);
 }
 
 void RoleGetPanel::HidePanels(const std::vector<std::string>& names) {
@@ -69,6 +69,8 @@ void RoleGetPanel::HechengOK() {
     if (replaces_hall_) ReturnToHall();
     if (show_rewards.empty()) AchieveAnimation::CheckHallAchieve();
 }
+
+void RoleGetPanel::Share() { GUIRoot::ShowGUI("SharePanel", {share_mode::kShareOnly, "new_role"}); }
 
 void RoleGetPanel::Close() {
     CloseSelf();

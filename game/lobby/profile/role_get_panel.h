@@ -19,6 +19,8 @@ private:
     void ShowCurrentRole();
     void HidePanels(const std::vector<std::string>& names);
     void HechengOK();
+    void Share();
+    void TeamJoin() { Close(); }
     /// Closes the pop-up, and gives back the camera and those hidden panels that still exist.
     void Close();
     static void ReturnToHall();

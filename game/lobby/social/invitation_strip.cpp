@@ -39,7 +39,7 @@ void InvitationStrip::Clear() {
     InitInvertList();
 }
 
-void InvitationStrip::CountDown() {
+void InvitationStrip::RefreshInvertList() {
     if (invert_list_.empty()) return;
     for (Invitation& each : invert_list_) --each.seconds_left;
     std::erase_if(invert_list_, [](const Invitation& each) { return each.seconds_left < 1; });

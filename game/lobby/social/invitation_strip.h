@@ -17,8 +17,8 @@ public:
     void Add(const protocol::game::smsg_team_invert& invitation);
     void Remove(uint64_t inviter);
     void Clear();
-    /// Call once a second.
-    void CountDown();
+    /// Counts down; call once a second.
+    void RefreshInvertList();
 
 private:
     struct Invitation {

@@ -62,7 +62,7 @@ void NoticePanel::ClearMsg() {
 }
 
 void NoticePanel::Tick() {
-    invitations_->CountDown();
+    invitations_->RefreshInvertList();
     if (GUIRoot::HasGUI("StartPanel") || GUIRoot::HasGUI("LoadPanel")) {
         ticker_->Stop();
     } else {

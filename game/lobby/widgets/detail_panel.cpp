@@ -8,6 +8,8 @@
 namespace game {
 namespace {
 
+/// Types from here on are no rewards, and use the talent's card.
+constexpr int kRewardTypesEnd = 10;
 /// Its value is kept in hundredths of what its text speaks of.
 constexpr int kTalentInHundredths = 3;
 
@@ -64,7 +66,8 @@ void DetailPanel::OnParam(const Params& param) {
     const auto type = engine::TryParseNumber<int>(key.substr(0, plus));
     const auto id = engine::TryParseNumber<int>(key.substr(plus + 1));
     if (!type || !id) return;
-    *type == kTalent ? ShowTalent(*id) : ShowReward(*type, *id);
+    if (*type < kRewardTypesEnd) return ShowReward(*type, *id);
+    *type == kTalent ? ShowTalent(*id) : ShowCard(*exp_obj_);
 }
 
 void DetailPanel::ShowReward(int type, int id) {
@@ -72,7 +75,7 @@ void DetailPanel::ShowReward(int type, int id) {
     if (!row) return;
     IconPanel::Instance->ModifyIcon(Child("normal_des/item_icon"), row->icon, row->color);
     SetText("normal_des/name", row->name);
-    IconPanel::InitQualityLabel(Get<Label>("normal_des/name"), row->color % 10);
+    IconPanel::InitQualityLabel(Get<Label>("normal_des/name"), row->color % IconPanel::kSpecialQuality);
     SetTextKey("normal_des/type", KindKey(type, *row));
     SetText("normal_des/num", Ownership(type, id));
     SetText("normal_des/desc", row->desc);

@@ -7,7 +7,6 @@
 namespace game {
 namespace {
 
-constexpr int kSpecialQuality = 10;  ///< Added to a quality for its special form.
 constexpr size_t kFallbackAtlas = 1;
 
 const std::map<int, std::string> kFrames = {
@@ -16,7 +15,10 @@ const std::map<int, std::string> kFrames = {
 };
 
 /// The key of kFrames, which may lack it.
-int FrameKey(int quality) { return quality > kSpecialQuality ? kSpecialQuality + quality % 10 : quality; }
+int FrameKey(int quality) {
+    constexpr int kSpecial = IconPanel::kSpecialQuality;
+    return quality > kSpecial ? kSpecial + quality % kSpecial : quality;
+}
 
 void SetFrame(Object& widget, int quality) {
     const auto frame = kFrames.find(FrameKey(quality));

@@ -21,6 +21,8 @@ struct IconClick {
 class IconPanel : public WidgetFactory {
 public:
     static inline Ref<IconPanel> Instance;
+    /// Added to a quality for its special form.
+    static constexpr int kSpecialQuality = 10;
 
     void OnInit() override;
 

@@ -19,7 +19,7 @@ Ref<Object> AddRewardIcon(Object& parent, const Rds& reward, std::string_view mo
     icon.Child("icon").SetName(DetailKey(reward.type, row->id));
     Label& name = icon.Get<Label>("name");
     name.SetText(row->name);
-    IconPanel::InitQualityLabel(name, row->color % 10);
+    IconPanel::InitQualityLabel(name, row->color % IconPanel::kSpecialQuality);
     if (reward.type == kRewardResource && reward.value1 == kResourceTokenPoint) {
         icon.Get<Label>("num").SetText(self::getNumRate(reward.value2));
     }

@@ -12,7 +12,17 @@ public:
     void OnParam(const Params& param) override;
 
 private:
-    void Offer(std::string_view button, const std::string& caption, Action action);
+    void ShowSingleDialog(const Params& param);
+    void ShowDoubleDialog(const Params& param);
+    void SingleSelect() { Choose(single_func_); }
+    void DoubleSelectYes() { Choose(double_func_yes_); }
+    void DoubleSelectNo() { Choose(double_func_no_); }
+    /// By value: the action may refill the dialog.
+    static void Choose(Action action);
+
+    Action single_func_;
+    Action double_func_yes_;
+    Action double_func_no_;
 };
 
 }  // namespace game
