@@ -255,7 +255,7 @@ TEST_F(Hall, NoEdgeOfTheLockedTeamCardTakesAClickEvenWhileItSlidesIn) {
     for (int frame = 0; frame < 20; ++frame, game().Step()) {
         const Object& card = *game().Find(InHall("mode_panel/main_panel/mode_view/2"));
         const Vec2 reach = card.Get<Sprite>().size() * 0.49f;
-        for (const Vec2 side : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)})
+        for (const Vec2& side : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)})
             Press(card.PointToWorld({reach * side, 0}));
     }
     game().Step();

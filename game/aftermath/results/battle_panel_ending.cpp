@@ -10,6 +10,7 @@
 #include "game/battle_view/scene/battle_scene.h"
 #include "game/flow/game_tcp.h"
 #include "game/flow/state.h"
+#include "game/lobby/shop/share_mode.h"
 #include "game/net/proto/battle_entry.pb.h"
 
 namespace game {
