@@ -4,6 +4,7 @@
 #include "game/battle/battle_grid.h"
 #include "game/battle/battle_operation.h"
 #include "game/data/tables/config.h"
+#include "game/units/battle_player_ai.h"
 
 namespace game {
 namespace {
@@ -65,6 +66,7 @@ bool BattlePlayers::Init(const std::string& guid) {
 void BattlePlayers::Fini() {
     view().WorldCleared();
     BattleGrid::Fini();
+    BattlePlayerAI::Fini();
     effects_list.clear();
     effects.clear();
     effects_list_change = false;

@@ -20,6 +20,8 @@ class BattlePlayerAI {
 public:
     /// Must run before every battle, however it is entered.
     static void Init();
+    /// The AI holds nothing to release; its values stay until the next `Init`.
+    static void Fini() {}
 
     // Robots.
     static void NewRobotAI(BattleAnimalPlayer& bp);
