@@ -30,7 +30,6 @@ using namespace protocol::game;
 
 constexpr float kRefreshSeconds = 0.1f;
 constexpr int kRoleCameraDegrees = 47;
-constexpr int kDesignHeight = 1080;
 
 /// Values of `t_role::get_type`.
 constexpr int kFromFirstRecharge = 3;
@@ -91,7 +90,7 @@ void HallPanel::SetUpScene() {
     if (const Ref<Object> holder = engine::World::Current().FindByName("Camera_UIRole")) {
         m_role_camera_ = holder->Get<engine::Camera>();
         m_role_camera_->field_of_view =
-            static_cast<float>(kRoleCameraDegrees * (GUIRoot::height / kDesignHeight));
+            static_cast<float>(kRoleCameraDegrees * (GUIRoot::height / GUIRoot::kDesignHeight));
     }
     OnDrag(object(), [](Vec2 delta) { HallScene::Instance().Roll(delta.x); });
 }
