@@ -20,7 +20,7 @@ constexpr float kHeldGravity = 0.3f;
 void ChainPush::ChildAutoSet() {
     if (!std::exchange(ChildAutoSetOn, false)) return;
     if (RootObj) {
-        JointObj = CollectJoints(*RootObj);
+        JointObj = CollectJoints(*RootObj, engine::Search::kAll);
     } else {
         engine::Log::Info("Please set it up: RootObj");
     }

@@ -29,8 +29,8 @@ struct ChainSettings : AngleLimits {
     float AddRadius = 1;        ///< ...and feels colliders up to this many times their size.
 
     // Neighbour chains.
-    bool GroupAutoSetOn =
-        false;  ///< Fills NexToSJData with the chains on SearchSJO that start at these joints.
+    /// Fills NexToSJData with the chains on SearchSJO that start at NexToSJ_0 and NexToSJ_1.
+    bool GroupAutoSetOn = false;
     OptionalList<Ref<Object>> SearchSJO;
     Ref<Object> NexToSJ_0;
     Ref<Object> NexToSJ_1;

@@ -62,7 +62,7 @@ void Chain::FitListLengths() {
 void Chain::ChildAutoSet() {
     if (!std::exchange(ChildAutoSetOn, false)) return;
     if (RootObj) {
-        JointObj = CollectJoints(*RootObj);
+        JointObj = CollectJoints(*RootObj, engine::Search::kActive);
         Centroid = RootObj->root();
     } else {
         Log::Info("Please set it up: RootObj");

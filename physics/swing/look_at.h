@@ -15,8 +15,8 @@ public:
     Ref<engine::Camera> CameraObj;
     Ref<Object> CenterObj;     ///< The head.
     Ref<Object> CenterObjGol;  ///< A marker straight in front of it.
-    OptionalList<Ref<Object>>
-        OperationObj;  ///< Get the head's local rotation too. Without the list nothing runs.
+    /// These get the head's local rotation too. Without the list nothing runs.
+    OptionalList<Ref<Object>> OperationObj;
     Ref<Object> LookTargetObj;
     bool TargetLook = true;
     float LookRotSpeed = 0.01f;

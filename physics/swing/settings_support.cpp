@@ -12,10 +12,10 @@ void EnforceRange(float& value, float low, float high, std::string_view message)
     value = Clamp(value, low, high);
 }
 
-Objects CollectJoints(Object& root) {
+Objects CollectJoints(Object& root, engine::Search search) {
     Objects joints{root};
     for (const Ref<Object>& child : root.children()) {
-        child->Visit(engine::Search::kActive, [&](Object& joint) { joints.emplace_back(joint); });
+        child->Visit(search, [&](Object& joint) { joints.emplace_back(joint); });
     }
     if (joints.size() == 1) {
         Log::Info("Child not found");

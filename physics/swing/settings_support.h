@@ -104,7 +104,7 @@ std::vector<Ref<T>> ComponentsOn(const Objects& objects) {
 /// Logs `message` if the value has to be brought into range.
 void EnforceRange(float& value, float low, float high, std::string_view message);
 
-/// `root` and its active descendants, depth first; each is logged for proofreading.
-Objects CollectJoints(Object& root);
+/// `root` and its descendants, depth first; each is logged for proofreading.
+Objects CollectJoints(Object& root, engine::Search search);
 
 }  // namespace swing
