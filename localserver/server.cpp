@@ -62,6 +62,8 @@ Statistics Server::statistics() const {
     return statistics;
 }
 
+void Server::CatchUp() { running_->loop.CatchUp(); }
+
 void Server::DropConnections() {
     running_->loop.Invoke([this] { running_->services->sessions.CloseAll(); });
 }

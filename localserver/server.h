@@ -28,6 +28,8 @@ public:
 
     Statistics statistics() const;
 
+    /// Waits until it has answered the requests that have reached its game sockets.
+    void CatchUp();
     /// Closes every TCP connection, as a failing network would.
     void DropConnections();
     /// Reads or changes a stored player without telling the client. Throws when there is no such player.

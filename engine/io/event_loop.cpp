@@ -38,6 +38,12 @@ void EventLoop::Invoke(const std::function<void()>& work) {
     done.get();
 }
 
+void EventLoop::CatchUp() {
+    // One trip may overtake a poll that began too early, and the next the handlers of the poll after it.
+    constexpr int kTrips = 3;
+    for (int trip = 0; trip < kTrips; ++trip) Invoke([] {});
+}
+
 asio::io_context& EventLoop::context() { return thread_->context; }
 
 class LoopTimer::Ticker : public std::enable_shared_from_this<Ticker> {

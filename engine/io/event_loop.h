@@ -26,6 +26,9 @@ public:
     /// Runs `work` on the loop's thread and waits for it; its exception reaches the caller.
     void Invoke(const std::function<void()>& work);
 
+    /// Waits until the handlers have run for all that had reached the loop's sockets before this call.
+    void CatchUp();
+
     boost::asio::io_context& context();
 
 private:

@@ -114,6 +114,7 @@ void NetworkManager::Send(const std::string& name, opclient_t opcode, std::strin
     D::Log(fmt::format(" >> {} {}{}", udp ? "UDP" : "TCP", operation, Describe(opcode)),
            udp ? kUdpSendColor : kTcpSendColor);
     found->second->SendMessage(std::move(frame));
+    if (!udp) ++requests_sent_;
 }
 
 void NetworkManager::OnUpdate() {

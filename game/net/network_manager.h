@@ -52,12 +52,19 @@ public:
     }
     void SendMessageNull(const std::string& name, opclient_t opcode);
 
+    /// Over TCP, by all managers so far.
+    static int requests_sent() { return requests_sent_; }
+    /// Waits until what has reached the sockets is queued for the next frame.
+    void CatchUp() { loop_.CatchUp(); }
+
 private:
     void OnUpdate() override;
     void OnDestroy() override;
     template <class Client>
     bool Open(const std::string& name, const std::string& addr, int port);
     void Send(const std::string& name, opclient_t opcode, std::string frame, std::string_view operation);
+
+    static inline int requests_sent_ = 0;
 
     engine::io::EventLoop loop_;
     std::map<std::string, std::unique_ptr<Connection>> m_sockets;

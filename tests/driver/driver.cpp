@@ -10,6 +10,7 @@
 #include "engine/ui/probe.h"
 #include "engine/ui/root.h"
 #include "game/flow/state.h"
+#include "game/net/network_manager.h"
 
 namespace test {
 namespace {
@@ -52,10 +53,11 @@ void Describe(const Object& object, int depth, std::string& lines) {
 }  // namespace
 
 Driver::Driver(const app::Options& options)
-    : exceptions_before_(engine::ReportedExceptionCount()), application_(options) {}
+    : exceptions_before_(engine::ReportedExceptionCount()), plays_game_(options.scene.empty()), embeds_server_(options.server_url.empty()), application_(options) {}
 
 void Driver::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
+        AwaitReplies();
         application_.Step(kFrame);
         if (engine::ReportedExceptionCount() != exceptions_before_)
             throw DriverError("an exception reached the frame loop");
@@ -63,10 +65,18 @@ void Driver::Step(int frames) {
     }
 }
 
+void Driver::AwaitReplies() {
+    const int sent = game::NetworkManager::requests_sent();
+    if (std::exchange(requests_answered_, sent) == sent || !embeds_server_) return;
+    application_.server().CatchUp();
+    for (const auto& network : engine::World::Current().FindComponents<game::NetworkManager>()) network->CatchUp();
+}
+
 void Driver::KeepPace() {
     using Clock = std::chrono::steady_clock;
     const game::GameState state = game::State::cur_state;
-    if (state == game::GameState::ss_login || state == game::GameState::ss_battle || IsShown("MaskPanel")) {
+    const bool starting = plays_game_ && state == game::GameState::ss_null;
+    if (starting || state == game::GameState::ss_login || state == game::GameState::ss_battle || IsShown("MaskPanel")) {
         std::this_thread::sleep_until(frame_due_);
     }
     frame_due_ =
@@ -74,7 +84,7 @@ void Driver::KeepPace() {
 }
 
 void Driver::WaitUntil(std::string_view what, const std::function<bool()>& condition, float seconds) {
-    // Game time may race ahead of a reply that no mask waits for, so the last stretch is in real time.
+    // Game time may race ahead of what a server sends in its own time, so the last stretch is in real time.
     constexpr auto kLastStretch = std::chrono::duration<float>(kFrame);
     for (float left = seconds; !condition(); left -= kFrame) {
         if (left <= 0)

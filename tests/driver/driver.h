@@ -19,8 +19,9 @@ public:
 
 /// Plays the real program off screen, through its real input path. Paths start below "UIRoot".
 ///
-/// Frames are always 1/30 s of game time. They run as fast as they can, except while the game waits for a
-/// server or plays online: servers keep real time, so then the driver does too.
+/// Frames are always 1/30 s of game time. They run as fast as they can, but however busy the machine is, game
+/// time never outruns the embedded server: no frame starts until the requests sent so far are answered. While the
+/// game starts up, signs in, waits behind its mask or plays online, the driver keeps real time, as servers do.
 class Driver {
 public:
     static constexpr float kFrame = 1.0f / 30;
@@ -64,9 +65,13 @@ public:
     void Shot(const std::string& file);
 
 private:
+    void AwaitReplies();
     void KeepPace();
 
     const int exceptions_before_;
+    const bool plays_game_;  ///< Rather than a lone scene.
+    const bool embeds_server_;
+    int requests_answered_ = 0;
     app::Application application_;
     std::chrono::steady_clock::time_point frame_due_;
 };
