@@ -1,10 +1,12 @@
 #include "engine/desktop/window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/core/subscription.h"
 #include "engine/desktop/gl.h"
 
 #ifdef __SANITIZE_ADDRESS__
@@ -28,6 +30,15 @@ bool IsDisplayNamed() {
 bool FellBackOnInvisibleDriver() {
     const std::string_view driver = SDL_GetCurrentVideoDriver();
     return !SDL_GetHint(SDL_HINT_VIDEODRIVER) && (driver == "offscreen" || driver == "dummy");
+}
+
+/// With a broken graphics driver, Xlib would end the process before we could say what is missing.
+Subscription SurviveDisplayErrors() {
+    using Handler = int (*)(void*, void*);
+    const auto set_handler = reinterpret_cast<Handler (*)(Handler)>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
+    if (!set_handler) return {};
+    const Handler previous = set_handler([](void*, void*) { return 0; });
+    return Subscription([=] { set_handler(previous); });
 }
 
 bool IsSoftwareRenderer() {
@@ -56,6 +67,7 @@ Window::Window(const WindowOptions& options)
       video_(options.off_screen),
       window_(nullptr, SDL_DestroyWindow),
       context_(nullptr, SDL_GL_DeleteContext) {
+    const Subscription tolerance = SurviveDisplayErrors();
     const bool smooth = Open(options, kSmoothingSamples) && (options.always_smooth || !IsSoftwareRenderer());
     if (!smooth && !Open(options, 0)) {
         throw std::runtime_error(std::string("The game needs OpenGL ES 3.0, which is not available (") +
