@@ -122,7 +122,7 @@ void World::SwapScene(const std::string& name) {
     graveyard_.FinalizeAll();
 
     std::vector<Ref<Object>> arrivals;
-    for (auto& child : scene->children_) arrivals.emplace_back(Object::Adopt(std::move(child), nullptr));
+    for (auto& child : std::exchange(scene->children_, {})) arrivals.emplace_back(Object::Adopt(std::move(child), nullptr));
     for (const Ref<Object>& arrival : arrivals) {
         if (arrival) arrival->RunCreationHooks();
     }
@@ -152,6 +152,9 @@ void World::StartNewComponents() {
 }
 
 void World::EndFrame() {
+    graveyard_.FinalizeAll();
+    routines_.Sweep();
+    // The locals of those routines may have destroyed more objects as they went.
     graveyard_.FinalizeAll();
     routines_.Sweep();
     graveyard_.Free();

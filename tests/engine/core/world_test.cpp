@@ -159,6 +159,17 @@ TEST_F(WorldLoop, AnInnerRoutinesExceptionEndsItsCallers) {
     expected_exceptions_ = 1;
 }
 
+Routine DestroyWhenStopped(Ref<Object> object) {
+    const Subscription cleanup([object] { object->Destroy(); });
+    co_await Seconds(100);
+}
+
+TEST_F(WorldLoop, WhatAStoppedRoutineDestroysStillGetsItsHooks) {
+    world_.routines().Stop(world_.routines().Start(kForever, DestroyWhenStopped(holder)));
+    Step(1, 0);
+    EXPECT_EQ(trace.back(), "destroy");
+}
+
 TEST_F(WorldLoop, ListenersMayChangeWhileAnEventIsEmitted) {
     auto event = std::make_unique<Event<int>>();
     Subscription second;
