@@ -27,6 +27,13 @@ const Json& JsonAt(const void* node) {
     return node ? *static_cast<const Json*>(node) : kAbsent;
 }
 
+/// Far inside what a float holds, so that sums and products of content's numbers stay finite.
+float ToFloat(const Data& place, double number) {
+    constexpr double kLargest = 1e5;
+    if (std::abs(number) > kLargest) place.Fail(fmt::format("{} is too large", number));
+    return static_cast<float>(number);
+}
+
 std::optional<Color> NamedColor(std::string_view name) {
     if (name.starts_with('#')) return Color::FromHex(name.substr(1));
     static const auto palette = [] {
@@ -165,7 +172,8 @@ void Data::ConvertNumbers(float* values, std::size_t least, std::size_t most) co
     const bool fits = IsArray() && array.size() >= least && array.size() <= most;
     if (!fits || !std::ranges::all_of(array, &Json::is_number))
         Fail(fmt::format("expected {} numbers", most));
-    for (std::size_t i = 0; i < most; ++i) values[i] = i < array.size() ? array[i].get<float>() : 0;
+    for (std::size_t i = 0; i < most; ++i)
+        values[i] = i < array.size() ? ToFloat(*this, array[i].get<double>()) : 0;
 }
 
 void Data::Convert(bool& value) const {
@@ -181,7 +189,7 @@ void Data::Convert(int& value) const {
     value = static_cast<int>(number);
 }
 
-void Data::Convert(float& value) const { value = static_cast<float>(As<double>()); }
+void Data::Convert(float& value) const { value = ToFloat(*this, As<double>()); }
 
 void Data::Convert(double& value) const {
     Expect(IsNumber(), "a number");

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <vector>
@@ -11,6 +12,31 @@
 
 namespace engine {
 namespace {
+
+/// Documents are copied and walked recursively, and some come from a server.
+constexpr int kDeepestNesting = 200;
+constexpr int kLargestRepeatNumber = 10000;
+
+/// Where the text or comment that starts at `at` ends; `at` itself if none starts there.
+std::size_t SkipTextOrComment(std::string_view json, std::size_t at) {
+    if (json.substr(at, 2) == "//") return json.find_first_of("\r\n", at);
+    if (json.substr(at, 2) == "/*") {
+        const std::size_t close = json.find("*/", at + 2);
+        return close == json.npos ? close : close + 1;
+    }
+    if (json[at] != '"') return at;
+    for (++at; at < json.size() && json[at] != '"'; ++at) at += json[at] == '\\';
+    return at;
+}
+
+bool IsNestedTooDeeply(std::string_view json) {
+    int depth = 0;
+    for (std::size_t at = 0; at < json.size() && depth <= kDeepestNesting; ++at) {
+        depth += (json[at] == '[' || json[at] == '{') - (json[at] == ']' || json[at] == '}');
+        if (json[at] == '"' || json[at] == '/') at = std::min(SkipTextOrComment(json, at), json.size());
+    }
+    return depth > kDeepestNesting;
+}
 
 /// Removes a member and returns it, or null.
 Json Take(Json& object, const char* key) {
@@ -88,10 +114,15 @@ void Merge(Json& base, Json changes) {
     }
 }
 
+int ReadRepeatNumber(const Json& number) {
+    if (std::abs(number.get<double>()) <= kLargestRepeatNumber) return number.get<int>();
+    throw std::out_of_range(fmt::format("{} is too large for a repeat", number.dump()));
+}
+
 std::vector<Json> Repeat(const Json& element, const Json& rule) {
-    const int first = rule.value("from", 1);
+    const int first = ReadRepeatNumber(rule.value("from", Json(1)));
     const Json step = rule.value("step", Json::array());
-    std::vector<Json> copies(std::max(rule.at("count").get<int>(), 0), element);
+    std::vector<Json> copies(std::max(ReadRepeatNumber(rule.at("count")), 0), element);
     for (int i = 0; Json & copy : copies) {
         Substitute(copy, {{"i", first + i}});
         for (std::size_t axis = 0; axis < step.size(); ++axis) {
@@ -122,6 +153,8 @@ public:
             }
             Expand(content);
         } catch (const Json::exception& error) {
+            Fail(error.what());
+        } catch (const std::out_of_range& error) {
             Fail(error.what());
         }
         open_files_.pop_back();
@@ -195,6 +228,7 @@ private:
 }  // namespace
 
 Json ParseJson(std::string_view text, std::string_view name) {
+    if (IsNestedTooDeeply(text)) throw ContentError(fmt::format("{}: is nested too deeply", name));
     try {
         return Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
     } catch (const Json::exception& error) {

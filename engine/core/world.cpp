@@ -122,7 +122,8 @@ void World::SwapScene(const std::string& name) {
     graveyard_.FinalizeAll();
 
     std::vector<Ref<Object>> arrivals;
-    for (auto& child : std::exchange(scene->children_, {})) arrivals.emplace_back(Object::Adopt(std::move(child), nullptr));
+    for (auto& child : std::exchange(scene->children_, {}))
+        arrivals.emplace_back(Object::Adopt(std::move(child), nullptr));
     for (const Ref<Object>& arrival : arrivals) {
         if (arrival) arrival->RunCreationHooks();
     }

@@ -21,7 +21,8 @@ constexpr float kOutlineStepsPerPixel = 4;
 
 /// The power of two that serves a picture shown at `scale`; slight enlargement is let pass.
 float ScaleStep(float scale) {
-    return std::exp2(std::ceil(std::log2(std::clamp(scale / 1.15f, 0.25f, 64.0f))));
+    // Unlike std::clamp, these also make a number of NaN.
+    return std::exp2(std::ceil(std::log2(std::fmin(std::fmax(scale / 1.15f, 0.25f), 64.0f))));
 }
 
 void Premultiply(Bitmap& bitmap, const void* rgba, int pitch) {

@@ -114,13 +114,15 @@ Surface Grid(const Entry& entry) {
     return grid;
 }
 
-Surface Polygon(const Entry& entry) {
+Surface Extruded(const Entry& entry, const std::vector<Vec2>& outline) {
     try {
-        return Surface::Prism(Points<Vec2>(entry["points"], 3), entry["height"].Or(0.0f));
+        return Surface::Prism(outline, entry["height"].Or(0.0f));
     } catch (const std::invalid_argument& error) {
         entry.Fail(error.what());
     }
 }
+
+Surface Polygon(const Entry& entry) { return Extruded(entry, Points<Vec2>(entry["points"], 3)); }
 
 Surface Star(const Entry& entry) {
     const int corners = 2 * Divisions(entry["tips"], 5, 2);
@@ -128,7 +130,7 @@ Surface Star(const Entry& entry) {
     std::vector<Vec2> outline;
     for (int i = 0; i < corners; ++i)
         outline.push_back(radii[i % 2] * OnCircle(90 - 360 * Share(i, corners)));
-    return Surface::Prism(outline, entry["height"].Or(0.0f));
+    return Extruded(entry, outline);
 }
 
 Surface Strip(const Entry& entry) {

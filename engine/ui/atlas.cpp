@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <pugixml.hpp>
@@ -27,6 +28,15 @@ std::optional<Edges> ParseBorder(const char* text) {
     if (!words.eof() || n.size() == 3 || n.size() > 4) return std::nullopt;
     if (n.empty()) return Edges();
     return Edges{n[0], n[1 % n.size()], n[2 % n.size()], n[3 % n.size()]};
+}
+
+/// The rasteriser reads out of bounds for a gradient whose coordinates overflow.
+bool IsRunawayGradient(pugi::xml_node node) {
+    if (!std::string_view(node.name()).ends_with("Gradient")) return false;
+    for (const pugi::xml_attribute attribute : node.attributes()) {
+        if (std::abs(attribute.as_double()) > kLargestSide) return true;
+    }
+    return false;
 }
 
 std::optional<SpriteArt> Read(const std::string& path) {
@@ -69,6 +79,7 @@ SpriteArt Atlas::Parse(std::string path, std::string svg) {
     const Vec2 size(root.attribute("width").as_float(), root.attribute("height").as_float());
     require(size.x >= 1 && size.y >= 1 && size.x <= kLargestSide && size.y <= kLargestSide,
             "the svg element needs a width and a height");
+    require(!root.find_node(IsRunawayGradient), "a gradient lies far outside the picture");
     const std::optional<Edges> border = ParseBorder(root.attribute("data-border").value());
     require(border.has_value(), "data-border takes one, two or four numbers");
     require(border->left + border->right <= size.x && border->top + border->bottom <= size.y,

@@ -10,6 +10,7 @@
 namespace engine::ui {
 namespace {
 
+constexpr int kLargestFontSize = 1080;
 /// In font sizes.
 constexpr float kUsualEffectSize = 0.09f;
 /// An outline hangs this much of its thickness lower, like the lip of a button.
@@ -59,7 +60,7 @@ void Label::SetMarkup(bool markup) {
 }
 
 void Label::SetFontSize(int font_size) {
-    font_size_ = std::max(font_size, 1);
+    font_size_ = std::clamp(font_size, 1, kLargestFontSize);
     layout_.reset();
 }
 

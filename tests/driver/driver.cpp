@@ -53,7 +53,10 @@ void Describe(const Object& object, int depth, std::string& lines) {
 }  // namespace
 
 Driver::Driver(const app::Options& options)
-    : exceptions_before_(engine::ReportedExceptionCount()), plays_game_(options.scene.empty()), embeds_server_(options.server_url.empty()), application_(options) {}
+    : exceptions_before_(engine::ReportedExceptionCount()),
+      plays_game_(options.scene.empty()),
+      embeds_server_(options.server_url.empty()),
+      application_(options) {}
 
 void Driver::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -69,14 +72,16 @@ void Driver::AwaitReplies() {
     const int sent = game::NetworkManager::requests_sent();
     if (std::exchange(requests_answered_, sent) == sent || !embeds_server_) return;
     application_.server().CatchUp();
-    for (const auto& network : engine::World::Current().FindComponents<game::NetworkManager>()) network->CatchUp();
+    for (const auto& network : engine::World::Current().FindComponents<game::NetworkManager>())
+        network->CatchUp();
 }
 
 void Driver::KeepPace() {
     using Clock = std::chrono::steady_clock;
     const game::GameState state = game::State::cur_state;
     const bool starting = plays_game_ && state == game::GameState::ss_null;
-    if (starting || state == game::GameState::ss_login || state == game::GameState::ss_battle || IsShown("MaskPanel")) {
+    if (starting || state == game::GameState::ss_login || state == game::GameState::ss_battle ||
+        IsShown("MaskPanel")) {
         std::this_thread::sleep_until(frame_due_);
     }
     frame_due_ =

@@ -20,8 +20,9 @@ public:
 /// Plays the real program off screen, through its real input path. Paths start below "UIRoot".
 ///
 /// Frames are always 1/30 s of game time. They run as fast as they can, but however busy the machine is, game
-/// time never outruns the embedded server: no frame starts until the requests sent so far are answered. While the
-/// game starts up, signs in, waits behind its mask or plays online, the driver keeps real time, as servers do.
+/// time never outruns the embedded server: no frame starts until the requests sent so far are answered. While
+/// the game starts up, signs in, waits behind its mask or plays online, the driver keeps real time, as
+/// servers do.
 class Driver {
 public:
     static constexpr float kFrame = 1.0f / 30;

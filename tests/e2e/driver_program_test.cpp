@@ -21,9 +21,8 @@ class DriverProgram : public testing::Test {
 protected:
     /// Returns the exit code, or -1 after a crash.
     int Run(const std::string& options, const std::string& commands) {
-        const std::string line =
-            fmt::format("'{}' {} < '{}' > '{}/output' 2>&1", DRIVER_PROGRAM, options,
-                        folder_.Write("commands", commands), folder_.path());
+        const std::string line = fmt::format("'{}' {} < '{}' > '{}/output' 2>&1", DRIVER_PROGRAM, options,
+                                             folder_.Write("commands", commands), folder_.path());
         const int status = std::system(line.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -57,7 +56,8 @@ shot )" + folder_.path() + "/a shot.png\n");
 
 TEST_F(DriverProgram, StopsWithAnErrorAtAClickOnSomethingCovered) {
     const std::string click = "click HallPanel/Anchor_bottom_right/right_bottom_panel/online_btn";
-    const std::string script = "wait HallPanel\ngone LoadPanel\n" + click + "\nstep 30\ntree HallPanel\n" + click;
+    const std::string script =
+        "wait HallPanel\ngone LoadPanel\n" + click + "\nstep 30\ntree HallPanel\n" + click;
     EXPECT_EQ(Run("--no-tutorial", script + "\ntext Further\n"), EXIT_FAILURE);
     EXPECT_THAT(Read("output"), ContainsRegex("online_btn .covered.*" + click + ": "));
     EXPECT_THAT(Read("output"), Not(HasSubstr("Further")));

@@ -54,7 +54,7 @@ TEST_F(TemplatesTest, IncludesMergeAndEachCloneRefersToItself) {
 }
 
 TEST_F(TemplatesTest, BadContentIsNamedByFileAndPlace) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, const char*> cases[] = {
         {R"({"children": [)", "parse error"},
         {R"([1])", "expected an object"},
         {R"({"children": [{"name": "a", "Pointer": {"txet": ""}}]})", R"([a]/Pointer: unknown field "txet")"},
@@ -68,12 +68,16 @@ TEST_F(TemplatesTest, BadContentIsNamedByFileAndPlace) {
         {R"({"use": "button", "with": {"txet": 1}})", R"(no parameter "txet")"},
         {R"({"use": "button", "children": [{"name": "face/lable"}]})", "nothing was inherited"},
         {R"({"use": "button", "children": [7]})", "number"},
+        {R"({"position": [1e39, 0]})", "too large"},
+        {R"({"children": [{"repeat": {"count": 2000000000}}]})", "too large"},
+        {R"({"name": /* " */ "\"", "tag": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested too deeply"},
     };
     for (const auto& [json, problem] : cases) {
         assets.Write("bad.json", json);
         EXPECT_THAT([] { Templates::Find("bad"); },
                     ThrowsMessage<ContentError>(testing::AllOf(HasSubstr("bad.json"), HasSubstr(problem))))
-            << json;
+            << problem;
     }
     EXPECT_FALSE(Templates::Find("nowhere"));
 }

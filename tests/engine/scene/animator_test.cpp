@@ -34,6 +34,11 @@ TEST_F(AnimatorTest, LoopsItsDefaultStateAtItsSpeed) {
     EXPECT_NEAR(animator_.normalized_time(), 1.25f, 1e-3f);
 }
 
+TEST_F(AnimatorTest, AControllerBasedOnItselfIsAnError) {
+    assets_.Write("loop.json", R"({"base": "loop"})");
+    EXPECT_THROW(Make(R"({"Animator": {"controller": "loop"}})"), ContentError);
+}
+
 TEST_F(AnimatorTest, TheOldStateIsCurrentUntilACrossFadeEnds) {
     animator_.CrossFade("run", 0.1f);
     Run(0.1f);

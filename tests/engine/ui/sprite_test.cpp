@@ -64,6 +64,7 @@ TEST_F(SpriteTest, MalformedPicturesAreErrorsThatNameTheFile) {
     for (const char* svg :
          {"", "<svg width='8' height='8'>", "<svg/>", "<svg width='8' height='8' data-border='5'/>",
           "<svg width='8' height='8' data-border='1 2 3'/>",
+          "<svg width='8' height='8'><radialGradient cx='1e384'/></svg>",
           "<svg width='8' height='8' data-border='wide'/>"}) {
         EXPECT_THAT([svg] { Atlas::Parse("odd", svg); },
                     testing::ThrowsMessage<ContentError>(HasSubstr("odd.svg")))
