@@ -1,0 +1,80 @@
+#include <fmt/core.h>
+
+#include "game/data/tables/config.h"
+#include "tests/driver/battle_stage.h"
+#include "tests/driver/game_test.h"
+
+namespace test {
+namespace {
+
+using engine::Vec2;
+using namespace game;
+
+/// `offset` is in scene units from the local player.
+std::pair<int, int> Beside(Vec2 offset) {
+    const battle_player& me = BattlePlayers::me->player;
+    const Vec2 away = offset * static_cast<float>(kWorldUnitsPerSceneUnit);
+    return {me.x + static_cast<int>(away.x), me.y + static_cast<int>(away.y)};
+}
+
+void Cast(BattleAnimal& caster, int skill_id, Vec2 target) {
+    const auto [x, y] = Beside(target);
+    const double heading = std::atan2(y - caster.animal.y, x - caster.animal.x) * engine::kRadToDeg;
+    BattlePlayers::Release1(caster, skill_id, x, y, (static_cast<int>(heading) + 360) % 360);
+}
+
+TEST_F(Tour, EverySkill) {
+    const BattleStage stage(LaunchToHall(), BattleStage::kOfflineSingle);
+    struct Moment {
+        int skill_id;
+        float seconds;
+    };
+    constexpr Moment kMoments[] = {{200101, 0.45f}, {200201, 0.8f}, {200301, 0.35f}, {200401, 0.65f},
+                                   {200501, 0.65f}, {200601, 1.0f}, {200701, 1.0f},  {200801, 1.2f},
+                                   {200901, 1.3f},  {201101, 0.3f}};
+    battle_player& me = stage.me().player;
+    for (const auto [skill_id, seconds] : kMoments) {
+        BattleStage::Place(stage.me(), {0, 0});
+        BattleStage::Place(stage.enemy(0), {4.5f, 1});
+        stage.enemy(0).set_hp(stage.enemy(0).attr->max_hp(), false);
+        me.skill_id = skill_id;
+        me.skill_level = 2;
+        me.cost = 2 * BattlePlayers::POWERUP;
+        game().StepSeconds(0.3f);
+        Cast(stage.me(), skill_id, {5.5f, 0});
+        Shot(fmt::format("skill_{}", skill_id), seconds);
+        Shot(fmt::format("skill_{}_later", skill_id), 0.45f);
+        game().WaitUntil("the skill to end", [] { return BattlePlayers::effects.empty(); });
+    }
+}
+
+TEST_F(Tour, EveryPickUpAndBuff) {
+    const BattleStage stage(LaunchToHall(), BattleStage::kOfflineSingle);
+    float x = -8.4f;
+    for (const int item : {0, 3, 1, 2, 301, 200, 201, 202, 203, 204, 205, 206, 207, 208, 209}) {
+        const auto [item_x, item_y] = Beside({x += 1.2f, item % 2 == 0 ? 3 : 4.5f});
+        BattlePlayers::add_item(item, item_x, item_y);
+    }
+    const std::vector<int> rounds[] = {{1010, 2001, 2002, 2003, 2004}, {2006, 2007, 2013, 3001, 4001}};
+    for (int round = 0; round < std::ssize(rounds); ++round) {
+        for (int i = 0; i < std::ssize(rounds[round]); ++i) BattleStage::Place(stage.enemy(i), {3 * i - 6, -3});
+        game().StepSeconds(5);
+        for (int i = 0; i < std::ssize(rounds[round]); ++i) stage.enemy(i).add_buff(rounds[round][i]);
+        Shot(fmt::format("buffs_{}", round + 1), 0.7f);
+    }
+}
+
+TEST_F(Tour, BossAttacks) {
+    const BattleStage stage(LaunchToHall(), BattleStage::kOfflineSingle);
+    BattleAnimalBoss& boss = BattleStage::SummonBoss({-5, 1});
+    boss.player.is_ai = 0;
+    BattleStage::Place(stage.enemy(0), {-2, -2});
+    for (const int skill_id : {400201, 400301}) {
+        game().StepSeconds(2);
+        Cast(boss, skill_id, {0, 0});
+        Shot(fmt::format("boss_{}", skill_id), 0.65f);
+    }
+}
+
+}  // namespace
+}  // namespace test
