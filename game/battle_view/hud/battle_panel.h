@@ -138,8 +138,6 @@ public:
     /// Asks before leaving a running battle.
     void GoBackHall();
 
-    // Tutorial overlays.
-
     // The tutorial: see GuideOverlays and GuideMarkers.
 
     void set_guide(const Object& target, const t_guide_init& gd, int left);

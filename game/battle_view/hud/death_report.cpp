@@ -44,7 +44,7 @@ void DeathReport::show_die(const BattleAnimal* re_bp) {
     Object& portrait = die_report_->Child("tx");
     portrait.DestroyChildren();
     const BattleAnimal& shown = re_bp ? *re_bp : *BattlePlayers::me;
-    if (HasPortrait(shown)) AddPortrait(shown, portrait);
+    if (HasPortrait(shown)) AddPortrait(PortraitOf(shown), portrait);
 }
 
 void DeathReport::Hide() {

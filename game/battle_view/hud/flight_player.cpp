@@ -57,7 +57,7 @@ void FlightPlayer::Animation() {
     }
 
     for (delay_unit& flash : delays) {
-        flash.icon->SetActive(flash.r_time < kFlashSeconds);
+        if (flash.r_time >= kFlashSeconds) remove_type_obj(*flash.icon);
         flash.r_time += engine::Time::real_delta();
     }
     std::erase_if(delays, [](const delay_unit& flash) { return !flash.icon->active(); });
@@ -70,7 +70,7 @@ bool FlightPlayer::Advance(effect_path& flight) {
                                                                           path.ed_p,
                                                                           flight.cur_t / flight.total_t)
                                            : path.ed_p);
-        path.icon->SetActive(flying);
+        if (!flying) remove_type_obj(*path.icon);
     }
     flight.cur_t += engine::Time::real_delta();
     return flying;

@@ -30,6 +30,8 @@ public:
     void Fly(const Flight& flight, std::function<void()> landed);
     /// Shows a flash for half a second.
     void Flash(Vec2 point);
+    /// Flashes over a button whose skill is ready again.
+    void PlayLightForSkill(const Object& widget) { Flash(HudPoint(widget)); }
     /// One frame.
     void Animation();
 
@@ -58,8 +60,10 @@ private:
         float r_time = 0;  ///< How long it has shown.
     };
 
-    /// Shows an idle icon of that type, or else a new one. Hiding it makes it idle again.
+    /// Shows an idle icon of that type, or else a new one.
     Object& get_type_obj(FlightIcon type, Vec2 point);
+    /// A hidden icon is an idle one.
+    static void remove_type_obj(Object& icon) { icon.SetActive(false); }
     /// False once it has landed.
     static bool Advance(effect_path& flight);
 

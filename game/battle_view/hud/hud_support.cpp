@@ -41,10 +41,12 @@ void SetPose(Object& arrow, const ArrowPose& pose) {
     arrow.SetLocalEulerAngles({0, 0, pose.turn});
 }
 
-Ref<Object> AddPortrait(const BattleAnimal& bp, Object& parent, Vec2 position) {
-    const t_avatar* avatar = Config::get_t_avatar_id(bp.animal.role_id);
+Portrait PortraitOf(const BattleAnimal& bp) { return {bp.animal.role_id, FrameOf(bp)}; }
+
+Ref<Object> AddPortrait(Portrait who, Object& parent, Vec2 position) {
+    const t_avatar* avatar = Config::get_t_avatar_id(who.role_id);
     if (!avatar) return nullptr;
-    const Ref<Object> portrait = AvaIconPanel::Instance->GetAvatar("avatar_res", avatar->id, "", FrameOf(bp));
+    const Ref<Object> portrait = AvaIconPanel::Instance->GetAvatar("avatar_res", avatar->id, "", who.frame);
     if (portrait) Attach(*portrait, parent, position);
     return portrait;
 }

@@ -11,6 +11,9 @@
 
 namespace game {
 
+/// Of `BattlePlayers::POWERUP` energy each.
+inline constexpr int kEnergyCells = 3;
+
 inline bool IsTeamBattle() { return BattlePlayers::battle_type == battle_kind::kTeam; }
 
 /// Hands out panel depths from `first` down to `last`, round and round.
@@ -39,7 +42,13 @@ Vec2 ScreenSize();
 std::optional<Vec2> DirectionIfOffScreen(const BattleAnimal& target);
 void SetPose(Object& arrow, const ArrowPose& pose);
 
+struct Portrait {
+    int role_id = 0;
+    int frame = 0;
+};
+
+Portrait PortraitOf(const BattleAnimal& bp);
 /// The unit's role in its frame. Empty for a role without a portrait.
-Ref<Object> AddPortrait(const BattleAnimal& bp, Object& parent, Vec2 position = {});
+Ref<Object> AddPortrait(Portrait who, Object& parent, Vec2 position = {});
 
 }  // namespace game

@@ -32,7 +32,12 @@ void KillFeed::Reset() {
 
 void KillFeed::show_kill(BattleAnimal& bp, BattleAnimal& re_bp, int lsha) {
     if (BattlePlayers::jiasu || bp.as_monster() || re_bp.as_monster()) return;
-    kill_message_queue_.push_back({bp.shared_from_this(), re_bp.shared_from_this(), lsha});
+    add_kill_queue(bp, re_bp, lsha);
+}
+
+void KillFeed::add_kill_queue(BattleAnimal& bp, BattleAnimal& re_bp, int lsha) {
+    kill_message_queue_.push_back(
+        {bp.shared_from_this(), re_bp.shared_from_this(), PortraitOf(bp), PortraitOf(re_bp), lsha});
 }
 
 void KillFeed::Update() {
@@ -66,8 +71,8 @@ void KillFeed::show_kill1(const kill_message_unit& kill) {
 
     Object& portraits = report.Child("tx");
     portraits.DestroyChildren();
-    AddPortrait(killer, portraits, {-kSide, kPortraitHeight});
-    if (const Ref<Object> portrait = AddPortrait(victim, portraits, {kSide, kPortraitHeight})) {
+    AddPortrait(kill.re_bp_avatar, portraits, {-kSide, kPortraitHeight});
+    if (const Ref<Object> portrait = AddPortrait(kill.bp_avatar, portraits, {kSide, kPortraitHeight})) {
         portrait->Get<Sprite>().SetSprite("tx_bg_02");
     }
 

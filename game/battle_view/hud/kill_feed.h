@@ -23,10 +23,13 @@ private:
     struct kill_message_unit {
         std::shared_ptr<const BattleAnimal> bp;
         std::shared_ptr<const BattleAnimal> re_bp;
+        Portrait bp_avatar;  ///< As they were at the kill: a player may take a robot's place meanwhile.
+        Portrait re_bp_avatar;
         int lsha = 0;
         double cur_time = 0;  ///< Real seconds on screen.
     };
 
+    void add_kill_queue(BattleAnimal& bp, BattleAnimal& re_bp, int lsha);
     void Fade();
     void kill_message_queue();
     void show_kill1(const kill_message_unit& kill);

@@ -21,7 +21,6 @@ constexpr char kAllyFill[] = "zdxt_004";
 constexpr char kEnemyFill[] = "zdxt_005";
 constexpr const char* kMedals[] = {"mc_one", "mc_two", "mc_three"};
 
-constexpr int kEnergyCells = 3;
 constexpr int kHealthPerTick = 250;
 /// More would merge into one stripe, and a join may claim any number of hit points.
 constexpr int kMostTicks = 100;

@@ -6,6 +6,7 @@
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/hud/battle_panel.h"
 #include "game/battle_view/hud/flight_player.h"
+#include "game/battle_view/hud/hud_support.h"
 #include "game/battle_view/input/joystick.h"
 #include "game/data/tables/config.h"
 #include "game/lobby/widgets/icon_panel.h"
@@ -13,7 +14,6 @@
 namespace game {
 namespace {
 
-constexpr int kEnergyCells = 3;
 constexpr int kSnowmanMs = 10000;
 constexpr int kTutorialSnowmanMs = 20000;
 
@@ -78,7 +78,7 @@ void SkillButtons::Refresh(const FixedButton& button, const BattleAnimalPlayer& 
     const int cd = row->get_cd(me);
     const std::optional<int> released = me.cooldown_stamp(button.skill_id);
     const float left = released && !waived ? ShareLeft(*released, cd) : 0;
-    if (left == 0 && button.cd->active()) flights_.Flash(flights_.HudPoint(*button.cd));
+    if (left == 0 && button.cd->active()) flights_.PlayLightForSkill(*button.cd);
     button.cd->SetActive(left > 0);
     button.cd_sp->SetFillAmount(left);
     const int whole_seconds = cd / 1000;

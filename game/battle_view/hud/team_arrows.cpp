@@ -30,12 +30,13 @@ void TeamArrows::refresh_self_teamer_info() {
     for (const std::string& guid : camp->second) {
         const BattleAnimalPlayer* teammate = BattlePlayers::FindPlayer(guid);
         if (!teammate || teammate->is_local()) continue;
-        if (count == teamer_arrows_.size())
-            teamer_arrows_.push_back({{}, teamer_res_->Clone(teamer_res_->parent())});
+        if (count == teamer_arrows_.size()) teamer_arrows_.push_back({{}, get_teamer_arrow()});
         teamer_arrows_[count++].pt = teammate->shared_from_this();
     }
     for (; teamer_arrows_.size() > count; teamer_arrows_.pop_back()) teamer_arrows_.back().obj->Destroy();
 }
+
+Object& TeamArrows::get_teamer_arrow() const { return teamer_res_->Clone(teamer_res_->parent()); }
 
 void TeamArrows::update_teamer_guide_arrow() {
     update_team_arrow_info(*boss_res_, BattlePlayers::BossIsActive() ? BattlePlayers::Boss.get() : nullptr);

@@ -26,6 +26,8 @@ private:
         Ref<Object> obj;
     };
 
+    Object& get_teamer_arrow() const;
+
     Ref<Object> teamer_res_;
     Ref<Object> boss_res_;
     std::vector<team_arrow_info> teamer_arrows_;
