@@ -74,6 +74,7 @@ void Substitute(Json& value, const Json& params) {
 
 /// The descendant at a path of names, looking at only the first `limit` of `children`.
 Json* FindNamed(Json& children, std::size_t limit, std::string_view path) {
+    if (path.empty()) return nullptr;
     const std::size_t slash = path.find('/');
     for (std::size_t i = 0; i < limit; ++i) {
         Json& child = children[i];

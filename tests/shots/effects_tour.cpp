@@ -72,7 +72,8 @@ TEST_F(Tour, EveryPickUpAndBuff) {
     }
     const std::vector<int> rounds[] = {{1010, 2001, 2002, 2003, 2004}, {2006, 2007, 2013, 3001, 4001}};
     for (int round = 0; round < std::ssize(rounds); ++round) {
-        for (int i = 0; i < std::ssize(rounds[round]); ++i) BattleStage::Place(stage.enemy(i), {3 * i - 6, -3});
+        for (int i = 0; i < std::ssize(rounds[round]); ++i)
+            BattleStage::Place(stage.enemy(i), {3 * i - 6, -3});
         game().StepSeconds(5);
         for (int i = 0; i < std::ssize(rounds[round]); ++i) stage.enemy(i).add_buff(rounds[round][i]);
         Shot(fmt::format("buffs_{}", round + 1), 0.7f);
@@ -98,7 +99,8 @@ TEST_F(Tour, Brawl) {
     BattleStage::SummonBoss({-6.5f, 1}).player.is_ai = 0;
     const Vec2 places[] = {{5.5f, 2}, {3.5f, -3}, {-3, -3.5f}, {-2.5f, 3.5f}, {2, 5}};
     for (int i = 0; i < std::ssize(places); ++i) BattleStage::Place(stage.enemy(i), places[i]);
-    const std::pair<int, Vec2> pick_ups[] = {{0, {-1, -2}}, {0, {0.5f, -4}}, {0, {7, -1}}, {1, {-6, 6}}, {208, {5.5f, 6}}};
+    const std::pair<int, Vec2> pick_ups[] = {
+        {0, {-1, -2}}, {0, {0.5f, -4}}, {0, {7, -1}}, {1, {-6, 6}}, {208, {5.5f, 6}}};
     for (const auto& [item, place] : pick_ups) Drop(item, place);
 
     stage.enemy(3).add_power(BattlePlayers::POWERUP);

@@ -53,6 +53,14 @@ TEST_F(TemplatesTest, IncludesMergeAndEachCloneRefersToItself) {
     EXPECT_EQ(bar.Get<Pointer>("b2").target.get(), &label.object());
 }
 
+TEST_F(TemplatesTest, AChildWithoutANameIsAppendedEvenBesideAnother) {
+    assets.Write("one.json", R"({"children": [{"position": [1, 0]}]})");
+    assets.Write("two.json", R"({"use": "one", "children": [{"position": [2, 0]}]})");
+    const Object& two = Templates::Instantiate("two");
+    ASSERT_EQ(two.child_count(), 2);
+    EXPECT_EQ(two.child(0).local_position().x, 1);
+}
+
 TEST_F(TemplatesTest, BadContentIsNamedByFileAndPlace) {
     const std::pair<std::string, const char*> cases[] = {
         {R"({"children": [)", "parse error"},
