@@ -149,7 +149,7 @@ void TutorialPlayer::Throw(WorldPoint at, float seconds_held) {
 }
 
 void TutorialPlayer::ThrowFromNearby(WorldPoint at, float seconds_held) {
-    WalkTo({at.x - kThrowingDistance, at.y});
+    WalkTo({at.x + (Here().x < at.x ? -kThrowingDistance : kThrowingDistance), at.y});
     Throw(at, seconds_held);
 }
 
