@@ -59,6 +59,15 @@ Ref<Object> unit::get_bone(std::string_view bone_name) const {
 
 bool unit::CheckScreenVis() const { return IsOnScreen(object().position(), m_is_show); }
 
+void unit::BecameVisible() {
+    if (!m_pause_anim) continue_action();
+    if (is_vis()) show(object());
+}
+
+void unit::show(Object& root) { SetDrawn(root, true); }
+
+void unit::hide(Object& root) { SetDrawn(root, false); }
+
 void unit::set_alpha(float a) {
     m_target_alpha = a;
     m_dalpha = true;
@@ -74,7 +83,7 @@ void unit::alpha() {
     for (const auto& renderer : object().GetComponentsInChildren<engine::Renderer>(engine::Search::kAll)) {
         if (&renderer->object() != &object()) renderer->material().SetFloat("_alpha", m_alpha);
     }
-    SetDrawn(object(), is_vis());
+    is_vis() ? show(object()) : hide(object());
 }
 
 void unit::white() {

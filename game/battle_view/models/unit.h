@@ -38,6 +38,12 @@ public:
     bool is_vis() const { return m_alpha > 0; }
     /// On screen, or nearly so.
     bool CheckScreenVis() const;
+    /// Draws it again, unless it has faded out, and lets it move, unless it is paused.
+    void BecameVisible();
+    void BecameInvisible() {}
+    /// Draw, and stop drawing, `root` and everything below it.
+    static void show(Object& root);
+    static void hide(Object& root);
     /// Fades towards `a`; all the way takes a fifth of a second.
     void set_alpha(float a);
     /// Flashes white.
@@ -121,6 +127,7 @@ private:
     bool m_is_show = false;
     bool is_test_init = false;
     bool m_main = true;
+    bool m_pause_anim = false;
     std::shared_ptr<const ActionScript> script_;
     Ref<engine::Animator> animator_;
     Ref<Object> m_accept;

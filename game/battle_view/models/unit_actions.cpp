@@ -106,10 +106,12 @@ void unit::check_anim_list() {
 }
 
 void unit::pause_action() {
+    m_pause_anim = true;
     if (animator_) animator_->SetEnabled(false);
 }
 
 void unit::continue_action() {
+    m_pause_anim = false;
     if (animator_) animator_->SetEnabled(true);
 }
 

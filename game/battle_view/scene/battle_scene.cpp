@@ -62,7 +62,7 @@ void BattleScene::MoveUnits() {
     double time_scale = 1;
     BattlePlayers::ForEachUnit([&](BattleAnimal& bp) {
         UnitView* view = ViewOf(bp);
-        const std::optional<double> pace = view ? view->Move(bp) : std::nullopt;
+        const std::optional<double> pace = view ? view->Pos1(bp) : std::nullopt;
         if (pace && bp.is_local()) time_scale = *pace;
     });
     engine::Time::SetScale(static_cast<float>(time_scale));

@@ -31,7 +31,7 @@ void UnitView::StartJump(const BattleAnimal& bp) {
     jump_curve_ = {start, (start + landing) / 2.0f + lift, landing};
 }
 
-std::optional<double> UnitView::Move(BattleAnimal& bp) {
+std::optional<double> UnitView::Pos1(BattleAnimal& bp) {
     const auto moment = track_.Advance(engine::Time::real_delta());
     if (!moment) return std::nullopt;
 

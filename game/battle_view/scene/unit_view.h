@@ -47,7 +47,7 @@ public:
     /// Jumps to the unit's present state.
     void Restart(const BattleAnimal& bp);
     /// Moves, turns and animates it for this engine frame, and answers the pace of its clock if it moved.
-    std::optional<double> Move(BattleAnimal& bp);
+    std::optional<double> Pos1(BattleAnimal& bp);
     void StartJump(const BattleAnimal& bp);
 
     Ref<Object> posobj;  ///< Carries the position and the body's scale.
