@@ -68,6 +68,10 @@ void Server::DropConnections() {
     running_->loop.Invoke([this] { running_->services->sessions.CloseAll(); });
 }
 
+void Server::CallTime() {
+    running_->loop.Invoke([this] { running_->services->relay.CallTime(); });
+}
+
 void Server::EditPlayer(std::uint64_t guid, const std::function<void(kez::player_t&)>& edit) {
     Services& services = *running_->services;
     running_->loop.Invoke([&] {

@@ -32,6 +32,8 @@ public:
     void CatchUp();
     /// Closes every TCP connection, as a failing network would.
     void DropConnections();
+    /// Finishes every running battle at the frame it has reached, with results and rewards as usual.
+    void CallTime();
     /// Reads or changes a stored player without telling the client. Throws when there is no such player.
     void EditPlayer(std::uint64_t guid, const std::function<void(kez::player_t&)>& edit);
 

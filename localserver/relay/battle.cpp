@@ -154,6 +154,10 @@ void Battle::Tick() {
     }
 }
 
+void Battle::CallTime() {
+    if (phase_ == Phase::kRunning) Enter(Phase::kDraining, settings_.finish_delay);
+}
+
 void Battle::Enter(Phase phase, Clock::duration limit) {
     phase_ = phase;
     phase_end_ = Clock::now() + limit;
@@ -167,7 +171,7 @@ void Battle::ReleaseFrame() {
     for (Seat& seat : seats_) seat.ops_this_frame = 0;
 
     if (++next_frame_ == settings_.frames) {
-        Enter(Phase::kDraining, settings_.finish_delay);
+        CallTime();
     } else if (next_frame_ % settings_.checksum_period == 0) {
         audit_.Expect(next_frame_);
         Publish(MakeOp(e_battle_msg::MSG_BATTLE_CODE, 0));

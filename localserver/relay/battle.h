@@ -78,6 +78,8 @@ public:
     bool Report(Seat& seat, const kez::battle_result_t& result);
 
     void Tick();
+    /// Releases no more frames, and so finishes as if its length had run out.
+    void CallTime();
 
 private:
     using Clock = std::chrono::steady_clock;

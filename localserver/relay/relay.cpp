@@ -159,6 +159,10 @@ void Relay::CutOff(Endpoint endpoint) {
     if (seat) handlers_.on_cut_off(seat->card.guid());
 }
 
+void Relay::CallTime() {
+    for (Battle& battle : battles_) battle.CallTime();
+}
+
 void Relay::Tick() {
     for (auto link = links_.begin(); link != links_.end();) {
         if (const auto current = link++; current->second.broken) CutOff(current->first);

@@ -34,6 +34,8 @@ public:
     /// If the player's battle has finished and is not yet settled, keeps `work` until it is, and returns
     /// true.
     bool PostponeUntilSettled(std::uint64_t guid, std::function<void()> work);
+    /// Finishes every running battle at the frame it has reached.
+    void CallTime();
 
 private:
     struct Link {

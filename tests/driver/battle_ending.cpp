@@ -9,6 +9,7 @@
 #include "game/net/message.h"
 #include "game/net/proto/battle_entry.pb.h"
 #include "game/net/proto/team.pb.h"
+#include "localserver/server.h"
 #include "tests/driver/battle_entry.h"
 
 namespace test {
@@ -62,7 +63,11 @@ void RigPlace(int place) {
 }
 
 void AwaitEnd(Driver& game) {
-    if (!Battle::is_online) Battle::turnTime = 0;
+    if (Battle::is_online) {
+        game.application().server().CallTime();
+    } else {
+        Battle::turnTime = 0;
+    }
     game.Wait("BattlePanel/end_panel");
     game.StepSeconds(1.1f);
 }

@@ -11,7 +11,7 @@ void EnterTeamBattle(Driver& game);
 /// Rigs the scores so that the local player comes in that place, whatever happens in the time left.
 void RigPlace(int place);
 
-/// Lets the battle end (an offline one at once), and waits until its first end screen takes clicks.
+/// Ends the battle now, and waits until its first end screen takes clicks.
 void AwaitEnd(Driver& game);
 
 }  // namespace test

@@ -68,14 +68,13 @@ protected:
 };
 
 TEST_F(OnlineBattle, IsPlayedToItsEndAndReported) {
-    options_.local_server.battle.frames = 400;
     Enter();
     WalkAndThrow();
     EXPECT_TRUE(LuaHelper::GetNetManager()->Isconnect(kBattleStateLink));
 
+    game().application().server().CallTime();
     game().WaitUntil("the rewards", [] { return self::player->battle_num() == 1; });
     EXPECT_TRUE(Battle::is_end);
-    EXPECT_EQ(BattlePlayers::zhen, 400);
     EXPECT_EQ(game().application().server().statistics().battles_finished, 1);
 }
 

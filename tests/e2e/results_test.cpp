@@ -27,8 +27,6 @@ const std::string kBoard = "BattlePanel/result_panel/baseboard";
 
 class Results : public GameTest {
 protected:
-    Results() { options_.local_server.battle.frames = 80; }
-
     kez::player_t Stored() {
         kez::player_t copy;
         game().application().server().EditPlayer(GuidNumber(self::guid), [&](kez::player_t& p) { copy = p; });
@@ -90,7 +88,7 @@ TEST_F(Results, ABeginnersPracticePaysWhatItShows) {
 
     game().Click(kCup + "/bg");
     EXPECT_EQ(game().Text(kDetail + "/exp"), "[00ff00]58[ff8a00](double)");
-    EXPECT_THAT(game().Text(kDetail + "/tip"), testing::HasSubstr("leaves 2 of"));
+    EXPECT_THAT(game().Text(kDetail + "/tip"), testing::EndsWith(": 2"));
     const int gold = Figure("battle_gold");
     EXPECT_GE(gold, 58);
     game().Click(kDetail + "/ok_btn");

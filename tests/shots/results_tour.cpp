@@ -59,7 +59,6 @@ TEST_F(Tour, ResultsOfEachCupMove) {
 }
 
 TEST_F(Tour, ResultsOfTeams) {
-    options_.local_server.battle.frames = 80;
     EnterTeamBattle(LaunchToHall());
     RigPlace(5);
     AwaitEnd(game());
