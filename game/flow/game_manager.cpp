@@ -18,8 +18,7 @@ namespace {
 
 /// A template's label may name a text of either table.
 std::string LabelText(const std::string& key) {
-    std::string text = Config::get_t_ui_string(key);
-    return text != key ? text : Config::get_t_script_str(key);
+    return Config::t_ui_labels.contains(key) ? Config::get_t_ui_string(key) : Config::get_t_script_str(key);
 }
 
 }  // namespace

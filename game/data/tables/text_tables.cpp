@@ -2,6 +2,9 @@
 
 #include <fmt/core.h>
 
+#include <cctype>
+
+#include "engine/core/log.h"
 #include "engine/core/replace_all.h"
 #include "game/data/tables/table.h"
 
@@ -25,8 +28,18 @@ void LoadTexts(OrderedMap<std::string, t_lang>& texts, const Table& table, OnRep
     }
 }
 
-std::string TextOr(const std::string& fallback, const t_lang* row, int language) {
-    return row && language >= 0 && language < std::ssize(row->lang) ? row->lang[language] : fallback;
+/// Labels pass finished texts through the lookups as well, so only a miss like "Panel_001" is a fault.
+bool LooksLikeKey(std::string_view text) {
+    const auto is_key_character = [](unsigned char c) { return c == '_' || std::isalnum(c); };
+    return text.find('_') != std::string_view::npos && std::ranges::all_of(text, is_key_character);
+}
+
+std::string TextOr(const std::string& fallback, const OrderedMap<std::string, t_lang>& texts,
+                   const std::string& key, int language) {
+    const t_lang* row = texts.Find(key);
+    if (row && language >= 0 && language < std::ssize(row->lang)) return row->lang[language];
+    if (LooksLikeKey(key)) engine::Log::Warning("the text key {} is missing", key);
+    return fallback;
 }
 
 /// Drops a whole UTF-8 character, never half of one.
@@ -47,14 +60,14 @@ int TextTables::language_ = kEnglish;
 FormatValue::FormatValue(float value) : text(fmt::format("{}", value)) {}
 FormatValue::FormatValue(double value) : text(fmt::format("{}", value)) {}
 
-std::string TextTables::get_t_lang(const std::string& id) { return TextOr("", t_langs.Find(id), language_); }
+std::string TextTables::get_t_lang(const std::string& id) { return TextOr("", t_langs, id, language_); }
 
 std::string TextTables::get_t_ui_string(const std::string& k) {
-    return TextOr(k, t_ui_labels.Find(k), language_);
+    return TextOr(k, t_ui_labels, k, language_);
 }
 
 std::string TextTables::get_t_script_str(const std::string& key) {
-    return TextOr(key, t_scripts.Find(key), language_);
+    return TextOr(key, t_scripts, key, language_);
 }
 
 std::string TextTables::Format(std::string_view temp, const std::vector<FormatValue>& infos) {
