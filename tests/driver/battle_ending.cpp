@@ -1,5 +1,8 @@
 #include "tests/driver/battle_ending.h"
 
+#include <algorithm>
+#include <array>
+
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle.h"
 #include "game/data/self.h"
@@ -70,6 +73,29 @@ void AwaitEnd(Driver& game) {
     }
     game.Wait("BattlePanel/end_panel");
     game.StepSeconds(1.1f);
+}
+
+void ReturnThroughResults(Driver& game) {
+    constexpr char kCup[] = "BattlePanel/cup_panel/bg";
+    AwaitEnd(game);
+    game.Click("BattlePanel/end_panel/back");
+    if (game.IsShown(kCup)) game.Click(kCup);
+    game.Click("BattlePanel/detail_panel/main_panel/ok_btn");
+    game.Click("BattlePanel/result_panel/baseboard/return");
+    game.Wait("HallPanel");
+    game.WaitGone("LoadPanel");
+    DismissCelebrations(game);
+}
+
+void DismissCelebrations(Driver& game) {
+    constexpr float kEntranceSeconds = 2;
+    constexpr std::array kButtons = {"LevelUpPanel/bg", "AchieveAnimation/Bottom/normal_res/content/ok_btn"};
+    for (;;) {
+        game.StepSeconds(kEntranceSeconds);
+        const auto shown = std::ranges::find_if(kButtons, [&](const char* path) { return game.IsShown(path); });
+        if (shown == kButtons.end()) return;
+        game.Click(*shown);
+    }
 }
 
 }  // namespace test

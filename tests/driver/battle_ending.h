@@ -14,4 +14,9 @@ void RigPlace(int place);
 /// Ends the battle now, and waits until its first end screen takes clicks.
 void AwaitEnd(Driver& game);
 
+/// Clicks from the end of a battle through its result screens, and through whatever the hall then celebrates.
+void ReturnThroughResults(Driver& game);
+/// New levels and achievements, in the hall.
+void DismissCelebrations(Driver& game);
+
 }  // namespace test

@@ -18,13 +18,10 @@ constexpr char kContinue[] = "BattlePanel/guide_mask_panel/skip_step";
 constexpr char kRetry[] = "BattlePanel/task_restart/btn";
 constexpr int kMaxAttempts = 20;
 constexpr int kMaxWalkingFrames = 300;
-constexpr int kCloseEnough = 5000;
 constexpr int kThrowingDistance = 45000;
 constexpr float kFullChargeSeconds = 2;
 constexpr float kFlightSeconds = 0.8f;
 constexpr float kDefeatSeconds = 90;
-
-WorldPoint Here() { return BattlePlayers::me->player.position(); }
 
 /// The robot that the script has brought onto the field.
 WorldPoint Friend() {
@@ -43,15 +40,6 @@ WorldPoint NewestItem() {
     if (BattlePlayers::items.empty()) throw DriverError("no item is on the field");
     const battle_item_base& item = BattlePlayers::items.rbegin()->second->item;
     return {item.x, item.y};
-}
-
-std::set<Key> KeysTowards(WorldPoint goal) {
-    std::set<Key> keys;
-    const int dx = goal.x - Here().x;
-    const int dy = goal.y - Here().y;
-    if (std::abs(dx) > kCloseEnough) keys.insert(dx > 0 ? Key::kD : Key::kA);
-    if (std::abs(dy) > kCloseEnough) keys.insert(dy > 0 ? Key::kW : Key::kS);
-    return keys;
 }
 
 }  // namespace
@@ -126,11 +114,10 @@ void TutorialPlayer::Attempt(GuidePosition lesson) {
 void TutorialPlayer::WalkTo(WorldPoint goal) {
     const GuidePosition lesson = NewPlayerGuide::position();
     for (int frame = 0; frame < kMaxWalkingFrames && NewPlayerGuide::position() == lesson; ++frame) {
-        HoldKeys(KeysTowards(goal));
-        if (held_.empty()) break;
+        if (!walker_.HeadFor(goal)) break;
         game_.Step();
     }
-    HoldKeys({});
+    walker_.Stop();
 }
 
 void TutorialPlayer::Throw(WorldPoint at, float seconds_held) {
@@ -156,14 +143,6 @@ void TutorialPlayer::ThrowFromNearby(WorldPoint at, float seconds_held) {
 void TutorialPlayer::PickTalent() {
     game_.Wait("BattlePanel/Bottom/talent_title");
     game_.Click("BattlePanel/Bottom/talent_panel/area_2/2nd");
-}
-
-void TutorialPlayer::HoldKeys(const std::set<Key>& keys) {
-    for (const Key key : {Key::kW, Key::kA, Key::kS, Key::kD}) {
-        if (keys.contains(key) != held_.contains(key))
-            engine::Input::Current().Push(engine::KeyEvent{key, keys.contains(key)});
-    }
-    held_ = keys;
 }
 
 }  // namespace test

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <functional>
-#include <set>
 
 #include "game/aftermath/tutorial/new_player_guide.h"
 #include "game/battle/battle_constants.h"
 #include "tests/driver/driver.h"
+#include "tests/e2e/support/walker.h"
 
 namespace test {
 
@@ -40,10 +40,9 @@ private:
     void Throw(game::WorldPoint at, float seconds_held = 0);
     void ThrowFromNearby(game::WorldPoint at, float seconds_held);
     void PickTalent();
-    void HoldKeys(const std::set<engine::Key>& keys);
 
     Driver& game_;
-    std::set<engine::Key> held_;
+    Walker walker_;
 };
 
 /// Where the shipped tutorial teaches what.
