@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "localserver/statistics.h"
+#include "tests/processes/support/process.h"
+
+namespace test {
+
+/// A port that is free for TCP and UDP. It lies below those that the system hands out by itself, so it stays
+/// free while a server is down.
+std::uint16_t FreePort();
+
+/// `glimmock-server` with ports and a data folder that last from one start to the next. It has no tutorial.
+class ServerProcess {
+public:
+    /// Returns once it serves.
+    void Start(Process::Arguments options = {});
+    Process& process() { return process_.value(); }
+
+    std::string url() const;
+    localserver::Statistics statistics() const;
+
+    const std::uint16_t http_port = FreePort();
+    const std::uint16_t game_port = FreePort();
+    const std::uint16_t battle_port = FreePort();
+
+private:
+    const TempFolder data_;
+    std::optional<Process> process_;
+};
+
+}  // namespace test
