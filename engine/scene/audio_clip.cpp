@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/assets.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -38,7 +39,10 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
     auto& clips = World::Current().Service<std::map<std::string, std::shared_ptr<const AudioClip>>>();
     if (const auto known = clips.find(key); known != clips.end()) return known->second;
     std::optional<std::string> wav = Assets::Read(path, ".wav");
-    if (!wav) return clips[key] = nullptr;
+    if (!wav) {
+        Log::Warning("the sound {}.wav is missing", key);
+        return clips[key] = nullptr;
+    }
     const std::optional<float> length = WavSeconds(*wav);
     if (!length) throw ContentError(key + ".wav: not a WAV file");
     return clips[key] = std::make_shared<const AudioClip>(key, std::move(*wav), *length);
