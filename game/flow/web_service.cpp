@@ -67,7 +67,8 @@ void WebService::Init() { LoginPanel::Instance().Init(); }
 void WebService::load_server(const engine::io::HttpResponse& download) {
     if (self::load_sever_code == kForAccountScreen) prompts::HideMask();
     if (!download.ok()) {
-        Log::Warning("The server description could not be fetched from {}: {}", platform_config_common::m_common_url, download.error);
+        Log::Warning("The server description could not be fetched from {}: {}",
+                     platform_config_common::m_common_url, download.error);
         return ShowLoadFailure();
     }
     Log::Info(" www {}", download.body);

@@ -92,7 +92,8 @@ void DismissCelebrations(Driver& game) {
     constexpr std::array kButtons = {"LevelUpPanel/bg", "AchieveAnimation/Bottom/normal_res/content/ok_btn"};
     for (;;) {
         game.StepSeconds(kEntranceSeconds);
-        const auto shown = std::ranges::find_if(kButtons, [&](const char* path) { return game.IsShown(path); });
+        const auto shown =
+            std::ranges::find_if(kButtons, [&](const char* path) { return game.IsShown(path); });
         if (shown == kButtons.end()) return;
         game.Click(*shown);
     }

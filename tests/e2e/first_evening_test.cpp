@@ -22,10 +22,11 @@ using namespace std::chrono_literals;
 
 std::string Earnings() {
     const kez::player_t& player = *self::player;
-    return fmt::format("player {} level {} exp {} gold {} jewels {} cup {} battles {} medals {} tasks {} dailies {}",
-                       player.guid(), player.level(), player.exp(), player.gold(), player.jewel(), player.cup(),
-                       player.battle_num(), fmt::join(player.achieve_reward(), ","),
-                       fmt::join(player.task_num(), ","), fmt::join(player.daily_num(), ","));
+    return fmt::format(
+        "player {} level {} exp {} gold {} jewels {} cup {} battles {} medals {} tasks {} dailies {}",
+        player.guid(), player.level(), player.exp(), player.gold(), player.jewel(), player.cup(),
+        player.battle_num(), fmt::join(player.achieve_reward(), ","), fmt::join(player.task_num(), ","),
+        fmt::join(player.daily_num(), ","));
 }
 
 /// The warnings and errors that a terminal would show, from any thread.
@@ -39,13 +40,13 @@ public:
 
 private:
     void Write(engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::kWarning || level == engine::LogLevel::kError) lines_.emplace_back(line);
+        if (level == engine::LogLevel::kWarning || level == engine::LogLevel::kError)
+            lines_.emplace_back(line);
     }
 
     std::vector<std::string> lines_;
     engine::Log::Sink previous_;
 };
-
 
 class FirstEvening : public GameTest {
 protected:

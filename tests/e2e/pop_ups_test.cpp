@@ -107,10 +107,9 @@ TEST_F(PopUps, ARefusedOrUnansweredClaimDoesNotBlockLaterOnes) {
     AchieveAnimation::AddHallAchieve(kLevel5, false);
     Acknowledge(kLevel5);
 
-    GameTcp::Disconnect();
     AchieveAnimation::AddHallAchieve(kLevel30, false);
+    GameTcp::Disconnect();
     game().StepSeconds(GameTcp::kDefaultWaitSeconds + 1);
-    game().Click("SelectPanel/single_panel/single");
     GameTcp::ReConnect();
     game().WaitGone("MaskPanel");
     AchieveAnimation::AddHallAchieve(kLevel15, false);

@@ -33,7 +33,8 @@ TEST_F(BadStart, AnUnknownOptionOrAReadOnlyFolderIsNamed) {
         SCOPED_TRACE(program);
         ExpectRefusal(program, {"--snowplough"}, "not expected: --snowplough");
         ExpectRefusal(program, {"--data-dir", kReadOnlyFolder}, "the folder \"" + kReadOnlyFolder);
-        ExpectRefusal(program, {"--data-dir", kReadOnlyFolder + "/new"}, "folder \"" + kReadOnlyFolder + "/new\"");
+        ExpectRefusal(program, {"--data-dir", kReadOnlyFolder + "/new"},
+                      "folder \"" + kReadOnlyFolder + "/new\"");
     }
 }
 

@@ -33,7 +33,8 @@ protected:
 
     void AwaitDialog(const char* key) {
         game().WaitUntil(key, [&] {
-            return game().IsShown("SelectPanel") && !game().IsShown("MaskPanel") && game().Text("SelectPanel/des") == ScriptText(key);
+            return game().IsShown("SelectPanel") && !game().IsShown("MaskPanel") &&
+                   game().Text("SelectPanel/des") == ScriptText(key);
         });
     }
     void Confirm() { game().Click("SelectPanel/single_panel/single"); }
@@ -120,6 +121,7 @@ TEST_F(ServerCrash, InBattlePaysNothingButAFinishedOneIsPaidOnce) {
 
     AskForOnlineBattle(game());
     AwaitBattle(game());
+    RigPlace(2);  // Earns an achievement, which the hall wants to claim while the link is still down.
     game().WaitUntil("the rewards", [] { return self::player->battle_num() == 1; });
     KillServer();
     const kez::player_t paid = *self::player;

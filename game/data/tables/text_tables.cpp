@@ -62,9 +62,7 @@ FormatValue::FormatValue(double value) : text(fmt::format("{}", value)) {}
 
 std::string TextTables::get_t_lang(const std::string& id) { return TextOr("", t_langs, id, language_); }
 
-std::string TextTables::get_t_ui_string(const std::string& k) {
-    return TextOr(k, t_ui_labels, k, language_);
-}
+std::string TextTables::get_t_ui_string(const std::string& k) { return TextOr(k, t_ui_labels, k, language_); }
 
 std::string TextTables::get_t_script_str(const std::string& key) {
     return TextOr(key, t_scripts, key, language_);

@@ -43,6 +43,8 @@ void AchieveAnimation::AddHallAchieve(int achieve_id, bool check) {
 
 void AchieveAnimation::CheckHallAchieve(std::optional<bool> status) {
     if (!Instance || (status.has_value() && Instance->hall_delay_status)) return;
+    // The claim can wait. Its time-out would take the place of the only dialog that offers to reconnect.
+    if (!GameTcp::Isconnect()) return;
     if (!Instance->hall_achieve_state && !Instance->hall_achieve_list.empty()) Instance->CMSG_ACHIEVE();
 }
 

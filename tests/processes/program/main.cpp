@@ -18,7 +18,8 @@ namespace {
 using namespace game;
 using test::Driver;
 
-constexpr char kHelp[] = R"(It waits in the hall, and prints what it achieves. Orders are letters on standard input:
+constexpr char kHelp[] =
+    R"(It waits in the hall, and prints what it achieves. Orders are letters on standard input:
   s   ask for a single battle
   r   accept the hall's offer to rejoin one
   c   cheat: change the own score in this client alone)";
@@ -65,7 +66,8 @@ void Fight(Driver& game) {
         if (brawler.deeds().moved) SayOnce("moved");
         if (brawler.deeds().threw) SayOnce("threw");
         if (brawler.deeds().picked_talent) SayOnce("picked a talent");
-        if (BattlePlayers::me && !BattlePlayers::jiasu && ReadOrder(0) == 'c') ++BattlePlayers::me->player.score;
+        if (BattlePlayers::me && !BattlePlayers::jiasu && ReadOrder(0) == 'c')
+            ++BattlePlayers::me->player.score;
     }
     SayOnce(fmt::format("ended at frame {}", BattlePlayers::zhen));
     game.WaitUntil("the rewards", [] { return self::player->battle_num() > 0; });

@@ -80,11 +80,13 @@ void Process::WaitUntil(std::string_view what, const std::function<bool()>& cond
 }
 
 void Process::AwaitOutput(const std::string& text, std::chrono::seconds patience) {
-    WaitUntil('"' + text + '"', [&] { return output().find(text) != std::string::npos; }, patience);
+    WaitUntil(
+        '"' + text + '"', [&] { return output().find(text) != std::string::npos; }, patience);
 }
 
 int Process::AwaitExit(std::chrono::seconds patience) {
-    WaitUntil("its end", [&] { return HasEnded(); }, patience);
+    WaitUntil(
+        "its end", [&] { return HasEnded(); }, patience);
     return *exit_code_;
 }
 
