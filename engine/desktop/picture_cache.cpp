@@ -12,7 +12,7 @@
 namespace engine::desktop {
 namespace {
 
-constexpr size_t kMostPages = 10;
+constexpr size_t kMostPixels = 40 << 20;
 /// A picture shown with fewer pixels across gets twice as many, which keeps it crisp between pixels.
 constexpr float kOversampleBelow = 200;
 constexpr float kOversampleGlyphsBelow = 40;
@@ -66,7 +66,7 @@ Bitmap Ink(const GlyphShape& shape) {
 
 void PictureCache::Trim(float pixels_per_unit) {
     std::erase_if(images_, [](const auto& entry) { return entry.second.source.expired(); });
-    if (pixels_per_unit == pixels_per_unit_ && pages_.page_count() <= kMostPages) return;
+    if (pixels_per_unit == pixels_per_unit_ && pages_.pixel_count() <= kMostPixels) return;
     pixels_per_unit_ = pixels_per_unit;
     pages_.Clear();
     sprites_.clear();

@@ -5,7 +5,9 @@
 namespace engine::desktop {
 namespace {
 
-constexpr int kPageSide = TexturePages::kLargestSide + 2;
+constexpr int kPageSide = 2048;
+/// Larger pictures would crowd the small ones onto further pages, and every change of page costs a call.
+constexpr int kLargestSharedSide = 512;
 constexpr int kShelfStep = 16;
 
 /// Repeats the edge pixels all round, so that smoothing never blends in a neighbour on the page.
@@ -26,10 +28,12 @@ Bitmap WithGutter(const Bitmap& bitmap) {
 TextureRegion TexturePages::Add(const Bitmap& bitmap) {
     if (bitmap.pixels.empty() || std::max(bitmap.width, bitmap.height) > kLargestSide) return {};
     const Bitmap padded = WithGutter(bitmap);
+    const glm::ivec2 size(padded.width, padded.height);
+    const bool shares = std::max(size.x, size.y) <= kLargestSharedSide;
     Page* page = nullptr;
     Shelf* shelf = nullptr;
-    for (size_t i = 0; !shelf; ++i) {
-        page = i < pages_.size() ? &pages_[i] : &AddPage();
+    for (size_t i = shares ? 0 : pages_.size(); !shelf; ++i) {
+        page = i < pages_.size() ? &pages_[i] : &AddPage(shares ? glm::ivec2(kPageSide) : size);
         shelf = FindRoom(*page, padded.width, padded.height);
     }
     const int x = std::exchange(shelf->used_width, shelf->used_width + padded.width);
@@ -38,25 +42,33 @@ TextureRegion TexturePages::Add(const Bitmap& bitmap) {
                     padded.pixels.data());
     const Vec2 bottom_left(x + 1, shelf->y + 1 + bitmap.height);
     const Vec2 top_right(x + 1 + bitmap.width, shelf->y + 1);
-    return {page->texture.id(), {bottom_left / float{kPageSide}, top_right / float{kPageSide}}};
+    return {page->texture.id(), {bottom_left / Vec2(page->size), top_right / Vec2(page->size)}};
+}
+
+size_t TexturePages::pixel_count() const {
+    size_t pixels = 0;
+    for (const Page& page : pages_) pixels += page.size.x * page.size.y;
+    return pixels;
 }
 
 TexturePages::Shelf* TexturePages::FindRoom(Page& page, int width, int height) {
     const int shelf_height = (height + kShelfStep - 1) / kShelfStep * kShelfStep;
     for (Shelf& shelf : page.shelves) {
         const bool snug = shelf.height >= height && shelf.height <= shelf_height * 3 / 2;
-        if (snug && shelf.used_width + width <= kPageSide) return &shelf;
+        if (snug && shelf.used_width + width <= page.size.x) return &shelf;
     }
-    if (page.used_height + shelf_height > kPageSide) return nullptr;
-    page.shelves.push_back({page.used_height, shelf_height});
-    page.used_height += shelf_height;
+    const int free_height = page.size.y - page.used_height;
+    if (height > free_height) return nullptr;
+    page.shelves.push_back({page.used_height, std::min(shelf_height, free_height)});
+    page.used_height += page.shelves.back().height;
     return &page.shelves.back();
 }
 
-TexturePages::Page& TexturePages::AddPage() {
+TexturePages::Page& TexturePages::AddPage(glm::ivec2 size) {
     Page& page = pages_.emplace_back();
+    page.size = size;
     BindSmooth(page.texture);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, kPageSide, kPageSide);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
     return page;
 }
 

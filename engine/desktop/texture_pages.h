@@ -22,6 +22,7 @@ struct TextureRegion {
 };
 
 /// Packs small pictures into a few large textures, so that many can be drawn in one call.
+/// A large picture gets a texture of its own.
 class TexturePages {
 public:
     /// The largest side of a picture.
@@ -29,7 +30,8 @@ public:
 
     TextureRegion Add(const Bitmap& bitmap);
     void Clear() { pages_.clear(); }
-    size_t page_count() const { return pages_.size(); }
+    /// Of all its textures, used or not.
+    size_t pixel_count() const;
 
 private:
     struct Shelf {
@@ -39,12 +41,13 @@ private:
     };
     struct Page {
         gl::Texture texture;
+        glm::ivec2 size;
         std::vector<Shelf> shelves;
         int used_height = 0;
     };
 
     static Shelf* FindRoom(Page& page, int width, int height);
-    Page& AddPage();
+    Page& AddPage(glm::ivec2 size);
 
     std::vector<Page> pages_;
 };

@@ -68,8 +68,11 @@ Window::Window(const WindowOptions& options)
       window_(nullptr, SDL_DestroyWindow),
       context_(nullptr, SDL_GL_DeleteContext) {
     const Subscription tolerance = SurviveDisplayErrors();
-    const bool smooth = Open(options, kSmoothingSamples) && (options.always_smooth || !IsSoftwareRenderer());
-    if (!smooth && !Open(options, 0)) {
+    // Plain first: the software renderer, which is slow to load, then has to load only once.
+    bool open = Open(options, 0);
+    if (open && (options.always_smooth || !IsSoftwareRenderer()))
+        open = Open(options, kSmoothingSamples) || Open(options, 0);
+    if (!open) {
         throw std::runtime_error(std::string("The game needs OpenGL ES 3.0, which is not available (") +
                                  SDL_GetError() + ").");
     }
