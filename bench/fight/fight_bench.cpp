@@ -45,4 +45,5 @@ int main() {
     bench::Report("battle_cpu_ms", bench::Percentile(work, 99), "ms");
     bench::Report("battle_frame_ms", bench::Percentile(frames, 99), "ms");
     bench::Report("battle_frame_median_ms", bench::Percentile(frames, 50), "ms");
+    bench::Report("battle_rss_mb", bench::ResidentMegabytes(), "MB");
 }

@@ -2,10 +2,13 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <stdexcept>
 
 namespace bench {
 namespace {
@@ -39,6 +42,15 @@ double Percentile(std::vector<double> samples, double percent) {
     const auto rank =
         static_cast<std::size_t>(std::ceil(percent / 100 * static_cast<double>(samples.size())));
     return samples.at(std::max<std::size_t>(rank, 1) - 1);
+}
+
+double ResidentMegabytes() {
+    constexpr double kMegabyte = 1024 * 1024;
+    long pages = 0;
+    long resident_pages = 0;
+    if (!(std::ifstream("/proc/self/statm") >> pages >> resident_pages))
+        throw std::runtime_error("the system does not tell how much memory is in use");
+    return static_cast<double>(resident_pages * sysconf(_SC_PAGESIZE)) / kMegabyte;
 }
 
 }  // namespace bench

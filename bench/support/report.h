@@ -23,4 +23,7 @@ double Milliseconds(Work&& work) {
 
 double Percentile(std::vector<double> samples, double percent);
 
+/// The memory that this process holds now.
+double ResidentMegabytes();
+
 }  // namespace bench

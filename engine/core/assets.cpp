@@ -1,10 +1,10 @@
 #include "engine/core/assets.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -43,11 +43,11 @@ std::optional<std::string> Assets::Locate(std::string_view path, std::string_vie
 std::optional<std::string> Assets::Read(std::string_view path, std::string_view extension) {
     const std::optional<std::string> location = Locate(path, extension);
     if (!location) return std::nullopt;
-    const std::ifstream file(*location, std::ios::binary);
-    if (!file) throw ContentError(*location + ": cannot be read");
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return std::move(bytes).str();
+    std::ifstream file(*location, std::ios::binary | std::ios::ate);
+    std::string bytes(std::max<std::streamoff>(file.tellg(), 0), '\0');
+    if (!file.seekg(0).read(bytes.data(), std::ssize(bytes)))
+        throw ContentError(*location + ": cannot be read");
+    return bytes;
 }
 
 std::vector<std::string> Assets::List(std::string_view folder, std::string_view extension) {

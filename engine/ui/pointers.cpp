@@ -7,7 +7,6 @@
 #include "engine/ui/probe.h"
 #include "engine/ui/root.h"
 #include "engine/ui/scroll_view.h"
-#include "engine/ui/stacking.h"
 
 namespace engine::ui {
 namespace {
@@ -47,9 +46,10 @@ Pointers::Pointers() {
 
 Pointers& Pointers::Current() { return World::Current().Service<Pointers>(); }
 
-Ref<Object> Pointers::HitTest(Vec2 pixel) {
+Ref<Object> Pointers::HitTest(Vec2 pixel) { return HitTest(pixel, Stacking::Current().HitAreas()); }
+
+Ref<Object> Pointers::HitTest(Vec2 pixel, const std::vector<Placed<HitArea>>& areas) {
     const Vec2 point = Root::ScreenToInterface(pixel);
-    const std::vector<Placed<HitArea>> areas = Stacking::Current().HitAreas();
     for (const Placed<HitArea>& placed : std::views::reverse(areas)) {
         if (placed.clip && !placed.clip->area.Contains(point)) continue;
         Object& object = placed.component->object();

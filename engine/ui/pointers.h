@@ -5,6 +5,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/object.h"
+#include "engine/ui/stacking.h"
 
 namespace engine::ui {
 
@@ -21,6 +22,8 @@ public:
 
     /// The object whose hit area is frontmost at a screen pixel.
     static Ref<Object> HitTest(Vec2 pixel);
+    /// The same among areas listed beforehand, which is far quicker for many pixels.
+    static Ref<Object> HitTest(Vec2 pixel, const std::vector<Placed<HitArea>>& areas);
 
     /// Every press, with what it hit (maybe nothing), before that object hears of it.
     Event<Ref<Object>> on_any_press;

@@ -21,10 +21,11 @@ std::optional<Vec2> ReachablePixel(const Object& object) {
         const Rect on_screen =
             ToInterface(object, area->bounds()).Intersection(Rect::Around({0, 0}, Root::size()));
         if (!area->IsRunning() || on_screen.empty()) continue;
+        const std::vector<Placed<HitArea>> rivals = Stacking::Current().HitAreas();
         for (const float y : kFromTheMiddleOut) {
             for (const float x : kFromTheMiddleOut) {
                 const Vec2 pixel = Root::InterfaceToScreen(on_screen.At({x, y}));
-                if (Pointers::HitTest(pixel).get() == &object) return pixel;
+                if (Pointers::HitTest(pixel, rivals).get() == &object) return pixel;
             }
         }
     }

@@ -1,0 +1,194 @@
+#include "tests/monkey/monkey.h"
+
+#include <algorithm>
+#include <span>
+
+#include "engine/core/screen.h"
+#include "engine/ui/probe.h"
+#include "tests/driver/hall_paths.h"
+#include "tests/driver/tap.h"
+
+namespace test {
+namespace {
+
+using engine::Input;
+using engine::Key;
+using engine::PointerEvent;
+using engine::Vec2;
+using Phase = PointerEvent::Phase;
+
+constexpr int kActionsPerDrawing = 16;
+constexpr int kLongestIdleFrames = 30;
+constexpr int kLongestDragFrames = 8;
+constexpr int kFramesBetweenExits = 15;
+/// Outlasts every wait for a server.
+constexpr int kExitAttempts = 240;
+
+constexpr int kPointers[] = {engine::kLeftMouseButton, engine::kRightMouseButton, 0, 1, 2};
+constexpr Key kBattleKeys[] = {Key::kW, Key::kA, Key::kS, Key::kD, Key::k1, Key::k2, Key::k3, Key::kAlt};
+
+const std::string kTexts[] = {
+    "snowman",      "7",         " ",    "雪人☃🙂", "[FF0000]red[-][b",    "{0}{N1}%s%n",
+    "' OR 1=1; --", "../../a&b", "a\nb", "\xff\xc3",      std::string(300, 'W'),
+};
+
+/// How the paths of the buttons that lead towards the hall end.
+constexpr std::string_view kExits[] = {
+    "/single",       "/yes",       "/no",       "/return",       "/ok_btn",
+    "/back",         "/start_btn", "/back_btn", "/register_btn", "/acc_regist_btn",
+    "/settings/pic", "close_btn",  "_close",    "/skip_step",    "/bg",
+};
+
+/// These cut a battle or the program short, so they are seldom aimed at.
+constexpr std::string_view kWalkOuts[] = {"/yes", "/acc_btn", "/start_btn"};
+constexpr double kWalkOutAppeal = 0.02;
+
+bool EndsWithAny(std::string_view path, std::span<const std::string_view> ends) {
+    return std::ranges::any_of(ends, [&](std::string_view end) { return path.ends_with(end); });
+}
+
+}  // namespace
+
+void Monkey::Play(int actions) {
+    static constexpr void (Monkey::*kHabits[])() = {
+        &Monkey::ClickTarget,
+        &Monkey::ClickTarget,
+        &Monkey::ClickTarget,
+        &Monkey::ClickTarget,
+        &Monkey::ClickAnywhere,
+        &Monkey::Drag,
+        &Monkey::DoubleClickTarget,
+        &Monkey::ClickTwoTargetsAtOnce,
+        &Monkey::Touch,
+        &Monkey::Touch,
+        &Monkey::ToggleKey,
+        &Monkey::ToggleKey,
+        &Monkey::ToggleKey,
+        &Monkey::TypeText,
+        &Monkey::TurnWheel,
+        &Monkey::Idle,
+    };
+    for (int i = 0; i < actions && game_.application().running(); ++i) {
+        if (++actions_ % kActionsPerDrawing == 0) game_.application().platform().Draw();
+        (this->*kHabits[Below(std::size(kHabits))])();
+        Step();
+    }
+}
+
+void Monkey::FindWayOut() {
+    Input::Current().ReleaseAll();
+    std::map<std::string, int> tries;
+    for (int attempt = 0; attempt < kExitAttempts; ++attempt) {
+        Step(kFramesBetweenExits);
+        if (!game_.application().running() || IsHallOpen()) return;
+
+        std::vector<Target> exits = ReachableTargets();
+        std::erase_if(exits, [](const Target& target) { return !EndsWithAny(target.path, kExits); });
+        if (exits.empty()) continue;
+        std::ranges::shuffle(exits, random_);
+        const Target exit = std::ranges::min(exits, {}, [&](const Target& each) { return tries[each.path]; });
+        ++tries[exit.path];
+        Tap(exit.pixel);
+    }
+    throw DriverError("there is no way out of:\n" + game_.Tree());
+}
+
+void Monkey::ClickTarget() { Tap(AimAtTarget()); }
+
+void Monkey::DoubleClickTarget() {
+    const Vec2 pixel = AimAtTarget();
+    Tap(pixel);
+    Step(Below(3));
+    Tap(pixel);
+}
+
+void Monkey::ClickTwoTargetsAtOnce() {
+    const Vec2 pixels[] = {AimAtTarget(), AimAtTarget()};
+    for (const Phase phase : {Phase::kDown, Phase::kUp}) {
+        for (const int finger : {0, 1}) Input::Current().Push(PointerEvent{finger, phase, pixels[finger]});
+    }
+}
+
+void Monkey::ClickAnywhere() { Tap(AnyPixel()); }
+
+void Monkey::Drag() {
+    const Vec2 from = AimAtTarget();
+    const Vec2 to = AnyPixel();
+    const int frames = 1 + Below(kLongestDragFrames);
+    for (int i = 0; i <= frames; ++i) {
+        const Vec2 pixel = engine::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames));
+        Input::Current().Push(
+            PointerEvent{engine::kLeftMouseButton, i == 0 ? Phase::kDown : Phase::kMove, pixel});
+        Step();
+    }
+    Input::Current().Push(PointerEvent{engine::kLeftMouseButton, Phase::kUp, to});
+}
+
+void Monkey::Touch() {
+    const int pointer = kPointers[Below(std::size(kPointers))];
+    const Vec2 pixel = Below(2) ? AimAtTarget() : AnyPixel();
+    const Phase phase = !Input::Current().IsPointerHeld(pointer) ? Phase::kDown
+                        : Below(3)                               ? Phase::kUp
+                                                                 : Phase::kMove;
+    Input::Current().Push(PointerEvent{pointer, phase, pixel});
+}
+
+void Monkey::ToggleKey() {
+    const Key key = Below(2) ? kBattleKeys[Below(std::size(kBattleKeys))]
+                             : static_cast<Key>(Below(static_cast<int>(Key::kCount)));
+    Input::Current().Push(engine::KeyEvent{key, !Input::Current().IsHeld(key)});
+}
+
+void Monkey::TypeText() {
+    Input::Current().Push(engine::TextEvent{kTexts[Below(std::size(kTexts))], /*composing=*/Below(4) == 0});
+}
+
+void Monkey::TurnWheel() { Input::Current().Push(engine::WheelEvent{static_cast<float>(Below(11) - 5)}); }
+
+void Monkey::Idle() { Step(Below(kLongestIdleFrames)); }
+
+std::vector<Monkey::Target> Monkey::ReachableTargets() const {
+    std::vector<Target> targets;
+    const auto collect = [&](const auto& again, const engine::Object& parent,
+                             const std::string& above) -> void {
+        for (const engine::Ref<engine::Object>& child : parent.children()) {
+            if (!child->active_in_hierarchy()) continue;
+            const std::string path = above + child->name();
+            if (const auto pixel = engine::ui::ReachablePixel(*child)) targets.push_back({path, *pixel});
+            again(again, *child, path + "/");
+        }
+    };
+    if (const engine::Ref<engine::Object> root = game_.Find("")) collect(collect, *root, "");
+    return targets;
+}
+
+Vec2 Monkey::AimAtTarget() {
+    const std::vector<Target> targets = ReachableTargets();
+    if (targets.empty()) return AnyPixel();
+    std::vector<double> weights;
+    for (const Target& target : targets) {
+        const int clicks = clicks_.contains(target.path) ? clicks_.at(target.path) : 0;
+        weights.push_back((EndsWithAny(target.path, kWalkOuts) ? kWalkOutAppeal : 1) / (1 + clicks));
+    }
+    const Target& target = targets[std::discrete_distribution<>(weights.begin(), weights.end())(random_)];
+    ++clicks_[target.path];
+    return target.pixel;
+}
+
+// A drag may leave the window, so some of these lie outside it.
+Vec2 Monkey::AnyPixel() {
+    constexpr int kMargin = 40;
+    return Vec2{Below(engine::Screen::width() + 2 * kMargin) - kMargin,
+                Below(engine::Screen::height() + 2 * kMargin) - kMargin};
+}
+
+void Monkey::Step(int frames) {
+    for (int i = 0; i < frames && game_.application().running(); ++i) game_.Step();
+}
+
+bool Monkey::IsHallOpen() const {
+    const engine::Ref<engine::Object> play = game_.Find(InHall(hall_button::kPlay));
+    return play && engine::ui::ReachablePixel(*play);
+}
+
+}  // namespace test
