@@ -23,6 +23,8 @@ constexpr float kFullChargeSeconds = 2;
 constexpr float kFlightSeconds = 0.8f;
 constexpr float kDefeatSeconds = 90;
 
+WorldPoint Here() { return BattlePlayers::me->player.position(); }
+
 /// The robot that the script has brought onto the field.
 WorldPoint Friend() {
     for (const auto& unit : BattlePlayers::players_list) {
