@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/input.h"
+#include "engine/core/scene_changes.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
 
@@ -120,6 +121,7 @@ void World::SwapScene(const std::string& name) {
         if (!roots_[i]->kept_across_scenes()) roots_[i]->Destroy();
     }
     graveyard_.FinalizeAll();
+    ++Service<SceneChanges>().count;
 
     std::vector<Ref<Object>> arrivals;
     for (auto& child : std::exchange(scene->children_, {}))

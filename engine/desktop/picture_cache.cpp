@@ -7,6 +7,8 @@
 
 #include "engine/core/image.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_changes.h"
+#include "engine/core/world.h"
 #include "engine/ui/atlas.h"
 
 namespace engine::desktop {
@@ -66,7 +68,10 @@ Bitmap Ink(const GlyphShape& shape) {
 
 void PictureCache::Trim(float pixels_per_unit) {
     std::erase_if(images_, [](const auto& entry) { return entry.second.source.expired(); });
-    if (pixels_per_unit == pixels_per_unit_ && pages_.pixel_count() <= kMostPixels) return;
+    // A new scene comes behind a loading screen: the one moment at which starting afresh does not show.
+    const int scene = World::Current().Service<SceneChanges>().count;
+    if (scene == scene_ && pixels_per_unit == pixels_per_unit_ && pages_.pixel_count() <= kMostPixels) return;
+    scene_ = scene;
     pixels_per_unit_ = pixels_per_unit;
     pages_.Clear();
     sprites_.clear();

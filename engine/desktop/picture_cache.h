@@ -34,6 +34,7 @@ private:
     };
 
     Typeface& typeface_;
+    int scene_ = 0;
     float pixels_per_unit_ = 0;
     TexturePages pages_;
     std::unordered_map<const ui::SpriteArt*, std::unordered_map<int, TextureRegion>> sprites_;
