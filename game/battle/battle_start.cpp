@@ -48,8 +48,9 @@ bool StartLinkedWorld(const protocol::game::smsg_battle_link& reply) {
     BattlePlayers::init_item = state.init_item();
 
     const bool resumes = reply.is_state() == kByReplay || reply.is_state() == kFromSnapshot;
-    // Progress is kept only when the frames that earned it will not be played again.
-    if (!resumes || !is_same_battle || state.zhen() == 0) BattlePlayers::progress().Init();
+    // Progress is kept only when the frames that earned it will not be played again: a replay plays them all.
+    const bool carries_on = reply.is_state() == kFromSnapshot && is_same_battle && state.zhen() > 0;
+    if (!carries_on) BattlePlayers::progress().Init();
     if (reply.is_state() == kFromSnapshot) RestoreSnapshot(state);
     if (resumes) {
         for (const auto& op : reply.ops()) BattlePlayers::AddOperation(op);

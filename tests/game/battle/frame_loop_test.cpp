@@ -77,7 +77,8 @@ TEST_F(FrameLoop, ProgressRestartsUnlessASnapshotOfTheSameBattleCarriesOn) {
     const struct {
         int battle, is_state, frame;
         bool recounts;
-    } replies[] = {{7, 0, 0, true}, {7, 2, 500, false}, {7, 1, 0, true}, {8, 2, 500, true}};
+    } replies[] = {
+        {7, 0, 0, true}, {7, 2, 500, false}, {7, 1, 0, true}, {7, 1, 500, true}, {8, 2, 500, true}};
     for (const auto& [battle, is_state, frame, recounts] : replies) {
         protocol::game::smsg_battle_link reply;
         reply.set_battle_guid(battle);
