@@ -118,6 +118,20 @@ TEST_F(WorldLoop, AnObjectThatDestroysItselfIsGoneAtOnceAndFinalizedAtFrameEnd) 
     EXPECT_FALSE(child);
 }
 
+TEST_F(WorldLoop, AScreenClosedAndReopenedInOneHandlerIsFoundAsTheNewOne) {
+    Object& interface = Object::Create("interface");
+    Object::Create("mask", interface).AddComponent<Probe>(trace);
+    probe.actions["update"] = [&] {
+        interface.Child("mask").Destroy();
+        const Object& reopened = Object::Create("mask", interface);
+        EXPECT_EQ(interface.Find("mask").get(), &reopened);
+        EXPECT_EQ(world_.FindByName("mask").get(), &reopened);
+    };
+    Step();
+    EXPECT_EQ(interface.child_count(), 1);
+    EXPECT_EQ(trace.back(), "destroy") << "the closed one still gets its hooks";
+}
+
 TEST_F(WorldLoop, DestroyNowRunsTheHooksOnce) {
     Drain();
     holder.DestroyNow();
