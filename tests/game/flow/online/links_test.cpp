@@ -7,6 +7,7 @@
 #include "game/net/proto/battle_entry.pb.h"
 #include "game/net/proto/login.pb.h"
 #include "game/net/traffic_statistics.h"
+#include "game/shell/platform_config.h"
 #include "tests/game/flow/online/online_test.h"
 
 namespace game {
@@ -127,6 +128,32 @@ TEST_F(LinksTest, AWaitEndsByItsReplyByAnErrorOrOnTheTenthTick) {
     EXPECT_FALSE(IsShown("MaskPanel"));
     RunTicks(11);
     EXPECT_FALSE(IsShown("SelectPanel"));
+}
+
+TEST_F(LinksTest, BeatsAndDebugChecksKeepTheirPaceAndStopWithTheLink) {
+    using Counts = std::pair<std::int64_t, std::int64_t>;  // beats, debug checks
+    const bool debug = std::exchange(platform_config_common::m_debug, true);
+    const auto& beats = BattleUtils::send_sockets[kGameLink][CMSG_BEAT];
+    const auto& checks = BattleUtils::send_sockets[kGameLink][CMSG_CHECKDATA];
+    const auto sent = [&, beats_before = beats, checks_before = checks] {
+        return Counts((beats - beats_before) / 8, (checks - checks_before) / 8);
+    };
+
+    RunTicks(10);
+    EXPECT_EQ(sent(), Counts(2, 5));
+
+    const auto player = std::exchange(self::player, nullptr);
+    RunTicks(10);
+    EXPECT_EQ(sent(), Counts(4, 5)) << "no debug check without a player";
+    self::player = player;
+
+    GameTcp::Disconnect();
+    Step(2);
+    Message::OnMask({SMSG_BEAT}, "waiting", 3);
+    RunTicks(10);
+    EXPECT_EQ(sent(), Counts(4, 5));
+    EXPECT_TRUE(IsShown("MaskPanel")) << "the countdown should stand still without a link";
+    platform_config_common::m_debug = debug;
 }
 
 TEST_F(LinksTest, AFailedStateLinkIsRetriedOnlyUntilThePlayerLeaves) {
