@@ -20,11 +20,15 @@ TEST_F(Tour, SwingDoll) {
     Shot("swing_doll_wind", 2);
     EXPECT_GT(glm::distance(braid_tip(), at_rest), 0.05f);
 
+    const engine::Animator& moves = InScene("doll").Get<engine::Animator>();
     game.Click("moves/RotationF-B");
     game.StepSeconds(2);
+    game.Click("moves/ToStrokeUpward");
+    game.StepSeconds(0.5f);
+    EXPECT_EQ(moves.current_state(), "RotationB-FToStrokeUpward") << "the doll turns back to the front first";
     game.Click("moves/Jump");
     game.StepSeconds(2);
-    EXPECT_EQ(InScene("doll").Get<engine::Animator>().current_state(), "Jump");
+    EXPECT_EQ(moves.current_state(), "Jump");
 
     using Phase = engine::PointerEvent::Phase;
     const auto drag_across = [&] {

@@ -23,16 +23,21 @@ constexpr std::string_view kTurnAround = "RotationF-B";
 
 struct Move {
     std::string_view name;
+    std::string_view after_turn;  ///< The state that first turns the doll back to the front.
     bool looks;
     bool glances;
 };
 
 constexpr Move kMoves[] = {
-    {"Jump", true, true},         {"BaseWait", true, true},
-    {"Walk", true, true},         {"HipHop", true, true},
-    {"Run", true, true},          {"ToStrokeUpward", true, false},
-    {"WaggleHead", false, false}, {"LookRightAndLeft", false, false},
-    {kTurnAround, false, false},
+    {"Jump", "RotationB-FToJump", true, true},
+    {"BaseWait", "RotationB-FToBaseWait", true, true},
+    {"Walk", "RotationB-FToWalk", true, true},
+    {"HipHop", "RotationB-FToHipHop", true, true},
+    {"Run", "RotationB-FToRun", true, true},
+    {"ToStrokeUpward", "RotationB-FToStrokeUpward", true, false},
+    {"WaggleHead", "RotationB-FToWaggleHead", false, false},
+    {"LookRightAndLeft", "RotationB-FToLookRightAndLeft", false, false},
+    {kTurnAround, "RotationB-FToRotationF-B", false, false},
 };
 
 const Move* FindMove(std::string_view name) {
@@ -55,7 +60,7 @@ void DemoButtonSet::AnimatorSet(const std::string& button) {
 
     const Move* move = FindMove(button);
     if (!animator || !move) return;
-    animator->CrossFade(animMode == kTurnAround ? "RotationB-FTo" + button : button, kCrossFade);
+    animator->CrossFade(animMode == kTurnAround ? move->after_turn : move->name, kCrossFade);
     StopLE(move->looks);
     animMode = button;
 }
