@@ -1,5 +1,7 @@
 #include "physics/swing/chain_catch.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 
@@ -15,8 +17,10 @@ constexpr float kReleaseDistance = 1.5f;
 
 /// `pos1`, moved if need be so that a ball there only touches the ball at `pos0`.
 Vec3 HitTest(const Vec3& pos0, const Vec3& pos1, float radius0, float radius1) {
-    const float overlap = radius0 + radius1 - glm::distance(pos0, pos1);
-    return overlap > 0 ? Toward(pos0, pos1, radius0 + overlap) : pos1;
+    const float distance = glm::distance(pos0, pos1);
+    if (radius0 + radius1 <= distance) return pos1;
+    const Vec3 away = Normalized(pos1 - pos0);
+    return pos0 + away * radius0 + away * (radius0 + radius1 - distance);
 }
 
 /// The collider that the chain last hit, if its sphere is still there.
@@ -58,8 +62,12 @@ void ChainCatch::Init() {
     for (const Ref<Object>& holder : *SmoothJointObj) {
         if (!holder) Log::Info("Please set it up: SmoothJointObj");
     }
-    SJList = ComponentsOn<SmoothJoint>(*SmoothJointObj);
-    std::erase_if(SJList, [](const Ref<SmoothJoint>& chain) { return OrEmpty(chain->FixedTarget).empty(); });
+    SJList.clear();
+    for (const Ref<SmoothJoint>& chain : ComponentsOn<SmoothJoint>(*SmoothJointObj)) {
+        // An object listed twice still has its chains caught once.
+        if (!OrEmpty(chain->FixedTarget).empty() && std::ranges::find(SJList, chain) == SJList.end())
+            SJList.push_back(chain);
+    }
     Log::Info("It has been registered: {}", SJList.size());
     BasePosSet();
 }

@@ -41,17 +41,14 @@ void ColliderSet::SJCNumber() {
 void ColliderSet::CheckEdit() {
     if (!ParentObject) ParentObject = object();
     if (ParentObject.get() != &object()) ReParentSet();
-    if (SJColliderNumber < 1) {
-        Log::Info("SJColliderNumber Range: 1 ~");
-        SJColliderNumber = 1;
-    }
+    EnforceSphereCount();
     ReSetDeta();
 }
 
 void ColliderSet::Load(const Data& data) {
     const SettingsReader read(data, object());
     read("SJColliderNumber", SJColliderNumber);
-    if (SJColliderNumber < 1) data["SJColliderNumber"].Fail("SJColliderNumber Range: 1 ~");
+    EnforceSphereCount();
     // This first read resets the radii and centres, so the template's own come after it.
     SJCObject();
     read("Radius", Radius);
@@ -59,6 +56,12 @@ void ColliderSet::Load(const Data& data) {
     read("CollisionAction", CollisionAction);
     read("AddImpact", AddImpact);
     CheckEdit();
+}
+
+void ColliderSet::EnforceSphereCount() {
+    if (SJColliderNumber >= 1) return;
+    Log::Info("SJColliderNumber Range: 1 ~");
+    SJColliderNumber = 1;
 }
 
 void ColliderSet::Remap(const CloneMap& map) { RemapAll(map, ParentObject, CTransform, SCCObjList); }

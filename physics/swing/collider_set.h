@@ -37,6 +37,7 @@ private:
     void OnUpdate() override;
 
     void Init();
+    void EnforceSphereCount();
     void colliderAddSet(bool append, int start);
     void AddRecord(int number, int sphere);
     void classAddSet();

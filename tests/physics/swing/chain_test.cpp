@@ -152,12 +152,13 @@ TEST_F(SwingTest, PressureSquashesTheJointThatIsPressedUntilTheBallLeaves) {
 TEST_F(SwingTest, IsCaughtByWhatItTouchesAndReleasedWhenThatLeaves) {
     Build(kWithBall + std::string(R"(, "FixedTargetOn": true, "FixedTarget": ["target"], "FixedJointNo": [3],
                                      "IKRangeOn": [true])"),
-          R"("SmoothJointCatch": {"SJAutoSetOn": true, "SmoothJointObj": [""]},)");
+          R"("SmoothJointCatch": {"SJAutoSetOn": true, "SmoothJointObj": ["", ""]},)");
     const Chain& chain = rig_->Get<SmoothJoint>();
     const Object& target = *chain.FixedTarget->front();
     const Vec3 home = target.position();
     Object& ball = rig_->Child("ball");
     auto& catcher = rig_->Get<SmoothJointCatch>();
+    ASSERT_EQ(catcher.SJList.size(), 1u) << "a chain listed twice is caught once";
 
     for (int frame = 0; frame < 300 && !catcher.CatchSet()[0][0]; ++frame) Step(1, kStep);
     EXPECT_EQ(target.parent().get(), &ball);
@@ -233,6 +234,16 @@ TEST_F(SwingTest, AColliderSetRebuildsAndGivesWay) {
     set.SJCObject()->front()->ThisHitVec = {0, 0.1f, 0};
     Step(2, kStep);
     EXPECT_EQ(bone.position(), Vec3(0, -0.05f, 0));
+}
+
+TEST_F(SwingTest, AColliderSetAskedForNoSpheresGetsOne) {
+    const test::LogCapture log;
+    assets_.Write("empty_set.json", R"({"SmoothColliderObj": {"SJColliderNumber": 0, "Radius": [0.4]}})");
+    auto& set = engine::Templates::Instantiate("empty_set").Get<SmoothColliderObj>();
+    EXPECT_THAT(log.text(), HasSubstr("SJColliderNumber Range: 1 ~"));
+    EXPECT_EQ(set.SJColliderNumber, 1);
+    ASSERT_EQ(set.SJCObject()->size(), 1u);
+    EXPECT_EQ(set.SJCObject()->front()->ThisRadius, 0.4f);
 }
 
 TEST_F(SwingTest, AHeadEasesTowardsItsTargetAndLetsGoBehind) {
