@@ -43,7 +43,10 @@ Vec3 Chain::AvoidColliders(int i, Vec3 target) {
             target += hit.push;
             collider->ThisCNormal = hit.contact;
         }
-        if (has_segment && GCollisionOn) target += GroupCollisionset(i, target, sphere, hit.contact);
+        if (has_segment && GCollisionOn) {
+            const Vec3 push = GroupCollisionset(i, target, sphere, hit.contact);
+            if (!IsZero(push)) target += push;
+        }
         if (hit.depth != 0) {
             any_hit = true;
             if (!IsZero(hit.push)) collider->ThisHitVec = hit.push;

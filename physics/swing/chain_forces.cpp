@@ -100,7 +100,8 @@ Vec3 Chain::StepTargetSpring(int i) {
     const float beyond_range = distance - IKRange;
     const float gain = (AddSpring.x + AddSpring.y + AddSpring.z) * kAxisShare;
     if (beyond_range < 0 || gain == 0) return {};
-    return STIKPos * (1 / gain + beyond_range * (1 - 1 / gain)) / static_cast<float>(joint_count());
+    const Vec3 pull = STIKPos * (1 / gain + beyond_range * (1 - 1 / gain));
+    return IsZero(pull) ? pull : pull / static_cast<float>(joint_count());
 }
 
 Vec3 Chain::GravitySet(int i, const Vec3& pos) {

@@ -11,6 +11,7 @@ namespace {
 constexpr float kLeastPush = 0.0003f;
 /// Over this last share of the way back, the joints straighten.
 constexpr float kStraighteningShare = 0.2f;
+constexpr float kStraighteningRate = 5;  ///< 1 / kStraighteningShare.
 constexpr float kLeastShare = 0.001f;
 /// A chain that holds on to something sags less.
 constexpr float kHeldGravity = 0.3f;
@@ -100,7 +101,7 @@ void ChainPush::PoseJoint(int j, bool push) {
         const float share = std::abs(vecData / EndRange);
         if (share < kStraighteningShare) {
             if (SmoothJointObj) SmoothJointObj->GravityOn = false;
-            const float bend = share < kLeastShare ? 0 : share / kStraighteningShare;
+            const float bend = share < kLeastShare ? 0 : share * kStraighteningRate;
             joint.SetLocalRotation(Nlerp(baseRot[j], joint.local_rotation(), bend));
         }
     }

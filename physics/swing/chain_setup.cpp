@@ -175,9 +175,10 @@ void Chain::Init() {
         joints_[i] = {
             .OldAng = joint.local_rotation(), .OldPos = joint.local_position(), .COPos = joint.position()};
         if (!OldScale.empty()) OldScale[i] = joint.local_scale();
-        if (!HasJoint(i + 1)) continue;
-        joints_[i].TargeLength = glm::distance(joint.position(), JointPosition(i + 1));
-        GroupSet(i, {}, true);
+        if (HasJoint(i + 1)) joints_[i].TargeLength = glm::distance(joint.position(), JointPosition(i + 1));
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        if (HasJoint(i + 1)) GroupSet(i, {}, true);
     }
     InitFixedTargets();
 }

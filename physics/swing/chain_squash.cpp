@@ -24,7 +24,9 @@ void Chain::MoveAndScaleSet(int i) {
     if (Reaches(OldScale, i) && !IsZero(AddScale)) ScaleJoint(i, sag);
     if (i + 1 >= joint_count() || IsZero(AddMove)) return;
 
-    const Vec3 offset = sag + JointObj[i]->DirectionToLocal(SVData + STIKPos * AddIKSpring + HSVData);
+    const Object& joint = *JointObj[i];
+    const Vec3 offset =
+        sag + joint.DirectionToLocal(SVData + STIKPos * AddIKSpring) + joint.DirectionToLocal(HSVData);
     JointObj[i + 1]->SetLocalPosition(joints_[i + 1].OldPos + WithoutNan(offset * load * AddMove));
 }
 
@@ -64,9 +66,9 @@ Vec3 Chain::PressureSquash(int i) const {
     Vec3 squash = pressure;
     for (int axis = 0; axis < 3; ++axis) {
         if (pressure[axis] != strongest) continue;
-        const float amount = squash[axis] * AddPressure;
-        squash += amount * kBulge;
-        squash[axis] = -amount;
+        const float pressed = squash[axis];
+        squash += pressed * kBulge * AddPressure;
+        squash[axis] = -pressed * AddPressure;
     }
     return squash * MASfs;
 }

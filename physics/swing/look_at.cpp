@@ -10,6 +10,7 @@ namespace {
 constexpr float kBehindDegrees = 120;
 /// The part of the easing speed that depends on how far aside the target is.
 constexpr float kDecliningShare = 0.3f;
+constexpr float kSteadyShare = 0.7f;
 
 }  // namespace
 
@@ -97,7 +98,7 @@ Vec3 LookAt::WantedTurn(const Vec3& eye) {
     }
     const float side = RootObj ? glm::dot(RootObj->right(), Normalized(eye - RootObj->position())) : 0;
     if (outDot == 0) outDot = side;
-    const bool crossed = side * outDot < 0;
+    const bool crossed = (side > 0 && outDot < 0) || (side < 0 && outDot > 0);
     if (!ResetRoll && !crossed) return oldPvd;
     ReHeadRotationSet();
     return {};
@@ -109,7 +110,7 @@ void LookAt::AdvanceEasing(const Vec3& eye) {
         const float ahead =
             std::abs(glm::dot(Normalized(CenterObjGol->position() - head), Normalized(eye - head)));
         const float aside = RateDecline ? 1 - ahead : 1;
-        headrotAng += fpsTime * LookRotSpeed * (aside * kDecliningShare + (1 - kDecliningShare));
+        headrotAng += fpsTime * (aside * LookRotSpeed * kDecliningShare + LookRotSpeed * kSteadyShare);
     }
     headrotAng = FreeRoll ? 1 : Clamp01(headrotAng);
 }
