@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "engine/core/time.h"
@@ -79,8 +81,11 @@ TEST_F(OfflineBattle, KeysWalkThePlayerAndTheViewFollowsSmoothly) {
 
 TEST_F(OfflineBattle, AutoAimPrefersPlayersThenTheBossThenPenguins) {
     constexpr int kRange = 60000;
-    BattlePlayers::penguin_list = {penguins_[0]};
-    Put(*penguins_[0], {10000, 0});
+    // The robots fight penguins until the set-up stills them, so take one that is still alive.
+    const auto penguin = std::ranges::find_if(penguins_, [](const auto& p) { return !p->is_die; });
+    ASSERT_NE(penguin, penguins_.end());
+    BattlePlayers::penguin_list = {*penguin};
+    Put(**penguin, {10000, 0});
     Put(*BattlePlayers::Boss, {-20000, 0});
     Put(*others_[0], {0, kRange});
     Put(*others_[1], {0, -30000});
@@ -99,7 +104,7 @@ TEST_F(OfflineBattle, AutoAimPrefersPlayersThenTheBossThenPenguins) {
     others_[0]->player.is_xueren = true;
     expect_target(BattlePlayers::Boss.get(), 180);
     Put(*BattlePlayers::Boss, {-kRange - 1, 0});
-    expect_target(penguins_[0].get(), 0);
+    expect_target(penguin->get(), 0);
     BattlePlayers::penguin_list.clear();
 }
 
