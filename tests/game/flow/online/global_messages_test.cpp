@@ -1,8 +1,15 @@
+#include <array>
+#include <random>
+
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/flow/login_panel.h"
 #include "game/flow/server_hooks.h"
+#include "game/net/message_manager.h"
 #include "game/net/proto/battle_entry.pb.h"
+#include "game/net/proto/error.pb.h"
 #include "game/net/proto/login.pb.h"
+#include "game/net/proto/mail.pb.h"
 #include "game/net/proto/reward.pb.h"
 #include "game/net/proto/shop.pb.h"
 #include "game/net/proto/social.pb.h"
@@ -119,6 +126,123 @@ TEST_F(GlobalMessagesTest, AnIncompleteMessageChangesNothing) {
     EXPECT_EQ(Encode(player()), before);
     EXPECT_THAT(self::friend_guids, testing::IsEmpty());
     EXPECT_FALSE(IsShown("MessagePanel"));
+}
+
+/// Numbers from the smallest to the most extreme, either sign.
+template <class Number>
+Number RandomNumber(std::mt19937_64& random) {
+    return static_cast<Number>(random() >> (random() % 64));
+}
+
+/// Every member set, with random numbers and texts. The lists of a message are mostly of one length, as
+/// parallel lists must be.
+void FillRandomly(google::protobuf::Message& message, std::mt19937_64& random, int depth = 0) {
+    using google::protobuf::FieldDescriptor;
+    using google::protobuf::Reflection;
+    const Reflection& reflection = *message.GetReflection();
+    const google::protobuf::Descriptor& contract = *message.GetDescriptor();
+    const int list_length = static_cast<int>(random() % 5);
+    for (int i = 0; i < contract.field_count(); ++i) {
+        const FieldDescriptor* field = contract.field(i);
+        const auto put = [&](auto value, auto add, auto set) {
+            field->is_repeated() ? (reflection.*add)(&message, field, value)
+                                 : (reflection.*set)(&message, field, value);
+        };
+        const int count = !field->is_repeated() ? 1
+                          : random() % 4 != 0   ? list_length
+                                                : static_cast<int>(random() % 5);
+        for (int n = 0; n < count; ++n) {
+            switch (field->cpp_type()) {
+                case FieldDescriptor::CPPTYPE_INT32:
+                    put(RandomNumber<std::int32_t>(random), &Reflection::AddInt32, &Reflection::SetInt32);
+                    break;
+                case FieldDescriptor::CPPTYPE_UINT32:
+                    put(RandomNumber<std::uint32_t>(random), &Reflection::AddUInt32, &Reflection::SetUInt32);
+                    break;
+                case FieldDescriptor::CPPTYPE_UINT64:
+                    put(RandomNumber<std::uint64_t>(random), &Reflection::AddUInt64, &Reflection::SetUInt64);
+                    break;
+                case FieldDescriptor::CPPTYPE_FLOAT:
+                    put(static_cast<float>(RandomNumber<std::int32_t>(random)), &Reflection::AddFloat,
+                        &Reflection::SetFloat);
+                    break;
+                case FieldDescriptor::CPPTYPE_BOOL:
+                    put(random() % 2 == 0, &Reflection::AddBool, &Reflection::SetBool);
+                    break;
+                case FieldDescriptor::CPPTYPE_STRING: {
+                    std::string value(random() % 12, '\0');
+                    for (char& c : value) c = static_cast<char>(random());
+                    put(std::move(value), &Reflection::AddString, &Reflection::SetString);
+                    break;
+                }
+                case FieldDescriptor::CPPTYPE_MESSAGE:
+                    if (depth < 3) {
+                        FillRandomly(field->is_repeated() ? *reflection.AddMessage(&message, field)
+                                                          : *reflection.MutableMessage(&message, field),
+                                     random, depth + 1);
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+}
+
+TEST_F(GlobalMessagesTest, ServerMessagesWithRandomContentsAreAppliedOrRefusedWithoutHarm) {
+    // What the server may say whatever screen is open, each with the contract it carries.
+    const std::pair<opclient_t, std::unique_ptr<google::protobuf::Message>> messages[] = {
+        {SMSG_ERROR, std::make_unique<smsg_error>()},
+        {SMSG_GM_COMMAND, std::make_unique<smsg_gm_command>()},
+        {SMSG_LOGIN_PLAYER, std::make_unique<smsg_login_player>()},
+        {SMSG_BATTLE_END, std::make_unique<smsg_battle_end>()},
+        {SMSG_OFFLINE_BATTLE_END, std::make_unique<smsg_offline_battle_end>()},
+        {SMSG_FENXIANG, std::make_unique<smsg_fenxiang_num>()},
+        {SMSG_CHECKDATA, std::make_unique<smsg_checkdata>()},
+        {SMSG_FENXIANG_NUM, std::make_unique<smsg_fenxiang_num>()},
+        {SMSG_POST_NUM, std::make_unique<smsg_post_num>()},
+        {SMSG_HAS_BATTLE, std::make_unique<smsg_single_battle>()},
+        {SMSG_SOCIAL_ADD, std::make_unique<smsg_social_add>()},
+        {SMSG_SOCIAL_GIFT_RECEIVE, std::make_unique<smsg_social_gift_receive>()},
+        {SMSG_SOCIAL_APPLY_RECEIVE, std::make_unique<smsg_social_apply>()},
+        {SMSG_SOCIAL_DATA, std::make_unique<smsg_social_data>()},
+        {SMSG_SOCIAL_STAT, std::make_unique<smsg_social_stat>()},
+        {SMSG_SOCIAL_DELETE, std::make_unique<smsg_social_delete>()},
+        {SMSG_SOCIAL_BLACK, std::make_unique<smsg_social_add>()},
+        {SMSG_SOCIAL_GOLD, std::make_unique<smsg_social_gold>()},
+        {SMSG_RECHARGE, std::make_unique<smsg_recharge>()},
+        {SMSG_NOTIFY_RESOURCE, std::make_unique<smsg_notify_resource>()},
+    };
+    std::mt19937_64 random(11);
+    for (int round = 0; round < 40; ++round) {
+        for (const auto& [opcode, prototype] : messages) {
+            const std::unique_ptr<google::protobuf::Message> message(prototype->New());
+            FillRandomly(*message, random);
+            if (auto* purchase = dynamic_cast<smsg_recharge*>(message.get()); purchase && random() % 2) {
+                purchase->set_rid(std::array{kJewelPack, kMonthCard, kYearCard}[random() % 3]);
+            }
+            std::string body = Encode(*message);
+            if (random() % 4 == 0) body.resize(random() % (body.size() + 1));  // Cut anywhere.
+            MessageManager::Instance().AddNetMessage({.opcode = opcode, .buffer = std::move(body)});
+            Step(1, 0);
+        }
+    }
+
+    // And the player that a sign-in loads.
+    for (int round = 0; round < 20; ++round) {
+        State::ChangeState(GameState::ss_login);
+        LoginPanel::Instance().BeginAttempt();
+        smsg_login_player load;
+        FillRandomly(load, random);
+        MessageManager::Instance().AddNetMessage({.opcode = SMSG_LOGIN_PLAYER, .buffer = Encode(load)});
+        Step(2, 0);
+    }
+    expected_exceptions_ = engine::ReportedExceptionCount() - exceptions_before_;
+
+    Leave();
+    Launch();
+    PressStart();
+    EXPECT_EQ(State::cur_state, GameState::ss_hall) << "the client should still sign in";
 }
 
 TEST_F(GlobalMessagesTest, AFriendComesOffTheBlackListAndTakesUnreadLinesAlongWhenRemoved) {
