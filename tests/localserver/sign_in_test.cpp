@@ -7,6 +7,7 @@
 #include "engine/io/http_client.h"
 #include "game/net/proto/battle_op.pb.h"
 #include "tests/localserver/server_fixture.h"
+#include "tests/support/random_message.h"
 
 namespace localserver {
 namespace {
@@ -199,6 +200,32 @@ TEST_F(SignIn, NoRequestWithRandomFieldsMakesAHandlerFail) {
         }
         link.Drain();
     }
+    EXPECT_THAT(log_.text(), Not(HasSubstr("failed")));
+}
+
+TEST_F(SignIn, NoRequestWithRandomContentsMakesAHandlerFail) {
+    GameLink link(port());
+    link.SignIn("token");
+    std::mt19937_64 random(5);
+    const google::protobuf::DescriptorPool& contracts = *google::protobuf::DescriptorPool::generated_pool();
+    for (int round = 0; round < 20; ++round) {
+        for (int opcode = static_cast<int>(CMSG_REQUEST_GATE); opcode <= static_cast<int>(CMSG_BOX_INFO);
+             ++opcode) {
+            // Requests carry the contract named like their opcode, where there is one.
+            const std::string name = game::OpcodeName(opclient_t{opcode});
+            std::string lower(name.size(), ' ');
+            std::ranges::transform(name, lower.begin(), [](char c) { return std::tolower(c); });
+            const auto* contract = contracts.FindMessageTypeByName("protocol.game." + lower);
+            // A sign-in would change the player that the link speaks for.
+            if (!contract || opcode <= static_cast<int>(CMSG_WEB_LOGIN)) continue;
+            const std::unique_ptr<google::protobuf::Message> request(
+                google::protobuf::MessageFactory::generated_factory()->GetPrototype(contract)->New());
+            test::FillRandomly(*request, random);
+            link.Send(opclient_t{opcode}, *request);
+        }
+        link.Drain();
+    }
+    EXPECT_EQ(link.StoredPlayer().guid(), link.guid);
     EXPECT_THAT(log_.text(), Not(HasSubstr("failed")));
 }
 

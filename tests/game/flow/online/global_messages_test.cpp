@@ -1,5 +1,4 @@
 #include <array>
-#include <random>
 
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -16,6 +15,7 @@
 #include "game/shell/gui_root.h"
 #include "game/shell/server_clock.h"
 #include "tests/game/flow/online/online_test.h"
+#include "tests/support/random_message.h"
 
 namespace game {
 namespace {
@@ -128,67 +128,6 @@ TEST_F(GlobalMessagesTest, AnIncompleteMessageChangesNothing) {
     EXPECT_FALSE(IsShown("MessagePanel"));
 }
 
-/// Numbers from the smallest to the most extreme, either sign.
-template <class Number>
-Number RandomNumber(std::mt19937_64& random) {
-    return static_cast<Number>(random() >> (random() % 64));
-}
-
-/// Every member set, with random numbers and texts. The lists of a message are mostly of one length, as
-/// parallel lists must be.
-void FillRandomly(google::protobuf::Message& message, std::mt19937_64& random, int depth = 0) {
-    using google::protobuf::FieldDescriptor;
-    using google::protobuf::Reflection;
-    const Reflection& reflection = *message.GetReflection();
-    const google::protobuf::Descriptor& contract = *message.GetDescriptor();
-    const int list_length = static_cast<int>(random() % 5);
-    for (int i = 0; i < contract.field_count(); ++i) {
-        const FieldDescriptor* field = contract.field(i);
-        const auto put = [&](auto value, auto add, auto set) {
-            field->is_repeated() ? (reflection.*add)(&message, field, value)
-                                 : (reflection.*set)(&message, field, value);
-        };
-        const int count = !field->is_repeated() ? 1
-                          : random() % 4 != 0   ? list_length
-                                                : static_cast<int>(random() % 5);
-        for (int n = 0; n < count; ++n) {
-            switch (field->cpp_type()) {
-                case FieldDescriptor::CPPTYPE_INT32:
-                    put(RandomNumber<std::int32_t>(random), &Reflection::AddInt32, &Reflection::SetInt32);
-                    break;
-                case FieldDescriptor::CPPTYPE_UINT32:
-                    put(RandomNumber<std::uint32_t>(random), &Reflection::AddUInt32, &Reflection::SetUInt32);
-                    break;
-                case FieldDescriptor::CPPTYPE_UINT64:
-                    put(RandomNumber<std::uint64_t>(random), &Reflection::AddUInt64, &Reflection::SetUInt64);
-                    break;
-                case FieldDescriptor::CPPTYPE_FLOAT:
-                    put(static_cast<float>(RandomNumber<std::int32_t>(random)), &Reflection::AddFloat,
-                        &Reflection::SetFloat);
-                    break;
-                case FieldDescriptor::CPPTYPE_BOOL:
-                    put(random() % 2 == 0, &Reflection::AddBool, &Reflection::SetBool);
-                    break;
-                case FieldDescriptor::CPPTYPE_STRING: {
-                    std::string value(random() % 12, '\0');
-                    for (char& c : value) c = static_cast<char>(random());
-                    put(std::move(value), &Reflection::AddString, &Reflection::SetString);
-                    break;
-                }
-                case FieldDescriptor::CPPTYPE_MESSAGE:
-                    if (depth < 3) {
-                        FillRandomly(field->is_repeated() ? *reflection.AddMessage(&message, field)
-                                                          : *reflection.MutableMessage(&message, field),
-                                     random, depth + 1);
-                    }
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-}
-
 TEST_F(GlobalMessagesTest, ServerMessagesWithRandomContentsAreAppliedOrRefusedWithoutHarm) {
     // What the server may say whatever screen is open, each with the contract it carries.
     const std::pair<opclient_t, std::unique_ptr<google::protobuf::Message>> messages[] = {
@@ -217,7 +156,7 @@ TEST_F(GlobalMessagesTest, ServerMessagesWithRandomContentsAreAppliedOrRefusedWi
     for (int round = 0; round < 40; ++round) {
         for (const auto& [opcode, prototype] : messages) {
             const std::unique_ptr<google::protobuf::Message> message(prototype->New());
-            FillRandomly(*message, random);
+            test::FillRandomly(*message, random);
             if (auto* purchase = dynamic_cast<smsg_recharge*>(message.get()); purchase && random() % 2) {
                 purchase->set_rid(std::array{kJewelPack, kMonthCard, kYearCard}[random() % 3]);
             }
@@ -233,7 +172,7 @@ TEST_F(GlobalMessagesTest, ServerMessagesWithRandomContentsAreAppliedOrRefusedWi
         State::ChangeState(GameState::ss_login);
         LoginPanel::Instance().BeginAttempt();
         smsg_login_player load;
-        FillRandomly(load, random);
+        test::FillRandomly(load, random);
         MessageManager::Instance().AddNetMessage({.opcode = SMSG_LOGIN_PLAYER, .buffer = Encode(load)});
         Step(2, 0);
     }
