@@ -2,6 +2,9 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "engine/core/replace_all.h"
 #include "game/battle/battle_operation.h"
 #include "game/data/tables/config.h"
@@ -14,11 +17,14 @@ constexpr std::size_t kOffers = 3;
 /// Its table value is in hundredths.
 constexpr int kFractionalTalent = 3;
 
-const t_talent* TakeAtRandom(std::vector<const t_talent*>& talents) {
-    const auto drawn = talents.begin() + BattleOperation::random(0, std::ssize(talents));
-    const t_talent* talent = *drawn;
-    talents.erase(drawn);
-    return talent;
+/// Draws from all the candidates until one is not among `taken`; none when every candidate is.
+const t_talent* DrawOther(const std::vector<const t_talent*>& candidates,
+                          std::initializer_list<const t_talent*> taken) {
+    if (candidates.size() <= taken.size()) return nullptr;
+    for (;;) {
+        const t_talent* drawn = candidates[BattleOperation::random(0, std::ssize(candidates))];
+        if (std::ranges::find(taken, drawn) == taken.end()) return drawn;
+    }
 }
 
 }  // namespace
@@ -42,16 +48,17 @@ std::vector<const t_talent*> TalentCandidates(const battle_player& player) {
 }
 
 std::vector<TalentReel> DrawTalentReels(const std::vector<const t_talent*>& candidates) {
-    std::vector<TalentReel> reels;
-    for (std::vector<const t_talent*> left = candidates; !left.empty() && reels.size() < kOffers;) {
-        const t_talent* offer = TakeAtRandom(left);
-        reels.push_back({offer, offer, offer});
+    std::vector<const t_talent*> offers;
+    while (offers.size() < std::min(kOffers, candidates.size())) {
+        const t_talent* drawn = candidates[BattleOperation::random(0, std::ssize(candidates))];
+        if (std::ranges::find(offers, drawn) == offers.end()) offers.push_back(drawn);
     }
-    for (TalentReel& reel : reels) {
-        std::vector<const t_talent*> decoys = candidates;
-        std::erase(decoys, reel.offer);
-        if (!decoys.empty()) reel.above = TakeAtRandom(decoys);
-        if (!decoys.empty()) reel.below = TakeAtRandom(decoys);
+    // Offers first, then each reel's decoys in turn: one position of the sequence gives one roll.
+    std::vector<TalentReel> reels;
+    for (const t_talent* offer : offers) {
+        const t_talent* above = DrawOther(candidates, {offer});
+        const t_talent* below = above ? DrawOther(candidates, {offer, above}) : nullptr;
+        reels.push_back({above ? above : offer, offer, below ? below : offer});
     }
     return reels;
 }

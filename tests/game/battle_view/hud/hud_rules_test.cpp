@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "game/battle/battle_operation.h"
 #include "game/battle_view/hud/arrow_geometry.h"
 #include "game/battle_view/hud/hud_texts.h"
+#include "game/battle_view/hud/talents.h"
+#include "game/data/tables/skill_tables.h"
 
 namespace game {
 namespace {
@@ -71,6 +74,34 @@ TEST(HudTexts, StreaksAreCalledFromThreeToEightButNeverAgainstTheBoss) {
 TEST(HudTexts, ATeamNameTooShortForAColourCodeIsBracketedWhole) {
     EXPECT_EQ(InBrackets("[5AB0F0]Blue Jays"), "[5AB0F0](Blue Jays)");
     EXPECT_EQ(InBrackets("Owls"), "(Owls)");
+}
+
+TEST(TalentRoll, RedrawsFromAllCandidatesUntilEachPickIsNew) {
+    const t_talent a{.id = 1}, b{.id = 2}, c{.id = 3}, d{.id = 4};
+    const std::vector<const t_talent*> four = {&a, &b, &c, &d};
+    const auto ids = [](const std::vector<TalentReel>& reels) {
+        std::vector<std::vector<int>> out;
+        for (const TalentReel& reel : reels) out.push_back({reel.above->id, reel.offer->id, reel.below->id});
+        return out;
+    };
+    const auto draw = [](std::vector<double> sequence, const std::vector<const t_talent*>& candidates) {
+        BattleOperation::rands = std::move(sequence);
+        BattleOperation::rand_index = 0;
+        return DrawTalentReels(candidates);
+    };
+
+    // 0.1 picks the first of four, 0.3 the second, 0.6 the third, 0.9 the fourth.
+    const std::vector<double> sequence = {0.1, 0.1, 0.3, 0.6,   // offers a, b, c: the second a is drawn again
+                                          0.1, 0.9, 0.3,        // a's decoys
+                                          0.1, 0.9,             // b's
+                                          0.6, 0.3, 0.3, 0.1};  // c's
+    EXPECT_EQ(ids(draw(sequence, four)), (std::vector<std::vector<int>>{{4, 1, 2}, {1, 2, 4}, {2, 3, 1}}));
+
+    // Too few to tell apart: what is left is offered, and a reel shows its offer where no decoy remains.
+    EXPECT_EQ(ids(draw({0.9, 0.2, 0.7, 0.1}, {&a, &b})),
+              (std::vector<std::vector<int>>{{1, 2, 2}, {2, 1, 1}}));
+    EXPECT_EQ(ids(draw({0.5}, {&c})), (std::vector<std::vector<int>>{{3, 3, 3}}));
+    EXPECT_TRUE(draw({0.5}, {}).empty());
 }
 
 }  // namespace
