@@ -36,18 +36,52 @@ public:
         return counts_[counts_.size() - 1];
     }
 
-    /// The last entry moves into the freed place.
-    void Remove(int id) {
-        for (int place = ids_.size() - 1; place >= 0; --place) {
+    /// Adds to every entry of `id`, as a record from the server may list an id more than once. False when
+    /// there is none.
+    bool AddToEach(int id, int num) {
+        bool found = false;
+        for (int place = 0; place < ids_.size(); ++place) {
             if (ids_[place] != id) continue;
-            for (IntList* list : {&ids_, &counts_}) {
-                list->SwapElements(place, list->size() - 1);
-                list->RemoveLast();
-            }
+            counts_[place] += num;
+            found = true;
+        }
+        return found;
+    }
+
+    /// Takes `num` from every entry of `id`, and drops each that falls below 1.
+    void SubtractFromEach(int id, int num) {
+        ForEachFromLast(id, [&](int place) {
+            if ((counts_[place] -= num) < 1) RemoveAt(place);
+        });
+    }
+
+    /// The first entry of `id` goes; the last entry moves into its place.
+    void RemoveFirst(int id) {
+        if (const auto found = std::find(ids_.begin(), ids_.end(), id); found != ids_.end()) {
+            RemoveAt(static_cast<int>(found - ids_.begin()));
         }
     }
 
+    /// Every entry of `id` goes, the last entry moving into each freed place.
+    void Remove(int id) {
+        ForEachFromLast(id, [&](int place) { RemoveAt(place); });
+    }
+
 private:
+    /// From the last, so that an entry moved into a freed place has been seen already.
+    void ForEachFromLast(int id, const auto& visit) {
+        for (int place = ids_.size() - 1; place >= 0; --place) {
+            if (ids_[place] == id) visit(place);
+        }
+    }
+
+    void RemoveAt(int place) {
+        for (IntList* list : {&ids_, &counts_}) {
+            list->SwapElements(place, list->size() - 1);
+            list->RemoveLast();
+        }
+    }
+
     IntList& ids_;
     IntList& counts_;
 };

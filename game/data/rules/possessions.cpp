@@ -63,13 +63,10 @@ int ItemCount(const kez::player_t& player, int id) {
 
 void AddItem(kez::player_t& player, int id, int num) {
     CounterList items = Items(player);
-    if (num >= 1 || items.Find(id)) items[id] += num;
+    if (!items.AddToEach(id, num) && num >= 1) items[id] = num;
 }
 
-void RemoveItem(kez::player_t& player, int id, int num) {
-    CounterList items = Items(player);
-    if (int* count = items.Find(id); count && (*count -= num) < 1) items.Remove(id);
-}
+void RemoveItem(kez::player_t& player, int id, int num) { Items(player).SubtractFromEach(id, num); }
 
 bool AddAvatar(kez::player_t& player, int id) { return AddOnce(player.mutable_avatar(), id); }
 bool AddHeadFrame(kez::player_t& player, int id) { return AddOnce(player.mutable_toukuang(), id); }

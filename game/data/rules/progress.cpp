@@ -65,7 +65,15 @@ int StoredProgress(const kez::player_t& player, GoalFamily family, int id) {
     return CountOf(player.daily_id(), player.daily_num(), id);
 }
 
-void DropProgress(kez::player_t& player, GoalFamily family, int id) { Counters(player, family).Remove(id); }
+void DropProgress(kez::player_t& player, GoalFamily family, int id) {
+    // A level task goes whole; an achievement or a daily quest loses its first entry only.
+    CounterList counters = Counters(player, family);
+    if (family == kTask) {
+        counters.Remove(id);
+    } else {
+        counters.RemoveFirst(id);
+    }
+}
 
 int AchievementProgress(const kez::player_t& player, const Roles& roles, int id) {
     const t_achievement* row = Config::get_t_achievement(id);

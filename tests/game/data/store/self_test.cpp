@@ -182,6 +182,34 @@ TEST_F(PlayerStore, ProgressFillsTasksOfReachedLevelsAndClaimableDailies) {
     EXPECT_EQ(self::check_task_daily_num(), 0);
 }
 
+TEST_F(PlayerStore, AnIdListedTwiceIsCountedAndRemovedByEachListsRule) {
+    using Lists = std::pair<std::vector<int>, std::vector<int>>;
+    // A record from the server may list an id twice: here 7, at places 0 and 2.
+    const auto fill = [](auto* ids, auto* counts) {
+        for (const int id : {7, 8, 7, 9}) ids->Add(id);
+        for (const int count : {5, 1, 2, 1}) counts->Add(count);
+    };
+    const auto read = [](const auto& ids, const auto& counts) {
+        return Lists({ids.begin(), ids.end()}, {counts.begin(), counts.end()});
+    };
+    fill(player_->mutable_item_id(), player_->mutable_item_num());
+    fill(player_->mutable_achieve_id(), player_->mutable_achieve_num());
+    fill(player_->mutable_daily_id(), player_->mutable_daily_num());
+    fill(player_->mutable_task_id(), player_->mutable_task_num());
+
+    self::add_item(7, 1);
+    EXPECT_EQ(read(player_->item_id(), player_->item_num()), Lists({7, 8, 7, 9}, {6, 1, 3, 1}));
+    self::delete_item_num(7, 3);
+    EXPECT_EQ(read(player_->item_id(), player_->item_num()), Lists({7, 8, 9}, {3, 1, 1}));
+
+    self::del_achieve_num(7);
+    EXPECT_EQ(read(player_->achieve_id(), player_->achieve_num()), Lists({9, 8, 7}, {1, 1, 2}));
+    self::del_daily_num(7);
+    EXPECT_EQ(read(player_->daily_id(), player_->daily_num()), Lists({9, 8, 7}, {1, 1, 2}));
+    self::del_task_num(7);
+    EXPECT_EQ(read(player_->task_id(), player_->task_num()), Lists({9, 8}, {1, 1}));
+}
+
 TEST_F(PlayerStore, HistoryKeepsTheTenNewestInArrivalOrder) {
     uint64_t guid = 0;
     for (const int time : {5, 5, 2, 3, 4, 6, 7, 8, 9, 10, 1, 11}) {
