@@ -8,6 +8,7 @@
 #include "game/shell/nav_util_ui.h"
 #include "game/shell/resource_manager.h"
 #include "game/shell/sound_manager.h"
+#include "game/shell/tween_manager.h"
 #include "tests/game/shell/support/shell_test.h"
 
 namespace game {
@@ -158,6 +159,26 @@ TEST_F(StageTest, MusicKeepsItsVolumeAcrossLaunchesAndOutlastsAMissingTrack) {
     const AudioSource& music = sounds().object().Get<AudioSource>();
     EXPECT_TRUE(music.IsPlaying());
     EXPECT_EQ(music.clip()->path, "music/hall");
+}
+
+TEST_F(StageTest, ATweenStartsOverFromItsNewStartAndKeepsItsCurveForAnUnknownOne) {
+    Object& widget = Object::Create("widget");
+    const auto x = [&] { return widget.local_position().x; };
+    TweenManager::Add_Tween_Postion(widget, 1, {}, {100, 0, 0}, TweenManager::kLinear, 0);
+    Step(1, 0.5f);
+    EXPECT_NEAR(x(), 50, 0.01);
+
+    TweenManager::Add_Tween_Postion(widget, 1, {200, 0, 0}, {300, 0, 0}, 6, 0);
+    EXPECT_EQ(x(), 200);
+    Step(1, 0.25f);
+    EXPECT_NEAR(x(), 225, 0.01) << "still linear";
+
+    TweenManager::Add_Tween_Postion(widget, 1, {}, {100, 0, 0});
+    Step(1, 0.25f);
+    EXPECT_LT(x(), 20) << "eased in and out";
+    Step(1, 1);
+    EXPECT_EQ(x(), 100);
+    TweenManager::Add_Tween_Alpha(nullptr, 1, 0, 1);
 }
 
 }  // namespace
