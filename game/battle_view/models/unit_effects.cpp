@@ -50,7 +50,10 @@ Ref<Object> unit::Attach(const std::string& bone, const std::string& name, bool 
                          std::optional<float> speed) {
     const Ref<Object> effect = is_vis() || yj ? TakeEffect(name) : nullptr;
     if (!effect) return nullptr;
-    HangOn(get_bone(bone.empty() ? kAttachPoint : bone), *effect);
+    // A model without the bone still wears the effect, on itself, rather than leaving it where the pool had
+    // it.
+    const Ref<Object> place = get_bone(bone.empty() ? kAttachPoint : bone);
+    HangOn(place ? place : Ref<Object>(object()), *effect);
     PoseByName(*effect);
     if (std::ranges::count(xuli_effects, name) > 0) {
         for (const auto& particles :
@@ -67,12 +70,16 @@ Ref<Object> unit::Attach(const std::string& bone, const std::string& name, bool 
 }
 
 Ref<Object> unit::Attach1(const std::string& bone, const std::string& name) {
-    const Ref<Object> place = get_bone(bone.empty() ? kAttachPoint : bone);
-    const Ref<Object> effect = is_vis() && place ? TakeEffect(name) : nullptr;
+    const Ref<Object> effect = is_vis() ? TakeEffect(name) : nullptr;
     if (!effect) return nullptr;
-    Place(*effect, UnitRoot(), place->position());
+    Place(*effect, UnitRoot(), BoneOrRoot(bone)->position());
     ReleaseEffect(effect, kOneShotSeconds);
     return effect;
+}
+
+Ref<Object> unit::BoneOrRoot(const std::string& bone) const {
+    const Ref<Object> found = get_bone(bone.empty() ? kAttachPoint : bone);
+    return found ? found : Ref<Object>(object());
 }
 
 Ref<Object> unit::create_effect(const std::string& effect) const {

@@ -19,6 +19,10 @@ TEST_F(UnitTest, FlashesAndFadesWithWhatItWears) {
     const Ref<Object> worn = doll.Attach("", "spark", true);
     EXPECT_EQ(worn->position(), doll.get_accept_pos());
     EXPECT_EQ(worn->world_scale(), Vec3(1));
+    const Ref<Object> boneless = doll.Attach("no such bone", "spark", true);
+    EXPECT_EQ(boneless->parent(), Ref<Object>(doll.object()));
+    EXPECT_EQ(boneless->position(), doll.object().position());
+    EXPECT_EQ(doll.Attach1("no such bone", "spark")->position(), doll.object().position());
 
     doll.white();
     EXPECT_EQ(body.material().white, 1);
