@@ -31,11 +31,16 @@ TEST_F(Tour, SwingDoll) {
     EXPECT_EQ(moves.current_state(), "Jump");
 
     using Phase = engine::PointerEvent::Phase;
+    // The scene turns by how far the pointer travels across the view, which is measured against the window's
+    // height; so is the drag, so that it turns the doll as far at every size and aspect.
+    const float per_unit = static_cast<float>(options_.height) / 720;
+    const engine::Vec2 press = engine::Vec2(500, 300) * per_unit;
+    const engine::Vec2 release = engine::Vec2(600, 400) * per_unit;
     const auto drag_across = [&] {
-        game.Point(Phase::kDown, {500, 300});
-        game.Point(Phase::kMove, {600, 400});
+        game.Point(Phase::kDown, press);
+        game.Point(Phase::kMove, release);
         game.Step(12);
-        game.Point(Phase::kUp, {600, 400});
+        game.Point(Phase::kUp, release);
     };
     const engine::Vec3 camera_before = InScene("camera").position();
     const engine::Vec3 facing_before = InScene("doll").forward();
