@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/log.h"
 #include "game/battle/battle_operation.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle.h"
@@ -152,7 +153,10 @@ void SkillStick::OnSkillChanged() const {
     if (!is_hold_ || !BattlePlayers::me) return;
     const int id = SkillId();
     const t_skill* row = Config::get_t_skill(id, Me().player.skill_level, Me().get_skill_level_add(id));
-    if (row) CreateMarker(*row);
+    if (!row) return;
+    engine::Log::Info("the held skill became {}: shape {}, range {}, reach {}", id, row->release_type,
+                      row->get_range(Me()), row->get_range_param(Me()));
+    CreateMarker(*row);
 }
 
 }  // namespace game
