@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <utility>
 
 #include "engine/io/io_error.h"
@@ -17,7 +18,12 @@ std::string PrepareFolder(const std::string& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) throw IoError("cannot create the data folder \"" + folder + "\": " + error.message());
-    return fs::canonical(folder) / "";
+    const fs::path path = fs::canonical(folder);
+    // Settings, the log and the players all live here, so a folder that takes no files is no use at all.
+    const fs::path probe = path / ".glimmock-write-test";
+    if (!std::ofstream(probe)) throw IoError("cannot write in the data folder \"" + path.string() + "\"");
+    fs::remove(probe, error);
+    return path / "";
 }
 
 }  // namespace

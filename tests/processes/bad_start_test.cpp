@@ -32,7 +32,7 @@ TEST_F(BadStart, AnUnknownOptionOrAReadOnlyFolderIsNamed) {
     for (const char* program : {"glimmock", "glimmock-server"}) {
         SCOPED_TRACE(program);
         ExpectRefusal(program, {"--snowplough"}, "not expected: --snowplough");
-        ExpectRefusal(program, {"--data-dir", kReadOnlyFolder}, "the folder \"" + kReadOnlyFolder);
+        ExpectRefusal(program, {"--data-dir", kReadOnlyFolder}, "folder \"" + kReadOnlyFolder + "\"");
         ExpectRefusal(program, {"--data-dir", kReadOnlyFolder + "/new"},
                       "folder \"" + kReadOnlyFolder + "/new\"");
     }
