@@ -71,10 +71,13 @@ TEST_F(PopUps, ALevelUpComesFirstAndThenEachAchievementInTurn) {
     self::old_level = 4;
     AchieveAnimation::AddHallAchieve(kLevel5, true);
     AchieveAnimation::AddHallAchieve(/*no such achievement*/ 7, true);
-    AchieveAnimation::AddHallAchieve(kLevel15, true);
     HallPanel::ShowTip();
     EXPECT_EQ(game().Text("LevelUpPanel/old_level/num") + ">" + game().Text("LevelUpPanel/new_level/num"),
               "4>15");
+    ExpectNoClaim();
+    // Neither a refresh of the red dots nor an achievement made meanwhile comes over it.
+    HallPanel::ShowTip();
+    AchieveAnimation::AddHallAchieve(kLevel15, false);
     ExpectNoClaim();
 
     game().Click("LevelUpPanel/bg");

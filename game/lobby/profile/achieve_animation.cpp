@@ -5,6 +5,7 @@
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
 #include "game/flow/state.h"
+#include "game/lobby/profile/level_up_panel.h"
 #include "game/lobby/shop/share_mode.h"
 #include "game/lobby/widgets/icon_panel.h"
 #include "game/net/message.h"
@@ -42,7 +43,8 @@ void AchieveAnimation::AddHallAchieve(int achieve_id, bool check) {
 }
 
 void AchieveAnimation::CheckHallAchieve(std::optional<bool> status) {
-    if (!Instance || (status.has_value() && Instance->hall_delay_status)) return;
+    const bool held = Instance && (Instance->hall_delay_status || LevelUpPanel::HoldsAchievements());
+    if (!Instance || (status.has_value() && held)) return;
     // The claim can wait. Its time-out would take the place of the only dialog that offers to reconnect.
     if (!GameTcp::Isconnect()) return;
     if (!Instance->hall_achieve_state && !Instance->hall_achieve_list.empty()) Instance->CMSG_ACHIEVE();

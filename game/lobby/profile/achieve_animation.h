@@ -18,7 +18,8 @@ public:
 
     /// Queues an achievement. Without `check`, a free queue starts at once when the game is in the hall.
     static void AddHallAchieve(int achieve_id, bool check);
-    /// Claims the next one unless one is under way. Giving either value respects the hold; none ignores it.
+    /// Claims the next one unless one is under way. Giving either value respects the hold, and a level-up
+    /// pop-up shown in its place; none ignores both.
     static void CheckHallAchieve(std::optional<bool> status = {});
     /// Holds the queue for a panel that must not be covered, or releases and resumes it.
     static void SetDelayStatus(bool status);

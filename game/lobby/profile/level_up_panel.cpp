@@ -1,10 +1,13 @@
 #include "game/lobby/profile/level_up_panel.h"
 
+#include <utility>
+
 #include "game/lobby/profile/achieve_animation.h"
 
 namespace game {
 
 void LevelUpPanel::OnInit() {
+    shown_ = this;
     OnClick("bg", &LevelUpPanel::Dismiss);
     PlaySound("levelup");
 }
@@ -17,7 +20,7 @@ void LevelUpPanel::OnParam(const Params& param) {
 
 void LevelUpPanel::Dismiss() {
     CloseSelf();
-    if (cj_panel) AchieveAnimation::CheckHallAchieve();
+    if (std::exchange(cj_panel, false)) AchieveAnimation::CheckHallAchieve();
 }
 
 }  // namespace game

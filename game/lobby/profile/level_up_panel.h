@@ -11,7 +11,12 @@ public:
     void OnInit() override;
     void OnParam(const Params& param) override;
 
+    /// Shown in place of the next achievement, which waits until it closes.
+    static bool HoldsAchievements() { return shown_ && shown_->cj_panel; }
+
 private:
+    static inline Ref<LevelUpPanel> shown_;
+
     void Dismiss();
 
     bool cj_panel = false;  ///< The achievement queue waits for this pop-up.
