@@ -113,7 +113,11 @@ void unit::message(const s_message& message) {
     if (!AppFacade::_instance || !AppFacade::_instance->test) return;
     const Params& arguments = message.m_object;
     if (message.name == "change_part") change_part(arguments.Text(0));
-    if (message.name == "action") action(arguments.Text(0), engine::ParseNumber<float>(arguments.Text(1)));
+    if (message.name != "action") return;
+    const std::optional<float> speed = engine::TryParseNumber<float>(arguments.Text(1));
+    if (!speed)
+        return engine::Log::Warning("\"action\" wants a name and a speed, not \"{}\"", arguments.Text(1));
+    action(arguments.Text(0), *speed);
 }
 
 }  // namespace game

@@ -82,12 +82,13 @@ public:
 
     // unit_effects.cpp: an effect or sound that is missing gives nothing.
 
-    /// Hangs a pooled effect on the bone ("" is "accept"; a missing one is the model). With `yj` the caller
-    /// keeps and releases it; without, it lasts two seconds and a hidden model gets none. `speed` is for the
-    /// charge effects.
+    /// Hangs a pooled effect on the bone ("" is "accept"; without the bone it stands in the scene). With `yj`
+    /// the caller keeps and releases it; without, it lasts two seconds and a hidden model gets none. `speed`
+    /// is for the charge effects.
     Ref<Object> Attach(const std::string& bone, const std::string& name, bool yj,
                        std::optional<float> speed = {});
-    /// Leaves a pooled effect for two seconds where the bone is now, unless the model is hidden.
+    /// Leaves a pooled effect for two seconds where the bone is now, unless the model is hidden or lacks the
+    /// bone.
     Ref<Object> Attach1(const std::string& bone, const std::string& name);
     /// From the model's own folder.
     Ref<Object> create_effect(const std::string& effect) const;
@@ -123,8 +124,8 @@ private:
 
     std::vector<ScriptPart> PartsOf(const std::string& name);
     void SpawnEntity(const s_action& entry);
-    /// The bone, or the model itself when it has none of that name.
-    Ref<Object> BoneOrRoot(const std::string& bone) const;
+    /// Where an effect is worn: "" is "accept". A missing bone is logged.
+    Ref<Object> WornBone(const std::string& bone) const;
 
     std::string m_name;
     bool m_is_show = false;

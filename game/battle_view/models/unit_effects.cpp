@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/scene/audio_clip.h"
 #include "engine/scene/particle_system.h"
 #include "game/battle/battle_constants.h"
@@ -50,10 +51,9 @@ Ref<Object> unit::Attach(const std::string& bone, const std::string& name, bool 
                          std::optional<float> speed) {
     const Ref<Object> effect = is_vis() || yj ? TakeEffect(name) : nullptr;
     if (!effect) return nullptr;
-    // A model without the bone still wears the effect, on itself, rather than leaving it where the pool had
-    // it.
-    const Ref<Object> place = get_bone(bone.empty() ? kAttachPoint : bone);
-    HangOn(place ? place : Ref<Object>(object()), *effect);
+    // Without the bone the effect still gets its pose, in the scene rather than on the model.
+    const Ref<Object> place = WornBone(bone);
+    HangOn(place, *effect);
     PoseByName(*effect);
     if (std::ranges::count(xuli_effects, name) > 0) {
         for (const auto& particles :
@@ -70,16 +70,19 @@ Ref<Object> unit::Attach(const std::string& bone, const std::string& name, bool 
 }
 
 Ref<Object> unit::Attach1(const std::string& bone, const std::string& name) {
-    const Ref<Object> effect = is_vis() ? TakeEffect(name) : nullptr;
+    if (!is_vis()) return nullptr;
+    const Ref<Object> place = WornBone(bone);
+    const Ref<Object> effect = place ? TakeEffect(name) : nullptr;
     if (!effect) return nullptr;
-    Place(*effect, UnitRoot(), BoneOrRoot(bone)->position());
+    Place(*effect, UnitRoot(), place->position());
     ReleaseEffect(effect, kOneShotSeconds);
     return effect;
 }
 
-Ref<Object> unit::BoneOrRoot(const std::string& bone) const {
+Ref<Object> unit::WornBone(const std::string& bone) const {
     const Ref<Object> found = get_bone(bone.empty() ? kAttachPoint : bone);
-    return found ? found : Ref<Object>(object());
+    if (!found) engine::Log::Warning("{} has no bone \"{}\" to wear an effect on", m_name, bone);
+    return found;
 }
 
 Ref<Object> unit::create_effect(const std::string& effect) const {

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "engine/scene/animator.h"
+#include "game/net/message_manager.h"
+#include "game/shell/app_facade.h"
 #include "game/shell/lua_helper.h"
+#include "game/shell/shell_hooks.h"
 #include "game/shell/map_manager.h"
 #include "tests/game/battle_view/models/model_test.h"
 #include "tests/support/log_capture.h"
@@ -77,6 +80,44 @@ TEST_F(ActionScriptTest, TheQueueWaitsForEachFadeAndDropsWhatIsTakenBack) {
     EXPECT_THAT(states_played(), testing::ElementsAre("run"));
     doll.continue_action();
     EXPECT_THAT(states_played(), testing::ElementsAre("run", "death", "ready"));
+}
+
+/// With the managers that deliver local messages.
+class TestModeTest : public test::ModelTest {
+protected:
+    void SetUp() override {
+        StartupHooks::take_message_manager = &MessageManager::Instance;
+        ModelTest::SetUp();
+    }
+    void TearDown() override {
+        ModelTest::TearDown();
+        StartupHooks::take_message_manager = nullptr;
+    }
+};
+
+TEST_F(TestModeTest, TheDevelopersCommandsActOnlyInTestMode) {
+    unit& doll = MakeDoll(kMoves);
+    const auto& animator = doll.object().Get<engine::Animator>();
+    MessageManager& messages = *LuaHelper::GetMessageManager();
+    const auto command = [&](Params arguments) {
+        messages.AddMessage({.name = "action", .m_object = std::move(arguments)});
+        Step(10);
+    };
+
+    AppFacade::_instance->test = true;
+    Step();
+    const test::LogCapture log;
+    command({"run", "fast"});
+    command({"run"});
+    EXPECT_EQ(animator.current_state(), "ready");
+    EXPECT_THAT(log.text(), HasSubstr("not \"fast\""));
+    command({"run", "1.5"});
+    EXPECT_EQ(animator.current_state(), "run");
+    EXPECT_EQ(animator.speed(), 1.5f);
+
+    AppFacade::_instance->test = false;
+    command({"death", "1"});
+    EXPECT_EQ(animator.current_state(), "run") << "not heard outside test mode";
 }
 
 TEST_F(ActionScriptTest, AFaultKeepsTheSetsBeforeIt) {

@@ -19,10 +19,14 @@ TEST_F(UnitTest, FlashesAndFadesWithWhatItWears) {
     const Ref<Object> worn = doll.Attach("", "spark", true);
     EXPECT_EQ(worn->position(), doll.get_accept_pos());
     EXPECT_EQ(worn->world_scale(), Vec3(1));
+    doll.object().SetPosition({3, 0, 2});
     const Ref<Object> boneless = doll.Attach("no such bone", "spark", true);
-    EXPECT_EQ(boneless->parent(), Ref<Object>(doll.object()));
-    EXPECT_EQ(boneless->position(), doll.object().position());
-    EXPECT_EQ(doll.Attach1("no such bone", "spark")->position(), doll.object().position());
+    EXPECT_FALSE(boneless->parent()) << "it stands in the scene";
+    EXPECT_EQ(boneless->position(), Vec3());
+    EXPECT_FALSE(doll.Attach1("no such bone", "spark"));
+    const Ref<Object> left = doll.Attach1("", "spark");
+    EXPECT_EQ(left->parent(), UnitRoot());
+    EXPECT_EQ(left->position(), doll.get_accept_pos()) << "where the chest was";
 
     doll.white();
     EXPECT_EQ(body.material().white, 1);
