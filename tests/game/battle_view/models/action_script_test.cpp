@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "engine/scene/animator.h"
 #include "game/net/message_manager.h"
 #include "game/shell/app_facade.h"
 #include "game/shell/lua_helper.h"
-#include "game/shell/shell_hooks.h"
 #include "game/shell/map_manager.h"
+#include "game/shell/shell_hooks.h"
 #include "tests/game/battle_view/models/model_test.h"
 #include "tests/support/log_capture.h"
 
@@ -80,6 +82,15 @@ TEST_F(ActionScriptTest, TheQueueWaitsForEachFadeAndDropsWhatIsTakenBack) {
     EXPECT_THAT(states_played(), testing::ElementsAre("run"));
     doll.continue_action();
     EXPECT_THAT(states_played(), testing::ElementsAre("run", "death", "ready"));
+}
+
+TEST_F(ActionScriptTest, SetsOfOneNameTakeTurnsByChance) {
+    unit& doll = MakeDoll(R"(
+        <actions name="attack01"><atcion type="anim1" name="ready" time="0.3"/></actions>
+        <actions name="attack01"><atcion type="anim1" name="ready" time="0.7"/></actions>)");
+    std::set<float> lengths;
+    for (int i = 0; i < 64; ++i) lengths.insert(doll.action1("attack01"));
+    EXPECT_THAT(lengths, testing::ElementsAre(0.3f, 0.7f));
 }
 
 /// With the managers that deliver local messages.
