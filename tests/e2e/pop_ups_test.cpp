@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/input.h"
 #include "engine/scene/camera.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
@@ -131,6 +132,26 @@ TEST_F(PopUps, AnotherRequestsErrorDoesNotMixUpTwoClaims) {
     game().StepSeconds(2);
     Acknowledge(kLevel5);
     Acknowledge(kLevel15);
+}
+
+TEST_F(PopUps, ADoubleTapOnOkClosesThatPopUpAlone) {
+    SetLevel(30);
+    AchieveAnimation::AddHallAchieve(kLevel5, false);
+    AchieveAnimation::AddHallAchieve(kLevel15, false);
+    AchieveAnimation::AddHallAchieve(kLevel30, false);
+    game().Wait(kAchievement);
+    game().StepSeconds(0.5f);
+    const Vec2 ok = game().PixelOf(kAchievement + "/ok_btn");
+    for (int tap = 0; tap < 2; ++tap) {
+        for (const auto phase : {engine::PointerEvent::Phase::kDown, engine::PointerEvent::Phase::kUp})
+            engine::Input::Current().Push(engine::PointerEvent{engine::kLeftMouseButton, phase, ok});
+    }
+    game().Step();
+    Acknowledge(kLevel15);
+    Acknowledge(kLevel30);
+    EXPECT_EQ(self::player->achieve_point(), 70);
+    LaunchToHall();
+    EXPECT_EQ(self::player->achieve_point(), 70);
 }
 
 TEST_F(PopUps, TheLevelBarCountsThePointsIn) {
