@@ -40,6 +40,35 @@ TEST_F(ActionScriptTest, RunsEntriesOnTimeAtTheChannelsSpeed) {
     EXPECT_GT(shake, 0);
 }
 
+TEST_F(ActionScriptTest, LooseEffectsStandWhereTheyWereLeft) {
+    assets_.Write("unit/doll/dust.json", "{}");
+    unit& doll = MakeDoll(R"(<actions name="cast">
+        <atcion type="entity" name="spark" common="1" remove_time="0.5" time="0"/>
+        <atcion type="entity_bone" name="puff" bone="Bone001" follow="0" remove_time="0.5" time="0"/>
+        <atcion type="entity_bone" name="dust" bone="no such bone" remove_time="0.5" time="0"/></actions>)");
+    doll.object().SetPosition({3, 0, 2});
+    doll.object().SetEulerAngles({0, 90, 0});
+    const Vec3 hand = doll.get_bone("Bone001")->position();
+
+    doll.action1("cast");
+    Step();
+    const Ref<Object> spark = world_.FindByName("spark");
+    const Ref<Object> puff = world_.FindByName("puff");
+    const Ref<Object> dust = world_.FindByName("dust");
+    ASSERT_TRUE(spark && puff && dust);
+    EXPECT_FALSE(spark->parent() || puff->parent());
+    EXPECT_EQ(spark->position(), Vec3(3, 0, 2));
+    EXPECT_NEAR(spark->euler_angles().y, 90, 1e-3f);
+    EXPECT_EQ(puff->position(), hand);
+    EXPECT_EQ(dust->position(), Vec3()) << "no bone: where it was made";
+
+    doll.object().SetPosition({});
+    Step();
+    EXPECT_EQ(puff->position(), hand) << "it does not follow";
+    Step(30);
+    EXPECT_FALSE(spark || puff || dust) << "pooled or not, they are destroyed";
+}
+
 TEST_F(ActionScriptTest, ChannelZeroDoesNotRestartWhatItPlaysAndAnEntryChainsSets) {
     unit& doll = MakeDoll(kMoves + R"(<actions name="start">
         <atcion type="anim" name="run" time="0"/><atcion type="action" name="ready" time="0.5"/></actions>)");
