@@ -46,6 +46,14 @@ void ClearField() {
     BattlePlayers::item_num[item_kind::kSnow] = kEnoughSnow;
 }
 
+/// Undoes what a player may have picked up in the moments before the stage was set: players are born where
+/// chance puts them, and some next to a pick-up.
+void EmptyHands(BattleAnimalPlayer& player) {
+    player.player.skill_id = player.player.skill_level = 0;
+    for (const int buff : std::vector(player.animal.buffs)) player.remove_buff(buff);
+    player.player.lattr_value[kill_stack::kShieldCharges] = 0;
+}
+
 }  // namespace
 
 BattleStage::BattleStage(Driver& driver, Kind kind) {
@@ -63,6 +71,7 @@ BattleStage::BattleStage(Driver& driver, Kind kind) {
         (player->player.camp == me().player.camp ? allies_ : enemies_).push_back(player.get());
         player->player.is_ai = 0;
         BattlePlayers::Stop1(*player, 0);
+        EmptyHands(*player);
         Place(*player, kOutOfSight);
     }
     for (const auto& penguin : BattlePlayers::penguin_list) {
@@ -70,6 +79,7 @@ BattleStage::BattleStage(Driver& driver, Kind kind) {
         penguin->player.SetPosition(kParkingPoint);
     }
     Place(me(), {0, 0});
+    EmptyHands(me());
     ClearField();
     driver.StepSeconds(1);
     for (const auto& player : BattlePlayers::players_list) player->set_hp(player->attr->max_hp(), false);
