@@ -8,6 +8,8 @@
 #include "engine/core/templates.h"
 #include "engine/desktop/browser.h"
 #include "engine/desktop/image_codec.h"
+#include "game/battle/battle_players.h"
+#include "game/flow/state.h"
 #include "game/net/network_manager.h"
 #include "game/shell/app_facade.h"
 #include "game/shell/shell_hooks.h"
@@ -70,6 +72,10 @@ void Application::OpenDisplay(const Options& options) {
 }
 
 void Application::Launch(const Options& options) {
+    // One process may start the game more than once. Each start begins before any state, with no battle
+    // left over from the last one.
+    game::State::cur_state = game::GameState::ss_null;
+    game::BattlePlayers::Fini();
     game::NetworkManager::DropEvents();
     const std::string url = server_ ? server_->url() : options.server_url;
     LaunchSettings::default_url = url;
