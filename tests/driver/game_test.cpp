@@ -4,9 +4,15 @@
 #include <cstdlib>
 #include <regex>
 
+#include "engine/core/random.h"
+
 namespace test {
 
 GameTest::GameTest() : options_{.data_dir = data_.path(), .display = app::Display::kOffScreen} {
+    // Decorations and the offline battle's seed come from these numbers, so a test plays the same battle
+    // on every run. Another seed shows whether a test leans on luck.
+    const char* seed = std::getenv("GLIMMOCK_TEST_SEED");
+    engine::Random::Seed(seed ? static_cast<std::uint32_t>(std::stoul(seed)) : 1);
     options_.local_server.tutorial = false;
 }
 
