@@ -46,8 +46,7 @@ void ClearField() {
     BattlePlayers::item_num[item_kind::kSnow] = kEnoughSnow;
 }
 
-/// Undoes what a player may have picked up in the moments before the stage was set: players are born where
-/// chance puts them, and some next to a pick-up.
+/// Undoes what a player may have picked up before the stage was set, as an online world may have run a while.
 void EmptyHands(BattleAnimalPlayer& player) {
     player.player.skill_id = player.player.skill_level = 0;
     for (const int buff : std::vector(player.animal.buffs)) player.remove_buff(buff);
@@ -64,8 +63,8 @@ BattleStage::BattleStage(Driver& driver, Kind kind) {
     }
     driver.Wait("BattlePanel");
     driver.WaitUntil("the players", [] { return BattlePlayers::me && BattlePlayers::init_item; });
-    driver.WaitGone("LoadPanel");
 
+    // While the loading screen fades the world runs, and players born beside a pick-up would take it.
     for (const auto& player : BattlePlayers::players_list) {
         if (player->is_local()) continue;
         (player->player.camp == me().player.camp ? allies_ : enemies_).push_back(player.get());
@@ -81,6 +80,7 @@ BattleStage::BattleStage(Driver& driver, Kind kind) {
     Place(me(), {0, 0});
     EmptyHands(me());
     ClearField();
+    driver.WaitGone("LoadPanel");
     driver.StepSeconds(1);
     for (const auto& player : BattlePlayers::players_list) player->set_hp(player->attr->max_hp(), false);
 }
