@@ -10,6 +10,7 @@
 #include "game/shell/joy.h"
 #include "game/shell/platform_config.h"
 #include "tests/driver/battle_controls.h"
+#include "tests/driver/battle_ending.h"
 #include "tests/driver/game_test.h"
 
 namespace test {
@@ -119,6 +120,22 @@ TEST_F(Controls, KeysOneAndTwoNeedEnergy) {
     game().Click("BattlePanel/bottomright/sskill");
     Settle();
     EXPECT_FALSE(me().is_xueren) << "coming out is free";
+}
+
+TEST_F(Controls, NothingIsOrderedOverTheEndScreen) {
+    Enter();
+    FillEnergy();
+    // A throw still held when the time runs out, and keys pressed over the result.
+    Point(kDown, {300, 200});
+    AwaitEnd(game());
+    me().cost = 0;
+    const int throws = me().re_tid;
+    TapKey(Key::k1);
+    TapKey(Key::k2);
+    Point(kUp, {300, 200});
+    Settle();
+    EXPECT_EQ(me().re_tid, throws);
+    EXPECT_FALSE(game().IsShown("MessagePanel"));
 }
 
 TEST_F(Controls, KeyThreeArmsTheSkillAndTheNextClickFiresIt) {

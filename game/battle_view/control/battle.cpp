@@ -101,7 +101,8 @@ void Battle::Update() {
     BattlePlayers::Update();
     battle_panel->UpdateBattlePanel();
     AchieveAnimation::UpdateFightAchieve();
-    if (BattlePlayers::me) ReadInput();
+    // Over the end screens a held throw or a key would order nothing and could only raise a notice.
+    if (BattlePlayers::me && !is_end) ReadInput();
 }
 
 bool Battle::AwaitReadiness() {
