@@ -4,6 +4,7 @@
 #include "engine/ui/grid.h"
 #include "engine/ui/hit_area.h"
 #include "engine/ui/label.h"
+#include "engine/ui/narrow.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/popup_list.h"
 #include "engine/ui/progress_bar.h"
@@ -18,9 +19,9 @@
 namespace engine::ui {
 
 void RegisterComponents() {
-    Templates::Register<Anchor, Button, Grid, HitBox, HitCircle, Label, Panel, PopupList, ProgressBar, Root,
-                        ScrollView, Slider, Solid, Sprite, TextInput, Texture, TweenAlpha, TweenPosition,
-                        TweenScale, Widget>();
+    Templates::Register<Anchor, Button, Grid, HitBox, HitCircle, Label, Narrow, Panel, PopupList, ProgressBar,
+                        Root, ScrollView, Slider, Solid, Sprite, TextInput, Texture, TweenAlpha,
+                        TweenPosition, TweenScale, Widget>();
 }
 
 }  // namespace engine::ui
