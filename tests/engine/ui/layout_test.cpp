@@ -1,4 +1,5 @@
 #include "engine/ui/grid.h"
+#include "engine/ui/hit_area.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/tween.h"
 #include "engine/ui/widget.h"
@@ -30,6 +31,33 @@ TEST_F(LayoutTest, AnchorsFollowTheScreenAndOtherwiseLeaveTheirObjectAlone) {
     EXPECT_EQ(corner.local_position(), Vec3(710, 520, 0));
     EXPECT_EQ(corner.local_scale(), Vec3(0.75f));
     EXPECT_EQ(screen.Child("bar/end").position(), Vec3(700, -515, 0));
+}
+
+TEST_F(LayoutTest, ANarrowScreenSwapsInTheSecondArrangementAndAWideOneRestoresTheFirst) {
+    Object& card = Build(R"({"name": "card", "position": [10, 20], "Widget": {"size": [240, 240]},
+        "Panel": {"size": [240, 240]}, "HitBox": {"size": [260, 280], "center": [0, -60]},
+        "Narrow": {"below": 1600, "position": [-30, 40], "size": [600, 88],
+                   "clip": {"size": [600, 88], "center": [250, 0]}, "hit_box": {"size": [600, 88], "center": [250, 0]}}})")
+                       .Child("card");
+    const auto expect = [&](Vec3 position, Vec2 size, Vec2 clip_center, Vec2 hit_center) {
+        EXPECT_EQ(card.local_position(), position);
+        EXPECT_EQ(card.Get<Widget>().size(), size);
+        EXPECT_EQ(card.Get<Panel>().size(), size);
+        EXPECT_EQ(card.Get<Panel>().clip_center(), clip_center);
+        EXPECT_EQ(card.Get<HitBox>().center(), hit_center);
+    };
+    expect({10, 20, 0}, {240, 240}, {0, 0}, {0, -60});
+    EXPECT_EQ(card.Get<HitBox>().size(), Vec2(260, 280));
+
+    Screen::Resize(800, 600);
+    Step();
+    expect({-30, 40, 0}, {600, 88}, {250, 0}, {250, 0});
+    EXPECT_EQ(card.Get<HitBox>().size(), Vec2(600, 88));
+
+    Screen::Resize(1920, 1080);
+    Step();
+    expect({10, 20, 0}, {240, 240}, {0, 0}, {0, -60});
+    EXPECT_EQ(card.Get<HitBox>().size(), Vec2(260, 280));
 }
 
 TEST_F(LayoutTest, AGridPlacesItsActiveChildrenOnRequest) {
