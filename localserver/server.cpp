@@ -64,6 +64,10 @@ Statistics Server::statistics() const {
 
 void Server::CatchUp() { running_->loop.CatchUp(); }
 
+void Server::HoldReplies(bool held) {
+    running_->loop.Invoke([this, held] { running_->services->sessions.Hold(held); });
+}
+
 void Server::DropConnections() {
     running_->loop.Invoke([this] { running_->services->sessions.CloseAll(); });
 }

@@ -30,6 +30,9 @@ public:
 
     /// Waits until it has answered the requests that have reached its game sockets.
     void CatchUp();
+    /// While held, every answer and notice on the TCP links waits, as behind a stalled network; releasing
+    /// sends them in their order.
+    void HoldReplies(bool held);
     /// Closes every TCP connection, as a failing network would.
     void DropConnections();
     /// Finishes every running battle at the frame it has reached, with results and rewards as usual.

@@ -22,9 +22,19 @@ SessionId Sessions::SessionOf(std::uint64_t guid) const {
 }
 
 void Sessions::Flush() {
+    if (held_) {
+        kept_ = outbox_.size();
+        return;
+    }
+    kept_ = 0;
     for (auto& [id, frame] : std::exchange(outbox_, {})) {
         if (IsOpen(id)) sessions_.at(id).stream->Send(std::move(frame));
     }
+}
+
+void Sessions::Hold(bool held) {
+    held_ = held;
+    Flush();
 }
 
 void Sessions::CloseAll() {

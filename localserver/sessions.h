@@ -37,7 +37,12 @@ public:
     /// Holds a frame back until `Flush`. Frames for a session that is gone are dropped.
     void Queue(SessionId id, std::string frame) { outbox_.emplace_back(id, std::move(frame)); }
     void Flush();
-    void DiscardQueued() { outbox_.clear(); }
+    /// Drops what was queued since the last `Flush`.
+    void DiscardQueued() {
+        outbox_.erase(outbox_.begin() + static_cast<std::ptrdiff_t>(kept_), outbox_.end());
+    }
+    /// While held, `Flush` keeps every frame back, in order, until the hold is released.
+    void Hold(bool held);
 
     void CloseAll();
 
@@ -56,6 +61,8 @@ private:
     SessionId last_id_ = 0;
     std::map<SessionId, Session> sessions_;
     std::vector<std::pair<SessionId, std::string>> outbox_;
+    bool held_ = false;
+    std::size_t kept_ = 0;  ///< Frames at the front of the outbox that a hold keeps back.
     engine::io::TcpListener listener_;
 };
 
