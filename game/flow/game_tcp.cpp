@@ -34,6 +34,7 @@ void GameTcp::ReConnect() {
 
 bool GameTcp::Open() {
     self_dis_ = false;
+    ++links_;
     return LuaHelper::GetNetManager()->Connect(kGameLink, ip_, port_);
 }
 

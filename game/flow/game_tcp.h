@@ -24,6 +24,8 @@ public:
     static void Disconnect();
     /// True from the moment a connect starts.
     static bool Isconnect();
+    /// Counts the connects started. A request's answer can only come on the connection it went out on.
+    static int Links() { return links_; }
 
     /// With `replies`, the screen is masked with `text` until one of them or an error arrives or time runs
     /// out: `GameTcp::Send(opclient_t::CMSG_POST_GET, request, {opclient_t::SMSG_POST_GET})`.
@@ -45,6 +47,7 @@ private:
 
     static inline bool self_dis_ = false;  ///< We closed the link ourselves, so its end is no news.
     static inline bool reconnect_ = false;
+    static inline int links_ = 0;
     static inline std::string ip_;
     static inline int port_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/records/role.pb.h"
 #include "game/shell/map_manager.h"
+#include "localserver/server.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
 #include "tests/driver/server_push.h"
@@ -54,6 +55,22 @@ protected:
         game().StepSeconds(0.5f);
         game().Click(kAchievement + "/ok_btn");
     }
+    /// OKs each pop-up in turn; then no further claim comes, and signing in again shows the same points.
+    void AcknowledgeInTurn(std::initializer_list<int> achievements, int points) {
+        for (const int achievement : achievements) Acknowledge(achievement);
+        ExpectNoClaim();
+        EXPECT_EQ(self::player->achieve_point(), points);
+        LaunchToHall();
+        EXPECT_EQ(self::player->achieve_point(), points);
+    }
+    /// Claims the achievement from a server that keeps its answers back until told, and dismisses the
+    /// time-out.
+    void ClaimAndTimeOut(int achievement) {
+        game().application().server().HoldReplies(true);
+        AchieveAnimation::AddHallAchieve(achievement, false);
+        game().StepSeconds(GameTcp::kDefaultWaitSeconds + 1);
+        game().Click("SelectPanel/single_panel/single");
+    }
     void ExpectNoClaim() {
         game().Step(5);
         EXPECT_FALSE(game().IsShown("MaskPanel") || game().IsShown(kAchievement));
@@ -86,13 +103,7 @@ TEST_F(PopUps, ALevelUpComesFirstAndThenEachAchievementInTurn) {
     HallPanel::ShowTip();
     game().StepSeconds(1);
     EXPECT_EQ(self::player->achieve_point(), 10) << "the second waits for the OK";
-    Acknowledge(kLevel5);
-    Acknowledge(kLevel15);
-    ExpectNoClaim();
-    EXPECT_EQ(self::player->achieve_point(), 30);
-
-    LaunchToHall();
-    EXPECT_EQ(self::player->achieve_point(), 30);
+    AcknowledgeInTurn({kLevel5, kLevel15}, 30);
 }
 
 TEST_F(PopUps, RewardsHoldTheAchievementsBack) {
@@ -119,6 +130,24 @@ TEST_F(PopUps, ARefusedOrUnansweredClaimDoesNotBlockLaterOnes) {
     AchieveAnimation::AddHallAchieve(kLevel15, false);
     Acknowledge(kLevel15);
     EXPECT_EQ(self::player->achieve_point(), 30);
+}
+
+TEST_F(PopUps, AGrantThatComesAfterItsTimeOutIsBookedForItsOwnClaim) {
+    SetLevel(15);
+    ClaimAndTimeOut(kLevel5);
+    AchieveAnimation::AddHallAchieve(kLevel15, false);
+    game().Step(5);
+    game().application().server().HoldReplies(false);
+    AcknowledgeInTurn({kLevel5, kLevel15}, 30);
+}
+
+TEST_F(PopUps, ARefusalThatComesAfterItsTimeOutLetsTheNextClaimGo) {
+    SetLevel(15);
+    ClaimAndTimeOut(kLevel30);
+    AchieveAnimation::AddHallAchieve(kLevel5, false);
+    game().application().server().HoldReplies(false);
+    Acknowledge(kLevel5);
+    EXPECT_EQ(self::player->achieve_point(), 10);
 }
 
 TEST_F(PopUps, AnotherRequestsErrorDoesNotMixUpTwoClaims) {

@@ -47,7 +47,11 @@ void AchieveAnimation::CheckHallAchieve(std::optional<bool> status) {
     if (!Instance || (status.has_value() && held)) return;
     // The claim can wait. Its time-out would take the place of the only dialog that offers to reconnect.
     if (!GameTcp::Isconnect()) return;
-    if (!Instance->hall_achieve_state && !Instance->hall_achieve_list.empty()) Instance->CMSG_ACHIEVE();
+    // A later claim could not be answered before the one still awaiting its answer, and would be taken for
+    // it.
+    if (Instance->hall_achieve_state || Instance->AwaitsAnswer() || Instance->hall_achieve_list.empty())
+        return;
+    Instance->CMSG_ACHIEVE();
 }
 
 void AchieveAnimation::SetDelayStatus(bool status) {
@@ -67,6 +71,7 @@ int AchieveAnimation::GetCurrentAchieveLevel() {
 void AchieveAnimation::CMSG_ACHIEVE() {
     hall_achieve_state = true;
     send_achieve = hall_achieve_list.front();
+    send_link_ = GameTcp::Links();
     hall_achieve_list.pop_front();
 
     protocol::game::cmsg_achieve request;
@@ -79,9 +84,15 @@ void AchieveAnimation::CMSG_ACHIEVE() {
     AddTimer(kTimeOutTimer, give_up, GameTcp::kDefaultWaitSeconds);
 }
 
+bool AchieveAnimation::AwaitsAnswer() {
+    if (send_link_ != GameTcp::Links()) send_achieve.reset();
+    return send_achieve.has_value();
+}
+
 void AchieveAnimation::SMSG_ACHIEVE() {
     Log::Info("AchieveAnimation11");
-    if (!send_achieve) return;
+    if (!AwaitsAnswer()) return;
+    RemoveTimer(kResumeTimer);
     const int id = *std::exchange(send_achieve, std::nullopt);
     OpenHallAchieve(id, GetCurrentAchieveLevel(), self::player->achieve_point());
     rules::ClaimAchievement(*self::player, id);
@@ -89,11 +100,13 @@ void AchieveAnimation::SMSG_ACHIEVE() {
 }
 
 void AchieveAnimation::SMSG_ERROR() {
-    if (!IsClaiming()) return;
+    // Also after the time-out: a late refusal must not leave the claim awaiting an answer for good.
+    if (!AwaitsAnswer()) return;
     hall_achieve_state = false;
     // An error does not say which request it refuses. If it was another's, the grant is right behind it, and
-    // must not be taken for that of the next claim.
-    const auto resume = [] {
+    // must not be taken for that of the next claim. So the claim awaits it a moment longer.
+    const auto resume = [this] {
+        send_achieve.reset();
         if (IsInHall()) CheckHallAchieve(false);
     };
     AddTimer(kResumeTimer, resume, kResumeDelay);

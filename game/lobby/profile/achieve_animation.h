@@ -47,6 +47,8 @@ private:
     void SMSG_ACHIEVE();
     void SMSG_ERROR();
     bool IsClaiming() const { return hall_achieve_state && !hall_achieve_obj; }
+    /// Whether a claim sent on the link in use has had neither its grant nor its refusal.
+    bool AwaitsAnswer();
     void OpenHallAchieve(int achieve_id, int level, int points);
     void CloseHallAchieve();
 
@@ -54,7 +56,10 @@ private:
     /// From the claim until the OK, the refusal or the time-out.
     bool hall_achieve_state = false;
     bool hall_delay_status = false;
-    std::optional<int> send_achieve;  ///< The latest claim, until it is granted.
+    /// The claim awaiting its answer, which may come after the time-out. The link keeps its order and the
+    /// server answers each claim once, with the grant or an error, so the next of these is this claim's.
+    std::optional<int> send_achieve;
+    int send_link_ = 0;  ///< The connection that the claim went out on; a new one never brings its answer.
     Ref<Object> hall_achieve_obj;
     std::optional<AchieveLevelBar> level_bar_;
     std::deque<FightToast> fightQueue;
