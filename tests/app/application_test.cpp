@@ -119,6 +119,7 @@ private:
 };
 
 TEST_F(ApplicationTest, APanelHearsMessagesUntilTheMomentItCloses) {
+    Inbox::heard.clear();
     assets_.Write("ui/Prefab/Inbox.json", R"({"Panel": {}})");
     GUIRoot::Register<Inbox>("Inbox");
     Launch().Step();
