@@ -16,6 +16,7 @@ namespace {
 using namespace game;
 using testing::ElementsAre;
 using testing::EndsWith;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
 
@@ -170,6 +171,19 @@ TEST_F(Hud, SpecialSkillsNeedEnergyExceptToLeaveTheSnowman) {
     game().TapKey(engine::Key::k1);
     game().WaitUntil(
         "the child again", [&] { return !me.is_xueren; }, 2);
+}
+
+TEST_F(Hud, BlockingARobotIsRefusedAndSaysSo) {
+    Enter();
+    Object& button = Object::Create("black_list", hud().object());
+    Object::Create(std::to_string(kMaxRobotNumber), button);
+    const std::vector<uint64_t> blocked = self::black_guids;
+    hud().OnClick(button);
+    game().Wait("MessagePanel", 1);
+    EXPECT_THAT(Toast(), HasSubstr("cannot"));
+    EXPECT_FALSE(button.active());
+    game().StepSeconds(0.5f);
+    EXPECT_EQ(self::black_guids, blocked);
 }
 
 TEST_F(Hud, AQualityChoiceAppliesOnlyWhenConfirmed) {
