@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <set>
+#include <utility>
 
 #include "engine/ui/probe.h"
 #include "game/battle_view/control/battle.h"
@@ -193,6 +194,18 @@ TEST_F(Growth, ThePageSplitsAttributesIntoBaseAndBonus) {
     EXPECT_THAT(Text(rows + "attr_5/valueLabel"), HasSubstr("[-][ff0000]-"));
     game().Click("BattlePanel/JobLines_panel/close_btn");
     EXPECT_FALSE(Shows("JobLines_panel"));
+
+    // The sign of the role's sex, which a value outside the two leaves as it was.
+    int& sex = const_cast<t_role&>(*me().t_role).sex;
+    const int own_sex = std::exchange(sex, 1);
+    const Sprite& sign = hud().Get<Sprite>("JobLines_panel/ContentBlock/rightBlock/sxPanel/character/sex");
+    game().Click("BattlePanel/bottomright/jkb");
+    EXPECT_EQ(sign.sprite_name(), "ui_wjxx_nv");
+    game().Click("BattlePanel/bottomright/jkb");
+    sex = 2;
+    game().Click("BattlePanel/bottomright/jkb");
+    EXPECT_EQ(sign.sprite_name(), "ui_wjxx_nv");
+    sex = own_sex;
 }
 
 TEST_F(Growth, StatesDrainInARowAndOnlyOnesOwnBlindnessDarkens) {

@@ -18,6 +18,9 @@ constexpr Vec3 kDefaultHeadPosition{-416, 66, 0};
 constexpr int kTalentPitch = 90;
 constexpr float kTalentY = -7;
 
+/// `t_role::sex`.
+enum : int { kBoy = 0, kGirl = 1 };
+
 /// Ranges and speeds are shown in hundreds of world units.
 constexpr int kShownUnit = 100;
 
@@ -75,7 +78,9 @@ void TalentPage::ShowRole(const t_role& role) {
 
     const auto owned = self::get_role_id(role.id);
     UpdateLevelStar(character, owned ? owned->level() : 0, false);
-    character.Get<Sprite>("sex").SetSprite(role.sex == 1 ? "ui_wjxx_nv" : "ui_wjxx_nan");
+    // Any other value leaves whichever sign the page already shows.
+    if (role.sex == kGirl || role.sex == kBoy)
+        character.Get<Sprite>("sex").SetSprite(role.sex == kGirl ? "ui_wjxx_nv" : "ui_wjxx_nan");
     character.Get<Label>("name").SetText(role.name);
     IconPanel::InitQualityLabel(character.Get<Label>("name"), role.color % 10);
     character.Get<Label>("desc").SetText(role.desc);
