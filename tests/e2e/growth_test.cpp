@@ -82,6 +82,22 @@ TEST_F(Growth, ButtonsShowEnergyCooldownAndTheSnowmansTime) {
     EXPECT_FALSE(Shows("bottomright/sskill/Sprite/lq"));
 }
 
+TEST_F(Growth, ASkillThatCostsNothingAndNeverCoolsShowsFullAndReady) {
+    t_skill& sprint = const_cast<t_skill&>(*Config::get_t_skill(skill_ids::kSprint, 1));
+    const t_skill before = sprint;
+    sprint.cd = 0;
+    sprint.cost = 0;
+    me().player.cost = 0;
+    game().TapKey(Key::k2);
+    Settle();
+    ASSERT_TRUE(me().cooldown_stamp(skill_ids::kSprint));
+    EXPECT_EQ(FillOf("bottomright/sskill_2/Sprite/pow"), 1);
+    EXPECT_FALSE(Shows("bottomright/sskill_2/Sprite/mask"));
+    EXPECT_FALSE(Shows("bottomright/sskill_2/cd"));
+    EXPECT_EQ(hud().Get<Label>("bottomright/sskill_2/cd/text").text(), "0");
+    sprint = before;
+}
+
 TEST_F(Growth, TheWheelShowsASkillFromItsArrivalToItsUse) {
     const Sprite& icon = hud().Get<Sprite>("bottomright/jskill/di/icon");
     const HitCircle& area = hud().Get<HitCircle>("bottomright/jskill");
