@@ -9,7 +9,6 @@
 #include "engine/desktop/browser.h"
 #include "engine/desktop/image_codec.h"
 #include "game/battle/battle_players.h"
-#include "game/data/tables/config.h"
 #include "game/flow/state.h"
 #include "game/net/network_manager.h"
 #include "game/shell/app_facade.h"
@@ -29,12 +28,9 @@ engine::io::DeviceOptions DeviceOptionsOf(const Options& options) {
             .use_keyring = options.use_keyring};
 }
 
-/// The server answers from the tables as they are now: one left loaded by an earlier launch in this process
-/// may no longer match the files, and a bad table must stop this start-up as it stopped the first.
 std::unique_ptr<localserver::Server> StartServer(localserver::Settings settings,
                                                  const std::string& data_dir) {
     if (settings.data_dir.empty()) settings.data_dir = data_dir + "server";
-    game::Config::Init();
     return std::make_unique<localserver::Server>(std::move(settings));
 }
 
