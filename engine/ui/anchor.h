@@ -15,6 +15,14 @@ class Anchor : public Component {
 public:
     static constexpr std::string_view kTypeName = "Anchor";
 
+    /// From the landmark to the object; the node's own position until changed.
+    Vec2 offset() const { return offset_; }
+    void SetOffset(Vec2 offset) {
+        offset_ = offset;
+        followed_.reset();
+        Follow();
+    }
+
     void Load(const Data& data) override;
 
 private:

@@ -5,7 +5,9 @@
 #include <set>
 #include <utility>
 
+#include "engine/ui/hit_area.h"
 #include "engine/ui/probe.h"
+#include "engine/ui/widget.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/hud/battle_panel.h"
 #include "game/battle_view/hud/skill_buttons.h"
@@ -29,6 +31,13 @@ using testing::Pair;
 class Growth : public GameTest {
 protected:
     Growth() : stage_(LaunchToHall(), BattleStage::kOfflineSingle) {}
+    Growth(int width, int height) : stage_(LaunchAt(width, height), BattleStage::kOfflineSingle) {}
+
+    Driver& LaunchAt(int width, int height) {
+        options_.width = width;
+        options_.height = height;
+        return LaunchToHall();
+    }
 
     static BattlePanel& hud() { return *Battle::battle_panel; }
     static BattleAnimalPlayer& me() { return *BattlePlayers::me; }
@@ -160,8 +169,54 @@ TEST_F(Growth, TalentsRollWithTheWorldAndArePickedByClickOrKey) {
     PickTalent(game(), number == 1 ? Key::k1 : Key::k3);
     game().StepSeconds(1);
     EXPECT_FALSE(Shows("Bottom/talent_panel"));
-    EXPECT_THAT(Row("Bottom/foodsIcon"), ElementsAre(Pair(std::to_string(std::min(first, second)), -56),
-                                                     Pair(std::to_string(std::max(first, second)), 56)));
+    EXPECT_THAT(Row("Bottom/foodsIcon"), ElementsAre(Pair(std::to_string(std::min(first, second)), -48),
+                                                     Pair(std::to_string(std::max(first, second)), 48)));
+}
+
+class GrowthAtFourToThree : public Growth {
+protected:
+    GrowthAtFourToThree() : Growth(1440, 1080) {}
+};
+
+TEST_F(GrowthAtFourToThree, EveryTalentOwnedWrapsTheRowAtFullSizeBelowTheOffer) {
+    for (const auto& [id, talent] : Config::t_talents) {
+        me().player.talent_id.push_back(id);
+        me().player.talent_level.push_back(std::max(1, talent.max_level - 1));
+    }
+    GainLevels(2);
+    AwaitTalents(game());
+    PickTalent(game(), Key::k1);
+    game().StepSeconds(1.5f);
+    AwaitTalents(game());
+
+    const auto in_interface = [](const Object& object, const ui::Rect& area) {
+        return ui::ToInterface(object, area);
+    };
+    std::vector<ui::Rect> targets;
+    for (const Ref<Object>& ball : hud().Child("Bottom/foodsIcon").children()) {
+        if (!ball->active()) continue;
+        const ui::Rect drawn = in_interface(*ball, *ui::AreaOf(*ball));
+        EXPECT_GE(drawn.size().x, 88) << ball->name();
+        EXPECT_GE(drawn.size().y, 88) << ball->name();
+        targets.push_back(in_interface(*ball, ball->Get<HitBox>().bounds()));
+    }
+    ASSERT_EQ(targets.size(), Config::t_talents.size());
+    for (size_t i = 0; i < targets.size(); ++i) {
+        for (size_t j = i + 1; j < targets.size(); ++j) {
+            EXPECT_TRUE(targets[i].Intersection(targets[j]).empty()) << "targets " << i << " and " << j;
+        }
+    }
+    std::vector<std::string> neighbours = {"bottomleft/move", "bottomleft/exp", "bottomleft/level",
+                                           "bottomright/sskill", "bottomright/sskill_2"};
+    for (int number = 1; number <= 3; ++number) neighbours.push_back(Card(number));
+    for (const std::string& path : neighbours) {
+        const Object& neighbour = hud().Child(path);
+        const Ref<ui::HitArea> box = neighbour.GetComponent<ui::HitArea>();
+        const std::optional<ui::Rect> area = box ? box->bounds() : ui::AreaOf(neighbour);
+        ASSERT_TRUE(area) << path;
+        const ui::Rect around = in_interface(neighbour, *area);
+        for (const ui::Rect& target : targets) EXPECT_TRUE(target.Intersection(around).empty()) << path;
+    }
 }
 
 TEST_F(Growth, TheRollOffersWhatIsLeftToLearn) {

@@ -110,6 +110,8 @@ public:
 
     void ShowTalentPanel();
     void HideTalentPanel();
+    /// Raises the talent offer by that much, to clear the rows of owned talents.
+    void LiftTalentPanel(float height);
     void HideTalentPage();
     /// The world has applied the local player's pick; only one made on this display flies.
     void TalentFly(int change_talent_id);

@@ -27,18 +27,20 @@ void BattlePanel::InitSkills() {
 
 void BattlePanel::ResetGrowth() {
     const BattleAnimalPlayer& me = *BattlePlayers::me;
+    talent_balls_->Show(OwnedTalents(me.player));
     if (me.player.talent_point < 1) {
         HideTalentPanel();
     } else {
         ShowTalentPanel();
     }
-    talent_balls_->Show(OwnedTalents(me.player));
     exp_bar_->Reset(me.player.level, me.get_exp_per());
 }
 
 void BattlePanel::ShowTalentPanel() { talent_roll_->ShowTalentPanel(); }
 
 void BattlePanel::HideTalentPanel() { talent_roll_->HideTalentPanel(); }
+
+void BattlePanel::LiftTalentPanel(float height) { talent_roll_->Lift(height); }
 
 void BattlePanel::HideTalentPage() {
     talent_page_->CloseTalentDetailInfo();

@@ -86,7 +86,7 @@ void FlightEffects::AddMainSkill(int ps) {
 
 void FlightEffects::TalentFly(int talent_id, const Object& card) {
     const TalentLevels owned = OwnedTalents(BattlePlayers::me->player);
-    const Vec2 slot = player_.HudPoint(balls_.row(), TalentBalls::SlotOf(owned, talent_id));
+    const Vec2 slot = player_.HudPoint(balls_.row(), balls_.SlotOf(owned, talent_id));
     player_.Fly({FlightIcon::kTalent, player_.HudPoint(card), slot}, [this, owned] { balls_.Show(owned); });
 }
 

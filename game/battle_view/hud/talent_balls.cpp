@@ -7,12 +7,6 @@
 #include "game/shell/prelude.h"
 
 namespace game {
-namespace {
-
-constexpr float kPitch = 112;
-constexpr float kLargestScale = 0.8f;
-
-}  // namespace
 
 TalentBalls::TalentBalls(BattlePanel& hud)
     : hud_(hud),
@@ -26,15 +20,27 @@ void TalentBalls::Show(const TalentLevels& owned) {
         ball.Get<Label>("sprite/num").SetText(std::to_string(level));
     }
     for (const auto& [id, ball] : talent_ball_pools_) ball->SetActive(owned.contains(id));
-    if (owned.empty()) return;
-    const float fitting_scale = row().Get<Widget>().size().x / (kPitch * owned.size());
-    row().SetLocalScale(Vec3(std::min(kLargestScale, fitting_scale)));
+    hud_.LiftTalentPanel(pitch() * static_cast<float>(RowsFor(static_cast<int>(owned.size())) - 1));
 }
 
-Vec2 TalentBalls::SlotOf(const TalentLevels& owned, int talent_id) {
-    const auto index = std::distance(owned.begin(), owned.find(talent_id));
-    return {kPitch * (index - (std::ssize(owned) - 1) / 2.0f), 0};
+int TalentBalls::RowsFor(int count) const {
+    const int fitting = std::max(1, static_cast<int>(row().Get<Widget>().size().x / pitch()));
+    return std::max(1, (count + fitting - 1) / fitting);
 }
+
+Vec2 TalentBalls::SlotOf(const TalentLevels& owned, int talent_id) const {
+    const int count = static_cast<int>(owned.size());
+    const int index = static_cast<int>(std::distance(owned.begin(), owned.find(talent_id)));
+    // The rows are filled as evenly as they can be, the first along the bottom, so that the top one is never
+    // a lone ball.
+    const int rows = RowsFor(count);
+    const int per_row = (count + rows - 1) / rows;
+    const int line = index / per_row;
+    const int in_line = std::min(per_row, count - line * per_row);
+    return {pitch() * (index % per_row - (in_line - 1) / 2.0f), pitch() * line};
+}
+
+float TalentBalls::pitch() const { return talentBall_res_->Get<HitBox>().size().x; }
 
 Object& TalentBalls::GetTalentBallByID(int talent_ball_id) {
     Ref<Object>& ball = talent_ball_pools_[talent_ball_id];

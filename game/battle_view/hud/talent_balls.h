@@ -14,12 +14,17 @@ class TalentBalls {
 public:
     explicit TalentBalls(BattlePanel& hud);
 
-    /// Shows exactly these, centred and by rising id.
+    /// Shows exactly these, centred and by rising id. Balls never shrink: where one row would not hold them
+    /// all, they wrap into rows above it.
     void Show(const TalentLevels& owned);
 
     Object& row() const { return *talentBall_panel_; }
     /// Where in the row the talent's ball goes.
-    static Vec2 SlotOf(const TalentLevels& owned, int talent_id);
+    Vec2 SlotOf(const TalentLevels& owned, int talent_id) const;
+    /// How many rows that many balls take.
+    int RowsFor(int count) const;
+    /// From one ball to the next: a ball's touch target, so that targets abut but never overlap.
+    float pitch() const;
 
 private:
     /// Makes the ball on first use.

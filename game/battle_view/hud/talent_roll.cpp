@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/parse_number.h"
+#include "engine/ui/anchor.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/hud/battle_panel.h"
@@ -41,7 +42,9 @@ std::vector<const t_talent*> Candidates() {
 TalentRoll::TalentRoll(BattlePanel& hud)
     : hud_(hud),
       talent_show_panel_(hud.Child("Bottom/talent_panel")),
-      talent_title_panel_(hud.Child("Bottom/talent_title")) {
+      talent_title_panel_(hud.Child("Bottom/talent_title")),
+      panel_offset_(talent_show_panel_->Get<engine::ui::Anchor>().offset()),
+      title_offset_(talent_title_panel_->Get<engine::ui::Anchor>().offset()) {
     for (const char* area : kAreas) {
         hud.OnClick(talent_show_panel_->Child(area).Child(kOffer), [this](Object& card) { Pick(card); });
     }
@@ -55,6 +58,11 @@ void TalentRoll::ShowTalentPanel() {
     talent_title_panel_->SetActive(false);
     hud_.AddRepeatTimer(
         kTimer, [this] { RollObj(); }, kFirstStepSeconds, kStepSeconds);
+}
+
+void TalentRoll::Lift(float height) {
+    talent_show_panel_->Get<engine::ui::Anchor>().SetOffset(panel_offset_ + Vec2(0, height));
+    talent_title_panel_->Get<engine::ui::Anchor>().SetOffset(title_offset_ + Vec2(0, height));
 }
 
 void TalentRoll::HideTalentPanel() {

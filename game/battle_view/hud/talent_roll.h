@@ -20,6 +20,8 @@ public:
     void ShowTalentPanel();
     /// A running roll goes on unseen.
     void HideTalentPanel();
+    /// Raises the offer by that much above its usual place, to clear a taller row of talents.
+    void Lift(float height);
     /// Picks the card of that number, "1" to "3", if the reels have stopped.
     void PickByKey(const std::string& number);
     /// The card from which the talent was picked first, now that the world has applied that pick.
@@ -55,6 +57,9 @@ private:
     BattlePanel& hud_;
     Ref<Object> talent_show_panel_;
     Ref<Object> talent_title_panel_;
+    /// Where the template puts the offer, before any lift.
+    Vec2 panel_offset_;
+    Vec2 title_offset_;
     std::optional<roll_task> roll_process;
     std::vector<talent_ck_msg> talent_time_list;
 };
