@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "game/data/tables/config.h"
 #include "tests/driver/battle_controls.h"
 #include "tests/driver/game_test.h"
 
@@ -51,6 +54,25 @@ TEST_F(Tour, Talents) {
 
     game().Click("BattlePanel/bottomright/jkb");
     Shot("talents_page");
+    game().Click("BattlePanel/JobLines_panel/close_btn");
+
+    // With every talent owned the row wraps, and the offer has to clear it.
+    game::battle_player& player = stage.me().player;
+    for (const auto& [id, talent] : game::Config::t_talents) {
+        if (std::ranges::find(player.talent_id, id) != player.talent_id.end()) continue;
+        player.talent_id.push_back(id);
+        player.talent_level.push_back(std::max(1, talent.max_level - 1));
+    }
+    GainLevels(2);
+    AwaitTalents(game());
+    PickTalent(game(), Key::k1);
+    game().StepSeconds(1.5f);
+    AwaitTalents(game());
+    Shot("talents_all_offered");
+    PickTalent(game(), Key::k1);
+    Shot("talents_all", 1.5f);
+    game().Click("BattlePanel/bottomright/jkb");
+    Shot("talents_page_all");
     game().Click("BattlePanel/JobLines_panel/close_btn");
 
     stage.me().add_buff(kBlinded);

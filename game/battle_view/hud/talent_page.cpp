@@ -15,8 +15,6 @@ namespace game {
 namespace {
 
 constexpr Vec3 kDefaultHeadPosition{-416, 66, 0};
-constexpr int kTalentPitch = 90;
-constexpr float kTalentY = -7;
 
 /// `t_role::sex`.
 enum : int { kBoy = 0, kGirl = 1 };
@@ -94,7 +92,6 @@ void TalentPage::ShowTalents(const battle_player& player) {
         const t_talent* talent = Config::get_t_talent(player.talent_id[k]);
         if (!talent) continue;
         Object& entry = talent_sx_preb_->Clone(row);
-        entry.SetLocalPosition({kTalentPitch * k - kTalentPitch * (count + 1) / 2, kTalentY, 0});
         entry.Get<Label>("level").SetText(std::to_string(player.talent_level.at(k)));
         Object& icon = entry.Child("icon_p");
         IconPanel::SetIcon(icon.Get<Sprite>("iconbg"), talent->icon);
@@ -102,6 +99,7 @@ void TalentPage::ShowTalents(const battle_player& player) {
         BindTalentTip(hud_, icon, talent->id, true);
         entry.SetActive(true);
     }
+    row.Get<Grid>().Reposition();
 }
 
 void TalentPage::ShowAttributes(const BattleAnimalPlayer& me) {
