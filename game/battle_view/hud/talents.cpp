@@ -3,7 +3,8 @@
 #include <fmt/core.h>
 
 #include <algorithm>
-#include <initializer_list>
+#include <array>
+#include <span>
 
 #include "engine/core/replace_all.h"
 #include "game/battle/battle_operation.h"
@@ -19,7 +20,7 @@ constexpr int kFractionalTalent = 3;
 
 /// Draws from all the candidates until one is not among `taken`; none when every candidate is.
 const t_talent* DrawOther(const std::vector<const t_talent*>& candidates,
-                          std::initializer_list<const t_talent*> taken) {
+                          std::span<const t_talent* const> taken) {
     if (candidates.size() <= taken.size()) return nullptr;
     for (;;) {
         const t_talent* drawn = candidates[BattleOperation::random(0, std::ssize(candidates))];
@@ -49,15 +50,13 @@ std::vector<const t_talent*> TalentCandidates(const battle_player& player) {
 
 std::vector<TalentReel> DrawTalentReels(const std::vector<const t_talent*>& candidates) {
     std::vector<const t_talent*> offers;
-    while (offers.size() < std::min(kOffers, candidates.size())) {
-        const t_talent* drawn = candidates[BattleOperation::random(0, std::ssize(candidates))];
-        if (std::ranges::find(offers, drawn) == offers.end()) offers.push_back(drawn);
-    }
+    while (offers.size() < std::min(kOffers, candidates.size()))
+        offers.push_back(DrawOther(candidates, offers));
     // Offers first, then each reel's decoys in turn: one position of the sequence gives one roll.
     std::vector<TalentReel> reels;
     for (const t_talent* offer : offers) {
-        const t_talent* above = DrawOther(candidates, {offer});
-        const t_talent* below = above ? DrawOther(candidates, {offer, above}) : nullptr;
+        const t_talent* above = DrawOther(candidates, std::array{offer});
+        const t_talent* below = above ? DrawOther(candidates, std::array{offer, above}) : nullptr;
         reels.push_back({above ? above : offer, offer, below ? below : offer});
     }
     return reels;
