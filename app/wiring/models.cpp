@@ -1,7 +1,7 @@
 // The components of character models and pooled effects.
 
 #include "engine/core/templates.h"
-#include "game/battle_view/models/objyh.h"
+#include "game/battle_view/models/offscreen_effect.h"
 #include "game/battle_view/models/unit.h"
 #include "game/shell/shell_hooks.h"
 

@@ -7,11 +7,11 @@
 #include "game/flow/state.h"
 #include "game/net/message.h"
 #include "game/shell/app_facade.h"
+#include "game/shell/conversions.h"
 #include "game/shell/gui_root.h"
 #include "game/shell/platform.h"
 #include "game/shell/platform_config.h"
 #include "game/shell/server_clock.h"
-#include "game/shell/util.h"
 
 namespace game {
 namespace {

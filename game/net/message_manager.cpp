@@ -5,7 +5,7 @@
 #include "engine/core/time.h"
 #include "game/net/direct_net_message.h"
 #include "game/net/message.h"
-#include "game/shell/d.h"
+#include "game/shell/trace_log.h"
 
 namespace game {
 namespace {

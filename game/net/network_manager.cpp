@@ -8,7 +8,7 @@
 #include "game/net/socket_client.h"
 #include "game/net/traffic_statistics.h"
 #include "game/net/udp_socket_client.h"
-#include "game/shell/d.h"
+#include "game/shell/trace_log.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/core/guard.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "game/shell/d.h"
+#include "game/shell/trace_log.h"
 
 namespace game {
 namespace {

@@ -1,11 +1,11 @@
 #include "game/shell/b_event_listener.h"
 
 #include "engine/ui/label.h"
-#include "game/shell/d.h"
 #include "game/shell/gui_root.h"
 #include "game/shell/lua_helper.h"
 #include "game/shell/shell_hooks.h"
 #include "game/shell/timer_manager.h"
+#include "game/shell/trace_log.h"
 
 namespace game {
 

@@ -5,10 +5,10 @@
 
 #include "engine/ui/panel.h"
 #include "game/shell/b_event_listener.h"
-#include "game/shell/d.h"
 #include "game/shell/lua_helper.h"
 #include "game/shell/panel_manager.h"
 #include "game/shell/resource_manager.h"
+#include "game/shell/trace_log.h"
 
 namespace game {
 namespace {

@@ -5,11 +5,11 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/scene/camera.h"
+#include "game/shell/conversions.h"
 #include "game/shell/lua_helper.h"
 #include "game/shell/panel_manager.h"
 #include "game/shell/resource_manager.h"
 #include "game/shell/shell_hooks.h"
-#include "game/shell/util.h"
 
 namespace game {
 namespace {

@@ -5,8 +5,8 @@
 #include "engine/scene/camera.h"
 #include "engine/ui/root.h"
 #include "engine/ui/scroll_view.h"
-#include "game/shell/d.h"
 #include "game/shell/sound_manager.h"
+#include "game/shell/trace_log.h"
 
 namespace game::NavUtil {
 namespace {

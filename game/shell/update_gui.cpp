@@ -10,6 +10,7 @@
 #include "engine/ui/panel.h"
 #include "game/shell/app_facade.h"
 #include "game/shell/archive.h"
+#include "game/shell/conversions.h"
 #include "game/shell/gui_root.h"
 #include "game/shell/platform.h"
 #include "game/shell/platform_config.h"
@@ -17,7 +18,6 @@
 #include "game/shell/shell_hooks.h"
 #include "game/shell/time_util.h"
 #include "game/shell/tool_manager.h"
-#include "game/shell/util.h"
 
 namespace game {
 namespace {

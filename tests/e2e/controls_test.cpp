@@ -7,7 +7,7 @@
 #include "game/battle_view/input/battle_skill_range.h"
 #include "game/battle_view/input/joystick.h"
 #include "game/battle_view/models/pooled_effects.h"
-#include "game/shell/joy.h"
+#include "game/shell/joystick_registry.h"
 #include "game/shell/platform_config.h"
 #include "tests/driver/battle_controls.h"
 #include "tests/driver/battle_ending.h"

@@ -8,7 +8,7 @@
 #include "game/battle_view/control/skill_stick.h"
 #include "game/battle_view/input/battle_skill_range.h"
 #include "game/battle_view/input/joystick.h"
-#include "game/shell/joy.h"
+#include "game/shell/joystick_registry.h"
 
 namespace game {
 namespace {

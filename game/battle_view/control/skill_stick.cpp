@@ -13,7 +13,7 @@
 #include "game/data/tables/config.h"
 #include "game/net/message.h"
 #include "game/net/prompts.h"
-#include "game/shell/joy.h"
+#include "game/shell/joystick_registry.h"
 
 namespace game {
 namespace {

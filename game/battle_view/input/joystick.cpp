@@ -8,7 +8,7 @@
 #include "game/battle_view/input/skill_release.h"
 #include "game/data/self.h"
 #include "game/net/message.h"
-#include "game/shell/joy.h"
+#include "game/shell/joystick_registry.h"
 #include "game/shell/platform_config.h"
 #include "game/shell/prelude.h"
 

@@ -6,7 +6,7 @@
 #include "engine/scene/audio_clip.h"
 #include "engine/scene/particle_system.h"
 #include "game/battle/battle_constants.h"
-#include "game/battle_view/models/objyh.h"
+#include "game/battle_view/models/offscreen_effect.h"
 #include "game/battle_view/models/optional_content.h"
 #include "game/battle_view/models/pooled_effects.h"
 #include "game/battle_view/models/unit.h"

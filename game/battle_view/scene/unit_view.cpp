@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "game/battle/battle_players.h"
-#include "game/battle_view/models/objyh.h"
+#include "game/battle_view/models/offscreen_effect.h"
 #include "game/battle_view/models/optional_content.h"
 #include "game/battle_view/models/pooled_effects.h"
 #include "game/data/self.h"

@@ -8,9 +8,9 @@
 #include "game/lobby/hall/set_panel.h"
 #include "game/net/prompts.h"
 #include "game/net/proto/records/player.pb.h"
-#include "game/shell/d.h"
 #include "game/shell/platform_config.h"
 #include "game/shell/platform_receivers.h"
+#include "game/shell/trace_log.h"
 
 namespace game {
 namespace {

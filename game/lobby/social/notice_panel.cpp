@@ -10,7 +10,7 @@
 #include "game/net/message.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/team.pb.h"
-#include "game/shell/d.h"
+#include "game/shell/trace_log.h"
 
 namespace game {
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/io/files.h"
 #include "game/shell/archive.h"
+#include "game/shell/conversions.h"
 #include "game/shell/platform.h"
 #include "game/shell/platform_config.h"
 #include "game/shell/server_clock.h"
@@ -15,7 +16,6 @@
 #include "game/shell/shell_hooks.h"
 #include "game/shell/tool_manager.h"
 #include "game/shell/update_gui.h"
-#include "game/shell/util.h"
 #include "tests/engine/io/serving.h"
 #include "tests/game/shell/support/shell_test.h"
 

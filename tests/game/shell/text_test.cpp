@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
-#include "game/shell/d.h"
+#include "game/shell/conversions.h"
 #include "game/shell/params.h"
 #include "game/shell/share_manager.h"
 #include "game/shell/time_util.h"
 #include "game/shell/tool_manager.h"
-#include "game/shell/util.h"
+#include "game/shell/trace_log.h"
 #include "tests/support/log_capture.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/shell/d.h"
+#include "game/shell/trace_log.h"
 
 #include "engine/core/replace_all.h"
 

@@ -1,4 +1,4 @@
-#include "game/shell/util.h"
+#include "game/shell/conversions.h"
 
 #include <malloc.h>
 

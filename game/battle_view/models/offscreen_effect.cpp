@@ -1,4 +1,4 @@
-#include "game/battle_view/models/objyh.h"
+#include "game/battle_view/models/offscreen_effect.h"
 
 #include "engine/core/random.h"
 #include "engine/core/time.h"
