@@ -57,6 +57,9 @@ function(glimmock_test name)
                          PROPERTIES TIMEOUT 900)
     add_dependencies(${name} content)
     add_dependencies(tests ${name})
+    if(name MATCHES "^host_")
+        add_dependencies(launcher_tests ${name})
+    endif()
 endfunction()
 
 # glimmock_bench(<name> [FOLDERS ...] LINK <libraries>): a program that prints "name value unit" lines.
@@ -82,6 +85,8 @@ function(glimmock_add_subfolders)
 endfunction()
 
 add_custom_target(tests)
+# The launcher's tests, which the thread sanitizer runs: their test programs are named host_*.
+add_custom_target(launcher_tests)
 add_custom_target(benchmarks)
 
 # Everything that the build generates into content/.

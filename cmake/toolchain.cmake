@@ -24,6 +24,11 @@ if(GLIMMOCK_SANITIZE)
     add_link_options(${sanitizers})
 endif()
 
+if(GLIMMOCK_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+
 find_program(CCACHE ccache)
 if(CCACHE)
     # Relative paths let several checkouts share one cache.
