@@ -10,7 +10,7 @@ engine::Routine Running::Run(std::shared_ptr<Running> step) {
     if (step->state_ != RunState::None) co_return;
     step->state_ = RunState::Running;
     step->enumerator_ = FrameHub::OnStartCoroutine(Body(step, step->func_()));
-    while (FrameHub::IsRunning(step->enumerator_)) co_await engine::NextFrame();
+    while (!step->ended_ && step->state_ == RunState::Running) co_await engine::NextFrame();
     if (step->state_ == RunState::Running) step->state_ = RunState::Completed;
     step->enumerator_ = engine::RoutineId::kNone;
 }
@@ -22,6 +22,7 @@ engine::Routine Running::Body(std::shared_ptr<Running> step, engine::Routine rou
     } catch (...) {
         step->failure_ = std::current_exception();
     }
+    step->ended_ = true;
 }
 
 void Running::Cancel() {

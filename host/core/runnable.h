@@ -57,6 +57,7 @@ private:
     engine::RoutineId enumerator_ = engine::RoutineId::kNone;
     RoutineFactory func_;
     RunState state_ = RunState::None;
+    bool ended_ = false;
     std::exception_ptr failure_;
 };
 

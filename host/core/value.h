@@ -38,7 +38,12 @@ public:
     /// Holds exactly a T, or a shared pointer to a class derived from T's pointee.
     template <class T>
     bool Is() const {
-        return TryGet<T>() != nullptr || (IsSharedInstance<T>() && CastShared<T>() != nullptr);
+        if (TryGet<T>()) return true;
+        if constexpr (IsSharedInstance<T>()) {
+            return CastShared<T>() != nullptr;
+        } else {
+            return false;
+        }
     }
 
     /// The T held, or null when there is none or it is of another type.

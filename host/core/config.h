@@ -1,0 +1,118 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/assets.h"
+#include "engine/core/json_includes.h"
+#include "host/core/action.h"
+#include "host/core/client_console.h"
+#include "host/core/failures.h"
+#include "host/core/value.h"
+
+namespace Tavrin {
+
+/// Where a configuration is kept.
+enum class Localtion { Project = 2, Packaged = 4, Internal = 8, File = 16 };
+
+/// Names a configuration's place: a class declares `static constexpr PathOptions kPathOptions{...}`.
+struct PathOptions {
+    const char* filepath;
+    Localtion localtion;
+};
+
+/// A configuration that reads and writes its own text.
+class ISerializeble {
+public:
+    virtual ~ISerializeble() = default;
+    virtual std::string Serialized() = 0;
+    virtual bool Deserialized(const std::string& text) = 0;
+};
+
+/// Built-in resources live in this content folder, by file name without extension.
+inline constexpr const char* kBuiltInResources = "host/";
+
+/// The text that a file path names in the packaged content: the path itself, without its extension.
+std::optional<std::string> ReadPackagedText(const std::string& path);
+/// The file name of a path, with or without its extension.
+std::string FileNameOf(const std::string& path, bool with_extension);
+
+/// A configuration record of class T, loaded on first use from the place its PathOptions name.
+template <class T>
+class Config : public Instance {
+public:
+    /// Loads again while the last attempt found nothing.
+    static std::shared_ptr<T> instance() {
+        if (!_instance) _instance = Load();
+        return _instance;
+    }
+
+    static std::shared_ptr<T> Load() {
+        const PathOptions options = Options();
+        const std::string path = options.filepath;
+        switch (options.localtion) {
+            case Localtion::Project:
+            case Localtion::Internal:
+                return CreateConfig(
+                    engine::Assets::Read(kBuiltInResources + FileNameOf(path, false), ".json"));
+            case Localtion::Packaged:
+                return CreateConfig(ReadPackagedText(path));
+            case Localtion::File:
+                // The file store is not part of the core: nothing is found there yet.
+                return nullptr;
+        }
+        return nullptr;
+    }
+
+    /// A JSON object of the record's fields (read with nlohmann::json's from_json), or a text the record's
+    /// own Deserialized accepts.
+    static std::shared_ptr<T> CreateConfig(const std::optional<std::string>& text) {
+        if (!text) return nullptr;
+        try {
+            return std::make_shared<T>(nlohmann::json::parse(*text).template get<T>());
+        } catch (...) {
+        }
+        auto empty = std::make_shared<T>();
+        if constexpr (std::derived_from<T, ISerializeble>) {
+            if (empty->Deserialized(*text)) return empty;
+        }
+        return nullptr;
+    }
+
+    /// Writes a packaged or file configuration to its path.
+    static void Save();
+
+    void Dispose() {
+        if (_disposeable) _disposeable();
+        _instance = nullptr;
+    }
+
+    Action<void()> _disposeable;
+    static inline std::shared_ptr<T> _instance;
+
+private:
+    static PathOptions Options() {
+        if constexpr (requires { T::kPathOptions; }) {
+            return T::kPathOptions;
+        } else {
+            throw std::invalid_argument("PathOptions");
+        }
+    }
+};
+
+void WriteTextFile(const std::string& path, const std::string& text);
+
+template <class T>
+void Config<T>::Save() {
+    const PathOptions options = Options();
+    if (!_instance) return;
+    if (options.localtion != Localtion::Packaged && options.localtion != Localtion::File) return;
+    if constexpr (std::derived_from<T, ISerializeble>) {
+        WriteTextFile(options.filepath, _instance->Serialized());
+    } else {
+        WriteTextFile(options.filepath, nlohmann::json(*_instance).dump());
+    }
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,166 @@
+#include "host/core/string_extension.h"
+
+#include <chrono>
+#include <random>
+#include <regex>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/io/digest.h"
+#include "host/core/client_window.h"
+#include "host/core/json_extension.h"
+#include "host/core/value.h"
+
+namespace Tavrin::StringExtension {
+namespace {
+
+/// .NET's tick: 100 ns since 0001-01-01.
+constexpr std::int64_t kTicksAtUnixEpoch = 621355968000000000;
+
+int HexByte(const std::string& text, std::size_t at) {
+    int byte = 0;
+    for (std::size_t i = at; i < at + 2; ++i) {
+        const char c = text[i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            throw std::invalid_argument("Could not find any recognizable digits.");
+        byte = byte * 16 + digit;
+    }
+    return byte;
+}
+
+std::string Removed(std::string text, std::string_view what) {
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at))
+        text.erase(at, what.size());
+    return text;
+}
+
+}  // namespace
+
+bool IsNullOrEmpty(const std::string& text) { return text.empty(); }
+std::string GetMd5(const std::string& text) { return engine::io::Md5Hex(text); }
+std::string Sha256(const std::string& text) { return engine::io::Sha256Hex(text); }
+
+std::type_index GetTypeWithStringName(const std::string& keyword) {
+    if (keyword == "string") return typeid(std::string);
+    if (keyword == "byte") return typeid(std::uint8_t);
+    if (keyword == "int") return typeid(std::int32_t);
+    if (keyword == "uint") return typeid(std::uint32_t);
+    if (keyword == "long") return typeid(std::int64_t);
+    if (keyword == "ulong") return typeid(std::uint64_t);
+    if (keyword == "float") return typeid(float);
+    if (keyword == "double") return typeid(double);
+    if (keyword == "bool") return typeid(bool);
+    return typeid(Value);
+}
+
+bool IsValidEmail(const std::string& text) {
+    if (text.find_first_not_of(" \t\r\n\v\f") == std::string::npos) return false;
+    static const std::regex kEmail(R"(^[^@\s]+@[^@\s]+\.[^@\s]+$)", std::regex::icase);
+    try {
+        return std::regex_match(text, kEmail);
+    } catch (const std::regex_error&) {
+        return false;
+    }
+}
+
+std::string GenerateCheckCode(int count) {
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    const std::int64_t ticks =
+        kTicksAtUnixEpoch + std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count() / 100;
+    const std::int32_t r = rep++;
+    const std::int64_t num = ticks + r;
+    const auto seed = static_cast<std::uint32_t>(num) | static_cast<std::uint32_t>(num >> ((r + 1) & 63));
+    std::mt19937 generator(seed);
+    std::uniform_int_distribution<std::int32_t> draw(0, std::numeric_limits<std::int32_t>::max() - 1);
+    std::string code;
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t x = draw(generator);
+        code += x % 2 == 0 ? static_cast<char>('0' + x % 10) : static_cast<char>('A' + x % 26);
+    }
+    return code;
+}
+
+std::string GetElementAssetBundlePath(const std::string& path) {
+    const std::size_t last = path.rfind('/');
+    if (last == std::string::npos || last == 0) throw std::out_of_range("the path has fewer than two '/'");
+    const std::size_t second = path.rfind('/', last - 1);
+    if (second == std::string::npos) throw std::out_of_range("the path has fewer than two '/'");
+    return path.substr(0, second) + "/android/" + path.substr(last + 1);
+}
+
+std::string NormalPath(std::string path) {
+    for (char& c : path) {
+        if (c == '\\') c = '/';
+    }
+    return path;
+}
+
+std::string GetFolder(const std::string& path, int index) {
+    const std::string normal = NormalPath(path);
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t slash; (slash = normal.find('/', start)) != std::string::npos; start = slash + 1)
+        parts.push_back(normal.substr(start, slash - start));
+    parts.push_back(normal.substr(start));
+    return index >= 0 && index < static_cast<int>(parts.size()) ? parts[index] : std::string();
+}
+
+engine::Color ToColor(const std::string& text) {
+    std::string clean = Removed(Removed(text, "0x"), "#");
+    for (char& c : clean) {
+        if (c == 'O' || c == 'o') c = '0';
+    }
+    if (clean.size() < 6) throw std::invalid_argument("a colour needs six hexadecimal digits: " + text);
+    const int alpha = clean.size() == 8 ? HexByte(clean, 6) : 255;
+    return {HexByte(clean, 0) / 255.0f, HexByte(clean, 2) / 255.0f, HexByte(clean, 4) / 255.0f,
+            alpha / 255.0f};
+}
+
+std::vector<engine::Color> ToColors(const std::string& text) {
+    std::vector<engine::Color> colours;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string part =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        colours.push_back(part.starts_with("0x") ? ToColor(part) : engine::Color{0, 0, 0, 0});
+        if (comma == std::string::npos) return colours;
+        start = comma + 1;
+    }
+}
+
+JObject GetJObject(const std::string& text) {
+    JObject object = JObject::parse(text);
+    if (!object.is_object()) throw std::invalid_argument("the text holds no JSON object");
+    return object;
+}
+
+bool EnsureResponseStatusCode(const JObject& reply, const Action<void(int)>& on_code) {
+    const auto status = reply.find("status");
+    if (status != reply.end()) {
+        const std::string text = status->is_string() ? status->get<std::string>() : status->dump();
+        if (text == "100") return true;
+    }
+    if (const auto code = reply.find("code"); code != reply.end()) {
+        const int value = code->is_string() ? std::stoi(code->get<std::string>()) : code->get<int>();
+        if (value != 0) {
+            engine::Log::Error("{}", value);
+            if (on_code) on_code(value);
+            return false;
+        }
+    }
+    const auto message = reply.find("message");
+    Client::Window::Toast(message == reply.end() ? std::string()
+                          : message->is_string() ? message->get<std::string>()
+                                                 : message->dump());
+    return false;
+}
+
+}  // namespace Tavrin::StringExtension

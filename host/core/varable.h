@@ -1,0 +1,178 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/core/action.h"
+
+namespace Tavrin {
+
+/// A value that tells its listeners each time it is set, equal or not.
+template <class T>
+class Varable {
+public:
+    using Callback = Action<void(T)>;
+
+    Varable() = default;
+    explicit Varable(T value) : _value(std::move(value)) {}
+
+    const T& GetValue() const { return _value; }
+    void SetValue(T value) {
+        _value = std::move(value);
+        const auto listeners = _action;
+        for (const Callback& callback : listeners) callback(_value);
+    }
+    const T& value() const { return GetValue(); }
+    void set_value(T value) { SetValue(std::move(value)); }
+
+    /// A callback registered twice is called twice.
+    void Register(Callback callback) { _action.push_back(std::move(callback)); }
+    /// Its last registration.
+    void Unregister(const Callback& callback) {
+        const auto found = std::find(_action.rbegin(), _action.rend(), callback);
+        if (found != _action.rend()) _action.erase(std::next(found).base());
+    }
+
+    operator const T&() const { return _value; }
+
+protected:
+    T _value{};
+    std::vector<Callback> _action;
+};
+
+namespace detail {
+
+/// The typed holders' operators store into the left holder, which tells its listeners, and return it.
+// A temporary on the left is stored into too, and handed back by value.
+#define TAVRIN_VARABLE_OPERATOR(op, Rule)                                    \
+    friend Holder& operator op(Holder& a, const Holder& b) {                 \
+        return a.Store(Holder::Rule(a.GetValue(), b.GetValue()));            \
+    }                                                                        \
+    friend Holder operator op(Holder&& a, const Holder& b) {                 \
+        return std::move(a.Store(Holder::Rule(a.GetValue(), b.GetValue()))); \
+    }
+
+template <class Holder, class T>
+struct VarableOperators {
+    TAVRIN_VARABLE_OPERATOR(+, Add)
+    TAVRIN_VARABLE_OPERATOR(-, Subtract)
+    friend bool operator==(const Holder& a, const Holder& b) { return a.GetValue() == b.GetValue(); }
+    friend bool operator!=(const Holder& a, const Holder& b) { return !(a == b); }
+};
+
+template <class Holder, class T>
+struct VarableArithmetic : VarableOperators<Holder, T> {
+    TAVRIN_VARABLE_OPERATOR(*, Multiply)
+    TAVRIN_VARABLE_OPERATOR(/, Divide)
+};
+
+#undef TAVRIN_VARABLE_OPERATOR
+
+}  // namespace detail
+
+#define TAVRIN_VARABLE_BASICS(Holder, T)         \
+    Holder() = default;                          \
+    explicit Holder(T value) : Varable(value) {} \
+    Holder& Store(T value) {                     \
+        SetValue(std::move(value));              \
+        return *this;                            \
+    }
+
+/// Saturates at 0 and 255.
+class ByteVarable : public Varable<std::uint8_t>, detail::VarableArithmetic<ByteVarable, std::uint8_t> {
+public:
+    TAVRIN_VARABLE_BASICS(ByteVarable, std::uint8_t)
+    static std::uint8_t Add(int a, int b) { return static_cast<std::uint8_t>(std::min(a + b, 255)); }
+    static std::uint8_t Subtract(int a, int b) { return static_cast<std::uint8_t>(std::max(a - b, 0)); }
+    static std::uint8_t Multiply(int a, int b) { return static_cast<std::uint8_t>(std::min(a * b, 255)); }
+    static std::uint8_t Divide(int a, int b) { return static_cast<std::uint8_t>(a / b); }
+};
+
+/// Wraps in 32 bits; a negative quotient becomes 0.
+class IntVarable : public Varable<std::int32_t>, detail::VarableArithmetic<IntVarable, std::int32_t> {
+public:
+    TAVRIN_VARABLE_BASICS(IntVarable, std::int32_t)
+    static std::int32_t Add(std::int32_t a, std::int32_t b) {
+        return Wrap(std::uint32_t(a) + std::uint32_t(b));
+    }
+    static std::int32_t Subtract(std::int32_t a, std::int32_t b) {
+        return Wrap(std::uint32_t(a) - std::uint32_t(b));
+    }
+    static std::int32_t Multiply(std::int32_t a, std::int32_t b) {
+        return Wrap(std::uint32_t(a) * std::uint32_t(b));
+    }
+    static std::int32_t Divide(std::int32_t a, std::int32_t b) {
+        // The one quotient that overflows is negative, so it becomes 0 like any other.
+        if (a == std::numeric_limits<std::int32_t>::min() && b == -1) return 0;
+        return std::max(a / b, 0);
+    }
+
+private:
+    static std::int32_t Wrap(std::uint32_t bits) { return static_cast<std::int32_t>(bits); }
+};
+
+/// Wraps in 64 bits.
+class LongVarable : public Varable<std::int64_t>, detail::VarableArithmetic<LongVarable, std::int64_t> {
+public:
+    TAVRIN_VARABLE_BASICS(LongVarable, std::int64_t)
+    static std::int64_t Add(std::int64_t a, std::int64_t b) {
+        return Wrap(std::uint64_t(a) + std::uint64_t(b));
+    }
+    static std::int64_t Subtract(std::int64_t a, std::int64_t b) {
+        return Wrap(std::uint64_t(a) - std::uint64_t(b));
+    }
+    static std::int64_t Multiply(std::int64_t a, std::int64_t b) {
+        return Wrap(std::uint64_t(a) * std::uint64_t(b));
+    }
+    static std::int64_t Divide(std::int64_t a, std::int64_t b) {
+        // Wraps like the other operators rather than overflowing.
+        if (a == std::numeric_limits<std::int64_t>::min() && b == -1) return a;
+        return a / b;
+    }
+
+    /// A holder of 0 to which a holder of 10 was added.
+    static LongVarable test() {
+        LongVarable sum(0);
+        LongVarable ten(10);
+        sum + ten;
+        return sum;
+    }
+
+private:
+    static std::int64_t Wrap(std::uint64_t bits) { return static_cast<std::int64_t>(bits); }
+};
+
+/// Sums, differences and products are held within ±2^31.
+class FloatVarable : public Varable<float>, detail::VarableArithmetic<FloatVarable, float> {
+public:
+    TAVRIN_VARABLE_BASICS(FloatVarable, float)
+    static constexpr float kLimit = 2147483648.0f;
+    static float Add(float a, float b) { return Clamp(a + b); }
+    static float Subtract(float a, float b) { return Clamp(a - b); }
+    static float Multiply(float a, float b) { return Clamp(a * b); }
+    static float Divide(float a, float b) { return a / b; }
+
+private:
+    static float Clamp(float x) { return x != x ? x : std::clamp(x, -kLimit, kLimit); }
+};
+
+/// Adds by joining; subtracts by removing every occurrence.
+class StringVarable : public Varable<std::string>, detail::VarableOperators<StringVarable, std::string> {
+public:
+    TAVRIN_VARABLE_BASICS(StringVarable, std::string)
+    static std::string Add(const std::string& a, const std::string& b) { return a + b; }
+    static std::string Subtract(std::string a, const std::string& b) {
+        if (b.empty()) throw std::invalid_argument("String cannot be of zero length. (Parameter 'oldValue')");
+        for (auto at = a.find(b); at != std::string::npos; at = a.find(b, at)) a.erase(at, b.size());
+        return a;
+    }
+};
+
+#undef TAVRIN_VARABLE_BASICS
+
+}  // namespace Tavrin
