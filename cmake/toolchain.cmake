@@ -8,12 +8,15 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 add_compile_options(-ffp-contract=off -fwrapv)
 
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers)
-if(CMAKE_BUILD_TYPE STREQUAL Release OR GLIMMOCK_SANITIZE)
-    # When it optimises, g++ 12 reports uninitialised reads that cannot happen inside std::variant and std::optional.
-    set(optimiser_noise -Wno-maybe-uninitialized)
+if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
+    if(CMAKE_BUILD_TYPE STREQUAL Release OR GLIMMOCK_SANITIZE)
+        # When it optimises, g++ 12 reports uninitialised reads that cannot happen inside std::variant and
+        # std::optional.
+        set(optimiser_noise -Wno-maybe-uninitialized)
+    endif()
+    # Likewise overlaps inside std::string's operator+.
+    add_compile_options(-Wno-restrict ${optimiser_noise})
 endif()
-# Likewise overlaps inside std::string's operator+.
-add_compile_options(-Wno-restrict ${optimiser_noise})
 if(GLIMMOCK_WERROR)
     add_compile_options(-Werror)
 endif()

@@ -65,13 +65,13 @@ Data::Data(std::shared_ptr<Document> document, const void* node, std::string pat
       path_(std::move(path)) {}
 
 Data Data::Load(std::string_view path) {
-    const auto document =
-        std::make_shared<Document>(fmt::format("{}.json", path), LoadExpandedJson(std::string(path)));
+    const auto document = std::make_shared<Document>(
+        Document{fmt::format("{}.json", path), LoadExpandedJson(std::string(path))});
     return {document, &document->root, ""};
 }
 
 Data Data::Parse(std::string_view text, std::string name) {
-    const auto document = std::make_shared<Document>(name, ParseJson(text, name));
+    const auto document = std::make_shared<Document>(Document{name, ParseJson(text, name)});
     return {document, &document->root, ""};
 }
 

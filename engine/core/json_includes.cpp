@@ -16,6 +16,9 @@ namespace {
 /// Documents are copied and walked recursively, and some come from a server.
 constexpr int kDeepestNesting = 200;
 constexpr int kLargestRepeatNumber = 10000;
+/// Repeats nest, so a few bytes could otherwise ask for billions of copies.
+constexpr long kMostRepeatedCopies = 100000;
+constexpr std::size_t kMostRepeatedBytes = 64 << 20;
 
 /// Where the text or comment that starts at `at` ends; `at` itself if none starts there.
 std::size_t SkipTextOrComment(std::string_view json, std::size_t at) {
@@ -120,22 +123,6 @@ int ReadRepeatNumber(const Json& number) {
     throw std::out_of_range(fmt::format("{} is too large for a repeat", number.dump()));
 }
 
-std::vector<Json> Repeat(const Json& element, const Json& rule) {
-    const int first = ReadRepeatNumber(rule.value("from", Json(1)));
-    const Json step = rule.value("step", Json::array());
-    std::vector<Json> copies(std::max(ReadRepeatNumber(rule.at("count")), 0), element);
-    for (int i = 0; Json & copy : copies) {
-        Substitute(copy, {{"i", first + i}});
-        for (std::size_t axis = 0; axis < step.size(); ++axis) {
-            Json& coordinate = copy["position"][axis];
-            coordinate =
-                (coordinate.is_null() ? 0.0 : coordinate.get<double>()) + i * step[axis].get<double>();
-        }
-        ++i;
-    }
-    return copies;
-}
-
 class Expander {
 public:
     /// Notes in `accepted` which of the arguments the file declares.
@@ -173,6 +160,29 @@ private:
     void Expand(Json& value) {
         if (value.is_array()) ExpandArray(value);
         if (value.is_object()) ExpandObject(value);
+    }
+
+    std::vector<Json> Repeat(const Json& element, const Json& rule) {
+        const int first = ReadRepeatNumber(rule.value("from", Json(1)));
+        const Json step = rule.value("step", Json::array());
+        const int count = std::max(ReadRepeatNumber(rule.at("count")), 0);
+        repeated_copies_ += count;
+        repeated_bytes_ += count * element.dump().size();
+        if (repeated_copies_ > kMostRepeatedCopies || repeated_bytes_ > kMostRepeatedBytes) {
+            Fail(fmt::format("its repeats make more than {} copies or {} MiB", kMostRepeatedCopies,
+                             kMostRepeatedBytes >> 20));
+        }
+        std::vector<Json> copies(count, element);
+        for (int i = 0; Json & copy : copies) {
+            Substitute(copy, {{"i", first + i}});
+            for (std::size_t axis = 0; axis < step.size(); ++axis) {
+                Json& coordinate = copy["position"][axis];
+                coordinate =
+                    (coordinate.is_null() ? 0.0 : coordinate.get<double>()) + i * step[axis].get<double>();
+            }
+            ++i;
+        }
+        return copies;
     }
 
     void ExpandArray(Json& array) {
@@ -224,6 +234,8 @@ private:
 
     std::vector<std::string> open_files_;
     std::map<std::string, Json> parsed_;
+    long repeated_copies_ = 0;
+    std::size_t repeated_bytes_ = 0;
 };
 
 }  // namespace

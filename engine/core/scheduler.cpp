@@ -11,7 +11,7 @@ RoutineId Scheduler::Start(Owner owner, Routine routine) {
     if (!owner.IsAlive()) return RoutineId::kNone;
     const Routine::Frame frame = routine.frame_;
     Task& task = *tasks_.emplace_back(
-        std::make_unique<Task>(RoutineId{++last_id_}, owner, std::move(routine), RoutineCursor{frame}));
+        std::make_unique<Task>(Task{RoutineId{++last_id_}, owner, std::move(routine), RoutineCursor{frame}}));
     frame.promise().cursor = &task.cursor;
     Resume(task);
     return task.id;

@@ -72,7 +72,7 @@ void World::Post(std::function<void()> call) {
 }
 
 std::shared_ptr<const SceneLoad> World::LoadScene(std::string name) {
-    const auto load = std::make_shared<SceneLoad>(std::move(name));
+    const auto load = std::make_shared<SceneLoad>(SceneLoad{std::move(name)});
     Post([this, load] {
         Guard("a scene load", [&] { SwapScene(load->name); });
         load->progress = 1;

@@ -104,7 +104,8 @@ AnimationController BuildController(const Data& data) {
     AnimationController controller =
         data["base"] ? *AnimationController::Read(data["base"]) : AnimationController();
     for (const auto& [name, written] : data["states"].Members()) {
-        std::erase_if(controller.states, [&](const AnimationState& state) { return state.name == name; });
+        std::erase_if(controller.states,
+                      [&, &name = name](const AnimationState& state) { return state.name == name; });
         controller.states.push_back(ReadState(name, written, controller.channels));
         controller.layer_count = std::max(controller.layer_count, controller.states.back().layer + 1);
     }

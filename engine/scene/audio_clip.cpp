@@ -45,7 +45,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
     }
     const std::optional<float> length = WavSeconds(*wav);
     if (!length) throw ContentError(key + ".wav: not a WAV file");
-    return clips[key] = std::make_shared<const AudioClip>(key, std::move(*wav), *length);
+    return clips[key] = std::make_shared<const AudioClip>(AudioClip{key, std::move(*wav), *length});
 }
 
 }  // namespace engine

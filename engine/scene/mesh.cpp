@@ -34,7 +34,7 @@ void Mesh::CutIntoTiles() {
     indices_.clear();
     for (const auto& [cell, indices] : indices_by_cell) {
         Tile& tile =
-            tiles_.emplace_back(IndexRange{whole().count, static_cast<std::uint32_t>(indices.size())});
+            tiles_.emplace_back(Tile{IndexRange{whole().count, static_cast<std::uint32_t>(indices.size())}});
         for (const std::uint32_t index : indices) tile.bounds.Enclose(vertices_[index].position);
         indices_.insert(indices_.end(), indices.begin(), indices.end());
     }

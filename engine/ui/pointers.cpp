@@ -1,6 +1,5 @@
 #include "engine/ui/pointers.h"
 
-#include <ranges>
 
 #include "engine/core/world.h"
 #include "engine/ui/listener.h"
@@ -50,7 +49,8 @@ Ref<Object> Pointers::HitTest(Vec2 pixel) { return HitTest(pixel, Stacking::Curr
 
 Ref<Object> Pointers::HitTest(Vec2 pixel, const std::vector<Placed<HitArea>>& areas) {
     const Vec2 point = Root::ScreenToInterface(pixel);
-    for (const Placed<HitArea>& placed : std::views::reverse(areas)) {
+    for (auto top = areas.rbegin(); top != areas.rend(); ++top) {
+        const Placed<HitArea>& placed = *top;
         if (placed.clip && !placed.clip->area.Contains(point)) continue;
         Object& object = placed.component->object();
         const Vec3 scale = object.world_scale();

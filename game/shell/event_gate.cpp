@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <ranges>
 
+#include "engine/core/split.h"
+
 namespace game {
 
 void EventGate::EnableButtonClickLimit(std::string_view name) {
     std::vector<std::string> names;
-    for (const auto piece : std::views::split(name, ',')) names.emplace_back(piece.begin(), piece.end());
+    for (const std::string_view piece : engine::Split(name, ',')) names.emplace_back(piece);
     disable_button_list = std::move(names);
 }
 

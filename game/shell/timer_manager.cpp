@@ -21,11 +21,11 @@ std::vector<std::shared_ptr<Timer>> Snapshot(std::map<std::string, std::shared_p
 }  // namespace
 
 void TimerManager::AddTimer(const std::string& name, Action ac, float time) {
-    m_timersubs[name] = std::make_shared<TimerSub>(name, time, std::move(ac));
+    m_timersubs[name] = std::make_shared<TimerSub>(TimerSub{name, time, std::move(ac)});
 }
 
 void TimerManager::AddRepeatTimer(const std::string& name, Action ac, float time, float rep) {
-    m_timerresubs[name] = std::make_shared<TimerRepeatSub>(name, time, rep, std::move(ac));
+    m_timerresubs[name] = std::make_shared<TimerRepeatSub>(TimerRepeatSub{name, time, rep, std::move(ac)});
 }
 
 void TimerManager::OnUpdate() {

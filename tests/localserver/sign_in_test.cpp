@@ -240,7 +240,7 @@ TEST_F(SignIn, ServerThatCannotStartSaysWhy) {
         {{.data_dir = taken.data_dir, .battle = {.teams = 3, .team_size = 7}}, "20 players"},
     };
     for (const auto& [settings, complaint] : cases) {
-        const auto start = [&] { Server server(settings); };
+        const auto start = [&settings = settings] { Server server(settings); };
         EXPECT_THAT(start, testing::ThrowsMessage<std::exception>(HasSubstr(complaint)));
     }
 }

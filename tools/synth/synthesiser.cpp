@@ -29,7 +29,16 @@ struct Timbre {
     double vibrato = 0;  ///< Semitones.
     double gain = 1;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Timbre, partials, attack, decay, slide, vibrato, gain)
+/// Members that a voice leaves out keep their defaults.
+void from_json(const nlohmann::json& json, Timbre& timbre) {
+    const Timbre defaults;
+    timbre.partials = json.value("partials", defaults.partials);
+    timbre.attack = json.value("attack", defaults.attack);
+    timbre.decay = json.value("decay", defaults.decay);
+    timbre.slide = json.value("slide", defaults.slide);
+    timbre.vibrato = json.value("vibrato", defaults.vibrato);
+    timbre.gain = json.value("gain", defaults.gain);
+}
 
 /// A state-variable band-pass over white noise.
 class Noise {

@@ -1,9 +1,9 @@
 #include "game/aftermath/tutorial/guide_actions.h"
 
 #include <charconv>
-#include <ranges>
 
 #include "engine/core/log.h"
+#include "engine/core/split.h"
 #include "engine/core/time.h"
 #include "game/aftermath/tutorial/guide_kinds.h"
 #include "game/aftermath/tutorial/guide_stage.h"
@@ -21,10 +21,11 @@ constexpr int kCrownItem = 301;
 /// The numbers in a text such as "3|5".
 std::set<int> ParseIds(std::string_view text) {
     std::set<int> ids;
-    for (const auto piece : std::views::split(text, '|')) {
+    for (const std::string_view piece : engine::Split(text, '|')) {
         if (piece.empty()) continue;
         int id = 0;
-        if (std::from_chars(piece.begin(), piece.end(), id).ptr == piece.end()) {
+        if (std::from_chars(piece.data(), piece.data() + piece.size(), id).ptr ==
+            piece.data() + piece.size()) {
             ids.insert(id);
         } else {
             engine::Log::Error("t_guide_init: \"{}\" is not a list of path ids", text);

@@ -42,7 +42,7 @@ std::optional<double> UnitView::Pos1(BattleAnimal& bp) {
         FaceAndAnimate(bp);
     }
     const auto& [p0, p1, p2] = jump_curve_;
-    posobj->SetLocalPosition(moment->Position([&](float progress) {
+    posobj->SetLocalPosition(moment->Position([&, &p0 = p0, &p1 = p1, &p2 = p2](float progress) {
         return is_jumping ? BattleOperation::QuadBezierCurve(p0, p1, p2, progress).y : 0;
     }));
     return moment->pace;

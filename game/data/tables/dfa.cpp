@@ -1,8 +1,12 @@
 #include "game/data/tables/dfa.h"
 
+#include <algorithm>
+#include <functional>
 #include <queue>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
-#include "engine/core/replace_all.h"
 #include "game/data/tables/table.h"
 
 namespace game {
@@ -68,13 +72,50 @@ const DFAState* DFA::Next(const DFAState* state, char c) const {
     return child == state->goto_.end() ? state : child->second.get();
 }
 
+// Replacing every occurrence of a keyword at its first match, over the text replaced so far, means: the
+// keywords in the order the scan first matches them, each taking its occurrences left to right, without overlap,
+// that no earlier keyword has taken. That is worked out on one scan's findings here, so the cost stays linear in
+// the text; a keyword is replaced once, so the asterisks that stand for one word never match another.
 std::string DFA::search(const std::string& text) const {
-    std::string masked = text;
+    struct Occurrence {
+        std::size_t begin, end;
+    };
+    std::vector<std::string_view> matched;
+    std::unordered_set<std::string_view> seen;
+    std::unordered_map<std::string_view, std::vector<Occurrence>> occurrences;
     const DFAState* state = start_state_.get();
-    for (const char c : text) {
-        state = Next(state, c);
-        if (!state->output_.empty())
-            masked = engine::ReplaceAll(std::move(masked), state->output_.front(), "***");
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        state = Next(state, text[at]);
+        if (state->output_.empty()) continue;
+        if (seen.insert(state->output_.front()).second) matched.push_back(state->output_.front());
+        for (const std::string& keyword : state->output_) {
+            occurrences[keyword].push_back({at + 1 - keyword.size(), at + 1});
+        }
+    }
+
+    std::vector<std::size_t> taken_until(text.size(), 0);  ///< Past its end at an occurrence's start, else 0.
+    std::vector<bool> taken(text.size(), false);
+    for (const std::string_view keyword : matched) {
+        std::size_t free_from = 0;
+        for (const auto [begin, end] : occurrences[keyword]) {
+            if (begin < free_from || std::any_of(taken.begin() + begin, taken.begin() + end, std::identity())) {
+                continue;
+            }
+            std::fill(taken.begin() + begin, taken.begin() + end, true);
+            taken_until[begin] = end;
+            free_from = end;
+        }
+    }
+
+    std::string masked;
+    masked.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        if (taken_until[at] > 0) {
+            masked += "***";
+            at = taken_until[at];
+        } else {
+            masked += text[at++];
+        }
     }
     return masked;
 }

@@ -100,7 +100,9 @@ void HallPanel::BindButtons() {
     SetActive(kNftRewards, true);
     if (platform_config_common::m_platform == "android_kelptor") SetActive(kVip, false);
 
-    for (const auto& [button, panel] : kFullScreens) OnClick(button, [this, panel] { LeaveFor(panel); });
+    for (const auto& [button, panel] : kFullScreens) {
+        OnClick(button, [this, panel = panel] { LeaveFor(panel); });
+    }
     OnClick(
         kPlay, [this] { modes_->OpenModePanel(); }, "battle_start");
     OnClick(kBattleItems, [this] { battle_items_->OpenItemPanel(); });

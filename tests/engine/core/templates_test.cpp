@@ -78,6 +78,8 @@ TEST_F(TemplatesTest, BadContentIsNamedByFileAndPlace) {
         {R"({"use": "button", "children": [7]})", "number"},
         {R"({"position": [1e39, 0]})", "too large"},
         {R"({"children": [{"repeat": {"count": 2000000000}}]})", "too large"},
+        {R"({"children": [{"repeat": {"count": 9999}, "children": [{"repeat": {"count": 9999}, "children": [{"repeat": {"count": 9999}}]}]}]})",
+         "more than 100000 copies"},
         {R"({"name": /* " */ "\"", "tag": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
          "nested too deeply"},
     };

@@ -28,12 +28,21 @@ TEST(WordFilter, MasksEachKeywordAsTheScanMeetsIt) {
         {{"ab"}, "AB", "AB"},
         {{"", "x"}, "abc", "abc"},
         {{"x"}, "", ""},
+        {{"ab", "b"}, "abab bb", "****** ******"},
+        {{"b", "ab"}, "xb ab", "x*** a***"},
+        {{"*"}, "****", "************"},
     };
     for (const auto& [words, text, masked] : cases) {
         const DFA filter = Filter(words);
         EXPECT_EQ(filter.search(text), masked);
         EXPECT_EQ(filter.fei_fa(text), text != masked) << text;
     }
+}
+
+TEST(WordFilter, AKeywordThatItsOwnMaskContainsIsReplacedOnce) {
+    const DFA filter = Filter({"**", "*"});
+    const std::string text(100000, '*');
+    EXPECT_EQ(filter.search(text), std::string(3 * text.size(), '*'));
 }
 
 TEST(WordFilter, AnAddedKeywordWaitsForTheNextRebuild) {
