@@ -25,9 +25,10 @@ public:
         if (key.empty()) throw ArgumentNullException("key");
         if (const auto found = runnables.find(key); found != runnables.end()) {
             auto typed = std::dynamic_pointer_cast<T>(found->second);
+            const auto& held = *found->second;
             if (!typed)
                 throw InvalidCastException("the task under \"" + key + "\" is a " +
-                                           engine::TypeName(typeid(*found->second)) + ", not a " +
+                                           engine::TypeName(typeid(held)) + ", not a " +
                                            engine::TypeName(typeid(T)));
             task = std::move(typed);
             return true;

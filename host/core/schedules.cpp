@@ -89,7 +89,7 @@ void CountDownSchedule::Execute() {
     if (RealNow() - lastCheckTime < static_cast<float>(interval)) return;
     lastCheckTime = RealNow();
     // The counter wraps rather than overflowing, as the stored 32 bits would.
-    const auto step = [this](std::int64_t value) {
+    const auto step = [](std::int64_t value) {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
     };
     if (isUp) {
