@@ -73,9 +73,10 @@ const DFAState* DFA::Next(const DFAState* state, char c) const {
 }
 
 // Replacing every occurrence of a keyword at its first match, over the text replaced so far, means: the
-// keywords in the order the scan first matches them, each taking its occurrences left to right, without overlap,
-// that no earlier keyword has taken. That is worked out on one scan's findings here, so the cost stays linear in
-// the text; a keyword is replaced once, so the asterisks that stand for one word never match another.
+// keywords in the order the scan first matches them, each taking its occurrences left to right, without
+// overlap, that no earlier keyword has taken. That is worked out on one scan's findings here, so the cost
+// stays linear in the text; a keyword is replaced once, so the asterisks that stand for one word never match
+// another.
 std::string DFA::search(const std::string& text) const {
     struct Occurrence {
         std::size_t begin, end;
@@ -98,7 +99,8 @@ std::string DFA::search(const std::string& text) const {
     for (const std::string_view keyword : matched) {
         std::size_t free_from = 0;
         for (const auto [begin, end] : occurrences[keyword]) {
-            if (begin < free_from || std::any_of(taken.begin() + begin, taken.begin() + end, std::identity())) {
+            if (begin < free_from ||
+                std::any_of(taken.begin() + begin, taken.begin() + end, std::identity())) {
                 continue;
             }
             std::fill(taken.begin() + begin, taken.begin() + end, true);
