@@ -1,6 +1,5 @@
 #include "engine/ui/pointers.h"
 
-
 #include "engine/core/world.h"
 #include "engine/ui/listener.h"
 #include "engine/ui/probe.h"
