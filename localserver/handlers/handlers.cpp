@@ -5,7 +5,8 @@ namespace localserver {
 Routes AllRoutes() {
     Routes all;
     for (const auto feature : {SignInRoutes, BattleEntryRoutes, BattleEndRoutes, ProgressRoutes, RewardRoutes,
-                               TeamRoutes, SocialRoutes, MailRoutes}) {
+                               TeamRoutes, SocialRoutes, MailRoutes, ShopRoutes, ChestRoutes,
+                               TokenRoutes}) {
         all.merge(feature());
     }
     return all;

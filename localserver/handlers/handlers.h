@@ -20,6 +20,9 @@ Routes RewardRoutes();
 Routes TeamRoutes();
 Routes SocialRoutes();
 Routes MailRoutes();
+Routes ShopRoutes();
+Routes ChestRoutes();
+Routes TokenRoutes();
 
 // What one feature asks of another. All run inside `Services::Transact`.
 
@@ -30,6 +33,8 @@ bool OfferRejoin(Services& services, std::uint64_t guid);
 void SettleBattle(Services& services, const Battle& battle, const Seat& seat);
 /// False when the player was in no team.
 bool LeaveTeam(Services& services, std::uint64_t guid);
+/// Fills the roulette's cells of a player who has none.
+void StockRoulette(kez::player_t& player);
 /// The summary that follows signing in.
 void PushSocialSummary(Services& services, std::uint64_t guid);
 

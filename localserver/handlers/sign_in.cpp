@@ -41,6 +41,7 @@ void SendPlayer(const Request& request, std::uint64_t guid) {
     Player player = services.players.Load(guid);
     // The client never resets its copy by itself, so the resets wait until it takes a whole new one.
     ApplyDueResets(player.record, now);
+    StockRoulette(player.record);
     player.record.set_last_login_time(now);
     services.players.Save(player);
 

@@ -27,6 +27,13 @@ constexpr const char* kSchema = R"(
         sender INTEGER NOT NULL,
         greeting BLOB NOT NULL,
         PRIMARY KEY (receiver, sender));
+    CREATE TABLE IF NOT EXISTS withdrawals (
+        guid INTEGER PRIMARY KEY,
+        player_guid INTEGER NOT NULL,
+        amount INTEGER NOT NULL,
+        tokens INTEGER NOT NULL,
+        status INTEGER NOT NULL,
+        ctime INTEGER NOT NULL);
     INSERT INTO guids SELECT 1000000 WHERE NOT EXISTS (SELECT * FROM guids);
     PRAGMA user_version = 1;
     COMMIT;

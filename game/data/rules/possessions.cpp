@@ -137,6 +137,7 @@ void RefreshDay(kez::player_t& player) {
     player.clear_yue_reward();
     player.clear_nian_reward();
     player.clear_duobao_num();
+    player.clear_nftreward();
 }
 
 void RefreshWeek(kez::player_t& player) {

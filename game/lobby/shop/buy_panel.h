@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/lobby/shop/quantity_stepper.h"
+#include "game/lobby/widgets/request_guard.h"
+#include "game/net/proto/fwd.h"
+#include "game/shell/prelude.h"
+
+namespace game {
+
+struct tdic_shop;
+
+/// Buys a shop row in a chosen quantity: `{row, panels to hide or nothing, action or nothing}`. The panels
+/// are those that the new-role pop-up moves out of its way; the action runs after a confirmed purchase. A
+/// fashion is bought one at a time, in the exchange view.
+class BuyPanel : public BEventListener {
+public:
+    void OnInit() override;
+    void OnParam(const Params& param) override;
+
+    void AddItem(int step) { stepper_->Step(step); }
+    void DelItem(int step) { stepper_->Step(-step); }
+    void ClosePanel() { CloseSelf(); }
+    void Buy();
+
+private:
+    const tdic_shop* Row() const;
+    void InitBuyPanel();
+    void InitExchangePanel();
+    void RefreshAmount();
+    void ShowDetail();
+    void TeamJoin();
+    void SMSG_ITEM_BUY(const protocol::game::smsg_item_buy& reply);
+
+    int buy_item_id_ = 0;
+    int buy_item_num_ = 1;
+    int max_num = 0;
+    std::optional<std::vector<std::string>> hide_panel_;
+    Action buy_func_;
+
+    Ref<Object> buy_panel_;
+    Ref<Object> exchange_panel_;
+    Ref<Label> num_label_;
+    Ref<Label> price_label_;
+    std::optional<QuantityStepper> stepper_;
+    RequestGuard request_;
+};
+
+}  // namespace game

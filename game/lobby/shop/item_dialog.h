@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+
+#include "game/lobby/shop/quantity_stepper.h"
+#include "game/lobby/widgets/request_guard.h"
+#include "game/shell/prelude.h"
+
+namespace game {
+
+struct tdic_reward;
+
+/// What the sell and use dialogs share: `{item, action or nothing}`. They show the item in "main_panel", step
+/// a quantity up to the number owned, send one request and, once it is confirmed, close and run the action.
+class ItemDialog : public BEventListener {
+public:
+    void OnInit() override;
+    void OnParam(const Params& param) override;
+
+    void AddItem(int step) { stepper_->Step(step); }
+    void DelItem(int step) { stepper_->Step(-step); }
+    void ClosePanel() { CloseSelf(); }
+
+protected:
+    const tdic_reward* Item() const;
+    int Owned() const;
+    /// Takes the confirmed quantity away; the server has done so already.
+    void Remove() const;
+    /// Closes and runs the caller's action.
+    void Finish();
+    /// Sends unless one is in flight or too few are owned.
+    void Confirm();
+
+    /// Sends the request; false when the dialog may not.
+    virtual bool Send() = 0;
+    virtual opclient_t Reply() const = 0;
+    virtual void ShowPrice() {}
+
+    int item_id_ = 0;
+    int item_num_ = 1;
+    Action func_;
+    RequestGuard request_;
+
+private:
+    void RefreshAmount();
+    void TeamJoin();
+
+    std::optional<QuantityStepper> stepper_;
+};
+
+}  // namespace game
