@@ -24,7 +24,9 @@ struct Chest {
     const game::tdic_chest& row;
     game::OutAttrReader bonuses;
 
-    std::uint64_t unlock_ms() const { return static_cast<std::uint64_t>(std::max(row.get_time(bonuses), 0)) * kMsPerSecond; }
+    std::uint64_t unlock_ms() const {
+        return static_cast<std::uint64_t>(std::max(row.get_time(bonuses), 0)) * kMsPerSecond;
+    }
     std::vector<Rds> Loot() const {
         return game::rules::ChestLoot(row, row.get_gold_min(bonuses), row.get_gold_max(bonuses), RandomIn);
     }
@@ -35,7 +37,8 @@ Chest ChestOf(const Player& player, int id, std::uint64_t now) {
     if (!row) throw Refusal("Server_bad_request");
     std::vector<int> attrs = game::rules::PermanentOutAttrs(player.record, player.roles);
     return {*row, [attrs = std::move(attrs), record = player.record, now](int attr) {
-                const int permanent = attr >= 0 && attr < std::ssize(attrs) ? attrs[static_cast<size_t>(attr)] : 0;
+                const int permanent =
+                    attr >= 0 && attr < std::ssize(attrs) ? attrs[static_cast<size_t>(attr)] : 0;
                 return permanent + game::rules::CardBonus(record, attr, now);
             }};
 }
@@ -74,7 +77,8 @@ void BoxInfo(const Request& request) {
     pb::smsg_box_info reply;
     reply.set_box_zd_num(record.box_zd_num());
     reply.set_box_zd_opened(record.box_zd_opened());
-    for (int slot = 0; slot < kSlots; ++slot) reply.add_box_ids(slot < record.box_ids_size() ? record.box_ids(slot) : 0);
+    for (int slot = 0; slot < kSlots; ++slot)
+        reply.add_box_ids(slot < record.box_ids_size() ? record.box_ids(slot) : 0);
     reply.set_box_open_slot(record.box_open_slot());
     reply.set_box_open_time(record.box_open_time());
     request.Reply(SMSG_BOX_INFO, reply);

@@ -5,8 +5,7 @@ namespace localserver {
 Routes AllRoutes() {
     Routes all;
     for (const auto feature : {SignInRoutes, BattleEntryRoutes, BattleEndRoutes, ProgressRoutes, RewardRoutes,
-                               TeamRoutes, SocialRoutes, MailRoutes, ShopRoutes, ChestRoutes,
-                               TokenRoutes}) {
+                               TeamRoutes, SocialRoutes, MailRoutes, ShopRoutes, ChestRoutes, TokenRoutes}) {
         all.merge(feature());
     }
     return all;

@@ -25,9 +25,10 @@ std::string WalletOf(std::uint64_t guid) { return fmt::format("0x{:040x}", guid)
 /// Pays the tokens of every withdrawal whose wait is over.
 void SettleWithdrawals(Services& services, kez::player_t& player) {
     const std::uint64_t due = services.now() - std::min(services.now(), game::rules::kWithdrawalWaitMs);
-    for (const auto& row : services.database.Run(
-             "SELECT guid, amount, tokens FROM withdrawals WHERE player_guid = ? AND status = ? AND ctime <= ?",
-             {player.guid(), static_cast<std::uint64_t>(kPending), due})) {
+    for (const auto& row :
+         services.database.Run("SELECT guid, amount, tokens FROM withdrawals WHERE player_guid = ? AND "
+                               "status = ? AND ctime <= ?",
+                               {player.guid(), static_cast<std::uint64_t>(kPending), due})) {
         player.set_qixpfrozen(player.qixpfrozen() - std::min(player.qixpfrozen(), row.number(1)));
         player.set_qix(player.qix() + row.number(2));
         services.database.Run("UPDATE withdrawals SET status = ? WHERE guid = ?",
@@ -47,7 +48,8 @@ void Withdraw(const Request& request) {
     record.set_qixp(record.qixp() - amount);
     record.set_qixpfrozen(record.qixpfrozen() + amount);
     request.services.database.Run(
-        "INSERT INTO withdrawals (guid, player_guid, amount, tokens, status, ctime) VALUES (?, ?, ?, ?, ?, ?)",
+        "INSERT INTO withdrawals (guid, player_guid, amount, tokens, status, ctime) VALUES (?, ?, ?, ?, ?, "
+        "?)",
         {request.services.database.NewGuid(), request.guid, amount, amount * limits.rate,
          static_cast<std::uint64_t>(kPending), request.services.now()});
     request.services.players.Save(player);
@@ -64,9 +66,10 @@ void WithdrawalLog(const Request& request) {
     request.services.players.Save(player);
     pb::msg_qixp_withdraw_log_list reply;
     reply.set_player_guid(request.guid);
-    for (const auto& row : request.services.database.Run(
-             "SELECT guid, amount, tokens, status, ctime FROM withdrawals WHERE player_guid = ? ORDER BY ctime DESC, guid DESC",
-             {request.guid})) {
+    for (const auto& row :
+         request.services.database.Run("SELECT guid, amount, tokens, status, ctime FROM withdrawals WHERE "
+                                       "player_guid = ? ORDER BY ctime DESC, guid DESC",
+                                       {request.guid})) {
         kez::qixp_withdraw_log& entry = *reply.add_withdraw_list();
         entry.set_guid(row.number(0));
         entry.set_player_guid(request.guid);
@@ -108,7 +111,8 @@ void NftList(const Request& request) {
     const kez::player_t& record = player.record;
     pb::smsg_get_nft_reward_list reply;
     reply.set_status(record.nftreward());
-    reply.set_reward(static_cast<int>(game::rules::kNftDailyPoints * static_cast<std::uint64_t>(record.nftroles_size())));
+    reply.set_reward(
+        static_cast<int>(game::rules::kNftDailyPoints * static_cast<std::uint64_t>(record.nftroles_size())));
     for (const std::uint64_t token : record.nftroles()) {
         kez::nft_t& entry = *reply.add_nftlist();
         entry.set_tokenid(token);
@@ -123,7 +127,8 @@ void NftClaim(const Request& request) {
     kez::player_t& record = player.record;
     if (record.nftroles_size() == 0) throw Refusal("Server_not_earned", ERROR_HAVE_NO_NFT_ROLE);
     if (record.nftreward() != 0) throw Refusal("Server_claimed", ERROR_ALREADY_GET_NFT_DAILY_REWARD);
-    const std::uint64_t points = game::rules::kNftDailyPoints * static_cast<std::uint64_t>(record.nftroles_size());
+    const std::uint64_t points =
+        game::rules::kNftDailyPoints * static_cast<std::uint64_t>(record.nftroles_size());
     record.set_nftreward(1);
     record.set_qixp(record.qixp() + points);
     request.services.players.Save(player);

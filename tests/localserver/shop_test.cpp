@@ -26,12 +26,15 @@ protected:
     Shop() { link_.SignIn("token"); }
 
     void Edit(const std::function<void(kez::player_t&)>& edit) { server_->EditPlayer(link_.guid, edit); }
-    pb::smsg_error Refused(opclient_t opcode, const google::protobuf::Message& request = pb::cmsg_box_info()) {
+    pb::smsg_error Refused(opclient_t opcode,
+                           const google::protobuf::Message& request = pb::cmsg_box_info()) {
         link_.Send(opcode, request);
         return link_.AwaitError();
     }
     /// The balances that follow a reply.
-    pb::smsg_notify_resource Balances() { return link_.Await<pb::smsg_notify_resource>(SMSG_NOTIFY_RESOURCE); }
+    pb::smsg_notify_resource Balances() {
+        return link_.Await<pb::smsg_notify_resource>(SMSG_NOTIFY_RESOURCE);
+    }
 
     GameLink link_{port()};
 };
@@ -66,7 +69,8 @@ TEST_F(Shop, ARoleIsSoldOnceAndCounts) {
     ASSERT_EQ(bought.roles_size(), 1);
     EXPECT_EQ(bought.roles(0).template_id(), Config::get_t_shop(kRoleRow)->value1);
     EXPECT_EQ(Balances().jewel(), 250);
-    EXPECT_THAT(Refused(CMSG_ITEM_BUY, Make<pb::cmsg_item_buy>("id: {} num: 1", kRoleRow)), Says("Server_owned"));
+    EXPECT_THAT(Refused(CMSG_ITEM_BUY, Make<pb::cmsg_item_buy>("id: {} num: 1", kRoleRow)),
+                Says("Server_owned"));
     EXPECT_EQ(link_.StoredPlayer().jewel(), 250);
 }
 
@@ -75,8 +79,10 @@ TEST_F(Shop, SellingAndOpeningTakeOnlyWhatIsHeld) {
         game::rules::AddItem(player, kFragment, 7);
         game::rules::AddItem(player, kParcel, 2);
     });
-    EXPECT_THAT(Refused(CMSG_ITEM_SELL, Make<pb::cmsg_item_sell>("id: {} num: 8", kFragment)), Says("Server_not_enough"));
-    EXPECT_THAT(Refused(CMSG_ITEM_SELL, Make<pb::cmsg_item_sell>("id: {} num: 0", kFragment)), Says("Server_bad_request"));
+    EXPECT_THAT(Refused(CMSG_ITEM_SELL, Make<pb::cmsg_item_sell>("id: {} num: 8", kFragment)),
+                Says("Server_not_enough"));
+    EXPECT_THAT(Refused(CMSG_ITEM_SELL, Make<pb::cmsg_item_sell>("id: {} num: 0", kFragment)),
+                Says("Server_bad_request"));
     link_.Send(CMSG_ITEM_SELL, Make<pb::cmsg_item_sell>("id: {} num: 3", kFragment));
     link_.Await(SMSG_ITEM_SELL);
     EXPECT_EQ(Balances().gold(), 3 * Config::get_t_item(kFragment)->sell);
@@ -141,8 +147,10 @@ TEST_F(Shop, AChestUnlocksOnTheServersClockAndJewelsSkipTheRest) {
         player.set_box_ids(2, 1);
         player.set_jewel(3);
     });
-    EXPECT_THAT(Refused(CMSG_START_OPEN_BOX, Make<pb::cmsg_start_open_box>("slot: 1")), Says("Server_no_chest"));
-    EXPECT_THAT(Refused(CMSG_START_OPEN_BOX, Make<pb::cmsg_start_open_box>("slot: 5")), Says("Server_bad_request"));
+    EXPECT_THAT(Refused(CMSG_START_OPEN_BOX, Make<pb::cmsg_start_open_box>("slot: 1")),
+                Says("Server_no_chest"));
+    EXPECT_THAT(Refused(CMSG_START_OPEN_BOX, Make<pb::cmsg_start_open_box>("slot: 5")),
+                Says("Server_bad_request"));
     link_.Send(CMSG_START_OPEN_BOX, Make<pb::cmsg_start_open_box>("slot: 2"));
     link_.Await(SMSG_START_OPEN_BOX);
     link_.Send(CMSG_START_OPEN_BOX, Make<pb::cmsg_start_open_box>("slot: 3"));
@@ -160,7 +168,8 @@ TEST_F(Shop, AChestUnlocksOnTheServersClockAndJewelsSkipTheRest) {
     EXPECT_THAT(again.AwaitError(), Says("Server_chest_locked"));
     now_ += unlock - 3 * game::rules::kSkipMsPerJewel - 1;
     again.Send(CMSG_END_OPEN_BOX, Make<pb::cmsg_end_open_box>("slot: 2 is_jewel: 1"));
-    EXPECT_THAT(again.AwaitError(), Says("Server_not_enough")) << "four jewels for a moment past nine minutes";
+    EXPECT_THAT(again.AwaitError(), Says("Server_not_enough"))
+        << "four jewels for a moment past nine minutes";
     now_ += 1;
     again.Send(CMSG_END_OPEN_BOX, Make<pb::cmsg_end_open_box>("slot: 2 is_jewel: 1"));
     const auto opened = again.Await<pb::smsg_end_open_box>(SMSG_END_OPEN_BOX);
@@ -185,8 +194,9 @@ TEST_F(Shop, TheBattleAndShareChestsOpenOnceEarned) {
     });
     for (const opclient_t open : {CMSG_OPEN_BATTLE_BOX, CMSG_OPEN_FENXIANG_BOX}) {
         link_.Send(open);
-        EXPECT_GT(link_.Await<pb::smsg_end_open_box>(open == CMSG_OPEN_BATTLE_BOX ? SMSG_OPEN_BATTLE_BOX
-                                                                                  : SMSG_OPEN_FENXIANG_BOX)
+        EXPECT_GT(link_
+                      .Await<pb::smsg_end_open_box>(open == CMSG_OPEN_BATTLE_BOX ? SMSG_OPEN_BATTLE_BOX
+                                                                                 : SMSG_OPEN_FENXIANG_BOX)
                       .types_size(),
                   0);
         EXPECT_THAT(Refused(open), Says("Server_claimed"));
@@ -204,7 +214,8 @@ TEST_F(Shop, AWithdrawalWaitsADayWithinItsLimits) {
     link_.Send(CMSG_WITHDRAW_QIXP, Make<pb::cmsg_withdraw_qixp>("withdraw_num: 250000"));
     link_.Await(SMSG_WITHDRAW_QIXP);
     const auto frozen = Balances();
-    EXPECT_EQ(std::tuple(frozen.qixp(), frozen.qixpfrozen(), frozen.qix()), std::tuple(50'000u, 250'000u, 0u));
+    EXPECT_EQ(std::tuple(frozen.qixp(), frozen.qixpfrozen(), frozen.qix()),
+              std::tuple(50'000u, 250'000u, 0u));
 
     now_ += kDay - 1;
     link_.Send(CMSG_WITHDRAW_QIXP_LOG);

@@ -24,8 +24,10 @@ TEST_F(Tour, Shop) {
     LaunchToHall();
     GUIRoot::ShowGUI("ShopPanel", {});
     Shot("shop_items", 1);
-    for (const auto& [button, name] : {std::pair{"role_btn", "shop_roles"}, {"effect_btn", "shop_effects"},
-                                       {"chest_btn", "shop_roulette"}, {"recharge_btn", "shop_recharge"}}) {
+    for (const auto& [button, name] : {std::pair{"role_btn", "shop_roles"},
+                                       {"effect_btn", "shop_effects"},
+                                       {"chest_btn", "shop_roulette"},
+                                       {"recharge_btn", "shop_recharge"}}) {
         game.Click(std::string("ShopPanel/Anchor_left/left_panel/") + button);
         Shot(name);
     }

@@ -30,7 +30,8 @@ std::vector<int> Fragments() {
 std::vector<Rds> ChestLoot(const tdic_chest& chest, int gold_min, int gold_max, const LootRandom& random) {
     std::vector<Rds> loot;
     if (gold_max > 0)
-        loot.push_back({kRewardResource, kResourceTokenPoint, random(std::max(gold_min, 0), std::max(gold_min, gold_max)), 0});
+        loot.push_back({kRewardResource, kResourceTokenPoint,
+                        random(std::max(gold_min, 0), std::max(gold_min, gold_max)), 0});
     const std::vector<int> fragments = Fragments();
     int rare_left = chest.treasure_num;
     while (std::ssize(loot) < chest.item_num) {

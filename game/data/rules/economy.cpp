@@ -86,9 +86,9 @@ Refused CheckUse(const kez::player_t& player, const tdic_reward* item, int n) {
 }
 
 Rds BoughtReward(const tdic_shop& row, int n) {
-    return {row.item_type, row.value1, row.item_type == kRewardResource || row.item_type == kRewardItem
-                                           ? std::max(row.value2, 1) * n
-                                           : row.value2,
+    return {row.item_type, row.value1,
+            row.item_type == kRewardResource || row.item_type == kRewardItem ? std::max(row.value2, 1) * n
+                                                                             : row.value2,
             row.value3};
 }
 

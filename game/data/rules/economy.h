@@ -7,8 +7,8 @@
 #include "game/data/rules/possessions.h"
 #include "game/data/tables/shop_tables.h"
 
-/// What the shop, the roulette, the sale of items and the daily sign-in cost and give. The client decides with
-/// these whether to ask, and the local server books with them what it answers.
+/// What the shop, the roulette, the sale of items and the daily sign-in cost and give. The client decides
+/// with these whether to ask, and the local server books with them what it answers.
 namespace game::rules {
 
 /// Values of `tdic_shop::type`: the shop page that lists a row.

@@ -24,7 +24,8 @@ std::uint64_t Shifted(std::uint64_t a, int digit) {
 }  // namespace
 
 TokenLimits TokenLimits::Default(int rule) {
-    if (rule == kPointsToTokensRule) return {.max = 1'000'000, .min = 100'000, .initial = 100'000, .step = 10'000};
+    if (rule == kPointsToTokensRule)
+        return {.max = 1'000'000, .min = 100'000, .initial = 100'000, .step = 10'000};
     return {.max = 1'000'000, .min = 100, .initial = 100, .step = 0, .rate = 100};
 }
 
@@ -62,7 +63,8 @@ std::optional<std::uint64_t> ParseTokenAmount(std::string_view typed) {
 }
 
 std::uint64_t StepWithdrawal(const TokenLimits& limits, std::uint64_t amount, int direction) {
-    if (direction > 0) return std::min(amount > kMost - limits.step ? kMost : amount + limits.step, limits.max);
+    if (direction > 0)
+        return std::min(amount > kMost - limits.step ? kMost : amount + limits.step, limits.max);
     if (direction < 0) return amount < limits.min + limits.step ? limits.min : amount - limits.step;
     return limits.min;
 }
@@ -73,7 +75,8 @@ std::uint64_t TypedWithdrawal(const TokenLimits& limits, std::string_view typed)
 }
 
 std::uint64_t TypedExchange(const TokenLimits& limits, std::string_view typed) {
-    const std::uint64_t amount = std::min(std::max(ParseTokenAmount(typed).value_or(limits.min), limits.min), limits.max);
+    const std::uint64_t amount =
+        std::min(std::max(ParseTokenAmount(typed).value_or(limits.min), limits.min), limits.max);
     return amount - amount % limits.rate;
 }
 

@@ -40,7 +40,8 @@ void BuyPanel::OnInit() {
     exchange_panel_ = Child("exchange_panel");
     num_label_ = Get<Label>("buy_panel/buy_amount/Label");
     price_label_ = Get<Label>("buy_panel/buy_price/Label");
-    stepper_.emplace(*this, "buy_panel", buy_item_num_, [this] { return max_num; }, [this] { RefreshAmount(); });
+    stepper_.emplace(
+        *this, "buy_panel", buy_item_num_, [this] { return max_num; }, [this] { RefreshAmount(); });
     OnClick("buy_panel/ok_btn", &BuyPanel::Buy, "ding");
     OnClick("exchange_panel/exchange_btn", &BuyPanel::Buy, "ding");
     OnClick("buy_panel/no_btn", &BuyPanel::ClosePanel);
@@ -141,13 +142,15 @@ void BuyPanel::Buy() {
     if (!row) return;
     if (row->item_type == kRewardFashion && self::has_fashion(row->value1)) {
         const tdic_reward* fashion = Config::get_t_fashion(row->value1);
-        return prompts::ShowNotice(Config::Format(
-            ScriptText("BuyPanel_004"), {FontColor(fashion ? fashion->color : 0), fashion ? fashion->name : ""}));
+        return prompts::ShowNotice(
+            Config::Format(ScriptText("BuyPanel_004"),
+                           {FontColor(fashion ? fashion->color : 0), fashion ? fashion->name : ""}));
     }
     const int price = rules::PriceOf(row->price, buy_item_num_).value_or(std::numeric_limits<int>::max());
     if (rules::Spendable(*self::player, row->past_type) < price) {
         // The dialog waits hidden, and the second button brings it back as it was.
-        return ShowShortage(row->past_type, kShortage, {}, {kForever, [] { GUIRoot::ShowGUI("BuyPanel", Params{}); }},
+        return ShowShortage(row->past_type, kShortage, {},
+                            {kForever, [] { GUIRoot::ShowGUI("BuyPanel", Params{}); }},
                             [] { GUIRoot::HideGUI("BuyPanel", false); });
     }
     if (!request_.TryBegin()) return;

@@ -9,7 +9,8 @@ namespace game {
 
 void ItemDialog::OnInit() {
     GUIRoot::UIEffectScalePos(Child("main_panel"), true, GUIRoot::kBounce);
-    stepper_.emplace(*this, "main_panel", item_num_, [this] { return Owned(); }, [this] { RefreshAmount(); });
+    stepper_.emplace(
+        *this, "main_panel", item_num_, [this] { return Owned(); }, [this] { RefreshAmount(); });
     OnClick("main_panel/ok_btn", &ItemDialog::Confirm, "ding");
     OnClick("main_panel/no_btn", &ItemDialog::ClosePanel);
     OnClick("main_panel/infor_panel/item_icon/icon", [this] { ShowDetail(kRewardItem, item_id_); });

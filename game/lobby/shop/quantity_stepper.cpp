@@ -15,7 +15,8 @@ QuantityStepper::QuantityStepper(BEventListener& panel, std::string_view root, i
     const std::pair<const char*, int> kButtons[] = {
         {"add_btn", 1}, {"add_ten_btn", kBigStep}, {"del_btn", -1}, {"del_ten_btn", -kBigStep}};
     for (const auto& [name, step] : kButtons)
-        panel.OnClick(panel.Child(root).Child(name), [this, step = step] { Step(step); }, "du");
+        panel.OnClick(
+            panel.Child(root).Child(name), [this, step = step] { Step(step); }, "du");
 }
 
 void QuantityStepper::Step(int step) {

@@ -25,7 +25,8 @@ void SellPanel::ShowPrice() {
         IconPanel::SetIcon(Get<Sprite>("main_panel/sell_price"), currency->small_icon);
     }
     SetText("main_panel/infor_panel/item_price", colour + std::to_string(item->sell));
-    SetText("main_panel/sell_price/Label", colour + std::to_string(rules::PriceOf(item->sell, item_num_).value_or(0)));
+    SetText("main_panel/sell_price/Label",
+            colour + std::to_string(rules::PriceOf(item->sell, item_num_).value_or(0)));
 }
 
 bool SellPanel::Send() {

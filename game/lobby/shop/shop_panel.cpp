@@ -144,9 +144,10 @@ void ShopPanel::CountLine() {
         if (a / (i - 1) >= shop_width + 20) shop_x_line = i;
     }
     shop_space_x_ = std::ceil(static_cast<float>(a) / static_cast<float>(std::max(shop_x_line - 1, 1)));
-    shop_pos = {view_offset_x + static_cast<float>(shop_width / 2 + (kViewMarginX - W) / 2) + view_softness.x,
-                view_offset_y + static_cast<float>((H - kViewMarginY) / 2 - shop_height / 2) - 10 - view_softness.y,
-                0};
+    shop_pos = {
+        view_offset_x + static_cast<float>(shop_width / 2 + (kViewMarginX - W) / 2) + view_softness.x,
+        view_offset_y + static_cast<float>((H - kViewMarginY) / 2 - shop_height / 2) - 10 - view_softness.y,
+        0};
 }
 
 void ShopPanel::Click(Object& button) {
@@ -198,7 +199,7 @@ void ShopPanel::InitItemList(int type) {
         if (!sold) continue;
         Object& cell = LuaHelper::Instantiate(effects ? *effect_res_ : *shop_res_, shop_view_->object());
         cell.SetLocalPosition({shop_pos.x + static_cast<float>(k % shop_x_line) * shop_space_x_,
-                                 shop_pos.y - static_cast<float>(k / shop_x_line) * shop_space_y_, shop_pos.z});
+                               shop_pos.y - static_cast<float>(k / shop_x_line) * shop_space_y_, shop_pos.z});
         cell.SetLocalScale(Vec3(1));
         cell.SetActive(true);
         ++k;
@@ -262,7 +263,8 @@ void ShopPanel::CheckItem(Object& icon) { GUIRoot::ShowGUI("DetailPanel", {icon.
 void ShopPanel::RefreshCurrentEffectInfo() {
     for (const Ref<Object>& cell : shop_view_->object().children()) {
         const tdic_shop* row = Config::get_t_shop(std::atoi(cell->name().c_str()));
-        if (!row || !IsListed(*row, row->type) || row->type != rules::kShopEffects || !self::has_fashion(row->value1))
+        if (!row || !IsListed(*row, row->type) || row->type != rules::kShopEffects ||
+            !self::has_fashion(row->value1))
             continue;
         SetActive(cell->Child("price_icon"), false);
         SetActive(cell->Child("price"), false);

@@ -11,8 +11,8 @@
 
 namespace game {
 
-/// The shop: `{page}`, 1 items, 2 roles, 3 effects, 4 the roulette, 5 recharge; page 1 without one. Pages 1 to
-/// 3 list shop rows in a grid whose icons open "BuyPanel". While the roulette spins, every way out of the
+/// The shop: `{page}`, 1 items, 2 roles, 3 effects, 4 the roulette, 5 recharge; page 1 without one. Pages 1
+/// to 3 list shop rows in a grid whose icons open "BuyPanel". While the roulette spins, every way out of the
 /// page stops it instead. Each group below is defined in the file that its heading names.
 class ShopPanel : public BEventListener {
 public:

@@ -45,9 +45,9 @@ Vec3 ShopPanel::RingPosition(int k) const {
 void ShopPanel::ShowRollLabels() {
     const kez::player_t& player = *self::player;
     const int spent_colour = player.duobao_num() < rules::kDrawsPerDay ? kCountColour : kCountSpentColour;
-    chest_panel_->Get<Label>("num").SetText(Config::Format(
-        ScriptText("ShopPanel_008"),
-        {FontColor(kLabelColour), FontColor(spent_colour), player.duobao_num()}));
+    chest_panel_->Get<Label>("num").SetText(
+        Config::Format(ScriptText("ShopPanel_008"),
+                       {FontColor(kLabelColour), FontColor(spent_colour), player.duobao_num()}));
 }
 
 void ShopPanel::InitChestPanel() {
@@ -115,7 +115,8 @@ void ShopPanel::Draw() {
         return;
     }
     ShowShortage(draw->past_type, kShortage,
-                 {this, [this] {
+                 {this,
+                  [this] {
                       if (is_rolling) return StopRoll();
                       SelectPage(kRecharge);
                   }},

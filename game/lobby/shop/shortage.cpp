@@ -25,10 +25,11 @@ void ShowShortage(int currency, const ShortageTexts& texts, Action first, Action
     if (currency == kResourceJewel && platform_config_common::m_platform != kNoJewelChannel) {
         if (before_dialog) before_dialog();
         const tdic_resource* jewel = Config::get_t_resource(kResourceJewel);
-        const std::string text =
-            Config::Format(ScriptText(texts.jewel_prompt), {FontColor(kJewelColour), jewel ? jewel->name : ""});
-        GUIRoot::ShowGUI("SelectPanel", {text, ScriptText(texts.first_button), first ? Param(first) : Param(nullptr),
-                                         ScriptText(texts.second_button), second ? Param(second) : Param(nullptr)});
+        const std::string text = Config::Format(ScriptText(texts.jewel_prompt),
+                                                {FontColor(kJewelColour), jewel ? jewel->name : ""});
+        GUIRoot::ShowGUI("SelectPanel",
+                         {text, ScriptText(texts.first_button), first ? Param(first) : Param(nullptr),
+                          ScriptText(texts.second_button), second ? Param(second) : Param(nullptr)});
         return;
     }
     const tdic_resource* row = Config::get_t_resource(currency);

@@ -13,8 +13,14 @@ TEST(EconomyRules, QuantitiesStayWithinOneAndTheLimit) {
     const struct {
         int n, step, limit, expected;
     } cases[] = {
-        {95, 10, 100, 100}, {5, -10, 100, 1},  {1, 1, 1, 1},         {1, 10, 7, 7},
-        {7, -1, 7, 6},      {3, 1, 0, 1},      {1, 10, -4, 1},       {2147483647, 10, 100, 100},
+        {95, 10, 100, 100},
+        {5, -10, 100, 1},
+        {1, 1, 1, 1},
+        {1, 10, 7, 7},
+        {7, -1, 7, 6},
+        {3, 1, 0, 1},
+        {1, 10, -4, 1},
+        {2147483647, 10, 100, 100},
         {-2147483647, -10, 100, 1},
     };
     for (const auto& [n, step, limit, expected] : cases)
@@ -25,8 +31,8 @@ TEST(EconomyRules, QuantitiesStayWithinOneAndTheLimit) {
 }
 
 TEST(EconomyRules, ChestsCostAJewelForEveryStartedThreeMinutes) {
-    const std::pair<std::uint64_t, std::uint64_t> cases[] = {
-        {0, 0}, {1, 1}, {179'999, 1}, {180'000, 1}, {180'001, 2}, {10'800'000, 60}};
+    const std::pair<std::uint64_t, std::uint64_t> cases[] = {{0, 0},       {1, 1},       {179'999, 1},
+                                                             {180'000, 1}, {180'001, 2}, {10'800'000, 60}};
     for (const auto& [left, jewels] : cases) EXPECT_EQ(SkipCost(left), jewels) << left;
     EXPECT_EQ(TimeLeft(1000, 400), 600u);
     EXPECT_EQ(TimeLeft(1000, 1000), 0u);
@@ -89,9 +95,25 @@ TEST(EconomyRules, TypedAndSteppedAmountsKeepToTheirLimits) {
 TEST(EconomyRules, ShortagesAndOwnershipStopAPurchase) {
     kez::player_t player;
     player.set_jewel(25);
-    const tdic_shop horn{.id = 1, .type = kShopItems, .item_type = kRewardItem, .value1 = 7, .value2 = 1, .price = 10, .past_type = kResourceJewel};
-    const tdic_shop role{.id = 2, .type = kShopRoles, .item_type = kRewardRole, .value1 = 1001, .price = 5, .past_type = kResourceJewel};
-    const tdic_shop fashion{.id = 3, .type = kShopEffects, .item_type = kRewardFashion, .value1 = 101, .price = 5, .past_type = kResourceJewel};
+    const tdic_shop horn{.id = 1,
+                         .type = kShopItems,
+                         .item_type = kRewardItem,
+                         .value1 = 7,
+                         .value2 = 1,
+                         .price = 10,
+                         .past_type = kResourceJewel};
+    const tdic_shop role{.id = 2,
+                         .type = kShopRoles,
+                         .item_type = kRewardRole,
+                         .value1 = 1001,
+                         .price = 5,
+                         .past_type = kResourceJewel};
+    const tdic_shop fashion{.id = 3,
+                            .type = kShopEffects,
+                            .item_type = kRewardFashion,
+                            .value1 = 101,
+                            .price = 5,
+                            .past_type = kResourceJewel};
     EXPECT_EQ(CheckBuy(player, {}, &horn, 2), Refused::kOk);
     EXPECT_EQ(CheckBuy(player, {}, &horn, 3), Refused::kShort);
     EXPECT_EQ(CheckBuy(player, {}, nullptr, 1), Refused::kUnknown);

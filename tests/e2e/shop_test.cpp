@@ -1,0 +1,132 @@
+#include "game/data/rules/possessions.h"
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/lobby/shop/buy_panel.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/shell/gui_root.h"
+#include "tests/driver/game_test.h"
+
+namespace test {
+namespace {
+
+using game::Config;
+using game::GUIRoot;
+using game::self;
+
+constexpr int kHornRow = 1001;
+constexpr int kHorn = 50010001;
+constexpr int kFragment = 10001001;
+constexpr int kParcel = 30010001;
+constexpr int kRoleRow = 2001;
+
+class ShopGame : public GameTest {
+protected:
+    /// Signs in as a player changed by `edit` on the server.
+    void LaunchWith(const std::function<void(kez::player_t&)>& edit) {
+        LaunchToHall();
+        game().application().server().EditPlayer(self::player->guid(), edit);
+        LaunchToHall();
+    }
+    void OpenShop() {
+        GUIRoot::ShowGUI("ShopPanel", {});
+        game().Wait("ShopPanel/view_root/shop_view/shop_res");
+    }
+    void Confirm(const std::string& path) {
+        game().Click(path);
+        game().WaitGone("MaskPanel");
+    }
+    void CloseGains() {
+        game().Wait("GainPanel/bg");
+        game().Click("GainPanel/bg");
+    }
+    /// What a fresh sign-in says of the player.
+    kez::player_t SignInAgain() {
+        LaunchToHall();
+        return *self::player;
+    }
+};
+
+TEST_F(ShopGame, BuyingInQuantityChargesOnceAndSurvivesASignIn) {
+    LaunchWith([](kez::player_t& player) { player.set_jewel(75); });
+    OpenShop();
+    game().Click("ShopPanel/view_root/shop_view/shop_res/" + std::to_string(kHornRow));
+    for (const char* step : {"add_ten_btn", "add_ten_btn", "del_ten_btn", "del_btn", "add_btn"})
+        game().Click(std::string("BuyPanel/buy_panel/") + step);
+    EXPECT_EQ(game().Text("BuyPanel/buy_panel/buy_amount/Label"), "11/100");
+    game().Click("BuyPanel/buy_panel/ok_btn");
+    EXPECT_TRUE(game().IsShown("SelectPanel")) << "110 jewels are more than 75";
+    EXPECT_FALSE(game().IsShown("BuyPanel"));
+    game().Click("SelectPanel/double_panel/no");
+    EXPECT_EQ(game().Text("BuyPanel/buy_panel/buy_amount/Label"), "11/100") << "the same dialog comes back";
+
+    game().Click("BuyPanel/buy_panel/del_ten_btn");
+    game().Click("BuyPanel/buy_panel/add_btn");
+    game().Click("BuyPanel/buy_panel/add_btn");
+    // Two taps before the mask is up pay once.
+    game::BuyPanel& dialog = GUIRoot::GetPanel("BuyPanel")->Get<game::BuyPanel>();
+    dialog.Buy();
+    dialog.Buy();
+    game().WaitGone("MaskPanel");
+    CloseGains();
+    EXPECT_FALSE(game().IsShown("BuyPanel"));
+    EXPECT_EQ(self::player->jewel(), 45);
+    EXPECT_EQ(self::get_item_num(kHorn), 3);
+
+    game().Click("ShopPanel/view_root/shop_view/shop_res/" + std::to_string(kHornRow));
+    Confirm("BuyPanel/buy_panel/ok_btn");
+    CloseGains();
+    const kez::player_t again = SignInAgain();
+    EXPECT_EQ(again.jewel(), 35);
+    EXPECT_EQ(game::rules::ItemCount(again, kHorn), 4);
+}
+
+TEST_F(ShopGame, ARoleBoughtLeavesTheRolePage) {
+    LaunchWith([](kez::player_t& player) { player.set_jewel(150); });
+    OpenShop();
+    game().Click("ShopPanel/Anchor_left/left_panel/role_btn");
+    const std::string role = "ShopPanel/view_root/shop_view/shop_res/" + std::to_string(kRoleRow);
+    game().Click(role);
+    game().Click("BuyPanel/buy_panel/add_ten_btn");
+    EXPECT_EQ(game().Text("BuyPanel/buy_panel/buy_amount/Label"), "1/1");
+    Confirm("BuyPanel/buy_panel/ok_btn");
+    game().Wait("RoleGetPanel");
+    EXPECT_EQ(self::player->jewel(), 0);
+    EXPECT_TRUE(self::get_role_id(Config::get_t_shop(kRoleRow)->value1));
+    EXPECT_FALSE(game().Find(role)) << "an owned role is not offered";
+}
+
+TEST_F(ShopGame, SellingAndOpeningTakeTheChosenQuantity) {
+    LaunchWith([](kez::player_t& player) {
+        game::rules::AddItem(player, kFragment, 7);
+        game::rules::AddItem(player, kParcel, 3);
+    });
+    GUIRoot::ShowGUI("SellPanel", {kFragment});
+    game().Click("SellPanel/main_panel/add_ten_btn");
+    EXPECT_EQ(game().Text("SellPanel/main_panel/sell_amount/Label"), "7/7");
+    game().Click("SellPanel/main_panel/del_btn");
+    game().Click("SellPanel/main_panel/del_btn");
+    game().Click("SellPanel/main_panel/del_btn");
+    game().Click("SellPanel/main_panel/del_btn");
+    EXPECT_EQ(game().Text("SellPanel/main_panel/sell_price/Label").find("30") != std::string::npos, true);
+    Confirm("SellPanel/main_panel/ok_btn");
+    CloseGains();
+    EXPECT_EQ(self::player->gold(), 3 * Config::get_t_item(kFragment)->sell);
+    EXPECT_EQ(self::get_item_num(kFragment), 4);
+
+    GUIRoot::ShowGUI("UsePanel", {kParcel});
+    game().Click("UsePanel/main_panel/add_btn");
+    Confirm("UsePanel/main_panel/ok_btn");
+    CloseGains();
+    GUIRoot::ShowGUI("UsePanel", {kParcel});
+    Confirm("UsePanel/main_panel/ok_btn");
+    CloseGains();
+    const int gold = self::player->gold();
+    const int fragments = self::get_item_num(kFragment);
+    const kez::player_t again = SignInAgain();
+    EXPECT_EQ(game::rules::ItemCount(again, kParcel), 0);
+    EXPECT_EQ(game::rules::ItemCount(again, kFragment), fragments);
+    EXPECT_EQ(again.gold(), gold);
+}
+
+}  // namespace
+}  // namespace test
