@@ -175,7 +175,7 @@ TEST_F(SignIn, DaysAndWeeksTurnAtMidnightInTheServersZone) {
 TEST_F(SignIn, BadRequestsAreRefusedAndBadFramesCloseOnlyTheirLink) {
     GameLink link(port()), vandal(port());
     link.SignIn(std::string(4000, 'k'));  // Compressed, there and back.
-    link.Send(CMSG_DUOBAO);
+    link.Send(CMSG_RECHARGE);
     EXPECT_THAT(link.AwaitError(), Says("Server_unsupported"));
     link.SendBytes(game::BuildFrame(CMSG_LIBAO, "\x0a\x7f"));
     EXPECT_THAT(link.AwaitError(), Says("Server_bad_request"));
