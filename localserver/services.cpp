@@ -8,6 +8,11 @@
 #include "localserver/handlers/handlers.h"
 
 namespace localserver {
+namespace {
+
+constexpr std::chrono::milliseconds kMatchmakerPeriod{50};
+
+}  // namespace
 
 Services::Services(engine::io::EventLoop& loop, Settings initial_settings)
     : settings(std::move(initial_settings)),
@@ -20,6 +25,14 @@ Services::Services(engine::io::EventLoop& loop, Settings initial_settings)
           {.on_finished = [this](const Battle& battle,
                                  const Seat& seat) { Transact([&] { SettleBattle(*this, battle, seat); }); },
            .on_cut_off = [this](std::uint64_t guid) { Transact([&] { OfferRejoin(*this, guid); }); }}),
+      matchmaker_(loop, kMatchmakerPeriod,
+                  [this] {
+                      try {
+                          Transact([&] { SeatSearchingTeams(*this); });
+                      } catch (const std::exception& error) {
+                          engine::Log::Error("server: matchmaking failed: {}", error.what());
+                      }
+                  }),
       routes_(AllRoutes()) {
     settings.game_port = sessions.port();
     settings.battle_port = relay.port();

@@ -49,6 +49,9 @@ public:
     Relay relay;
 
 private:
+    /// Looks for the teams whose search is over.
+    engine::io::LoopTimer matchmaker_;
+
     void Refuse(SessionId session, const Refusal& refusal);
 
     Routes routes_;

@@ -21,6 +21,14 @@ SessionId Sessions::SessionOf(std::uint64_t guid) const {
     return 0;
 }
 
+std::vector<std::uint64_t> Sessions::SignedIn() const {
+    std::vector<std::uint64_t> guids;
+    for (const auto& [id, session] : sessions_) {
+        if (session.guid != 0) guids.push_back(session.guid);
+    }
+    return guids;
+}
+
 void Sessions::Flush() {
     if (held_) {
         kept_ = outbox_.size();

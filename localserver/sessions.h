@@ -31,6 +31,8 @@ public:
     std::uint64_t GuidOf(SessionId id) const;
     /// 0 when the player is not signed in.
     SessionId SessionOf(std::uint64_t guid) const;
+    /// The players signed in now, in the order their connections opened.
+    std::vector<std::uint64_t> SignedIn() const;
     /// With guid 0, signs the session out.
     void SignIn(SessionId id, std::uint64_t guid) { sessions_.at(id).guid = guid; }
 

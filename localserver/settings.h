@@ -18,6 +18,8 @@ struct BattleSettings {
     std::chrono::milliseconds finish_delay{500};
     /// How long a finished battle waits for its players' reports.
     std::chrono::milliseconds report_timeout{10'000};
+    /// How long a team searches for others before robots fill its battle.
+    std::chrono::milliseconds team_search{500};
 };
 
 struct Settings {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <vector>
 
 namespace localserver {
@@ -13,12 +15,14 @@ inline constexpr int kFreeTeam = 1;
 struct Team {
     int id = 0;
     std::vector<std::uint64_t> members;  ///< Never empty; the first one leads.
+    /// Set while the team waits for its battle.
+    std::optional<std::chrono::steady_clock::time_point> searching_since;
 };
 
 /// The lobby teams, which last until their battle is found.
 class Teams {
 public:
-    Team& Create(std::uint64_t leader) { return teams_.emplace_back(Team{++last_id_, {leader}}); }
+    Team& Create(std::uint64_t leader) { return teams_.emplace_back(Team{++last_id_, {leader}, {}}); }
 
     /// Null when the player is in no team.
     Team* TeamOf(std::uint64_t guid) {
@@ -31,6 +35,9 @@ public:
     void Disband(int id) {
         teams_.remove_if([id](const Team& team) { return team.id == id; });
     }
+
+    /// Oldest first.
+    std::list<Team>& all() { return teams_; }
 
 private:
     int last_id_ = 0;

@@ -31,6 +31,8 @@ Routes TokenRoutes();
 bool OfferRejoin(Services& services, std::uint64_t guid);
 /// Books and announces one player's rewards for a battle that has a result.
 void SettleBattle(Services& services, const Battle& battle, const Seat& seat);
+/// Sends each team whose search is over into its battle.
+void SeatSearchingTeams(Services& services);
 /// False when the player was in no team.
 bool LeaveTeam(Services& services, std::uint64_t guid);
 /// Fills the roulette's cells of a player who has none.

@@ -1,0 +1,144 @@
+#include <thread>
+
+#include "game/net/proto/error.pb.h"
+#include "game/net/proto/team.pb.h"
+#include "tests/localserver/server_fixture.h"
+
+namespace localserver {
+namespace {
+
+using testing::ElementsAre;
+
+/// Three signed-in players; Ann leads a team.
+class Teams : public ServerFixture {
+protected:
+    Teams() : ServerFixture(BattleSettings{.team_size = 3, .team_search = std::chrono::milliseconds(300)}) {
+        ann_.SignIn("ann");
+        bob_.SignIn("bob");
+        cid_.SignIn("cid");
+        ann_.Send(CMSG_TEAM_CREATE, Make<pb::cmsg_team_create>("team_type: 1"));
+        ann_.Await(SMSG_TEAM_CREATE);
+    }
+
+    void Join(GameLink& link, std::uint64_t any_member) {
+        link.Send(CMSG_TEAM_JOIN, Make<pb::cmsg_team_join>("player_guid: {}", any_member));
+        link.Await(SMSG_TEAM_JOIN);
+    }
+    static void Match(GameLink& leader, int op) {
+        leader.Send(CMSG_MATCH_TEAM_OP, Make<pb::cmsg_hall_match_team>("team_id: 1 op: {}", op));
+    }
+    static std::vector<std::uint64_t> Recommended(GameLink& link) {
+        link.Send(CMSG_TEAM_TUIJIAN);
+        std::vector<std::uint64_t> guids;
+        const auto reply = link.Await<pb::smsg_team_tuijian>(SMSG_TEAM_TUIJIAN);
+        for (const auto& player : reply.players()) guids.push_back(player.guid());
+        return guids;
+    }
+
+    GameLink ann_{port()};
+    GameLink bob_{port()};
+    GameLink cid_{port()};
+};
+
+TEST_F(Teams, InvitationReachesItsTargetAndRecommendationsLeaveOutTeamedPlayers) {
+    EXPECT_THAT(Recommended(ann_), ElementsAre(bob_.guid, cid_.guid));
+    ann_.Send(CMSG_TEAM_INVERT, Make<pb::cmsg_team_invert>("target_guid: {}", bob_.guid));
+    EXPECT_EQ(ann_.Await<pb::smsg_team_invert_from>(SMSG_TEAM_INVERT_FROM).target_guid(), bob_.guid);
+    const auto invitation = bob_.Await<pb::smsg_team_invert>(SMSG_TEAM_INVERT);
+    EXPECT_EQ(invitation.player().guid(), ann_.guid);
+
+    Join(bob_, invitation.player().guid());
+    EXPECT_THAT(Recommended(bob_), ElementsAre(cid_.guid));
+    ann_.Send(CMSG_TEAM_INVERT, Make<pb::cmsg_team_invert>("target_guid: {}", bob_.guid));
+    EXPECT_THAT(ann_.AwaitError(), Says("Server_other_team"));
+}
+
+TEST_F(Teams, ChatGoesToEveryMemberAndBadLinesAreRefused) {
+    Join(bob_, ann_.guid);
+    const std::string longest = std::string(58, 'a') + "\xF0\x9F\x98\x80";  // 60 UTF-16 units
+    bob_.Send(CMSG_TEAM_CHAT, Make<pb::cmsg_team_chat>("text: '{}'", longest));
+    for (GameLink* link : {&ann_, &bob_}) {
+        const auto line = link->Await<pb::smsg_team_chat>(SMSG_TEAM_CHAT);
+        EXPECT_EQ(std::pair(line.player_guid(), line.text()), std::pair(bob_.guid, longest));
+    }
+    for (const std::string& text : {std::string(), longest + "a", std::string("two\\nlines")}) {
+        bob_.Send(CMSG_TEAM_CHAT, Make<pb::cmsg_team_chat>("text: '{}'", text));
+        EXPECT_THAT(bob_.AwaitError(), Says("Server_bad_request")) << text;
+    }
+    cid_.Send(CMSG_TEAM_CHAT, Make<pb::cmsg_team_chat>("text: 'hi'"));
+    EXPECT_THAT(cid_.AwaitError(), Says("Server_no_team"));
+}
+
+TEST_F(Teams, LeaderWhoLeavesHandsOverAndKickedMembersAreTold) {
+    Join(bob_, ann_.guid);
+    Join(cid_, bob_.guid);
+    bob_.Send(CMSG_TEAM_KICK, Make<pb::cmsg_team_kick>("target_guid: {}", cid_.guid));
+    EXPECT_THAT(bob_.AwaitError(), Says("Server_not_leader"));
+
+    ann_.Send(CMSG_TEAM_EXIT);
+    for (GameLink* link : {&ann_, &bob_, &cid_}) {
+        const auto exit = link->Await<pb::smsg_team_exit>(SMSG_TEAM_EXIT);
+        EXPECT_EQ(std::pair(exit.player_guid(), exit.leader_guid()), std::pair(ann_.guid, bob_.guid));
+    }
+    bob_.Send(CMSG_TEAM_KICK, Make<pb::cmsg_team_kick>("target_guid: {}", cid_.guid));
+    for (GameLink* link : {&bob_, &cid_})
+        EXPECT_EQ(link->Await<pb::smsg_team_kick>(SMSG_TEAM_KICK).player_guid(), cid_.guid);
+    EXPECT_THAT(Recommended(bob_), ElementsAre(ann_.guid, cid_.guid));
+}
+
+TEST_F(Teams, ListShowsWhoLeadsAndWhetherATeamCanBeJoined) {
+    bob_.Send(CMSG_TEAM_CREATE, Make<pb::cmsg_team_create>("team_type: 1"));
+    bob_.Await(SMSG_TEAM_CREATE);
+    Match(bob_, 1);
+    bob_.Await(SMSG_MATCH_TEAM_OP);
+    cid_.Send(CMSG_TEAM_LIST, Make<pb::cmsg_team_list>("count: 10 index: 0 team_type: 1"));
+    const auto list = cid_.Await<pb::smsg_team_list>(SMSG_TEAM_LIST);
+    ASSERT_EQ(list.team_list_size(), 2);
+    EXPECT_EQ(list.all(), 2);
+    EXPECT_EQ(list.team_list(0).leader().guid(), ann_.guid);
+    EXPECT_EQ(std::pair(list.team_list(0).status(), list.team_list(1).status()), std::pair(1, 2));
+    cid_.Send(CMSG_TEAM_JOIN, Make<pb::cmsg_team_join>("player_guid: {}", bob_.guid));
+    EXPECT_THAT(cid_.AwaitError(), Says("Server_team_searching"));
+}
+
+TEST_F(Teams, CancelledSearchSendsNobodyAndAFinishedOneSendsTheWholeTeam) {
+    Join(bob_, ann_.guid);
+    Match(ann_, 1);
+    for (GameLink* link : {&ann_, &bob_})
+        EXPECT_EQ(link->Await<pb::smsg_hall_match_team>(SMSG_MATCH_TEAM_OP).op(), 1);
+    Match(ann_, 2);
+    for (GameLink* link : {&ann_, &bob_})
+        EXPECT_EQ(link->Await<pb::smsg_hall_match_team>(SMSG_MATCH_TEAM_OP).op(), 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_THAT(bob_.Drain(), ElementsAre());
+
+    Match(ann_, 1);
+    Match(ann_, 1);
+    ann_.Await(SMSG_MATCH_TEAM_OP);
+    EXPECT_EQ(ann_.Await<pb::smsg_hall_match_team>(SMSG_MATCH_TEAM_OP).op(), 1)
+        << "a second tap only confirms";
+    std::string code;
+    for (GameLink* link : {&ann_, &bob_}) {
+        const auto found = link->Await<pb::smsg_hall_team_match_notice>(SMSG_MATCH_TEAM_NOTICE);
+        EXPECT_EQ(found.type(), 1);
+        EXPECT_NE(found.code(), code);
+        code = found.code();
+    }
+    ann_.Send(CMSG_TEAM_EXIT);
+    EXPECT_THAT(ann_.AwaitError(), Says("Server_no_team"));
+}
+
+TEST_F(Teams, MemberWhoDropsDuringTheSearchStopsIt) {
+    {
+        GameLink dan(port());
+        dan.SignIn("dan");
+        Join(dan, ann_.guid);
+        Match(ann_, 1);
+        ann_.Await(SMSG_MATCH_TEAM_OP);
+    }
+    EXPECT_EQ(ann_.Await<pb::smsg_hall_match_team>(SMSG_MATCH_TEAM_OP).op(), 2);
+    EXPECT_EQ(ann_.Await<pb::smsg_team_exit>(SMSG_TEAM_EXIT).leader_guid(), ann_.guid);
+}
+
+}  // namespace
+}  // namespace localserver

@@ -1,0 +1,48 @@
+#include "game/data/self.h"
+#include "game/lobby/social/team_panel.h"
+#include "game/net/proto/records/player.pb.h"
+#include "tests/driver/game_test.h"
+#include "tests/driver/hall_paths.h"
+#include "tests/driver/server_push.h"
+
+namespace test {
+namespace {
+
+using namespace game;
+using namespace protocol::game;
+
+constexpr const char* kTeamCard = "HallPanel/mode_panel/main_panel/mode_view/2";
+
+std::string TeamMate(uint64_t guid, const std::string& name, int role) {
+    return fmt::format(
+        "member {{ member_type: 0 player {{ guid: {} name: '{}' role_id: {} role_level: 1 sex: 0 avatar: 0 "
+        "toukuang: 0 region_id: 0 cup: 0 name_color: 0 }} }}",
+        guid, name, role);
+}
+
+TEST_F(Tour, Teams) {
+    LaunchToHall().WaitGone("MessagePanel");
+    game().Click(InHall(hall_button::kPlay));
+    Shot("team_mode", 1);
+    game().Click(kTeamCard);
+    game().Wait("TeamPanel/Team_type_panel");
+    Shot("team_choice");
+
+    game().Click("TeamPanel/Team_type_panel/Teams/free_c_btn");
+    game().Wait("TeamPanel/main_panel");
+    game().StepSeconds(1);
+    Push<smsg_team_other_join>(opclient_t::SMSG_TEAM_OTHER_JOIN, TeamMate(901, "雪地里的小狐狸", 1002));
+    Push<smsg_team_other_join>(opclient_t::SMSG_TEAM_OTHER_JOIN, TeamMate(902, "TheLongestNameOfAll", 1003));
+    game().StepSeconds(1);
+    Push<smsg_team_tuijian>(
+        opclient_t::SMSG_TEAM_TUIJIAN,
+        "players { guid: 903 name: 'Juniper' sex: 0 avatar: 0 toukuang: 0 cup: 0 name_color: 0 } "
+        "players { guid: 904 name: '松果' sex: 1 avatar: 0 toukuang: 0 cup: 0 name_color: 0 }");
+    Push<smsg_team_invert_from>(opclient_t::SMSG_TEAM_INVERT_FROM, "target_guid: 904");
+    Push<smsg_team_chat>(opclient_t::SMSG_TEAM_CHAT, "player_guid: 901 text: 'Ready when you are! 准备好了'");
+    game().WaitGone("MessagePanel", 8);
+    Shot("team");
+}
+
+}  // namespace
+}  // namespace test
