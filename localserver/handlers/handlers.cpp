@@ -4,8 +4,9 @@ namespace localserver {
 
 Routes AllRoutes() {
     Routes all;
-    for (const auto feature : {SignInRoutes, BattleEntryRoutes, BattleEndRoutes, ProgressRoutes, RewardRoutes,
-                               TeamRoutes, SocialRoutes, MailRoutes, ShopRoutes, ChestRoutes, TokenRoutes}) {
+    for (const auto feature :
+         {SignInRoutes, BattleEntryRoutes, BattleEndRoutes, ProgressRoutes, RewardRoutes, TeamRoutes,
+          SocialRoutes, MailRoutes, ShopRoutes, ChestRoutes, TokenRoutes, RankRoutes, ProfileRoutes}) {
         all.merge(feature());
     }
     return all;

@@ -23,6 +23,8 @@ Routes MailRoutes();
 Routes ShopRoutes();
 Routes ChestRoutes();
 Routes TokenRoutes();
+Routes RankRoutes();
+Routes ProfileRoutes();
 
 // What one feature asks of another. All run inside `Services::Transact`.
 

@@ -40,15 +40,17 @@ void EnterSingleBattle(Driver& game) {
     TakeSeat<smsg_single_battle>(game, SMSG_SINGLE_BATTLE);
 }
 
+// The team screen, which the hall opens for the new team, takes the seat.
 void EnterTeamBattle(Driver& game) {
     cmsg_team_create create;
     create.set_team_type(1);
     GameTcp::Send(CMSG_TEAM_CREATE, create);
+    game.Wait("TeamPanel/main_panel");
     cmsg_hall_match_team match;
     match.set_team_id(0);
     match.set_op(1);
     GameTcp::Send(CMSG_MATCH_TEAM_OP, match, {SMSG_MATCH_TEAM_NOTICE});
-    TakeSeat<smsg_hall_team_match_notice>(game, SMSG_MATCH_TEAM_NOTICE);
+    AwaitBattle(game);
 }
 
 void RigPlace(int place) {

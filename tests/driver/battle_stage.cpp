@@ -19,19 +19,12 @@ constexpr int kEnoughSnow = 10'000;
 const engine::Vec2 kMiddle(40, 36);
 const engine::Vec2 kOutOfSight(-26, 0);
 
-void ConnectToMatch(const s_net_message& message) {
-    const auto match = Decode<protocol::game::smsg_hall_team_match_notice>(message.buffer);
-    self::battle_code = match.code();
-    BattleStateTcp::Init(match.tcp_ip(), match.tcp_port());
-    BattleTcp::Connect(match.udp_ip(), match.udp_port());
-}
-
+/// The team screen, which the hall opens for the new team, takes the seat.
 void EnterTeamBattle(Driver& driver) {
-    const Subscription found =
-        Message::register_net_handle(opclient_t::SMSG_MATCH_TEAM_NOTICE, {kForever, &ConnectToMatch});
     protocol::game::cmsg_team_create team;
     team.set_team_type(1);
     GameTcp::Send(opclient_t::CMSG_TEAM_CREATE, team);
+    driver.Wait("TeamPanel/main_panel");
     protocol::game::cmsg_hall_match_team match;
     match.set_op(1);
     GameTcp::Send(opclient_t::CMSG_MATCH_TEAM_OP, match, {opclient_t::SMSG_MATCH_TEAM_NOTICE});

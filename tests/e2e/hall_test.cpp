@@ -250,18 +250,6 @@ TEST_F(Hall, TheModeCardsCountTheDayAndStartASingleBattle) {
     EXPECT_THAT(ModelsInScene(), testing::IsEmpty());
 }
 
-TEST_F(Hall, NoEdgeOfTheLockedTeamCardTakesAClickEvenWhileItSlidesIn) {
-    LaunchToHall().Click(InHall(hall_button::kPlay));
-    for (int frame = 0; frame < 20; ++frame, game().Step()) {
-        const Object& card = *game().Find(InHall("mode_panel/main_panel/mode_view/2"));
-        const Vec2 reach = card.Get<Sprite>().size() * 0.49f;
-        for (const Vec2& side : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)})
-            Press(card.PointToWorld({reach * side, 0}));
-    }
-    game().Step();
-    EXPECT_TRUE(game().IsShown(InHall("mode_panel")));
-}
-
 TEST_F(Hall, ADoubleClickActsOnceAndLeavesTheHallUsable) {
     const auto click_twice = [&](const std::string& path) {
         game().StepSeconds(0.5f);
