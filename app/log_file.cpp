@@ -25,13 +25,16 @@ LogFile::~LogFile() { engine::Log::SetSink(std::move(terminal_)); }
 
 void LogFile::StartNewFile() {
     std::error_code no_earlier_file;
-    std::filesystem::rename(path_, path_ + ".old", no_earlier_file);
+    for (int age = kFilesKept - 1; age > 1; --age) {
+        std::filesystem::rename(OlderFile(age - 1), OlderFile(age), no_earlier_file);
+    }
+    std::filesystem::rename(path_, OlderFile(1), no_earlier_file);
     file_ = std::ofstream(path_);
     written_ = 0;
 }
 
 void LogFile::Write(engine::LogLevel level, std::string_view line) {
-    const std::string entry = fmt::format("{:%T} {}: {}\n", fmt::localtime(std::time(nullptr)),
+    const std::string entry = fmt::format("{:%F %T} {}: {}\n", fmt::localtime(std::time(nullptr)),
                                           kLevelNames[static_cast<size_t>(level)], line);
     if (written_ > kLargestFile) StartNewFile();
     // Flushed at once: the lines that matter most are the last before a crash.

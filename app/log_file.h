@@ -9,7 +9,8 @@
 namespace app {
 
 /// Copies the whole log to "glimmock.log" in a folder for as long as it lives; the terminal shows only
-/// problems. The file before it is kept as "glimmock.log.old".
+/// problems. The files before it are kept as "glimmock.log.1" (the latest) to "glimmock.log.4", so the log
+/// of a run that crashed outlives a few more launches.
 class LogFile {
 public:
     explicit LogFile(const std::string& folder);
@@ -18,8 +19,12 @@ public:
 
     const std::string& path() const { return path_; }
 
+    /// The current file and the older ones.
+    static constexpr int kFilesKept = 5;
+
 private:
     void StartNewFile();
+    std::string OlderFile(int age) const { return path_ + '.' + std::to_string(age); }
     void Write(engine::LogLevel level, std::string_view line);
 
     std::string path_;

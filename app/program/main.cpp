@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "app/application.h"
+#include "app/fatal_error.h"
 
 int main(int argc, char** argv) {
     app::Options options{.display = app::Display::kWindow, .use_keyring = true};
@@ -9,7 +10,7 @@ int main(int argc, char** argv) {
     try {
         return app::Application(options).Run();
     } catch (const std::exception& error) {
-        engine::Log::Error("{}", error.what());
+        app::ReportFatalError(error.what());
         return EXIT_FAILURE;
     }
 }

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "engine/scene/quality.h"
+#include "engine/ui/stacking.h"
+#include "engine/ui/widget.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/hud/battle_panel.h"
 #include "game/data/self.h"
@@ -41,6 +45,21 @@ protected:
         for (const Ref<Label>& label : hud().Child(path).GetComponentsInChildren<Label>())
             texts.push_back(label->text());
         return texts;
+    }
+
+    /// Whether anything below `behind` is drawn in front of something below `front` in the display's own
+    /// panel: the sticks and the bars have panels of their own, behind it.
+    static bool DrawnInFront(const Object& behind, const Object& front) {
+        const auto panel = [](const engine::ui::Placement& placement) {
+            return std::pair(placement.order.panel_depth, placement.order.panel_index);
+        };
+        std::set<std::pair<int, int>> panels_with_front;
+        for (const auto& placed : engine::ui::Stacking::Current().Widgets()) {
+            const Object& object = placed.component->object();
+            if (object.IsWithin(behind) && panels_with_front.contains(panel(placed))) return true;
+            if (object.IsWithin(front)) panels_with_front.insert(panel(placed));
+        }
+        return false;
     }
 
 private:
@@ -215,6 +234,10 @@ TEST_F(Hud, ArrowsAndTheBossPanelFollowTheirTargets) {
     EXPECT_FALSE(Shows("center/guid/sec")) << "that is the local player";
     EXPECT_TRUE(Shows("center/guid/boss_sign"));
     EXPECT_EQ(Text("topleft/boss_info/time_label"), "01:30");
+    // They reach into the corners at any aspect, so they pass behind the rest of the display.
+    for (const char* part : {"topright", "topleft", "bottomright", "bottomleft", "Bottom", "top", "left"}) {
+        EXPECT_FALSE(DrawnInFront(hud().Child("center/guid"), hud().Child(part))) << part;
+    }
 
     BattleStage::Place(stage.enemy(0), {3, 0});
     BattleStage::KnockOut(stage.me(), boss);

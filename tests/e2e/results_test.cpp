@@ -87,13 +87,20 @@ TEST_F(Results, ABeginnersPracticePaysWhatItShows) {
     EXPECT_LT(glm::distance(badge->Child("star_up").position(), badge->Child("1").position()), 1);
 
     game().Click(kCup + "/bg");
-    EXPECT_EQ(game().Text(kDetail + "/exp"), "[00ff00]58[ff8a00](double)");
-    EXPECT_THAT(game().Text(kDetail + "/tip"), testing::EndsWith(": 2"));
+    // Both doubled figures in one form. Practice does not use up a bonus win, as the mode picker agrees, and
+    // the star just won shows in the own row, and only there.
+    EXPECT_EQ(game().Text(kDetail + "/exp"), "[00ff00]58[-][ff8a00] (double)");
+    EXPECT_THAT(game().Text(kDetail + "/battle_gold"), testing::EndsWith("[-][ff8a00] (double)"));
+    EXPECT_THAT(game().Text(kDetail + "/tip"), testing::EndsWith(": 3"));
     const int gold = Figure("battle_gold");
     EXPECT_GE(gold, 58);
     game().Click(kDetail + "/ok_btn");
     EXPECT_EQ(game().Find(kBoard + "/Panel/view/content")->child_count(), 6);
-    EXPECT_EQ(game().Text(kBoard + "/me/cup_add"), "--");
+    EXPECT_EQ(game().Text(kBoard + "/me/cup_add"), "[00ff00]+1[-]");
+    for (const auto& row : game().Find(kBoard + "/Panel/view/content")->children()) {
+        const bool own = row->Get<Label>("name").text() == self::player->name();
+        EXPECT_EQ(row->Get<Label>("cup_add").text(), own ? "[00ff00]+1[-]" : "--");
+    }
     EXPECT_TRUE(game().IsShown(kBoard + "/me/double_label"));
     ReturnExpecting(gold, 58, 1);
 }
@@ -136,6 +143,7 @@ TEST_F(Results, AnOnlineWinPaysWhatItShowsAndCountsTowardsGoals) {
     game().StepSeconds(2);
     EXPECT_FALSE(game().Find(kCup + "/main_panel/effect")->active()) << "skipping cancels the animation";
     EXPECT_EQ(Figure("exp"), 60);
+    EXPECT_THAT(game().Text(kDetail + "/tip"), testing::EndsWith(": 0"));
     const int gold = Figure("battle_gold");
     game().Click(kDetail + "/ok_btn");
     EXPECT_EQ(game().Text(kBoard + "/me/cup_add"), "[00ff00]+1[-]");

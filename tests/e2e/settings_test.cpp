@@ -1,4 +1,5 @@
 #include "engine/scene/quality.h"
+#include "engine/ui/widget.h"
 #include "game/lobby/hall/hall_panel.h"
 #include "game/net/proto/records/player.pb.h"
 #include "tests/driver/game_test.h"
@@ -21,6 +22,14 @@ protected:
         game().Type("SetPanel/code_panel/code_input", code);
         game().Click("SetPanel/code_panel/get_btn");
         game().WaitGone("MaskPanel");
+    }
+    /// Whether the two widgets share a piece of the screen.
+    bool Overlap(const std::string& one, const std::string& other) {
+        const auto area = [&](const std::string& path) {
+            const engine::Object& object = *game().Find(path);
+            return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
+        };
+        return !area(one).Intersection(area(other)).empty();
     }
     int ShownVolume(const std::string& row) { return std::stoi(game().Text(kRows + row + "/value_Label")); }
 
@@ -101,6 +110,7 @@ TEST_F(Settings, WithoutANoticeTheMenuStays) {
         game().WaitGone("MaskPanel");
         EXPECT_EQ(Toast(), ScriptText("SetPanel_002"));
         EXPECT_TRUE(game().IsShown("SetPanel/main_panel"));
+        EXPECT_FALSE(Overlap("MessagePanel/Anchor_top/baseboard", "SetPanel/main_panel/ribbon"));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "engine/scene/mesh_renderer.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle.h"
 #include "game/data/self.h"
@@ -86,12 +87,26 @@ TEST_F(Tutorial, CanBeSkippedForGoodAtItsWelcomeOrInTheMiddle) {
         options_.data_dir = data.path();
         TutorialPlayer player = Begin();
         player.PlayUntil(lesson);
-        player.Skip();
+        // At the welcome, by the words beside the button.
+        player.Skip(lesson == lessons::kWelcome ? "BattlePanel/guide_panel/guide_res_left/guide_label"
+                                                : "BattlePanel/topright/settings/pic");
         EXPECT_EQ(self::player->is_guide(), 0);
         EXPECT_FALSE(game().Find("BattlePanel"));
         LaunchToHall();
         Quit();
     }
+}
+
+TEST_F(Tutorial, TheRingCountsThePlayerAnywhereOnItsBand) {
+    TutorialPlayer player = Begin();
+    player.PlayUntil(lessons::kWalk);
+    const Object& ring = *engine::World::Current().FindByName("arrow_direction01");
+    const engine::Bounds& drawn = ring.Child("ring").Get<engine::MeshRenderer>().mesh()->bounds();
+    // On the gold band, just inside its dark rim, where a slide on the ice may well leave the player.
+    const Vec3 edge = ring.position() + Vec3(0.95f * drawn.most.x, 0, 0);
+    me().SetPosition({static_cast<int>(edge.x * Battle::BL), static_cast<int>(edge.z * Battle::BL)});
+    game().WaitUntil(
+        "the next lesson", [] { return NewPlayerGuide::position() != lessons::kWalk; }, 3);
 }
 
 TEST_F(Tutorial, ForgivesAWastedSkillAndALostFight) {

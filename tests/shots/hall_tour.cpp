@@ -2,6 +2,7 @@
 #include "game/lobby/hall/hall_panel.h"
 #include "game/net/proto/chat.pb.h"
 #include "game/net/proto/records/player.pb.h"
+#include "game/shell/gui_root.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
 #include "tests/driver/notice_board.h"
@@ -76,6 +77,10 @@ TEST_F(Tour, Settings) {
         Shot("settings_" + view);
         game.Click("SetPanel/" + view + "_panel/close_btn");
     }
+    game.Click(InSettingsMenu("gonggao_btn"));
+    game.Wait("MessagePanel");
+    Shot("settings_no_notice", 0.5f);
+    game::GUIRoot::HideGUI("MessagePanel", true);
 
     const NoticeBoard board(
         "[FFC83D]Snow day![-]\nThe pond has frozen over, and the yeti is awake.\n\n"

@@ -16,22 +16,37 @@ constexpr int kCodePixels = 512;
 /// The entry of `self::font_color` for a battle that pays nothing.
 constexpr int kNoGoldColor = 4;
 
+/// A figure and the bonus's name after it, in the brackets of the player's language.
+std::string Doubled(int figure) {
+    const std::string mark =
+        engine::ReplaceAll(ScriptText("result_bonus_mark"), "{0}", ScriptText("BattlePanel_006"));
+    return fmt::format("[00ff00]{}[-][ff8a00]{}", figure, mark);
+}
+
 std::string GoldText(const rules::BattleReward& reward) {
     if (reward.gold <= 0) return self::font_color.at(kNoGoldColor) + ScriptText("BattlePanel_005");
     if (!reward.doubled) return fmt::format("[00ff00]{}", reward.gold);
-    return fmt::format("[00ff00]{}[-][ff8a00]（{}）", reward.gold, ScriptText("BattlePanel_006"));
+    return Doubled(reward.gold);
 }
 
 std::string ExpText(const BattleOutcome& outcome) {
     if (!outcome.is_ranked()) return "[FFFFFF]" + ScriptText("BattlePanel_008");
     const rules::BattleReward reward = outcome.reward();
     if (!reward.doubled || outcome.team_battle) return fmt::format("[00ff00]{}", reward.exp);
-    return fmt::format("[00ff00]{}[ff8a00]({})", reward.exp, ScriptText("BattlePanel_006"));
+    return Doubled(reward.exp);
+}
+
+/// Only a first place online counts toward the day's bonus wins, as the mode picker shows them: a battle
+/// that does not count leaves every one of them still to come.
+int BonusWinsLeft(const BattleOutcome& outcome) {
+    const bool counts = outcome.Old_Self_Data.online && outcome.own && outcome.own->rank == 1;
+    return rules::kDailyBonusWins - self::pre_battle_num - (counts ? 1 : 0);
 }
 
 std::string BonusTip(const BattleOutcome& outcome) {
-    const int wins_left = rules::kDailyBonusWins - 1 - self::pre_battle_num;
-    if (wins_left < 0 || outcome.team_battle || !outcome.is_ranked()) return {};
+    const int wins_left = BonusWinsLeft(outcome);
+    if (self::pre_battle_num >= rules::kDailyBonusWins || outcome.team_battle || !outcome.is_ranked())
+        return {};
     return engine::ReplaceAll(ScriptText("BattlePanel_007"), "{0}", std::to_string(wins_left));
 }
 

@@ -167,9 +167,10 @@ void ResultScreen::ShowBadges(Object& row, const std::string& guid) const {
 }
 
 std::string_view ResultScreen::CupChangeText(const Finisher& finisher) const {
-    const int change = outcome_.Old_Self_Data.online
-                           ? rules::CupChange(finisher.player.cup, outcome_.PlacingOf(finisher))
-                           : 0;
+    // Offline, only a beginner's own cup is at stake: the robots' rows have nothing to show.
+    const bool at_stake =
+        outcome_.Old_Self_Data.online || (finisher.player.guid == self::guid && outcome_.is_ranked());
+    const int change = at_stake ? rules::CupChange(finisher.player.cup, outcome_.PlacingOf(finisher)) : 0;
     return change > 0 ? "[00ff00]+1[-]" : change < 0 ? "[ff0000]-1[-]" : "--";
 }
 

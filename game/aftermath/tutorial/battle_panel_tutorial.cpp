@@ -5,7 +5,7 @@
 
 namespace game {
 
-void BattlePanel::set_guide(const Object& target, const t_guide_init& gd, int left) {
+void BattlePanel::set_guide(Object& target, const t_guide_init& gd, int left) {
     guide_->markers().set_guide(target, gd, left);
 }
 void BattlePanel::set_guide_3d(const Vec3& point, const t_guide_init& gd) {

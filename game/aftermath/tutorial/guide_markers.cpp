@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/hit_area.h"
+#include "engine/ui/listener.h"
 #include "game/aftermath/tutorial/guide_kinds.h"
 #include "game/battle_view/hud/battle_panel.h"
 #include "game/battle_view/models/pooled_effects.h"
@@ -15,11 +17,20 @@ constexpr Vec3 kLeftMarkerShift{300, 80, 0};
 
 Vec3 OffsetOf(const t_guide_init& gd) { return {gd.offset_x, gd.offset_y, 0}; }
 
+/// A label beside a button reads as part of it, so a press on it counts as one on the button. Elsewhere the
+/// label lets the press through to the battle below.
+void PassClicksTo(Object* target, Label& label) {
+    const Ref<engine::ui::Listener> button = target ? target->GetComponent<engine::ui::Listener>() : nullptr;
+    Object& text = label.object();
+    text.Get<engine::ui::HitBox>().SetEnabled(button != nullptr);
+    engine::ui::Listener::Of(text).on_click = {button, [button](Object&) { button->OnClick(); }};
+}
+
 }  // namespace
 
 GuideMarkers::GuideMarkers(BattlePanel& hud) : guide_panel_(hud.Child("guide_panel")) {}
 
-void GuideMarkers::set_guide(const Object& target, const t_guide_init& gd, int left) {
+void GuideMarkers::set_guide(Object& target, const t_guide_init& gd, int left) {
     const guide_obj& marker = MarkerOf(gd.id, left);
     Vec3 place = marker.obj->PointToLocal(target.PointToWorld(marker.obj->local_position()));
     if (left == guide_marker::kLeft) place += kLeftMarkerShift;
@@ -27,12 +38,14 @@ void GuideMarkers::set_guide(const Object& target, const t_guide_init& gd, int l
 
     marker.guide_label->object().SetActive(!gd.param_string.empty());
     if (!gd.param_string.empty()) marker.guide_label->SetText(Config::get_t_lang(gd.param_string));
+    PassClicksTo(&target, *marker.guide_label);
 }
 
 void GuideMarkers::set_guide_3d(const Vec3& point, const t_guide_init& gd) {
     const guide_obj& marker = MarkerOf(gd.id, guide_marker::kPlain);
     marker.obj->SetLocalPosition(NavUtil::worldpos_to_localpos(point, *marker.obj) + OffsetOf(gd));
     marker.guide_label->SetText(gd.param_string);
+    PassClicksTo(nullptr, *marker.guide_label);
 }
 
 void GuideMarkers::Free(int action_id) {

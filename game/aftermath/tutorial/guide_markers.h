@@ -16,7 +16,7 @@ public:
     explicit GuideMarkers(BattlePanel& hud);
 
     /// Points at a widget, with the text that the action's key names. `left` is a `guide_marker`.
-    void set_guide(const Object& target, const t_guide_init& gd, int left);
+    void set_guide(Object& target, const t_guide_init& gd, int left);
     /// Points at a place in the scene, with the action's text as it stands.
     void set_guide_3d(const Vec3& point, const t_guide_init& gd);
     void Free(int action_id);

@@ -142,7 +142,7 @@ public:
 
     // The tutorial: see GuideOverlays and GuideMarkers.
 
-    void set_guide(const Object& target, const t_guide_init& gd, int left);
+    void set_guide(Object& target, const t_guide_init& gd, int left);
     void set_guide_3d(const Vec3& point, const t_guide_init& gd);
     void FreeGuide(int action_id);
     void FreeGuides();

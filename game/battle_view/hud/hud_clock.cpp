@@ -16,10 +16,6 @@ namespace {
 constexpr int kCountdownSeconds = 120;
 constexpr int kFinalSeconds = 10;
 
-const Vec3 kClockAlone(-175, -25, 0);
-const Vec3 kClockBesideSettings(-260, -25, 0);
-const Vec3 kSettingsBesideClock(-37, -26, 0);
-
 int SecondsLeft() {
     const double frames = Battle::exTime + Battle::turnTime * 60 * kFramesPerSecond - BattlePlayers::zhen;
     return BattleOperation::toInt(std::max(frames, 0.0) / kFramesPerSecond);
@@ -38,9 +34,11 @@ HudClock::HudClock(BattlePanel& hud)
       fps_(hud.Get<Label>("topright/netfps_panel/label/fps")),
       end_fin_title_(hud.Get<Label>("top/time_panel/title")),
       end_fin_nor_label_(hud.Get<Label>("top/time_panel/title/end_time_normal")),
-      end_fin_red_label_(hud.Get<Label>("top/time_panel/title/end_time_red")) {
+      end_fin_red_label_(hud.Get<Label>("top/time_panel/title/end_time_red")),
+      settings_place_(setting_panel_->local_position()) {
     mb_panel_->SetActive(!Battle::is_newplayer_guide);
-    mb_panel_->SetLocalPosition(Battle::is_online ? kClockAlone : kClockBesideSettings);
+    if (!Battle::is_online)
+        mb_panel_->SetLocalPosition(hud.Child("topright/mb_beside_settings").local_position());
     setting_panel_->SetActive(!Battle::is_online);
     hud.SetActive("topright/voice", false);
 }
@@ -66,7 +64,7 @@ void HudClock::Refresh() {
 void HudClock::Show() {
     if (mb_panel_->active()) return;
     mb_panel_->SetActive(true);
-    setting_panel_->SetLocalPosition(kSettingsBesideClock);
+    setting_panel_->SetLocalPosition(settings_place_);
     setting_panel_->Get<Sprite>().SetEnabled(false);
 }
 

@@ -33,6 +33,7 @@ private:
     Ref<Label> end_fin_title_;
     Ref<Label> end_fin_nor_label_;
     Ref<Label> end_fin_red_label_;
+    Vec3 settings_place_;  ///< Its place in the template.
 
     double tick_fd_ = kReadoutPeriod;
     int end_time_play_state = 0;  ///< The second that last beeped.

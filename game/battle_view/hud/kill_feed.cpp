@@ -9,9 +9,6 @@ namespace {
 constexpr double kSecondsShown = 3;
 constexpr double kFadeSeconds = 1;
 
-constexpr float kSide = 220;
-constexpr float kPortraitHeight = 1.9f;
-constexpr float kNameHeight = -80;
 constexpr char kKillerTeam[] = "left_role/left_team_name";
 constexpr char kVictimTeam[] = "right_role/right_team_name";
 
@@ -21,11 +18,17 @@ std::string SideOf(const BattleAnimal& bp) { return IsBoss(bp) ? bp.animal.name 
 
 }  // namespace
 
-KillFeed::KillFeed(BattlePanel& hud) : hud_(hud), kill_report_(hud.Child("top/kill_report")) {}
+KillFeed::KillFeed(BattlePanel& hud)
+    : hud_(hud),
+      kill_report_(hud.Child("top/kill_report")),
+      killer_name_place_(kill_report_->Child("left_role").local_position()),
+      victim_name_place_(kill_report_->Child("right_role").local_position()),
+      killer_face_place_(kill_report_->Child("left_face").local_position()),
+      victim_face_place_(kill_report_->Child("right_face").local_position()) {}
 
 void KillFeed::Reset() {
-    kill_report_->Child("left_role").SetLocalPosition({-kSide, kNameHeight, 0});
-    kill_report_->Child("right_role").SetLocalPosition({kSide, kNameHeight, 0});
+    kill_report_->Child("left_role").SetLocalPosition(killer_name_place_);
+    kill_report_->Child("right_role").SetLocalPosition(victim_name_place_);
     for (const char* team : {kKillerTeam, kVictimTeam}) kill_report_->Child(team).SetActive(IsTeamBattle());
     kill_message_queue_.clear();
 }
@@ -71,8 +74,8 @@ void KillFeed::show_kill1(const kill_message_unit& kill) {
 
     Object& portraits = report.Child("tx");
     portraits.DestroyChildren();
-    AddPortrait(kill.re_bp_avatar, portraits, {-kSide, kPortraitHeight});
-    if (const Ref<Object> portrait = AddPortrait(kill.bp_avatar, portraits, {kSide, kPortraitHeight})) {
+    AddPortrait(kill.re_bp_avatar, portraits, killer_face_place_);
+    if (const Ref<Object> portrait = AddPortrait(kill.bp_avatar, portraits, victim_face_place_)) {
         portrait->Get<Sprite>().SetSprite("tx_bg_02");
     }
 

@@ -36,6 +36,9 @@ private:
 
     BattlePanel& hud_;
     Ref<Object> kill_report_;
+    // Where the template puts the names and the portraits, to which each report returns.
+    Vec3 killer_name_place_, victim_name_place_;
+    Vec2 killer_face_place_, victim_face_place_;
     std::deque<kill_message_unit> kill_message_queue_;
     double kill_show_time_ = 0;
 };

@@ -25,8 +25,6 @@ constexpr int kHealthPerTick = 250;
 /// More would merge into one stripe, and a join may claim any number of hit points.
 constexpr int kMostTicks = 100;
 constexpr char kTickName[] = "jg_copy";
-constexpr float kBarLeft = -58;
-constexpr float kBarWidth = 114;
 constexpr float kTrailPerSecond = 0.5f;
 constexpr int kFramesPerVisibilityCheck = 5;
 
@@ -158,11 +156,13 @@ void OverheadBars::xt_info::LayOutTicks(int max_hp) {
         if (child->name() == kTickName) child->Destroy();
     }
     if (max_hp > kMostTicks * kHealthPerTick) return;
+    // Along the health bar's fill, which is centred on the bar.
+    const float width = bg.Get<Widget>("hp/fill").size().x;
+    const float left = bg.Child("hp").local_position().x - width / 2;
     for (int mark = kHealthPerTick; mark < max_hp; mark += kHealthPerTick) {
         Object& tick = bg.Child("jg").Clone(bg);
         tick.SetName(kTickName);
-        tick.SetLocalPosition(
-            {kBarLeft + kBarWidth * static_cast<float>(mark) / static_cast<float>(max_hp), 0, 0});
+        tick.SetLocalPosition({left + width * static_cast<float>(mark) / static_cast<float>(max_hp), 0, 0});
         tick.SetActive(true);
     }
 }

@@ -17,11 +17,7 @@ namespace {
 
 constexpr float kScreenMargin = 10;
 
-// Touch areas.
-constexpr Vec2 kThumbMoveCentre{260, 70};
-constexpr Vec2 kThumbMoveSize{900, 500};
-constexpr Vec2 kMouseMoveSize{310, 310};
-constexpr float kButtonRadius = 90;
+// Touch areas beyond those of the template.
 constexpr float kParkedRadius = 540;
 constexpr float kWholeScreenRadius = 2500;
 
@@ -56,6 +52,8 @@ void Joystick::Load(const engine::Data& data) {
     data.Read("minAlpha", minAlpha);
     data.Read("move_dis", move_dis);
     data.Read("mode", m_mode);
+    data.Read("touch_size", touch_size_);
+    data.Read("touch_center", touch_center_);
     if (radius <= 0) data["radius"].Fail("must be above 0");
 
     m_panel = object().Get<Panel>("Panel");
@@ -81,6 +79,7 @@ void Joystick::Init() {
                                : Role::kOther;
     isForBid = false;
     m_local_pos = object().local_position();
+    if (const Ref<HitCircle> circle = object().GetComponent<HitCircle>()) button_radius_ = circle->radius();
     for (const Ref<Object>& part : {Ref<Object>(m_panel->object()), m_bg, m_thumb, m_fx}) {
         if (part) part->SetLocalPosition({});
     }
@@ -98,14 +97,14 @@ void Joystick::OnStart() {
 
 void Joystick::SetBoxCollider() {
     const Ref<HitBox> box = object().GetComponent<HitBox>();
-    if (role_ == Role::kMove && box) {
-        box->SetCenter(IsDesktop() ? Vec2() : kThumbMoveCentre);
-        box->SetSize(IsDesktop() ? kMouseMoveSize : kThumbMoveSize);
+    if (role_ == Role::kMove && box && !IsDesktop() && touch_size_ != Vec2()) {
+        box->SetCenter(touch_center_);
+        box->SetSize(touch_size_);
     } else if (role_ == Role::kSkill) {
         if (box) box->SetEnabled(false);
         self::IsScope = false;
     } else if (role_ == Role::kAttack) {
-        object().Get<HitCircle>().SetRadius(IsDesktop() ? kWholeScreenRadius : kButtonRadius);
+        object().Get<HitCircle>().SetRadius(IsDesktop() ? kWholeScreenRadius : button_radius_);
         object().Child("../attack_1").SetActive(false);
     }
 }
@@ -221,7 +220,7 @@ void Joystick::TakeMouse() {
         if (IsAttackMove) {
             SetParked(true);
         } else {
-            object().Get<HitCircle>().SetRadius(kButtonRadius);
+            object().Get<HitCircle>().SetRadius(button_radius_);
         }
     }
     if (input.WasPointerReleased(engine::kLeftMouseButton) &&

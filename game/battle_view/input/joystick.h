@@ -85,6 +85,10 @@ private:
 
     Role role_ = Role::kOther;
     Vec3 m_local_pos;  ///< Home.
+    /// The move stick's area under a thumb, which needs more room than a mouse; none keeps the template's.
+    Vec2 touch_size_{};
+    Vec2 touch_center_{};
+    float button_radius_ = 0;  ///< The attack stick's circle while it takes presses on itself alone.
     Vec2 joystickAxis;
     bool isForBid = false;
     bool isHolding = false;

@@ -12,23 +12,10 @@ namespace {
 constexpr int kBroadcast = 1;
 constexpr size_t kMostLines = 10;
 
-constexpr Vec2 kFirstLine{30, 100};
 constexpr float kLineGap = 20;
-constexpr float kViewY = 76;
 constexpr float kViewHeight = 140;
 /// A view this close to its bottom still follows new lines.
 constexpr float kFollowSlack = 16;
-
-/// Where the parts of a line start, and how wide its name and text may be together.
-struct Columns {
-    float region;
-    float name;
-    float width;
-};
-
-constexpr Columns kPlainColumns{30, 71, 352};
-constexpr Columns kBroadcastColumns{61, 101, 320};
-constexpr float kSystemColumn = 30;
 constexpr float kGapAfterName = 10;
 /// What even the longest name leaves; a limit of nothing would mean no limit.
 constexpr float kNarrowestText = 64;
@@ -44,14 +31,28 @@ Label& PlaceName(const Object& line, std::string text, float x) {
     return line.Get<Label>("text");
 }
 
+ChatPreview::Columns ColumnsOf(const Object& columns) {
+    const Ref<Object> region = columns.Find("region");
+    const Ref<Widget> name = columns.Child("name").GetComponent<Widget>();
+    return {.region = region ? region->local_position().x : 0,
+            .name = columns.Child("name").local_position().x,
+            .width = name ? name->size().x : 0};
+}
+
 }  // namespace
 
 ChatPreview::ChatPreview(Object& chat_panel)
-    : chat_view_(chat_panel.Get<ScrollView>("chat_view")), chat_msg_res_(chat_panel.Child("chat_msg_res")) {}
+    : chat_view_(chat_panel.Get<ScrollView>("chat_view")),
+      chat_msg_res_(chat_panel.Child("chat_msg_res")),
+      first_line_(chat_panel.Child("first_line").local_position()),
+      view_y_(chat_view_->object().local_position().y),
+      plain_(ColumnsOf(chat_panel.Child("columns/plain"))),
+      broadcast_(ColumnsOf(chat_panel.Child("columns/broadcast"))),
+      system_(ColumnsOf(chat_panel.Child("columns/system"))) {}
 
 void ChatPreview::NewMesssage(const protocol::game::smsg_chat& chat) {
     Object& line = NewLine("HallPanel_004");
-    const Columns columns = chat.type() == kBroadcast ? kBroadcastColumns : kPlainColumns;
+    const Columns& columns = chat.type() == kBroadcast ? broadcast_ : plain_;
     line.Child("tip").SetActive(chat.type() == kBroadcast);
 
     const t_region* region = Config::get_t_foregion(chat.region_id());
@@ -70,7 +71,7 @@ void ChatPreview::NewSysMessage(const protocol::game::smsg_sys_info& info) {
     Object& line = NewLine("HallPanel_003");
     line.Child("tip").SetActive(false);
     line.Child("region").SetActive(false);
-    PlaceName(line, info.text(), kSystemColumn).SetText("");
+    PlaceName(line, info.text(), system_.name).SetText("");
     Append(line);
 }
 
@@ -84,7 +85,7 @@ void ChatPreview::Append(Object& line) {
     // A system line is all in its name, which may wrap too.
     const int tallest = std::max(line.Get<Label>("name").height(), line.Get<Label>("text").height());
     const float height = static_cast<float>(tallest) + kLineGap;
-    line.SetLocalPosition({kFirstLine.x, kFirstLine.y - maxh_, 0});
+    line.SetLocalPosition(first_line_ - Vec3(0, maxh_, 0));
     line.SetActive(true);
     chat_view_->object().Child("../chat_back").SetActive(true);
     show_msg_prefabs_.push_front({line, height});
@@ -104,7 +105,7 @@ void ChatPreview::Append(Object& line) {
 void ChatPreview::ScrollTo(float depth) const {
     chat_view_->StopSpring();
     chat_view_->panel().SetClipOffset({0, -depth});
-    chat_view_->object().SetLocalPosition({0, kViewY + depth, 0});
+    chat_view_->object().SetLocalPosition({0, view_y_ + depth, 0});
 }
 
 }  // namespace game

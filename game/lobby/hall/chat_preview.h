@@ -15,6 +15,13 @@ public:
     void NewMesssage(const protocol::game::smsg_chat& chat);
     void NewSysMessage(const protocol::game::smsg_sys_info& info);
 
+    /// Where the parts of a line start, and how wide its name and text may be together.
+    struct Columns {
+        float region = 0;
+        float name = 0;
+        float width = 0;
+    };
+
 private:
     struct Line {
         Ref<Object> object;
@@ -28,9 +35,12 @@ private:
 
     Ref<ScrollView> chat_view_;
     Ref<Object> chat_msg_res_;
-    std::deque<Line> show_msg_prefabs_;  ///< Newest first.
-    float maxh_ = 0;                     ///< The height of all lines ever added.
-    float minh_ = 0;                     ///< The height of those dropped since.
+    Vec3 first_line_;
+    float view_y_;
+    Columns plain_, broadcast_, system_;  ///< As the template has them.
+    std::deque<Line> show_msg_prefabs_;   ///< Newest first.
+    float maxh_ = 0;                      ///< The height of all lines ever added.
+    float minh_ = 0;                      ///< The height of those dropped since.
 };
 
 }  // namespace game

@@ -14,18 +14,15 @@ constexpr int kCountedBattlesADay = 3;
 constexpr int kTeamModeId = 1;
 
 constexpr Vec2 kOriginFromBottomRight{-120, 160};
-constexpr float kCardY = 81;
-constexpr float kSingleCardX = -410;
-constexpr float kTeamCardX = 397;
 constexpr Vec3 kSlide{100, 0, 0};
 constexpr float kSlideSeconds = 0.1f;
 
 Vec3 Origin() { return {kOriginFromBottomRight + Vec2(GUIRoot::width / 2, -(GUIRoot::height / 2)), 0}; }
 
-/// One card after the other.
-void SlideIn(Object& card, int mode) {
-    const float x = mode == ModePicker::kSingle ? kSingleCardX : mode == ModePicker::kTeam ? kTeamCardX : 0;
-    const Vec3 place{x, kCardY, 0};
+/// One card after the other, each to its place in the template.
+void SlideIn(Object& card, int mode, const Object& places) {
+    const Ref<Object> own_place = places.Find(std::to_string(mode));
+    const Vec3 place = (own_place ? *own_place : places.Child("others")).local_position();
     const float delay = kSlideSeconds * static_cast<float>(1 + mode);
     card.SetLocalPosition(place);
     ui::SetAlpha(card, 0);
@@ -87,7 +84,7 @@ void ModePicker::AddCard(int mode, Object& cards) {
     card.Child("tip").SetName(card.name());
 
     card.SetActive(mode == kSingle || mode == kTeam);
-    SlideIn(card, mode);
+    SlideIn(card, mode, view_.main_panel().Child("card_places"));
 }
 
 void ModePicker::ModeDetail(int mode) const {

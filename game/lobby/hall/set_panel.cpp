@@ -24,7 +24,6 @@ constexpr const char* kGraphicsButtons[] = {"quality_panel/low", "quality_panel/
 constexpr const char* kEffectButtons[] = {"quality_panel/normal_eff", "quality_panel/high_eff"};
 
 constexpr size_t kCurrentNotice = 1;
-constexpr float kNoticeWidth = 800;
 constexpr float kPercent = 100;
 
 std::string Field(const self::TextMap& notice, const std::string& name) {
@@ -199,7 +198,7 @@ void SetPanel::ShowGongGao(const engine::io::HttpResponse& download) {
     text.SetText(download.body);
     const auto height = static_cast<float>(text.height());
     HitBox& grip = text.object().Get<HitBox>();
-    grip.SetSize({kNoticeWidth, height});
+    grip.SetSize({text.size().x, height});
     grip.SetCenter({-text.object().local_position().x, -height / 2});
 
     self::read_gonggao(gonggao_select_id);

@@ -10,8 +10,6 @@ namespace {
 
 // The title fades in where the icons will be and rises out of their way; then they pop in together.
 constexpr float kTitleStepSeconds = 0.2f;
-constexpr Vec3 kTitleStart = {0, 123, 0};
-constexpr Vec3 kTitleEnd = {0, 320, 0};
 constexpr float kIconDelay = 0.6f;
 constexpr float kIconSeconds = 0.5f;
 
@@ -47,7 +45,8 @@ void GainPanel::AddReward(const Rds& reward) {
 void GainPanel::RaiseTitle() {
     Object& title = Child("main_panel/title");
     TweenManager::Add_Tween_Alpha(title, kTitleStepSeconds, 0, 1, TweenManager::kEaseIn, kTitleStepSeconds);
-    TweenManager::Add_Tween_Postion(title, kTitleStepSeconds, kTitleStart, kTitleEnd, TweenManager::kEaseIn,
+    TweenManager::Add_Tween_Postion(title, kTitleStepSeconds, Child("main_panel/title_from").local_position(),
+                                    Child("main_panel/title_to").local_position(), TweenManager::kEaseIn,
                                     2 * kTitleStepSeconds);
 }
 

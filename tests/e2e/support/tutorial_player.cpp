@@ -62,8 +62,8 @@ void TutorialPlayer::PlayToEnd() {
     while (Battle::is_newplayer_guide) PlayLesson();
 }
 
-void TutorialPlayer::Skip() {
-    game_.Click("BattlePanel/topright/settings/pic");
+void TutorialPlayer::Skip(std::string_view by) {
+    game_.Click(by);
     game_.Click("SelectPanel/double_panel/yes");
     game_.Wait("HallPanel");
     game_.WaitGone("LoadPanel");

@@ -21,8 +21,8 @@ public:
     void PlayUntil(game::GuidePosition lesson);
     /// Plays what is left, until the server has answered and the free match runs.
     void PlayToEnd();
-    /// Leaves by the corner button, and waits for the hall.
-    void Skip();
+    /// Leaves by the corner button, or whatever `by` names, and waits for the hall.
+    void Skip(std::string_view by = "BattlePanel/topright/settings/pic");
 
     /// Wakes the boss and stands still until the restart prompt shows.
     void LoseToBoss();
