@@ -10,6 +10,7 @@
 #include "localserver/settings.h"
 #include "localserver/storage/accounts.h"
 #include "localserver/storage/players.h"
+#include "localserver/storage/secrets.h"
 #include "localserver/teams.h"
 
 namespace localserver {
@@ -42,7 +43,7 @@ public:
 
     Settings settings;
     Database database;
-    Accounts accounts{database};
+    Accounts accounts{database, LoadOrCreateServerKey(settings.data_dir)};
     Players players{database};
     Teams teams;
     Sessions sessions;

@@ -21,11 +21,11 @@ bool AreValid(std::string_view username, std::string_view password) {
     return username.size() >= kShortestName && username.size() <= kLongestName && IsValidPassword(password);
 }
 
-std::string ReconnectHash(std::uint64_t guid, std::int32_t code) {
-    return engine::io::Sha256Hex(std::to_string(guid) + ":" + std::to_string(code));
-}
-
 }  // namespace
+
+std::string Accounts::ReconnectHash(std::uint64_t guid, std::int32_t code) const {
+    return KeyedHash(key_, std::to_string(guid) + ":" + std::to_string(code));
+}
 
 AccountStatus Accounts::Register(std::string_view username, std::string_view password) {
     if (!AreValid(username, password)) return AccountStatus::kInvalid;
@@ -57,8 +57,14 @@ AccountStatus Accounts::ChangePassword(std::string_view username, std::string_vi
 }
 
 std::uint64_t Accounts::GuidOfToken(std::string_view token) {
-    const std::string hash = engine::io::Sha256Hex(token);
+    const std::string hash = KeyedHash(key_, token);
     if (const auto account = database_.FirstRow("SELECT guid FROM accounts WHERE token_hash = ?", {hash})) {
+        return account->number(0);
+    }
+    // Tokens were once stored as their bare SHA-256: such an account is kept, and its hash keyed from now on.
+    if (const auto account = database_.FirstRow("SELECT guid FROM accounts WHERE token_hash = ?",
+                                                {engine::io::Sha256Hex(token)})) {
+        database_.Run("UPDATE accounts SET token_hash = ? WHERE guid = ?", {hash, account->number(0)});
         return account->number(0);
     }
     const std::uint64_t guid = database_.NewGuid();
@@ -69,14 +75,23 @@ std::uint64_t Accounts::GuidOfToken(std::string_view token) {
 std::int32_t Accounts::IssueReconnectCode(std::uint64_t guid) {
     const std::int32_t code = 1 + RandomBelow(std::numeric_limits<std::int32_t>::max());
     database_.Run("UPDATE accounts SET reconnect_hash = ? WHERE guid = ?", {ReconnectHash(guid, code), guid});
+    wrong_reconnect_codes_.erase(guid);
     return code;
 }
 
+// Counted in memory: a refused reconnection stores nothing, so a mark in the database would be undone with
+// it.
 bool Accounts::IsReconnectCode(std::uint64_t guid, std::int32_t code) {
-    return database_
-        .FirstRow("SELECT guid FROM accounts WHERE guid = ? AND reconnect_hash = ?",
-                  {guid, ReconnectHash(guid, code)})
-        .has_value();
+    if (wrong_reconnect_codes_[guid] >= kMostReconnectTries) return false;
+    if (database_
+            .FirstRow("SELECT guid FROM accounts WHERE guid = ? AND reconnect_hash = ?",
+                      {guid, ReconnectHash(guid, code)})
+            .has_value()) {
+        wrong_reconnect_codes_.erase(guid);
+        return true;
+    }
+    ++wrong_reconnect_codes_[guid];
+    return false;
 }
 
 }  // namespace localserver

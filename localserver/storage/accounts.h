@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "localserver/storage/database.h"
@@ -16,7 +18,8 @@ enum class AccountStatus : int {
     kWrongPassword = -3,
 };
 
-/// Who may sign in. Passwords, tokens and reconnect codes are stored only as hashes.
+/// Who may sign in. Passwords are stored as scrypt hashes, tokens and reconnect codes as hashes keyed with
+/// the server's own key.
 class Accounts {
 public:
     struct Verdict {
@@ -24,7 +27,10 @@ public:
         std::uint64_t guid = 0;  ///< Only with kOk.
     };
 
-    explicit Accounts(Database& database) : database_(database) {}
+    /// A reconnect code is void after this many wrong guesses at it, until the next one is issued.
+    static constexpr int kMostReconnectTries = 5;
+
+    Accounts(Database& database, std::string key) : database_(database), key_(std::move(key)) {}
 
     AccountStatus Register(std::string_view username, std::string_view password);
     Verdict Verify(std::string_view username, std::string_view password);
@@ -40,7 +46,11 @@ public:
     bool IsReconnectCode(std::uint64_t guid, std::int32_t code);
 
 private:
+    std::string ReconnectHash(std::uint64_t guid, std::int32_t code) const;
+
     Database& database_;
+    std::string key_;
+    std::map<std::uint64_t, int> wrong_reconnect_codes_;
 };
 
 }  // namespace localserver

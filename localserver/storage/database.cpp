@@ -1,6 +1,8 @@
 #include "localserver/storage/database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -70,13 +72,19 @@ Database::Database(const std::string& folder) : handle_(nullptr, sqlite3_close) 
     }
 }
 
+// What the folder and the database are made with: the players' secrets are no one else's business.
 void Database::Open(const std::string& folder) {
+    namespace fs = std::filesystem;
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    if (!fs::exists(folder, error) && fs::create_directories(folder, error)) {
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+    }
     if (error) throw StorageError(error.message());
 
+    const std::string path = (fs::absolute(folder) / "server.sqlite").string();
+    if (const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
     sqlite3* handle = nullptr;
-    const int status = sqlite3_open((std::filesystem::absolute(folder) / "server.sqlite").c_str(), &handle);
+    const int status = sqlite3_open(path.c_str(), &handle);
     handle_.reset(handle);
     Check(status);
     Check(sqlite3_busy_timeout(handle, kBusyTimeoutMs));

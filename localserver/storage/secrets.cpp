@@ -1,11 +1,20 @@
 #include "localserver/storage/secrets.h"
 
+#include <fcntl.h>
+#include <fmt/format.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/io/digest.h"
 
@@ -15,6 +24,7 @@ namespace {
 constexpr std::size_t kSaltSize = 16;
 constexpr std::size_t kKeySize = 32;
 constexpr std::size_t kCodeDigits = 32;
+constexpr const char* kServerKeyFile = "server.key";
 
 // About 16 MiB and a few hundredths of a second for each password.
 constexpr std::uint64_t kScryptCost = 1 << 14;
@@ -48,6 +58,43 @@ std::int32_t RandomBelow(std::int32_t bound) {
 }
 
 std::string RandomCode() { return engine::io::Sha256Hex(RandomBytes(kKeySize)).substr(0, kCodeDigits); }
+
+std::string LoadOrCreateServerKey(const std::string& folder) {
+    const std::string path = (std::filesystem::path(folder) / kServerKeyFile).string();
+    if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) {
+        const std::string key = RandomBytes(kKeySize);
+        const bool written = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());
+        ::close(fd);
+        if (!written) {
+            std::filesystem::remove(path);
+            throw std::system_error(errno, std::generic_category(), "cannot write " + path);
+        }
+        return key;
+    } else if (errno != EEXIST) {
+        throw std::system_error(errno, std::generic_category(), "cannot make " + path);
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string key((std::istreambuf_iterator<char>(in)), {});
+    if (key.size() != kKeySize) {
+        throw std::runtime_error(
+            fmt::format("{} should hold a key of {} bytes; remove it to make a new one (every "
+                        "launch token then starts a new player)",
+                        path, kKeySize));
+    }
+    return key;
+}
+
+std::string KeyedHash(std::string_view key, std::string_view text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+              reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest, &length)) {
+        throw std::runtime_error("a stored secret could not be hashed");
+    }
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
+    return hex;
+}
 
 std::string HashPassword(std::string_view password) { return SaltedKey(password, RandomBytes(kSaltSize)); }
 

@@ -3,9 +3,11 @@
 #include <random>
 #include <thread>
 
+#include "engine/io/digest.h"
 #include "engine/io/files.h"
 #include "engine/io/http_client.h"
 #include "game/net/proto/battle_op.pb.h"
+#include "localserver/storage/accounts.h"
 #include "tests/localserver/server_fixture.h"
 #include "tests/support/random_message.h"
 
@@ -139,6 +141,48 @@ TEST_F(SignIn, ReconnectCodeOutlivesTheSocketAndTheServer) {
     EXPECT_EQ(second.AwaitError().code(), static_cast<int>(ERROR_LOGIN_CODE));
     Reconnect(second, first.guid, first.reconnect_code);
     EXPECT_EQ(second.Await<pb::smsg_login_player>(SMSG_LOGIN_PLAYER).player().guid(), first.guid);
+}
+
+TEST_F(SignIn, AReconnectCodeIsVoidAfterAFewWrongGuesses) {
+    GameLink first(port());
+    first.SignIn("token");
+    GameLink guesser(port());
+    for (int guess = 1; guess <= Accounts::kMostReconnectTries; ++guess) {
+        Reconnect(guesser, first.guid, first.reconnect_code ^ guess);
+        EXPECT_EQ(guesser.AwaitError().code(), static_cast<int>(ERROR_LOGIN_CODE));
+    }
+    Reconnect(guesser, first.guid, first.reconnect_code);
+    EXPECT_EQ(guesser.AwaitError().code(), static_cast<int>(ERROR_LOGIN_CODE));
+
+    GameLink again(port());
+    again.SignIn("token");
+    Reconnect(guesser, again.guid, again.reconnect_code);
+    EXPECT_EQ(guesser.Await<pb::smsg_login_player>(SMSG_LOGIN_PLAYER).player().guid(), first.guid);
+}
+
+TEST_F(SignIn, StoredSecretsNeedTheServersKeyWhichOnlyItsOwnerMayRead) {
+    namespace fs = std::filesystem;
+    const std::string folder = folder_.path() + "/fresh";
+    Restart([&](Settings& settings) { settings.data_dir = folder; });
+    const std::uint64_t guid = GameLink(port()).SignIn("secret-token").player().guid();
+
+    const auto mode = [](const std::string& path) { return fs::status(path).permissions() & fs::perms::all; };
+    EXPECT_EQ(mode(folder), fs::perms::owner_all);
+    EXPECT_EQ(mode(folder + "/server.sqlite"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(mode(folder + "/server.key"), fs::perms::owner_read | fs::perms::owner_write);
+    std::string stored;
+    for (const char* file : {"/server.sqlite", "/server.sqlite-wal"}) {
+        if (fs::exists(folder + file)) stored += engine::io::ReadFile(folder + file);
+    }
+    EXPECT_THAT(stored, Not(HasSubstr(engine::io::Sha256Hex("secret-token"))));
+
+    // A player whose token was stored as its bare digest keeps their account.
+    Database database(folder);
+    database.Run("UPDATE accounts SET token_hash = ? WHERE guid = ?",
+                 {engine::io::Sha256Hex("secret-token"), guid});
+    Restart();
+    EXPECT_EQ(GameLink(port()).SignIn("secret-token").player().guid(), guid);
+    EXPECT_EQ(GameLink(port()).SignIn("secret-token").player().guid(), guid);
 }
 
 TEST_F(SignIn, SecondSignInOustsTheFirstAndVoidsItsCode) {
