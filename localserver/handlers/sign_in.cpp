@@ -9,6 +9,9 @@ namespace {
 
 using enum opclient_t;
 
+/// A token is echoed in the reply, so its length is bounded well below a frame's.
+constexpr std::size_t kLongestToken = 4096;
+
 /// Gives the player to this connection alone. One that had it is told, and left for its client to close.
 void TakeOver(const Request& request, std::uint64_t guid) {
     Services& services = request.services;
@@ -70,6 +73,7 @@ void SignInByAccount(const Request& request) {
 
 void SignInByToken(const Request& request) {
     const std::string token = request.Read<pb::cmsg_web_login>().token();
+    if (token.size() > kLongestToken) throw Refusal("Server_bad_request");
     auto reply = Admit<pb::smsg_web_login>(request, request.services.accounts.GuidOfToken(token));
     reply.mutable_acc()->set_token(token);
     request.Reply(SMSG_WBE_LOGIN, reply);

@@ -143,6 +143,13 @@ TEST_F(SignIn, ReconnectCodeOutlivesTheSocketAndTheServer) {
     EXPECT_EQ(second.Await<pb::smsg_login_player>(SMSG_LOGIN_PLAYER).player().guid(), first.guid);
 }
 
+TEST_F(SignIn, AnOverlongTokenIsRefused) {
+    GameLink link(port());
+    link.Send(CMSG_WEB_LOGIN, Make<pb::cmsg_web_login>("token: '{}'", std::string(4097, 't')));
+    EXPECT_THAT(link.AwaitError(), Says("Server_bad_request"));
+    EXPECT_NE(GameLink(port()).SignIn(std::string(4096, 't')).player().guid(), 0u);
+}
+
 TEST_F(SignIn, AReconnectCodeIsVoidAfterAFewWrongGuesses) {
     GameLink first(port());
     first.SignIn("token");

@@ -19,9 +19,9 @@ void ReadInto(Received& received, FrameReader& reader, std::string_view bytes) {
     while (auto frame = reader.Next()) received.emplace_back(frame->opcode, std::move(frame->body));
 }
 
-/// A frame with any flag and any announced length.
-std::string RawFrame(char flag, std::uint32_t length, std::string_view body = {}) {
-    std::string frame = {flag, '\x7f', '\x09', '\x9d'};
+/// A frame with any flag, second byte and announced length.
+std::string RawFrame(char flag, std::uint32_t length, std::string_view body = {}, char second = 0) {
+    std::string frame = {flag, second, '\x09', '\x9d'};
     for (int shift = 0; shift < 32; shift += 8) frame += static_cast<char>(length >> shift);
     return frame += body;
 }
@@ -65,6 +65,7 @@ TEST(Frame, BadFrameThrowsAfterTheSoundOnesBeforeIt) {
     const std::string stream = utils::Compress("a snowball");
     const std::pair<const char*, std::string> cases[] = {
         {"negative length", RawFrame(0, 0xffffffff)},
+        {"second byte not zero", RawFrame(0, 4, "snow", '\x7f')},
         {"oversized", RawFrame(0, kMaxBodySize + 1)},
         {"not zlib", CompressedFrame("garbage")},
         {"empty stream", CompressedFrame("")},
