@@ -62,7 +62,11 @@ void InputPump::Translate(const SDL_Event& event, Input& input) {
         case SDL_QUIT:
             return World::Current().RequestQuit();
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                input.ReleaseAll();
+                World::Current().on_focus.Emit(false);
+            }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) World::Current().on_focus.Emit(true);
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

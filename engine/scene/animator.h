@@ -36,6 +36,12 @@ public:
     void SetSpeed(float speed) { speed_ = speed; }
     /// Sets a parameter that states may name as their "speed_parameter".
     void SetFloat(const std::string& parameter, float value) { parameters_[parameter] = value; }
+    /// A flag that code outside the animator reads, such as which movement state a character is in.
+    void SetBool(const std::string& parameter, bool value) { flags_[parameter] = value; }
+    bool GetBool(const std::string& parameter) const {
+        const auto found = flags_.find(parameter);
+        return found != flags_.end() && found->second;
+    }
 
     void Load(const Data& data) override;
     void Remap(const CloneMap& map) override;
@@ -78,6 +84,7 @@ private:
     std::vector<Binding> bindings_;
     std::vector<LayerPlayback> layers_;
     std::map<std::string, float> parameters_;
+    std::map<std::string, bool> flags_;
     float speed_ = 1;
     int deactivations_seen_ = -1;
 };

@@ -54,6 +54,9 @@ FrameHub& FrameHub::instance() {
         &runner, EngineEventNames::ApplicationFocus,
         Listener(&hub, [](const Value& focus) { Client::Events::Notify("APP_FOCUS", focus); }));
     runner.KeepAcrossScenes();
+    engine::World& world = engine::World::Current();
+    world.on_quit.Add({&hub, [&hub] { hub.OnApplicationQuit(); }});
+    world.on_focus.Add({&hub, [&hub](bool focus) { hub.OnApplicationFocus(focus); }});
     return hub;
 }
 
@@ -154,6 +157,24 @@ void FrameHub::TriggerEngineEvent(EngineEventNames kind, const Value& args) {
         Invoke(found->second, args);
     } catch (...) {
         Client::Console::WriteError(std::current_exception());
+    }
+}
+
+void FrameHub::OnContact(ContactPhase phase, bool trigger, Collider& other) {
+    const Value with = engine::Ref<Collider>(&other);
+    switch (phase) {
+        case ContactPhase::Enter:
+            TriggerEngineEvent(trigger ? EngineEventNames::TriggerEnter : EngineEventNames::CollisionEnter,
+                               with);
+            break;
+        case ContactPhase::Exit:
+            TriggerEngineEvent(trigger ? EngineEventNames::TriggerExit : EngineEventNames::CollisionExit,
+                               with);
+            break;
+        case ContactPhase::Stay:
+            if (trigger ? !Collider_stay.empty() : !Collision_stay.empty())
+                Invoke(trigger ? Collider_stay : Collision_stay, with);
+            break;
     }
 }
 

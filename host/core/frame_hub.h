@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "host/core/action.h"
+#include "host/core/contacts.h"
 #include "host/core/schedules.h"
 #include "host/core/value.h"
 
@@ -49,7 +50,7 @@ enum class EngineEventNames : std::int32_t {
 /// fixed-step and after-frame callbacks, the schedules and countdowns, the actions other threads queue for
 /// the main thread, waits and routines. The same component on any other object routes that object's engine
 /// notifications to listeners.
-class FrameHub : public engine::Component {
+class FrameHub : public engine::Component, public ContactReceiver {
 public:
     using Callback = Action<void()>;
     using Listener = Action<void(Value)>;
@@ -93,6 +94,9 @@ public:
 
     /// Calls this object's listeners of the kind; one that throws is logged and ends the notification.
     void TriggerEngineEvent(EngineEventNames kind, const Value& args);
+
+    /// Contacts of this hub's object reach its listeners as collision and trigger notifications.
+    void OnContact(ContactPhase phase, bool trigger, Collider& other) override;
 
     /// What the platform reports to every hub.
     void OnApplicationQuit();

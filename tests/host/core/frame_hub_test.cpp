@@ -109,9 +109,10 @@ TEST_F(FrameHubTest, FocusAndQuitReachTheBus) {
     Client::Events::Register("APP_QUIT", Client::Events::Callback(&heard, [&heard](Value data) {
                                  heard.push_back("quit" + data.ToText());
                              }));
-    FrameHub::instance().OnApplicationFocus(false);
-    FrameHub::instance().OnApplicationFocus(true);
-    FrameHub::instance().OnApplicationQuit();
+    world_.on_focus.Emit(false);
+    world_.on_focus.Emit(true);
+    world_.RequestQuit();
+    world_.RequestQuit();
     EXPECT_EQ(heard, (std::vector<std::string>{"focus False", "focus True", "quit"}));
 }
 

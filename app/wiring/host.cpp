@@ -1,0 +1,39 @@
+// The launcher: the logic it may enter by name, and its demonstration scene.
+
+#include "game/shell/app_facade.h"
+#include "host/core/assembly_extension.h"
+#include "host/demo/entity_walk_demo.h"
+
+namespace app {
+namespace {
+
+/// The game's entry as the launcher calls it: token, server address and language, any tail left out.
+Tavrin::Value LaunchGame(const Tavrin::Objects& arguments) {
+    game::Params params;
+    for (const Tavrin::Value& argument : arguments) {
+        if (const auto* text = argument.TryGet<std::string>()) {
+            params.push_back(*text);
+        } else if (const auto* number = argument.TryGet<int>()) {
+            params.push_back(*number);
+        } else {
+            throw std::invalid_argument("the game takes texts and numbers, not a " +
+                                        engine::TypeName(argument.type()));
+        }
+    }
+    game::AppFacade::LaunchGame(params);
+    return nullptr;
+}
+
+}  // namespace
+
+void WireHost() {
+    Tavrin::Demo::RegisterDemoComponents();
+    // The one list of logic the launcher can reach by name: nothing is ever loaded from a file.
+    Tavrin::AssemblyExtension::Load({"glimmock",
+                                     {{"AppFacade",
+                                       [] { return std::make_shared<Tavrin::Instance>(); },
+                                       {{"LaunchGame", &LaunchGame}},
+                                       {}}}});
+}
+
+}  // namespace app

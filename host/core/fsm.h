@@ -1,0 +1,130 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "host/core/datable.h"
+#include "host/core/entity_manager.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace Tavrin::Game {
+
+/// One named state of an entity's machine.
+class FSMState : public IDatable {
+public:
+    explicit FSMState(std::string name) : name_(std::move(name)) {}
+
+    void Dispose() override {}
+    std::string name() const override { return name_; }
+    /// Once, when registered in a machine.
+    virtual void Awake(const std::shared_ptr<Entity>& /*entity*/) {}
+    /// On becoming current.
+    virtual void Execut() {}
+    /// On being left by a switch.
+    virtual void Exit() {}
+
+private:
+    std::string name_;
+};
+
+/// Holds the animator flag of its own name up while it is current.
+class AnimatorFlagState : public FSMState {
+public:
+    using FSMState::FSMState;
+    void Awake(const std::shared_ptr<Entity>& entity) override;
+    void Execut() override;
+    void Exit() override;
+
+    engine::Ref<engine::Animator> animator;
+};
+
+/// Standing.
+class NoneState final : public AnimatorFlagState {
+public:
+    using AnimatorFlagState::AnimatorFlagState;
+};
+
+/// Running. Not the task model's run state.
+class RunState final : public AnimatorFlagState {
+public:
+    using AnimatorFlagState::AnimatorFlagState;
+};
+
+/// A finite-state machine: named states, one of them current.
+class FSMEntry {
+public:
+    explicit FSMEntry(std::shared_ptr<Entity> entity) : entity(std::move(entity)) {}
+
+    bool HasState(const std::string& name) const;
+    bool HasState(const Class& type) const;
+    /// By the state's class, not by the instance.
+    bool HasState(const FSMState& state) const;
+    /// False, and no Awake, when the name is taken.
+    bool Register(std::shared_ptr<FSMState> state);
+    /// Null for a class that is not a state or whose name is taken.
+    std::shared_ptr<FSMState> Register(const Class& type);
+    /// Neither Exit nor Dispose: a current state stays current.
+    void Unregister(const Class& type);
+    void Unregister(const std::string& name);
+    void Unregister(const std::shared_ptr<FSMState>& state);
+    std::shared_ptr<FSMState> GetState(const std::string& name) const;
+    std::shared_ptr<FSMState> GetState(const Class& type) const;
+
+    void Switch(const std::string& name);
+    /// True when it switched.
+    bool Switch(const Class& type);
+    void Dispose();
+
+    std::shared_ptr<Entity> entity;
+    std::vector<std::shared_ptr<FSMState>> states;
+    std::shared_ptr<FSMState> current;
+    std::optional<std::type_index> currentType;
+
+private:
+    void Enter(const std::shared_ptr<FSMState>& state, std::type_index type);
+};
+
+/// An entity's state machine. Set-up data: states, and classes of states to make.
+class FSMComponent : public EntityComponent {
+public:
+    void Awake(const Objects& dataList) override;
+    void Dispose() override;
+
+    bool HasState(const std::string& name) const { return entry->HasState(name); }
+    template <class T>
+    bool HasState() const {
+        return entry->HasState(Class::Of<T>());
+    }
+    bool Register(std::shared_ptr<FSMState> state) { return entry->Register(std::move(state)); }
+    template <class T>
+    std::shared_ptr<T> Register() {
+        return std::static_pointer_cast<T>(entry->Register(Class::Of<T>()));
+    }
+    template <class T>
+    void Unregister() {
+        entry->Unregister(Class::Of<T>());
+    }
+    void Unregister(const std::string& name) { entry->Unregister(name); }
+    std::shared_ptr<FSMState> GetState(const std::string& name) const { return entry->GetState(name); }
+    template <class T>
+    std::shared_ptr<T> GetState() const {
+        return std::static_pointer_cast<T>(entry->GetState(Class::Of<T>()));
+    }
+    void Switch(const std::string& name) { entry->Switch(name); }
+    bool Switch(const Class& type) { return entry->Switch(type); }
+    template <class T>
+    bool Switch() {
+        return entry->Switch(Class::Of<T>());
+    }
+
+    std::shared_ptr<FSMEntry> entry;
+};
+
+}  // namespace Tavrin::Game
