@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/wire.h"
+#include "engine/core/application_events.h"
 #include "engine/core/screen.h"
 #include "engine/core/templates.h"
 #include "engine/desktop/browser.h"
@@ -54,6 +55,7 @@ Application::Application(const Options& options)
 }
 
 Application::~Application() {
+    engine::ApplicationEvents::on_quit.Emit();
     world_.RequestQuit();
     DesktopHooks::open_url = nullptr;
     DesktopHooks::capture_jpeg = nullptr;

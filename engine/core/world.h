@@ -43,10 +43,6 @@ public:
     Event<> on_frame_begin;
     /// After the late updates, whether or not the frame is drawn: where layout settles.
     Event<> on_before_draw;
-    /// The program is about to end.
-    Event<> on_quit;
-    /// The window gained (true) or lost the focus.
-    Event<bool> on_focus;
 
     /// Runs `call` at the start of the next frame. The one operation that any thread may use.
     void Post(std::function<void()> call);
@@ -85,12 +81,8 @@ public:
         return *service;
     }
 
-    /// Asks the program to end after this frame. The first request tells on_quit.
-    void RequestQuit() {
-        if (quit_requested_) return;
-        quit_requested_ = true;
-        on_quit.Emit();
-    }
+    /// Asks the program to end after this frame.
+    void RequestQuit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
 
 private:

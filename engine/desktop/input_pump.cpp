@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/application_events.h"
 #include "engine/core/screen.h"
 #include "engine/core/world.h"
 
@@ -64,9 +65,9 @@ void InputPump::Translate(const SDL_Event& event, Input& input) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 input.ReleaseAll();
-                World::Current().on_focus.Emit(false);
+                ApplicationEvents::on_focus.Emit(false);
             }
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) World::Current().on_focus.Emit(true);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ApplicationEvents::on_focus.Emit(true);
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/application_events.h"
 #include "engine/core/world.h"
 #include "host/core/client_console.h"
 #include "host/core/client_events.h"
@@ -54,9 +55,8 @@ FrameHub& FrameHub::instance() {
         &runner, EngineEventNames::ApplicationFocus,
         Listener(&hub, [](const Value& focus) { Client::Events::Notify("APP_FOCUS", focus); }));
     runner.KeepAcrossScenes();
-    engine::World& world = engine::World::Current();
-    world.on_quit.Add({&hub, [&hub] { hub.OnApplicationQuit(); }});
-    world.on_focus.Add({&hub, [&hub](bool focus) { hub.OnApplicationFocus(focus); }});
+    engine::ApplicationEvents::on_quit.Add({&hub, [&hub] { hub.OnApplicationQuit(); }});
+    engine::ApplicationEvents::on_focus.Add({&hub, [&hub](bool focus) { hub.OnApplicationFocus(focus); }});
     return hub;
 }
 

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/application_events.h"
 #include "engine/core/time.h"
 #include "host/core/client_events.h"
 #include "host/core/client_tools.h"
@@ -109,10 +110,9 @@ TEST_F(FrameHubTest, FocusAndQuitReachTheBus) {
     Client::Events::Register("APP_QUIT", Client::Events::Callback(&heard, [&heard](Value data) {
                                  heard.push_back("quit" + data.ToText());
                              }));
-    world_.on_focus.Emit(false);
-    world_.on_focus.Emit(true);
-    world_.RequestQuit();
-    world_.RequestQuit();
+    engine::ApplicationEvents::on_focus.Emit(false);
+    engine::ApplicationEvents::on_focus.Emit(true);
+    engine::ApplicationEvents::on_quit.Emit();
     EXPECT_EQ(heard, (std::vector<std::string>{"focus False", "focus True", "quit"}));
 }
 

@@ -1,0 +1,211 @@
+#include "host/core/game_object_extension.h"
+
+#include <cmath>
+#include <map>
+
+#include "engine/core/screen.h"
+#include "engine/scene/mesh.h"
+#include "engine/ui/label.h"
+
+namespace Tavrin::GameObjectExtension {
+namespace {
+
+/// The renderers' world bounds at and below the object, among what is active.
+std::vector<engine::Bounds> RendererBounds(const Object& object) {
+    std::vector<engine::Bounds> found;
+    object.Visit(engine::Search::kActive, [&](const Object& node) {
+        const auto add = [&](const std::shared_ptr<const engine::Mesh>& mesh) {
+            if (!mesh || mesh->bounds().empty()) return;
+            engine::Bounds world;
+            const engine::Bounds& local = mesh->bounds();
+            for (int corner = 0; corner < 8; ++corner)
+                world.Enclose(node.PointToWorld({corner & 1 ? local.most.x : local.least.x,
+                                                 corner & 2 ? local.most.y : local.least.y,
+                                                 corner & 4 ? local.most.z : local.least.z}));
+            found.push_back(world);
+        };
+        for (const auto& renderer : node.GetComponents<engine::MeshRenderer>()) add(renderer->mesh());
+        for (const auto& renderer : node.GetComponents<engine::SkinnedMeshRenderer>()) add(renderer->mesh());
+    });
+    return found;
+}
+
+void Grow(engine::Bounds& box, const engine::Bounds& by) {
+    box.Enclose(by.least);
+    box.Enclose(by.most);
+}
+
+/// An empty box at a point: both corners there.
+engine::Bounds At(const Vec3& point) {
+    engine::Bounds box;
+    box.Enclose(point);
+    return box;
+}
+
+}  // namespace
+
+Object& Instantiate(const Object& object, Ref<Object> parent, const Vec3& position, const Vec3& rotation,
+                    const Vec3& scale) {
+    Object& clone = object.Clone();
+    SetParent(&clone, parent, position, rotation, scale);
+    return clone;
+}
+
+Ref<Object> SetParent(Ref<Object> object, Ref<Object> parent, const Vec3& position, const Vec3& rotation,
+                      const Vec3& scale) {
+    if (!object) return nullptr;
+    if (parent) object->SetParent(parent, engine::Keep::kWorldPose);
+    object->SetLocalPosition(position);
+    object->SetLocalEulerAngles(rotation);
+    object->SetLocalScale(scale);
+    return object;
+}
+
+Object& AsName(Object& object, std::string name) {
+    object.SetName(std::move(name));
+    return object;
+}
+Object& AsChildOf(Object& object, Ref<Object> parent) {
+    object.SetParent(parent, engine::Keep::kWorldPose);
+    return object;
+}
+Object& AsPosition(Object& object, const Vec3& position) {
+    object.SetPosition(position);
+    return object;
+}
+Ref<Object> AsRectPosition(Ref<Object> object, const Vec3& position) {
+    if (object) object->SetLocalPosition(position);
+    return object;
+}
+Object& AsRotation(Object& object, const engine::Quat& rotation) {
+    object.SetRotation(rotation);
+    return object;
+}
+Object& AsScale(Object& object, const Vec3& scale) {
+    object.SetLocalScale(scale);
+    return object;
+}
+Object& Activate(Object& object) {
+    object.SetActive(true);
+    return object;
+}
+Object& Deactivate(Object& object) {
+    object.SetActive(false);
+    return object;
+}
+
+Ref<Object> FindChild(const Object& object, std::string_view path) {
+    if (path.empty() || path == "." || path.starts_with("..")) return nullptr;
+    return object.Find(path);
+}
+
+Ref<Object> FindParent(const Object& object, std::string_view name) {
+    for (Ref<Object> up = object.parent(); up; up = up->parent())
+        if (up->name() == name) return up;
+    return nullptr;
+}
+
+Ref<engine::SkinnedMeshRenderer> Combine(Object& object) {
+    const auto skins = object.GetComponentsInChildren<engine::SkinnedMeshRenderer>();
+    if (skins.empty()) return nullptr;
+    std::vector<engine::Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<Ref<Object>> bones;
+    std::vector<std::string> names;
+    std::map<engine::Handle, int, bool (*)(const engine::Handle&, const engine::Handle&)> bone_index(
+        [](const engine::Handle& a, const engine::Handle& b) {
+            return a.slot != b.slot ? a.slot < b.slot : a.generation < b.generation;
+        });
+    Object& combined = Object::Create("Combined", &object);
+    const engine::Mat4 to_combined = glm::inverse(combined.local_to_world());
+    for (const auto& skin : skins) {
+        if (!skin->mesh()) continue;
+        const engine::Mat4 own_to_combined = to_combined * skin->object().local_to_world();
+        const auto first = static_cast<std::uint32_t>(vertices.size());
+        for (engine::Vertex vertex : skin->mesh()->vertices()) {
+            if (vertex.pose == 0) {
+                vertex.position = own_to_combined * engine::Vec4(vertex.position, 1);
+                vertex.normal =
+                    glm::normalize(engine::Vec3(own_to_combined * engine::Vec4(vertex.normal, 0)));
+            } else {
+                const Ref<Object>& bone = skin->bones().at(static_cast<std::size_t>(vertex.pose - 1));
+                auto [at, fresh] = bone_index.try_emplace(bone.handle(), static_cast<int>(bones.size()));
+                if (fresh) {
+                    bones.push_back(bone);
+                    names.push_back(bone ? bone->name() : std::string());
+                }
+                vertex.pose = at->second + 1;
+            }
+            vertices.push_back(vertex);
+        }
+        for (const std::uint32_t index : skin->mesh()->indices()) indices.push_back(first + index);
+        skin->SetEnabled(false);
+    }
+    auto& renderer = combined.AddComponent<engine::SkinnedMeshRenderer>();
+    renderer.material() = skins.front()->material();
+    renderer.SetSkin(
+        std::make_shared<engine::Mesh>(std::move(vertices), std::move(indices), std::move(names)),
+        std::move(bones));
+    return &renderer;
+}
+
+engine::Bounds GetBoundingBox(Ref<Object> object) {
+    if (!object) return At(Vec3(0));
+    const auto all = RendererBounds(*object);
+    if (all.empty()) return At(Vec3(0));
+    Vec3 centre(0);
+    for (const auto& bounds : all) centre += bounds.centre();
+    engine::Bounds box = At(centre / static_cast<float>(all.size()));
+    for (const auto& bounds : all) Grow(box, bounds);
+    return box;
+}
+
+engine::Bounds CalculateBounds(const Object& object) {
+    engine::Bounds box = At(object.position());
+    for (const auto& bounds : RendererBounds(object)) Grow(box, bounds);
+    return box;
+}
+
+Vec3 Calculate_CenterPoint(const Object& object) {
+    const auto all = RendererBounds(object);
+    if (all.empty()) return Vec3(0);
+    if (all.size() == 1) return all.front().centre();
+    engine::Bounds box = At(Vec3(0));
+    for (const auto& bounds : all) Grow(box, bounds);
+    return box.centre();
+}
+
+Vec3 FocusCameraOnGameObject(engine::Camera& camera, Ref<Object> object) {
+    constexpr float kMargin = 0.4f;
+    const engine::Bounds box = GetBoundingBox(object);
+    const float radius = glm::length(box.most - box.least) / 2;
+    const float vertical = camera.field_of_view;
+    const float aspect = engine::Screen::aspect() * camera.viewport[2] / camera.viewport[3];
+    const float horizontal = 2 * std::atan(std::tan(glm::radians(vertical) * 0.5f) * aspect) * 57.29578f;
+    const float distance = radius / std::sin(glm::radians(std::min(vertical, horizontal)) * 0.5f) + kMargin;
+    Object& eye = camera.object();
+    eye.SetLocalPosition({eye.local_position().x, eye.local_position().y, -distance});
+    if (camera.orthographic_size > 0) camera.orthographic_size = radius;
+    return {eye.local_position().x, eye.local_position().y, distance};
+}
+
+void ToViewCenter(Ref<engine::Camera> camera, Ref<Object> object) {
+    if (!camera || !object) return;
+    const engine::Bounds box = GetBoundingBox(object);
+    const Vec3 focus = FocusCameraOnGameObject(*camera, object);
+    Object& eye = camera->object();
+    const Vec3 centre = box.centre(), size = box.most - box.least;
+    eye.SetLocalPosition({centre.x, centre.y, focus.z});
+    eye.SetRotation(engine::LookRotation(centre - eye.position(), engine::kUp));
+    camera->field_of_view =
+        2 * std::atan(std::max(size.y, size.x) * 0.5f / glm::distance(eye.position(), centre)) * 57.29578f;
+}
+
+void ToCameraCenter(Ref<Object> object) { ToViewCenter(engine::Camera::Main(), object); }
+
+void SetText(Ref<Object> object, const Value& value) {
+    if (!object) return;
+    if (const auto label = object->GetComponent<engine::ui::Label>()) label->SetText(value.ToText());
+}
+
+}  // namespace Tavrin::GameObjectExtension

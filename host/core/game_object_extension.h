@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/scene/bounds.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/mesh_renderer.h"
+#include "host/core/frame_hub.h"
+#include "host/core/value.h"
+
+/// The launcher's operations on scene objects. Those that return the object return the one given, so calls
+/// chain; those given no object do nothing.
+namespace Tavrin::GameObjectExtension {
+
+using engine::Object;
+using engine::Ref;
+using engine::Vec3;
+
+/// A clone placed under the parent with the given local pose.
+Object& Instantiate(const Object& object, Ref<Object> parent, const Vec3& position = Vec3(0),
+                    const Vec3& rotation = Vec3(0), const Vec3& scale = Vec3(1));
+/// Under the parent, keeping the world pose of that moment, then the local pose given.
+Ref<Object> SetParent(Ref<Object> object, Ref<Object> parent, const Vec3& position, const Vec3& rotation,
+                      const Vec3& scale);
+Object& AsName(Object& object, std::string name);
+Object& AsChildOf(Object& object, Ref<Object> parent);
+Object& AsPosition(Object& object, const Vec3& position);
+Ref<Object> AsRectPosition(Ref<Object> object, const Vec3& position);
+Object& AsRotation(Object& object, const engine::Quat& rotation);
+Object& AsScale(Object& object, const Vec3& scale);
+Object& Activate(Object& object);
+Object& Deactivate(Object& object);
+
+/// A child by name or a path of names below the object.
+Ref<Object> FindChild(const Object& object, std::string_view path);
+/// The nearest ancestor of that name, never the object itself.
+Ref<Object> FindParent(const Object& object, std::string_view name);
+template <class T>
+Ref<T> FindChildComponent(const Object& object, std::string_view path) {
+    const Ref<Object> found = FindChild(object, path);
+    return found ? found->GetComponent<T>() : nullptr;
+}
+template <class T>
+Ref<T> FindParentComponent(const Object& object, std::string_view name) {
+    const Ref<Object> found = FindParent(object, name);
+    return found ? found->GetComponent<T>() : nullptr;
+}
+template <class T>
+Ref<T> GetOrAddedComponent(Ref<Object> object) {
+    return object ? Ref<T>(&object->GetOrAddComponent<T>()) : nullptr;
+}
+
+/// The listener receives the notification's argument as a T, or none when it is not one.
+template <class T>
+void ListenEngineEvent(Ref<Object> object, EngineEventNames kind, Action<void(T)> action) {
+    if (!object) return;
+    FrameHub::AddEngineEventListener(object, kind,
+                                     FrameHub::Listener::Adapt(action, [action](const Value& argument) {
+                                         action(argument.Is<T>() ? argument.As<T>() : T{});
+                                     }));
+}
+inline void ListenEngineEvent(Ref<Object> object, EngineEventNames kind, Action<void(Value)> action) {
+    if (object) FrameHub::AddEngineEventListener(object, kind, std::move(action));
+}
+
+/// The editor's places: there are none in a running program.
+inline std::string GetInEditorAssetPath(const Object&) { return {}; }
+
+/// Merges the skinned meshes at and below the object into one new skinned renderer, on a child "Combined",
+/// and switches the merged ones off. Null when there is nothing to merge.
+Ref<engine::SkinnedMeshRenderer> Combine(Object& object);
+
+/// The renderers' bounds at and below the object: grown from the average of their centres. Empty at the
+/// origin for none.
+engine::Bounds GetBoundingBox(Ref<Object> object);
+/// Grown from the object's own position.
+engine::Bounds CalculateBounds(const Object& object);
+/// The centre of the box spanned by the renderers' bounds and the origin; one renderer's own centre.
+Vec3 Calculate_CenterPoint(const Object& object);
+/// Backs the camera off until the object's bounds fit; answers its local x and y and the distance.
+Vec3 FocusCameraOnGameObject(engine::Camera& camera, Ref<Object> object);
+void ToViewCenter(Ref<engine::Camera> camera, Ref<Object> object);
+void ToCameraCenter(Ref<Object> object);
+
+/// The value's text on the object's label.
+void SetText(Ref<Object> object, const Value& value);
+
+}  // namespace Tavrin::GameObjectExtension

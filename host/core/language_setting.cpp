@@ -1,0 +1,59 @@
+#include "host/core/language_setting.h"
+
+namespace Tavrin {
+namespace {
+
+int IdOf(const nlohmann::json& value) {
+    if (value.is_number_integer()) return value.get<int>();
+    if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        std::size_t used = 0;
+        const int id = std::stoi(text, &used);
+        if (used != text.size()) throw std::invalid_argument("an id is not a number: " + text);
+        return id;
+    }
+    throw std::invalid_argument("an entry has no id_num");
+}
+
+}  // namespace
+
+bool LanguageSetting::Deserialized(const std::string& text) {
+    try {
+        const nlohmann::json table = nlohmann::json::parse(text);
+        if (!table.is_array()) return false;
+        for (const nlohmann::json& entry : table) {
+            if (!entry.is_object() || !entry.contains("id_num")) return false;
+            units.try_emplace(IdOf(entry["id_num"]), entry);
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string LanguageSetting::Serialized() { return nlohmann::json(*this).dump(); }
+
+std::string LanguageSetting::Get(int id) const {
+    const auto found = units.find(id);
+    if (found == units.end()) return std::to_string(id);
+    const auto text = found->second.find(language_type);
+    if (text == found->second.end()) return {};
+    return text->is_string() ? text->get<std::string>() : text->dump();
+}
+
+void from_json(const nlohmann::json& json, LanguageSetting& setting) {
+    if (!json.is_object()) throw std::invalid_argument("a language table written out is an object");
+    for (const auto& [id, texts] : json.items()) setting.units.emplace(IdOf(nlohmann::json(id)), texts);
+}
+
+void to_json(nlohmann::json& json, const LanguageSetting& setting) {
+    json = nlohmann::json::object();
+    for (const auto& [id, texts] : setting.units) json[std::to_string(id)] = texts;
+}
+
+std::string Client::Language::Get(int id) {
+    const auto table = LanguageSetting::instance();
+    return table ? table->Get(id) : std::to_string(id);
+}
+
+}  // namespace Tavrin

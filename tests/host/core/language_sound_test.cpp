@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/core/language_setting.h"
+#include "host/core/sound_manager.h"
+#include "tests/host/core/host_test.h"
+
+namespace Tavrin {
+namespace {
+
+class LanguageTest : public test::HostTest {
+protected:
+    ~LanguageTest() override {
+        LanguageSetting::_instance = nullptr;
+        LanguageSetting::LanguageOptions(LanguageSetting::kDefaultLanguage);
+    }
+
+    static std::shared_ptr<LanguageSetting> Table(const std::string& text) {
+        return LanguageSetting::CreateConfig(text);
+    }
+};
+
+TEST_F(LanguageTest, TheFirstEntryOfAnIdWinsAndIdsMayBeTexts) {
+    const auto table =
+        Table(R"([{"id_num": 7, "language_en": "first"}, {"id_num": "7", "language_en": "second"},
+                                 {"id_num": "8", "language_en": "eight", "language_cn": "八"}])");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->Get(7), "first");
+    EXPECT_EQ(table->Get(8), "eight");
+    EXPECT_EQ(table->Get(42), "42");
+    Client::Language::Options("language_cn");
+    EXPECT_EQ(table->Get(8), "八");
+    Client::Language::Options("language_fr");
+    EXPECT_EQ(table->Get(8), "");
+}
+
+TEST_F(LanguageTest, ATableThatCannotBeReadLoadsAsNoneAndKeepsWhatCameFirst) {
+    EXPECT_EQ(Table("[{\"id_num\": 1,"), nullptr);
+    EXPECT_EQ(Table(R"({"not": "a table"})"), nullptr);
+    LanguageSetting partial;
+    EXPECT_FALSE(partial.Deserialized(R"([{"id_num": 1, "language_en": "one"}, {"language_en": "no id"}])"));
+    EXPECT_EQ(partial.Get(1), "one");
+    const auto again = LanguageSetting::CreateConfig(partial.Serialized());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Get(1), "one");
+}
+
+TEST_F(LanguageTest, TheShippedTableServesTheFacade) {
+    EXPECT_EQ(Client::Language::Get(2), "Tips");
+    EXPECT_EQ(Client::Language::Get(999), "999");
+}
+
+constexpr const char* kLoop = "ui/uisound/boss_warning";
+constexpr const char* kShort = "ui/uisound/achievement";
+
+TEST_F(LanguageTest, PlayersStopByTheirCurrentClipAndResumeIt) {
+    auto& music = Sound::SoundManager::instance();
+    Client::Music::PlaySound(kLoop, true);
+    Client::Music::PlayOneShort(kShort);
+    Client::Music::PlayOneShort(kShort);
+    EXPECT_EQ(music.sound->object().child_count(), 2);  // two one-shots side by side
+    EXPECT_TRUE(music.sound->IsPlaying());
+    Client::Music::Stop("sounds/" + std::string(kShort) + ".wav");  // a one-shot is no current clip
+    EXPECT_TRUE(music.sound->IsPlaying());
+    Client::Music::Stop("elsewhere/boss_warning.wav");
+    EXPECT_FALSE(music.sound->IsPlaying());
+    Client::Music::PlayEffectSound(kLoop, true);
+    Client::Music::StopAll();
+    EXPECT_FALSE(music.effect->IsPlaying());
+    Client::Music::ResumeAll();
+    EXPECT_TRUE(music.sound->IsPlaying());
+    EXPECT_TRUE(music.effect->IsPlaying());
+    Client::Music::SetEffectSoundVolument(0.25f);
+    EXPECT_FLOAT_EQ(Client::Music::GetEffectSoundVolument(), 0.25f);
+    Client::Music::PlaySound("ui/uisound/absent", true);
+    EXPECT_EQ(FileNameOf(music.sound->clip()->path, false), "boss_warning");
+}
+
+}  // namespace
+}  // namespace Tavrin

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/data.h"
+#include "engine/core/screen.h"
+#include "engine/scene/mesh.h"
+#include "host/core/game_object_extension.h"
+#include "tests/host/core/host_test.h"
+
+namespace Tavrin {
+namespace {
+
+namespace Go = GameObjectExtension;
+using engine::Object;
+using engine::Vec3;
+
+class SceneObjectTest : public test::HostTest {
+protected:
+    static Object& Cube(const std::string& name, const Vec3& at, float size = 1,
+                        engine::Ref<Object> parent = nullptr) {
+        Object& cube = Object::Create(name, parent);
+        cube.SetPosition(at);
+        cube.AddComponent<engine::MeshRenderer>().SetMesh(engine::Mesh::Read(
+            engine::Data::Parse(R"({"shape": "box", "size": )" + std::to_string(size) + "}", "cube")));
+        return cube;
+    }
+};
+
+TEST_F(SceneObjectTest, BoundsAndCentresOfRenderers) {
+    Object& group = Object::Create("group");
+    Cube("a", {10, 0, 0}, 1, &group);
+    EXPECT_NEAR(glm::distance(Go::Calculate_CenterPoint(group), Vec3(10, 0, 0)), 0, 1e-5);
+    Cube("b", {12, 0, 0}, 1, &group);
+    EXPECT_NEAR(glm::distance(Go::Calculate_CenterPoint(group), Vec3(6.25f, 0, 0)), 0, 1e-5);
+    const engine::Bounds box = Go::GetBoundingBox(&group);
+    EXPECT_NEAR(box.centre().x, 11, 1e-5);
+    const engine::Bounds none = Go::GetBoundingBox(&Object::Create("empty"));
+    EXPECT_EQ(none.least, Vec3(0));
+    EXPECT_EQ(none.most, Vec3(0));
+}
+
+TEST_F(SceneObjectTest, FocusBacksTheCameraOffUntilTheBoundsFit) {
+    engine::Screen::Resize(500, 500);
+    Object& eye = Object::Create("eye");
+    engine::Camera& camera = eye.AddComponent<engine::Camera>();
+    camera.field_of_view = 60;
+    const Vec3 focus = Go::FocusCameraOnGameObject(camera, &Cube("box", {0, 0, 0}, 2));
+    EXPECT_NEAR(focus.z, std::sqrt(3.0f) / 0.5f + 0.4f, 1e-3);
+    EXPECT_NEAR(eye.local_position().z, -focus.z, 1e-5);
+    engine::Screen::Resize(1280, 720);
+}
+
+TEST_F(SceneObjectTest, LookupsFluentSettersAndTypedListeners) {
+    Object& root = Object::Create("hat");
+    Object& mid = Object::Create("hat", &root);
+    Object& leaf = Object::Create("leaf", &mid);
+    EXPECT_EQ(Go::FindParent(mid, "hat").get(), &root);
+    EXPECT_FALSE(Go::FindParent(root, "hat"));
+    EXPECT_EQ(Go::FindChild(root, "hat/leaf").get(), &leaf);
+    EXPECT_FALSE(Go::FindChild(root, "leaf"));
+    Go::AsScale(Go::AsName(leaf, "renamed"), Vec3(2));
+    EXPECT_EQ(leaf.name(), "renamed");
+
+    std::vector<std::string> heard;
+    Go::ListenEngineEvent<std::string>(&leaf, EngineEventNames::PointerDown,
+                                       Action<void(std::string)>(&heard, [&heard](std::string text) {
+                                           heard.push_back(text.empty() ? "none" : text);
+                                       }));
+    leaf.GetComponent<FrameHub>()->TriggerEngineEvent(EngineEventNames::PointerDown, 5);
+    leaf.GetComponent<FrameHub>()->TriggerEngineEvent(EngineEventNames::PointerDown, std::string("tap"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"none", "tap"}));
+}
+
+TEST_F(SceneObjectTest, CombiningMergesSkinsOverSharedBones) {
+    Object& avatar = Object::Create("avatar");
+    Object& bone = Object::Create("bone", &avatar);
+    const auto skin = [&](const std::string& name, const Vec3& at) {
+        Object& part = Object::Create(name, &avatar);
+        std::vector<engine::Vertex> vertices(3);
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            vertices[i].position = at + Vec3(static_cast<float>(i), 0, 0);
+            vertices[i].pose = 1;
+        }
+        part.AddComponent<engine::SkinnedMeshRenderer>().SetSkin(
+            std::make_shared<engine::Mesh>(vertices, std::vector<std::uint32_t>{0, 1, 2},
+                                           std::vector<std::string>{"bone"}),
+            {&bone});
+        return &part;
+    };
+    Object* hat = skin("hat", {0, 1, 0});
+    skin("coat", {0, 0, 0});
+    const auto merged = Go::Combine(avatar);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->mesh()->vertices().size(), 6u);
+    EXPECT_EQ(merged->mesh()->indices(), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(merged->bones().size(), 1u);
+    EXPECT_FALSE(hat->GetComponent<engine::SkinnedMeshRenderer>()->enabled());
+    EXPECT_FALSE(Go::Combine(Object::Create("bare")));
+}
+
+}  // namespace
+}  // namespace Tavrin
