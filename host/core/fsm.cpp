@@ -27,7 +27,10 @@ void AnimatorFlagState::Exit() {
 bool FSMEntry::HasState(const std::string& name) const { return GetState(name) != nullptr; }
 bool FSMEntry::HasState(const Class& type) const { return GetState(type) != nullptr; }
 bool FSMEntry::HasState(const FSMState& state) const {
-    return std::ranges::any_of(states, [&](const auto& s) { return typeid(*s) == typeid(state); });
+    return std::ranges::any_of(states, [&](const auto& s) {
+        const FSMState& registered = *s;
+        return typeid(registered) == typeid(state);
+    });
 }
 
 bool FSMEntry::Register(std::shared_ptr<FSMState> state) {
@@ -84,7 +87,8 @@ void FSMEntry::Switch(const std::string& name) {
     if (current && current->name() == name) return;
     const auto state = GetState(name);
     if (!state) return;
-    Enter(state, typeid(*state));
+    const FSMState& found = *state;
+    Enter(state, typeid(found));
 }
 
 bool FSMEntry::Switch(const Class& type) {

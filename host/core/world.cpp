@@ -191,31 +191,17 @@ void WorldManager::EntrySubEmptyScene() {
     Client::Window::ClearView();
 }
 
-void WorldManager::OnUpdateWorld() {
+void WorldManager::RunCurrent(void (World::*step)()) {
     if (!current) return;
     try {
-        current->Update();
+        (current.get()->*step)();
     } catch (...) {
         Client::Console::WriteError(std::current_exception());
     }
 }
 
-void WorldManager::OnLateUpdate() {
-    if (!current) return;
-    try {
-        current->LateUpdate();
-    } catch (...) {
-        Client::Console::WriteError(std::current_exception());
-    }
-}
-
-void WorldManager::OnFixedUpdate() {
-    if (!current) return;
-    try {
-        current->FixedUpdate();
-    } catch (...) {
-        Client::Console::WriteError(std::current_exception());
-    }
-}
+void WorldManager::OnUpdateWorld() { RunCurrent(&World::Update); }
+void WorldManager::OnLateUpdate() { RunCurrent(&World::LateUpdate); }
+void WorldManager::OnFixedUpdate() { RunCurrent(&World::FixedUpdate); }
 
 }  // namespace Tavrin

@@ -84,7 +84,10 @@ public:
     template <class T>
     void UnloadLogicSystem() {
         if constexpr (std::derived_from<T, ILogicSystem>) {
-            std::erase_if(_systems, [](const auto& system) { return typeid(*system) == typeid(T); });
+            std::erase_if(_systems, [](const auto& system) {
+                const ILogicSystem& loaded = *system;
+                return typeid(loaded) == typeid(T);
+            });
         }
     }
 
@@ -149,6 +152,8 @@ private:
         return typed;
     }
     void RestackOverlays();
+    /// A step of the current world: what it throws is logged, and the next frame calls it again.
+    void RunCurrent(void (World::*step)());
     void OnUpdateWorld();
     void OnLateUpdate();
     void OnFixedUpdate();

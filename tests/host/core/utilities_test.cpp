@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "host/core/date_time_extension.h"
 #include "host/core/extension.h"
 #include "host/core/json_extension.h"
+#include "host/core/runnable_manager.h"
 #include "host/core/string_extension.h"
 #include "tests/host/core/host_test.h"
 
@@ -131,6 +133,13 @@ TEST(TextTest, PathsColoursEmailsAndCodes) {
     EXPECT_EQ(Str::GenerateCheckCode(0), "");
     EXPECT_EQ(Str::GetTypeWithStringName("ulong"), std::type_index(typeid(std::uint64_t)));
     EXPECT_EQ(Str::GetTypeWithStringName("Int"), std::type_index(typeid(Value)));
+}
+
+TEST(GuidTest, TheSystemsGeneratorGivesRandomVersionFourIdentifiers) {
+    const std::regex shape("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+    const std::string first = Execute::NewGuidText(), second = Execute::NewGuidText();
+    EXPECT_TRUE(std::regex_match(first, shape)) << first;
+    EXPECT_NE(first, second);
 }
 
 TEST(TimeTest, StampsCutTowardZeroAndTheTimeStringHasEighteenDigits) {
