@@ -27,9 +27,6 @@ public:
 
     /// Has `camera` drawn right after this one and those stacked earlier. Stacking it again changes nothing.
     void Stack(Ref<Camera> camera);
-    void Unstack(const Ref<Camera>& camera) { std::erase(stack_, camera); }
-    void ClearStack() { stack_.clear(); }
-    const std::vector<Ref<Camera>>& stack() const { return stack_; }
 
     void Load(const Data& data) override;
     void Remap(const CloneMap& map) override;

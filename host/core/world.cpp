@@ -153,14 +153,27 @@ void WorldManager::Forget(engine::Ref<engine::Camera> camera) {
 }
 
 void WorldManager::Unstack(engine::Ref<engine::Camera> camera) {
-    if (mainCamera) mainCamera->Unstack(camera);
+    // An overlay outside the stack draws nothing.
+    if (camera) camera->SetEnabled(false);
 }
 
 void WorldManager::RestackOverlays() {
-    if (!mainCamera) return;
-    mainCamera->ClearStack();
+    // The stack draws in depth order just above the main camera, and only while the main camera is on.
+    const bool shown = !mainCamera || mainCamera->object().active_in_hierarchy();
+    const float base = mainCamera ? mainCamera->depth : 0;
+    for (std::size_t i = 0; i < sortDatas.size(); ++i) {
+        const engine::Ref<engine::Camera>& camera = sortDatas[i].camera;
+        if (!camera) continue;
+        camera->depth = base + 1 + static_cast<float>(i);
+        camera->SetEnabled(shown);
+    }
+}
+
+std::vector<engine::Ref<engine::Camera>> WorldManager::Stacked() const {
+    std::vector<engine::Ref<engine::Camera>> stacked;
     for (const CameraSortData& entry : sortDatas)
-        if (entry.camera) mainCamera->Stack(entry.camera);
+        if (entry.camera && entry.camera->enabled()) stacked.push_back(entry.camera);
+    return stacked;
 }
 
 void WorldManager::EntrySubGame(int /*game_id*/, const std::string& entry, const Objects& parameters) {
@@ -177,11 +190,13 @@ void WorldManager::EntrySubGame(int /*game_id*/, const std::string& entry, const
     method->second(parameters);
     if (current) current->Clear();
     if (mainCamera) mainCamera->object().SetActive(false);
+    RestackOverlays();
     Client::Window::ClearView();
 }
 
 void WorldManager::ExitSubGame() {
     if (mainCamera) mainCamera->object().SetActive(true);
+    RestackOverlays();
     if (current) current->Reload();
 }
 

@@ -126,6 +126,8 @@ public:
     void RemoveCamera(engine::Ref<engine::Camera> camera);
     /// Takes the camera out of the stack only.
     void Unstack(engine::Ref<engine::Camera> camera);
+    /// The cameras over the main one, from the lowest.
+    std::vector<engine::Ref<engine::Camera>> Stacked() const;
     /// Out of the stack and its sort place, so that a later restacking leaves it out; not destroyed.
     void Forget(engine::Ref<engine::Camera> camera);
 

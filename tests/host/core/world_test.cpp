@@ -83,7 +83,7 @@ TEST_F(WorldTest, AWorldIsMadeOnceAndItsCameraJoinsTheStack) {
     ASSERT_TRUE(world->camera());
     EXPECT_EQ(world->camera()->object().name(), "Camera_Counting");
     EXPECT_TRUE(world->camera()->overlay);
-    EXPECT_EQ(manager().mainCamera->stack(), std::vector<engine::Ref<engine::Camera>>{world->camera()});
+    EXPECT_EQ(manager().Stacked(), std::vector<engine::Ref<engine::Camera>>{world->camera()});
     EXPECT_EQ(Client::Game::GetWorld<Counting>(), world);
     EXPECT_EQ(Client::Game::GetWorld<Other>(), nullptr);
     manager().worlds["Other"] = world;
@@ -91,7 +91,7 @@ TEST_F(WorldTest, AWorldIsMadeOnceAndItsCameraJoinsTheStack) {
     manager().worlds.erase("Other");
     Client::Game::CloseWorld("Counting");
     EXPECT_EQ(manager().current, nullptr);
-    EXPECT_TRUE(manager().mainCamera->stack().empty());
+    EXPECT_TRUE(manager().Stacked().empty());
     EXPECT_FALSE(world->camera());
 }
 
@@ -102,12 +102,14 @@ TEST_F(WorldTest, CamerasStackBySortAndTheNewestHoldsItsPlace) {
     Client::Game::AddGlobalCamera(CameraSort::UICamera, ui);
     Client::Game::AddGlobalCamera(0, back);
     Client::Game::AddGlobalCamera(1, game);
-    EXPECT_EQ(manager().mainCamera->stack(), (std::vector<engine::Ref<engine::Camera>>{back, game, ui}));
+    EXPECT_EQ(manager().Stacked(), (std::vector<engine::Ref<engine::Camera>>{back, game, ui}));
     Client::Game::AddGlobalCamera(1, again);
     EXPECT_FALSE(game);
-    EXPECT_EQ(manager().mainCamera->stack(), (std::vector<engine::Ref<engine::Camera>>{back, again, ui}));
+    EXPECT_EQ(manager().Stacked(), (std::vector<engine::Ref<engine::Camera>>{back, again, ui}));
     EXPECT_EQ(manager().sortDatas.size(), 3u);
     Step();
+    EXPECT_EQ(engine::Camera::InDrawingOrder(),
+              (std::vector<engine::Ref<engine::Camera>>{manager().mainCamera, back, again, ui}));
     EXPECT_FALSE(again->object().GetComponent<engine::AudioListener>());
     Client::Game::AddGlobalCamera(2, nullptr);
     EXPECT_EQ(LogCount("[INFO] not camera"), 1);
@@ -159,9 +161,11 @@ TEST_F(WorldTest, ASubGameIsEnteredByItsQualifiedEntryAndLeftAgain) {
     EXPECT_EQ(Entry::received[2].As<int>(), 2);
     EXPECT_EQ(world->cleared, 1);
     EXPECT_FALSE(manager().mainCamera->object().active());
+    EXPECT_FALSE(world->camera()->enabled()) << "the stack goes dark with the main camera";
     EXPECT_EQ(windows_->calls, (std::vector<std::string>{"wait Please Waiting... -1", "clear"}));
     Client::Game::UnloadSubGame();
     EXPECT_TRUE(manager().mainCamera->object().active());
+    EXPECT_TRUE(world->camera()->enabled());
     EXPECT_EQ(world->reloaded, 1);
 
     windows_->calls.clear();
