@@ -33,11 +33,14 @@ public:
     bool Send(std::string_view message, Time now);
     /// Delivers what was sent and then the notice, and reports nothing more.
     void Close(Time now);
+    /// Ends at once, without a word to the other end; an open connection is reported lost.
+    void Drop() { End(MessageId::kConnectionLost); }
 
     Role role() const { return role_; }
     std::uint64_t remote_guid() const { return remote_guid_; }
     std::size_t mtu() const { return mtu_; }
     int last_ping() const { return last_ping_; }
+    Time made_at() const { return made_at_; }
     bool is_over() const { return state_ == State::kOver; }
 
 private:
@@ -60,6 +63,7 @@ private:
     State state_;
     Sender sender_;
     Receiver receiver_;
+    Time made_at_;
     Time last_heard_;
     Time deadline_;  ///< Of the handshake and of closing, which a talkative peer must not prolong.
     Time next_ping_{};

@@ -13,6 +13,9 @@ constexpr std::size_t kMinMtu = 400;
 constexpr int kTriesPerMtu = 4;
 constexpr int kMaxTries = kTriesPerMtu * kProbedMtus.size();
 constexpr Time kRetryInterval = 500ms;
+/// A probe that reaches a connection older than this starts a new handshake from the same port; a younger one
+/// is a copy of the probe that led to it, late or doubled on the way.
+constexpr Time kOldestStrayProbe = 2s;
 
 std::size_t ReadMtu(Reader& in) {
     const std::size_t mtu = in.U16();
@@ -61,7 +64,7 @@ void Host::Receive(const Endpoint& from, std::string_view bytes, Time now) {
         Reader in(bytes);
         const MessageId id = in.Id();
         in.ExpectMagic();
-        if (id == MessageId::kOpenConnectionRequest1) OnProbe(from, in, bytes.size());
+        if (id == MessageId::kOpenConnectionRequest1) OnProbe(from, in, bytes.size(), now);
         if (id == MessageId::kOpenConnectionRequest2) OnConnectionRequest(from, in, now);
     }
 }
@@ -153,10 +156,18 @@ void Host::ReceiveAsClient(const Endpoint& server, Attempt& attempt, std::string
     attempts_.erase(server);
 }
 
-void Host::OnProbe(const Endpoint& client, Reader& in, std::size_t size) {
+void Host::OnProbe(const Endpoint& client, Reader& in, std::size_t size, Time now) {
     const std::uint8_t version = in.U8();
     const std::size_t mtu = std::min(size + kIpUdpHeaderSize, kMaxMtu);
     if (!in.ok() || mtu < kMinMtu) return;
+    // The client has started again from the same port: its old connection is gone, and the new one must not
+    // take up where the old one left off.
+    if (const auto old = connections_.find(client); old != connections_.end() &&
+                                                    old->second.role() == Connection::Role::kServer &&
+                                                    now - old->second.made_at() >= kOldestStrayProbe) {
+        old->second.Drop();
+        connections_.erase(old);
+    }
     local_.transmit(
         client, version == kProtocolVersion
                     ? Writer(MessageId::kOpenConnectionReply1).Magic().U64(local_.guid).U8(0).U16(mtu).Take()

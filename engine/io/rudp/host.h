@@ -45,7 +45,7 @@ private:
     void Try(const Endpoint& server, Attempt& attempt, Time now);
     void RequestConnection(const Endpoint& server, const Attempt& attempt);
     void ReceiveAsClient(const Endpoint& server, Attempt& attempt, std::string_view bytes, Time now);
-    void OnProbe(const Endpoint& client, Reader& in, std::size_t size);
+    void OnProbe(const Endpoint& client, Reader& in, std::size_t size, Time now);
     void OnConnectionRequest(const Endpoint& client, Reader& in, Time now);
     void Refuse(const Endpoint& client, MessageId reason);
 

@@ -115,6 +115,24 @@ TEST(RudpHost, ClosingWithoutNoticeIsFoundOutByTheTimeOut) {
     EXPECT_FALSE(net.server.host.has_connections());
 }
 
+TEST(RudpHost, AClientThatConnectsAgainFromTheSamePortGetsANewConnection) {
+    SimulatedNetwork net;
+    ASSERT_TRUE(net.Connect());
+    ASSERT_TRUE(net.client.host.Send(net.server.address, MessageId::kUser, "old", net.now));
+    net.Run(1s);
+    net.server.packets.clear();
+
+    net.client.host.Connect(net.server.address, net.now);
+    net.Run(3s);
+    ASSERT_TRUE(net.client.host.Send(net.server.address, MessageId::kUser, "first", net.now));
+    ASSERT_TRUE(net.client.host.Send(net.server.address, MessageId::kUser, "second", net.now));
+    net.Run(1s);
+    EXPECT_THAT(net.client.news(), ElementsAre(MessageId::kConnectionRequestAccepted));
+    EXPECT_THAT(net.server.news(), ElementsAre(MessageId::kConnectionLost, MessageId::kNewIncomingConnection,
+                                               MessageId::kUser, MessageId::kUser));
+    EXPECT_THAT(Payloads(net.server), ElementsAre("", "", "first", "second"));
+}
+
 TEST(RudpHost, AClientIgnoresOtherAddresses) {
     SimulatedNetwork net;
     ASSERT_TRUE(net.Connect());
