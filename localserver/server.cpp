@@ -77,11 +77,15 @@ void Server::CallTime() {
 }
 
 void Server::EditPlayer(std::uint64_t guid, const std::function<void(kez::player_t&)>& edit) {
+    EditPlayer(guid, [&](Player& player) { edit(player.record); });
+}
+
+void Server::EditPlayer(std::uint64_t guid, const std::function<void(Player&)>& edit) {
     Services& services = *running_->services;
     running_->loop.Invoke([&] {
         services.Transact([&] {
             Player player = services.players.Load(guid);
-            edit(player.record);
+            edit(player);
             services.players.Save(player);
         });
     });

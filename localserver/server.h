@@ -11,6 +11,8 @@
 
 namespace localserver {
 
+struct Player;
+
 /// The stand-in for the game's services: server description, accounts, gate, game server and battle relay. It
 /// runs on threads of its own from construction to destruction.
 class Server {
@@ -39,6 +41,8 @@ public:
     void CallTime();
     /// Reads or changes a stored player without telling the client. Throws when there is no such player.
     void EditPlayer(std::uint64_t guid, const std::function<void(kez::player_t&)>& edit);
+    /// The same, with the player's roles.
+    void EditPlayer(std::uint64_t guid, const std::function<void(Player&)>& edit);
 
 private:
     struct Running;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "game/data/rules/progress.h"
+#include "game/data/rules/task_claims.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/net/proto/records/battle.pb.h"
@@ -64,20 +65,7 @@ void self::check_achieve() {
     }
 }
 
-int self::check_task_daily_num() {
-    if (!player) return 0;
-    player->set_daily_point(std::max(0, player->daily_point()));
-    int claimable = 0;
-    for (const auto& [id, daily] : Config::t_dailys) {
-        if (!rules::Contains(player->daily_reward(), id) && get_daily_num(id) >= daily.target_num)
-            ++claimable;
-    }
-    for (const auto& [id, reward] : Config::t_daily_reward) {
-        if (!rules::Contains(player->daily_get_id(), id) && player->daily_point() >= reward.point)
-            ++claimable;
-    }
-    return claimable;
-}
+int self::check_task_daily_num() { return player ? rules::ClaimableDailyCount(*player) : 0; }
 
 void self::add_battle_result(const std::shared_ptr<kez::battle_his_t>& record) {
     if (!record) return;

@@ -6,7 +6,8 @@ Routes AllRoutes() {
     Routes all;
     for (const auto feature :
          {SignInRoutes, BattleEntryRoutes, BattleEndRoutes, ProgressRoutes, RewardRoutes, TeamRoutes,
-          SocialRoutes, MailRoutes, ShopRoutes, ChestRoutes, TokenRoutes, RankRoutes, ProfileRoutes}) {
+          SocialRoutes, MailRoutes, ShopRoutes, ChestRoutes, TokenRoutes, RankRoutes, ProfileRoutes, RoleRoutes,
+          LookRoutes, TaskRoutes}) {
         all.merge(feature());
     }
     return all;

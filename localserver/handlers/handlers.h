@@ -25,6 +25,9 @@ Routes ChestRoutes();
 Routes TokenRoutes();
 Routes RankRoutes();
 Routes ProfileRoutes();
+Routes RoleRoutes();
+Routes LookRoutes();
+Routes TaskRoutes();
 
 // What one feature asks of another. All run inside `Services::Transact`.
 

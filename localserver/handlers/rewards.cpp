@@ -2,6 +2,7 @@
 
 #include "game/data/tables/config.h"
 #include "game/net/proto/reward.pb.h"
+#include "localserver/handlers/grant_reply.h"
 #include "localserver/handlers/handlers.h"
 #include "localserver/services.h"
 
@@ -28,28 +29,6 @@ constexpr int kCardBoxes[] = {1001, 100201, 100301};
 
 /// Values of player_t::first_recharge.
 enum FirstRecharge : int { kNotRecharged = 0, kRewardTaken = 2 };
-
-/// Books the rewards, and lists them in a reply for the client to book in turn.
-template <class Reply>
-void GrantAndReply(const Request& request, Player& player, const std::vector<Rds>& rewards,
-                   opclient_t opcode) {
-    Reply reply;
-    for (const Rds& reward : rewards) {
-        if (reward.type == game::kRewardRole) {
-            if (const auto role = request.services.players.GrantRole(player, reward.value1))
-                *reply.add_roles() = *role;
-            continue;
-        }
-        game::rules::Grant(player.record, reward);
-        reply.add_types(reward.type);
-        reply.add_value1s(reward.value1);
-        reply.add_value2s(reward.value2);
-        reply.add_value3s(reward.value3);
-    }
-    request.services.players.Save(player);
-    request.Reply(opcode, reply);
-    request.services.PushBalances(player.record);
-}
 
 /// Forgives the case and the spaces of a typed or pasted code.
 std::string Normalised(std::string_view typed) {

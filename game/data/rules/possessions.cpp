@@ -121,6 +121,12 @@ void Grant(kez::player_t& player, const Rds& reward) {
     }
 }
 
+void WearFashion(kez::player_t& player, int kind, int id) {
+    if (kind < 0) return;
+    if (player.fashion_on_size() <= kind) player.mutable_fashion_on()->Resize(kind + 1, 0);
+    player.set_fashion_on(kind, id);
+}
+
 void RefreshDay(kez::player_t& player) {
     player.clear_box_zd_num();
     player.clear_box_zd_opened();

@@ -36,6 +36,9 @@ bool AddHeadFrame(kez::player_t& player, int id);
 bool AddFashion(kez::player_t& player, int id);
 bool AddChest(kez::player_t& player, int id);
 
+/// Wears that fashion in the slot of its kind; 0 takes the kind's fashion off.
+void WearFashion(kez::player_t& player, int kind, int id);
+
 /// Adds (or spends) gold, jewels, experience or snow; missing snow is paid in jewels. `on_level_up` runs
 /// after each level gained.
 void AddResource(kez::player_t& player, int id, int amount, const std::function<void()>& on_level_up = {});

@@ -14,6 +14,7 @@ enum ProgressType : int {
     kProgressRoleLevel = 3,
     kProgressSingleBattle = 30,
     kProgressBestCup = 35,
+    kProgressRoleLevelUp = 36,
     kProgressCupRise = 37,
     kProgressFriend = 42,
     kProgressShare = 43,

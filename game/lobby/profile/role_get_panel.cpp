@@ -3,28 +3,17 @@
 #include "game/data/tables/config.h"
 #include "game/lobby/hall/hall_scene.h"
 #include "game/lobby/profile/achieve_animation.h"
+#include "game/lobby/profile/side_camera.h"
 #include "game/lobby/shop/share_mode.h"
 #include "game/lobby/widgets/icon_panel.h"
 #include "game/net/proto/records/role.pb.h"
 #include "game/shell/map_manager.h"
-#include "game/shell/panel_manager.h"
 
 namespace game {
-namespace {
-
-constexpr float kSideShiftPerAspect = -0.533f;
-
-/// Leaves the role standing beside a full screen's list.
-Vec3 SideOffset() {
-    return HallScene::kCameraOffset +
-           Vec3(LuaHelper::GetPanelManager()->get_wh() * kSideShiftPerAspect, 0, 0);
-}
-
-}  // namespace
 
 void RoleGetPanel::OnInit() {
     name_ = Get<Label>("HechengPanel/Anchor_bottom/name");
-    LuaHelper::GetMapManager()->SetTargetCam(SideOffset());
+    LuaHelper::GetMapManager()->SetTargetCam(SideCameraOffset());
     OnClick("HechengPanel/Anchor_bottom/ok_btn", &RoleGetPanel::HechengOK);
     OnClick("HechengPanel/Anchor_bottom/share_btn", &RoleGetPanel::Share);
     OnMessage("team_join_msg", &RoleGetPanel::TeamJoin);
@@ -74,7 +63,7 @@ void RoleGetPanel::Share() { GUIRoot::ShowGUI("SharePanel", {share_mode::kShareO
 
 void RoleGetPanel::Close() {
     CloseSelf();
-    LuaHelper::GetMapManager()->SetVCam(SideOffset());
+    LuaHelper::GetMapManager()->SetVCam(SideCameraOffset());
     LuaHelper::GetMapManager()->SetCurCam({});
     HallScene::Instance().RemoveShowRole();
     for (const std::string& name : hide_panel_) {

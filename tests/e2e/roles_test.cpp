@@ -1,0 +1,164 @@
+// The roster: crafting, levelling up and deploying, booked alike by the client and the server.
+
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/flow/game_tcp.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/net/proto/records/role.pb.h"
+#include "game/shell/shell_hooks.h"
+#include "localserver/server.h"
+#include "localserver/storage/players.h"
+#include "tests/driver/game_test.h"
+#include "tests/driver/hall_paths.h"
+
+namespace test {
+namespace {
+
+using namespace game;
+
+constexpr int kPip = 1001;
+constexpr int kWren = 1002;
+constexpr int kPipFragments = 10001001;
+
+const std::string kRow = "RolePanel/Anchor_right/pack_panel/role_view/content/role_res";
+const std::string kActions = "RolePanel/Anchor_bottom_left/operate_panel";
+const std::string kCraft = kActions + "/craft_panel/craft_btn";
+const std::string kLevelUp = kActions + "/upgrade_panel/upgrade_btn";
+const std::string kDeploy = kActions + "/battle_panel/battle_btn";
+const std::string kConfirm = "RolePanel/detail_panel/up_btn";
+
+class Roles : public GameTest {
+protected:
+    void SetUp() override { LaunchToHall(); }
+
+    localserver::Server& server() { return game().application().server(); }
+
+    /// Changes the stored player, then signs in again to see it.
+    void Relaunch(const std::function<void(localserver::Player&)>& edit) {
+        server().EditPlayer(self::player->guid(), edit);
+        LaunchToHall();
+    }
+    static void GiveFragments(localserver::Player& player, int num) {
+        player.record.add_item_id(kPipFragments);
+        player.record.add_item_num(num);
+    }
+    /// Leaves the player with Wren alone, deployed.
+    static void TradePipForWren(localserver::Player& player) {
+        player.roles.clear();
+        player.record.clear_role_guid();
+        auto wren = std::make_shared<kez::role_t>();
+        wren->set_guid(77);
+        wren->set_template_id(kWren);
+        wren->set_level(1);
+        player.roles.push_back(wren);
+        player.record.add_role_guid(77);
+        player.record.set_role_on(77);
+    }
+
+    void OpenPip() {
+        game().Click(InHall(hall_button::kRoles));
+        game().Wait(kRow);
+        game().Click(kRow + "/role_icon/1001");
+        game().Wait(kActions);
+    }
+    int PipLevel() {
+        const self::RolePtr pip = self::get_role_id(kPip);
+        return pip ? pip->level() : 0;
+    }
+    /// What the client shows now, and again after signing in afresh.
+    void ExpectKept(int level, int fragments, int gold) {
+        for (int launch = 0; launch < 2; ++launch) {
+            EXPECT_EQ(PipLevel(), level);
+            EXPECT_EQ(self::get_item_num(kPipFragments), fragments);
+            EXPECT_EQ(self::player->gold(), gold);
+            if (launch == 0) LaunchToHall();
+        }
+    }
+};
+
+TEST_F(Roles, CraftingSpendsTheFragmentsOnceAndPresentsTheRole) {
+    Relaunch([](localserver::Player& player) {
+        TradePipForWren(player);
+        GiveFragments(player, 12);
+    });
+    OpenPip();
+    EXPECT_EQ(game().Text(kCraft + "/Label"), ScriptText("RolePanel_007"));
+    game().Click(kCraft);
+    EXPECT_TRUE(game().IsShown("MaskPanel")) << "a second tap waits behind the mask";
+    game().Wait("RoleGetPanel/HechengPanel");
+    game().Click("RoleGetPanel/HechengPanel/Anchor_bottom/ok_btn");
+    game().WaitGone("RoleGetPanel");
+
+    EXPECT_TRUE(self::has_avatar(Config::get_t_avatar_id(kPip)->id));
+    EXPECT_TRUE(game().IsShown(kActions + "/upgrade_panel")) << "the role view now offers the level-up";
+    ExpectKept(1, 2, self::player->gold());
+    EXPECT_EQ(self::roles.size(), 2u);
+}
+
+TEST_F(Roles, LevellingUpAsksForEnoughGoldAndThenChargesTheNewLevelsPrice) {
+    const int price = Config::get_t_role_level(2)->get_gold_cost(Config::get_t_role(kPip)->color);
+    Relaunch([&](localserver::Player& player) {
+        GiveFragments(player, 7);
+        player.record.set_gold(price - 1);
+    });
+    OpenPip();
+    game().Click(kLevelUp);
+    game().Wait(kConfirm);
+    game().Click(kConfirm);
+    EXPECT_EQ(Toast(), ScriptText("RolePanel_012"));
+    EXPECT_FALSE(game().IsShown("RolePanel/detail_panel"));
+    EXPECT_EQ(PipLevel(), 1);
+
+    Relaunch([&](localserver::Player& player) { player.record.set_gold(price + 40); });
+    OpenPip();
+    game().Click(kLevelUp);
+    game().Click(kConfirm);
+    game().WaitGone("MaskPanel");
+    game().Step(5);
+    ExpectKept(2, 2, 40);
+}
+
+TEST_F(Roles, DeployingMovesTheRoleIntoTheClearing) {
+    Relaunch([](localserver::Player& player) {
+        const auto pip = player.roles.front();
+        TradePipForWren(player);
+        player.roles.push_back(pip);
+        player.record.add_role_guid(pip->guid());
+    });
+    OpenPip();
+    EXPECT_FALSE(game().IsShown(kActions + "/battle_panel/battle_tip"));
+    game().Click(kDeploy);
+    game().Wait(kActions + "/battle_panel/battle_tip");
+    EXPECT_FALSE(game().IsShown(kDeploy));
+    const std::uint64_t pip = self::get_role_id(kPip)->guid();
+    EXPECT_EQ(self::player->role_on(), pip);
+    LaunchToHall();
+    EXPECT_EQ(self::player->role_on(), pip);
+}
+
+TEST_F(Roles, ALevelUpAnsweredAfterThePanelClosedChangesNothingOnScreenAndChargesOnce) {
+    const int price = Config::get_t_role_level(2)->get_gold_cost(Config::get_t_role(kPip)->color);
+    Relaunch([&](localserver::Player& player) {
+        GiveFragments(player, 5);
+        player.record.set_gold(price);
+    });
+    OpenPip();
+    server().HoldReplies(true);
+    game().Click(kLevelUp);
+    game().Click(kConfirm);
+    game().StepSeconds(GameTcp::kDefaultWaitSeconds + 1);
+    game().Click("SelectPanel/single_panel/single");
+    game().Click("BackPanel/Anchor_top_left/top_left_panel/back_btn");
+    game().Click("BackPanel/Anchor_top_left/top_left_panel/back_btn");
+    game().WaitGone("RolePanel");
+    server().HoldReplies(false);
+    game().Step(10);
+    EXPECT_EQ(PipLevel(), 1) << "the client waits for the next sign-in";
+    LaunchToHall();
+    EXPECT_EQ(PipLevel(), 2);
+    EXPECT_EQ(self::get_item_num(kPipFragments), 0);
+    EXPECT_EQ(self::player->gold(), 0);
+}
+
+}  // namespace
+}  // namespace test
