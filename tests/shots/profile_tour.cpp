@@ -27,5 +27,21 @@ TEST_F(Tour, Roles) {
     Shot("role_level_up");
 }
 
+TEST_F(Tour, Tasks) {
+    LaunchToHall().WaitGone("MessagePanel");
+    game().application().server().EditPlayer(self::player->guid(), [](kez::player_t& player) {
+        player.set_level(3);
+        player.add_daily_id(1);
+        player.add_daily_num(1);
+        player.set_daily_point(55);
+    });
+    LaunchToHall().WaitGone("MessagePanel");
+    game().Click(InHall(hall_button::kTasks));
+    game().Wait("LevelTask/daily_task_page");
+    Shot("daily_tasks");
+    game().Click("LevelTask/left_menu/level_task");
+    Shot("level_tasks");
+}
+
 }  // namespace
 }  // namespace test

@@ -1,14 +1,96 @@
 #pragma once
 
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "game/data/self.h"
+#include "game/lobby/widgets/full_screen_panel.h"
+#include "game/lobby/widgets/pending_claim.h"
 
 namespace game {
 
-/// The side of the task screen that works while no such screen is open.
-class LevelTask {
+struct t_exp;
+
+/// Account levels with their rewards and tasks, and the day's quests with the activity bar: `{}` opens the
+/// daily tab, `{level}` also chooses that level for the level tab.
+class LevelTask : public FullScreenPanel {
 public:
-    /// How many daily tasks and activity rewards can be claimed.
-    static int GetDailyTaskCompleteNumber() { return self::check_task_daily_num(); }
+    /// Values of `select_tab`.
+    static constexpr int kLevelTab = 0;
+    static constexpr int kDailyTab = 1;
+
+    static inline Ref<LevelTask> Instance;
+
+    /// How many daily tasks and activity rewards can be claimed; works while no such screen is open.
+    static int GetDailyTaskCompleteNumber();
+
+    void OnInit() override;
+    void OnParam(const Params& param) override;
+    void OnClick(Object& go) override;
+    void OnDestroy() override;
+
+    void Show();
+    void OpenLevelTaskPage();
+    void OpenDailyTaskPage();
+    void RefreshLevelAddDesc();
+    void RefreshDailyTask();
+
+    int select_tab() const { return select_tab_; }
+    int current_level() const { return current_level_; }
+
+private:
+    /// One pooled clone of a template.
+    struct DT {
+        Ref<Object> obj;
+        bool state = false;  ///< In use.
+    };
+
+    void AppendLevelItem(int level);
+    void LoadLevelItem();
+    void UpdateSelectLevelIcon(int level, Ref<Object> item = nullptr);
+    DT& GetObjByName(Object& model);
+    void ClearCurrent();
+    void JumpToLevel(int level, bool from_go);
+    void SelectLevel(int level);
+    void PaintRewardSlot(Object& slot, const Rds& reward) const;
+    void PaintTask(Object& slot, int task_id);
+    void RefreshRedDots() const;
+    void Recharge() {}
+    void TeamJoin() {
+        ClearCurrent();
+        CloseSelf();
+    }
+    void Back() override;
+
+    void CMSG_LEVEL_REWARD(std::optional<int> level);
+    void SendClaim(opclient_t opcode, opclient_t reply, PendingClaim& claim, int id,
+                   const google::protobuf::Message& request);
+    void SMSG_LEVEL_REWARD(const protocol::game::smsg_level_reward& reply);
+    void SMSG_TASK();
+    void SMSG_DAILY();
+    void SMSG_DAILY_REWARD();
+    void ForgetClaims();
+
+    int select_tab_ = kDailyTab;
+    int current_level_ = 1;
+    int level_task_load_Pos = 0;
+    std::map<std::string, std::deque<DT>> level_task_pools;
+    std::vector<DT*> level_task_adds;
+
+    PendingClaim level_reward_id;
+    PendingClaim level_task_id;
+    PendingClaim send_daily_task_id;
+    PendingClaim send_daily_activedegree_id;
+
+    std::vector<Ref<Object>> daily_task_List;
+    std::vector<Ref<Object>> daily_task_RewardList;
+    std::vector<Ref<Object>> sign_res_List;
+
+    Ref<Object> level_page_;
+    Ref<Object> daily_page_;
+    Ref<Object> strip_;
 };
 
 }  // namespace game

@@ -1,0 +1,72 @@
+// The task screen: claims that the server books, that the client shows at once and that last.
+
+#include "game/data/rules/task_claims.h"
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/shell/gui_root.h"
+#include "game/shell/shell_hooks.h"
+#include "localserver/server.h"
+#include "tests/driver/game_test.h"
+#include "tests/driver/hall_paths.h"
+
+namespace test {
+namespace {
+
+using namespace game;
+
+constexpr int kOutToPlay = 1;  ///< One solo battle, for 20 activity points.
+const std::string kDaily = "LevelTask/daily_task_page";
+const std::string kClaimDaily = kDaily + "/daily_task_panel/content/1/daily_get_btn";
+const std::string kTaskDot = InHall(hall_button::kTasks) + "/tip";
+
+class Tasks : public GameTest {
+protected:
+    void SetUp() override {
+        LaunchToHall();
+        game().application().server().EditPlayer(self::player->guid(), [](kez::player_t& player) {
+            player.add_daily_id(kOutToPlay);
+            player.add_daily_num(1);
+        });
+        LaunchToHall();
+    }
+};
+
+TEST_F(Tasks, ADailyIsClaimedOnceItsActivityOpensARewardAndTheDotGoes) {
+    EXPECT_EQ(game().Text(kTaskDot + "/Label"), "1");
+    game().Click(InHall(hall_button::kTasks));
+    game().Wait(kDaily);
+    EXPECT_EQ(game().Text(kDaily + "/daily_task_panel/content/1/times_label"), "1/1");
+    game().Click(kClaimDaily);
+    game().Wait("GainPanel");
+    game().WaitGone("MaskPanel");
+    game().Step(5);
+    EXPECT_FALSE(game().IsShown(kClaimDaily));
+    EXPECT_TRUE(game().IsShown(kDaily + "/daily_task_panel/content/1/yl_label"));
+    const int points = rules::ActivityPointsOf(*Config::get_t_daily(kOutToPlay));
+    EXPECT_EQ(game().Text(kDaily + "/top/active_degree_pic/active_degree_value"), std::to_string(points));
+
+    game().Click("GainPanel/bg");
+    game().WaitGone("GainPanel");
+    game().Click(kDaily + "/top/oneReward/1/degree_reward");
+    game().Wait("GainPanel");
+    game().WaitGone("MaskPanel");
+    EXPECT_TRUE(rules::Contains(self::player->daily_get_id(), 1));
+
+    LaunchToHall();
+    EXPECT_TRUE(rules::Contains(self::player->daily_reward(), kOutToPlay));
+    EXPECT_EQ(self::player->daily_point(), points);
+    EXPECT_FALSE(game().IsShown(kTaskDot));
+}
+
+TEST_F(Tasks, TheRosterOpensTheLevelThatALockedRoleNeeds) {
+    GUIRoot::HideGUI("HallPanel", true);
+    GUIRoot::ShowGUI("LevelTask", {5});
+    game().Wait(kDaily);
+    game().Click("LevelTask/left_menu/level_task");
+    EXPECT_EQ(game().Text("LevelTask/level_task_page/top/level_title"), ScriptText("LevelTask_001") + "5");
+    EXPECT_TRUE(game().IsShown("LevelTask/level_task_page/rightArea/no_exp_task"));
+}
+
+}  // namespace
+}  // namespace test
