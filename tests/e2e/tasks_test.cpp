@@ -7,6 +7,7 @@
 #include "game/shell/gui_root.h"
 #include "game/shell/shell_hooks.h"
 #include "localserver/server.h"
+#include "tests/driver/battle_ending.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
 
@@ -66,6 +67,25 @@ TEST_F(Tasks, TheRosterOpensTheLevelThatALockedRoleNeeds) {
     game().Click("LevelTask/left_menu/level_task");
     EXPECT_EQ(game().Text("LevelTask/level_task_page/top/level_title"), ScriptText("LevelTask_001") + "5");
     EXPECT_TRUE(game().IsShown("LevelTask/level_task_page/rightArea/no_exp_task"));
+}
+
+TEST_F(GameTest, AnOnlineBattleMovesTheCountersThatTheTaskScreenShows) {
+    constexpr int kWinDaily = 4;
+    LaunchToHall();
+    EnterSingleBattle(game());
+    RigPlace(1);
+    AwaitEnd(game());
+    ReturnThroughResults(game());
+    game().Wait(InHall(hall_button::kTasks));
+    DismissCelebrations(game());
+    game().Click(InHall(hall_button::kTasks));
+    game().Wait(kDaily);
+    const std::string row = kDaily + "/daily_task_panel/content/";
+    EXPECT_EQ(game().Text(row + std::to_string(kOutToPlay) + "/times_label"), "1/1");
+    EXPECT_EQ(game().Text(row + std::to_string(kWinDaily) + "/times_label"), "1/1");
+    EXPECT_TRUE(game().IsShown(row + std::to_string(kOutToPlay) + "/daily_get_btn"));
+    game().Click("LevelTask/left_menu/level_task");
+    EXPECT_EQ(game().Text("LevelTask/level_task_page/rightArea/exp_task/exp_task_1/task/score_label"), "1/1");
 }
 
 }  // namespace

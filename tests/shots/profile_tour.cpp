@@ -1,5 +1,6 @@
 #include "game/data/self.h"
 #include "game/net/proto/records/player.pb.h"
+#include "game/shell/gui_root.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
 
@@ -41,6 +42,43 @@ TEST_F(Tour, Tasks) {
     Shot("daily_tasks");
     game().Click("LevelTask/left_menu/level_task");
     Shot("level_tasks");
+}
+
+TEST_F(Tour, Bag) {
+    LaunchToHall().WaitGone("MessagePanel");
+    game().application().server().EditPlayer(self::player->guid(), [](kez::player_t& player) {
+        for (const auto& [id, count] :
+             {std::pair(10001001, 7), {30010001, 2}, {50010001, 1}, {10002006, 12}}) {
+            player.add_item_id(id);
+            player.add_item_num(count);
+        }
+        for (const int id : {101, 102, 201}) player.add_fashion_id(id);
+        player.mutable_fashion_on()->Resize(4, 0);
+        player.set_fashion_on(1, 102);
+    });
+    LaunchToHall().WaitGone("MessagePanel");
+    game().Click(InHall(hall_button::kItems));
+    game().Wait("ItemPanel/Anchor_right/pack_panel/item_view/content");
+    Shot("bag");
+    game().Click("ItemPanel/Anchor_left/left_panel/ball_btn");
+    Shot("bag_snowballs");
+}
+
+TEST_F(Tour, Looks) {
+    LaunchToHall().WaitGone("MessagePanel");
+    GUIRoot::HideGUI("HallPanel", true);
+    GUIRoot::ShowGUI("AvatarPanel", {});
+    game().Wait("AvatarPanel/desc_panel");
+    Shot("avatars");
+    game().Click("AvatarPanel/left_panel/frame_btn");
+    Shot("frames");
+}
+
+TEST_F(Tour, CupTiers) {
+    LaunchToHall().WaitGone("MessagePanel");
+    game().Click("TopPanel/Anchor_top_left/account_info/cup_btn");
+    game().Wait("CupPanel/main_panel");
+    Shot("cup_tiers", 1);
 }
 
 }  // namespace

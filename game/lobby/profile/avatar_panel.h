@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "game/shell/prelude.h"
+
+namespace game {
+
+struct t_avatar;
+struct tdic_reward;
+
+/// The player's portraits and head frames, a tab each, with the chosen one's details and how to get it; an
+/// owned one can be worn.
+class AvatarPanel : public BEventListener {
+public:
+    /// Values of `panel_state_`.
+    enum State : int { kNothing = 0, kAvatar = 1, kFrame = 2 };
+    /// The detail view's states of an entry.
+    enum Entry : int { kLocked = 1, kOwned = 2, kWorn = 3 };
+
+    /// Where entry `index` of the grid stands. The first stands one column left of the rest.
+    static Vec3 GridPosition(int index);
+
+    void OnInit() override;
+    void OnDestroy() override;
+
+    void SelectPage(int page);
+    int panel_state() const { return panel_state_; }
+    int select_avatar_id() const { return select_avatar_id_; }
+
+private:
+    void Back();
+    void Recharge() {}
+    void TeamJoin() { CloseSelf(); }
+
+    void ClearView();
+    void InitAvatarList();
+    void InitFrameList();
+    void SelectAvatar(Object& clicked);
+    void SelectFrame(Object& clicked);
+    void Select(Object& mark_holder, Object& clicked, State state);
+    void InitDetailPanel(const tdic_reward& row, bool owned, bool worn);
+    void EquipAvatar();
+    void SMSG_AVATAR_ON();
+    void SMSG_TOUKUANG_ON();
+
+    std::vector<const t_avatar*> avatars;
+    int panel_state_ = kNothing;
+    int select_avatar_id_ = 0;
+    Ref<Object> pre_select_ava_;  ///< The mark of the selection.
+    Ref<Object> view_;
+};
+
+}  // namespace game

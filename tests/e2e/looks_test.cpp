@@ -1,0 +1,190 @@
+// The bag, the portraits and frames, and the cup tiers.
+
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/lobby/profile/avatar_panel.h"
+#include "game/lobby/profile/cup_panel.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/shell/gui_root.h"
+#include "game/shell/server_clock.h"
+#include "game/shell/shell_hooks.h"
+#include "game/shell/time_util.h"
+#include "localserver/server.h"
+#include "tests/driver/game_test.h"
+#include "tests/driver/hall_paths.h"
+
+namespace test {
+namespace {
+
+using namespace game;
+
+const std::string kBag = "ItemPanel";
+const std::string kGrid = kBag + "/Anchor_right/pack_panel/item_view/content";
+const std::string kOperate = kBag + "/Anchor_top_right/equip_panel/operate_btn";
+const std::string kAvatars = "AvatarPanel";
+const std::string kEquip = kAvatars + "/desc_panel/equip_btn";
+const std::string kCups = "CupPanel/main_panel";
+
+class Looks : public GameTest {
+protected:
+    void SetUp() override { LaunchToHall(); }
+
+    void Relaunch(const std::function<void(kez::player_t&)>& edit) {
+        game().application().server().EditPlayer(self::player->guid(), edit);
+        LaunchToHall();
+    }
+    int Worn(int kind) const {
+        const auto& worn = self::player->fashion_on();
+        return kind < worn.size() ? worn[kind] : 0;
+    }
+    void OpenAvatars() {
+        GUIRoot::HideGUI("HallPanel", true);
+        GUIRoot::ShowGUI("AvatarPanel", {});
+        game().Wait(kAvatars + "/desc_panel");
+    }
+};
+
+TEST_F(Looks, EachKindOfFashionIsWornAndTakenOffAndStaysWorn) {
+    Relaunch([](kez::player_t& player) {
+        for (const int id : {101, 102, 201, 301}) player.add_fashion_id(id);
+    });
+    game().Click(InHall(hall_button::kItems));
+    game().Wait(kGrid);
+    const struct {
+        const char* tab;
+        int kind;
+        int fashion;
+    } kinds[] = {{"ball_btn", 1, 102}, {"effect_btn", 2, 201}, {"weapon_btn", 3, 301}};
+    for (const auto& [tab, kind, fashion] : kinds) {
+        game().Click(kBag + "/Anchor_left/left_panel/" + tab);
+        game().Click(kGrid + "/effect_res/" + std::to_string(fashion));
+        game().Click(kOperate);
+        game().WaitGone("MaskPanel");
+        EXPECT_EQ(Worn(kind), fashion) << tab;
+        EXPECT_EQ(game().Text(kOperate + "/Label"), ScriptText("ItemPanel_006")) << tab;
+        game().Click(kOperate);
+        game().WaitGone("MaskPanel");
+        EXPECT_EQ(Worn(kind), 0) << tab;
+        game().Click(kOperate);
+        game().WaitGone("MaskPanel");
+    }
+    LaunchToHall();
+    EXPECT_EQ(std::tuple(Worn(1), Worn(2), Worn(3)), std::tuple(102, 201, 301));
+}
+
+TEST_F(Looks, TheBagSellsAndUsesThroughTheQuantityDialogsAndListsWhatIsLeft) {
+    constexpr int kFragment = 10001001;
+    constexpr int kParcel = 30010001;
+    Relaunch([](kez::player_t& player) {
+        player.add_item_id(kFragment);
+        player.add_item_num(5);
+        player.add_item_id(kParcel);
+        player.add_item_num(2);
+    });
+    const std::string info = kBag + "/Anchor_top_right/infor_panel";
+    game().Click(InHall(hall_button::kItems));
+    game().Wait(kGrid);
+    EXPECT_EQ(game().Text(info + "/item_name"), Config::get_t_item(kFragment)->name) << "the first is chosen";
+    game().Click(kBag + "/Anchor_top_right/single_sell_panel/sell_btn");
+    game().Click("SellPanel/main_panel/add_ten_btn");
+    game().Click("SellPanel/main_panel/ok_btn");
+    game().WaitGone("MaskPanel");
+    game().Wait("GainPanel/bg");
+    game().Click("GainPanel/bg");
+    EXPECT_EQ(self::get_item_num(kFragment), 0);
+    EXPECT_EQ(game().Text(info + "/item_name"), Config::get_t_item(kParcel)->name)
+        << "the sold stack has gone";
+
+    game().Click(kBag + "/Anchor_top_right/double_sell_panel/use_btn");
+    game().Click("UsePanel/main_panel/ok_btn");
+    game().WaitGone("MaskPanel");
+    game().Wait("GainPanel/bg");
+    game().Click("GainPanel/bg");
+    EXPECT_EQ(self::get_item_num(kParcel), 1);
+    EXPECT_EQ(game().Text(info + "/item_amount"), ScriptText("ItemPanel_005") + " 1");
+    // The parcel may hold fragments again.
+    const auto held = std::pair(self::get_item_num(kFragment), self::get_item_num(kParcel));
+    LaunchToHall();
+    EXPECT_EQ(std::pair(self::get_item_num(kFragment), self::get_item_num(kParcel)), held);
+}
+
+TEST_F(Looks, AnEmptyTabSaysSoAndSelectsNothing) {
+    game().Click(InHall(hall_button::kItems));
+    game().Wait(kGrid);
+    game().Click(kBag + "/Anchor_left/left_panel/weapon_btn");
+    EXPECT_TRUE(game().IsShown(kBag + "/Anchor_right/pack_panel/empty_tip"));
+    EXPECT_FALSE(game().IsShown(kBag + "/Anchor_top_right/infor_panel"));
+}
+
+TEST_F(Looks, AnOwnedAvatarAndFrameAreWornAndTheRestRefused) {
+    const int wren = Config::get_t_avatar_id(1002)->id;
+    Relaunch([&](kez::player_t& player) {
+        player.add_avatar(wren);
+        player.add_toukuang(2);
+    });
+    OpenAvatars();
+    EXPECT_EQ(game().Text(kEquip + "/Label"), ScriptText("AvatarPanel_001")) << "the worn avatar comes first";
+    game().Click(kAvatars + "/avatar_view/avatar_res_mask/" +
+                 std::to_string(Config::get_t_avatar_id(1003)->id));
+    game().Click(kEquip);
+    EXPECT_EQ(Toast(), ScriptText("AvatarPanel_007"));
+    game().Click(kAvatars + "/avatar_view/avatar_res_mask/" + std::to_string(wren));
+    game().Click(kEquip);
+    game().WaitGone("MaskPanel");
+    EXPECT_EQ(self::player->avatar_on(), wren);
+    EXPECT_EQ(game().Text(kEquip + "/Label"), ScriptText("AvatarPanel_001"));
+
+    game().Click(kAvatars + "/left_panel/frame_btn");
+    game().Click(kAvatars + "/avatar_view/2");
+    game().Click(kEquip);
+    game().WaitGone("MaskPanel");
+    EXPECT_EQ(self::player->toukuang_on(), 2);
+    LaunchToHall();
+    EXPECT_EQ(std::pair(self::player->avatar_on(), self::player->toukuang_on()), std::pair(wren, 2));
+}
+
+TEST(AvatarGrid, StandsItsFirstEntryOneColumnLeft) {
+    EXPECT_EQ(AvatarPanel::GridPosition(0), Vec3(-380, 130, 0));
+    EXPECT_EQ(AvatarPanel::GridPosition(1), Vec3(-270, 130, 0));
+    EXPECT_EQ(AvatarPanel::GridPosition(4), Vec3(60, 130, 0));
+    EXPECT_EQ(AvatarPanel::GridPosition(5), Vec3(-270, 20, 0));
+}
+
+TEST_F(Looks, CupTiersPageBothWaysWithTheirRulesAndTheCountdown) {
+    constexpr std::int64_t kDay = 86'400'000;
+    constexpr int kSilverOne = 5;  // Tier 2, one star.
+    Relaunch([&](kez::player_t& player) { player.set_cup(kSilverOne); });
+    // Half a minute to spare, for the time that the opening takes.
+    self::player->set_last_week_time(ServerClock::now() - 5 * kDay + kDay / 4 + 30'000);
+    game().Click("TopPanel/Anchor_top_left/account_info/cup_btn");
+    game().Wait(kCups);
+    const auto cups = [] { return &GUIRoot::GetPanel("CupPanel")->Get<CupPanel>(); };
+    EXPECT_EQ(cups()->cur_cup_id(), 2);
+    EXPECT_TRUE(game().IsShown(kCups + "/cur_tip"));
+    EXPECT_EQ(game().Text(kCups + "/time"), TimeUtil::count_time_day(2 * kDay + kDay / 4, 2));
+
+    game().Click(kCups + "/right_arrow");
+    game().Click(kCups + "/right_arrow");
+    EXPECT_EQ(cups()->cur_cup_id(), 3) << "a tap during the slide is ignored";
+    EXPECT_FALSE(game().IsShown(kCups + "/cur_tip"));
+    const t_cup& third = *Config::get_t_cup_lv(3);
+    EXPECT_EQ(game().Text(kCups + "/single"),
+              Config::Format(ScriptText("CupPanel_001"), {third.sb}) +
+                  (third.jb < 1 ? "" : Config::Format(ScriptText("CupPanel_002"), {third.jb})));
+    for (int tier = 2; tier >= 1; --tier) {
+        game().StepSeconds(CupPanel::kSlideSeconds + 0.1f);
+        game().Click(kCups + "/left_arrow");
+        EXPECT_EQ(cups()->cur_cup_id(), tier);
+    }
+    EXPECT_FALSE(game().IsShown(kCups + "/left_arrow")) << "the lowest tier";
+
+    self::player->set_last_week_time(ServerClock::now() - 9 * kDay);
+    cups()->Refresh();
+    EXPECT_EQ(game().Text(kCups + "/time"), TimeUtil::count_time_day(0, 2))
+        << "an overdue reset shows no time";
+    game().Click(kCups + "/close_btn");
+    game().WaitGone("CupPanel");
+}
+
+}  // namespace
+}  // namespace test
