@@ -24,9 +24,9 @@ void EnterOfflineBattle(Driver& game) {
     AwaitBattle(game);
 }
 
-void AskForOnlineBattle(Driver& game) {
+void AskForOnlineBattle(Driver& game, const std::string& mode) {
     game.Click("HallPanel/Anchor_bottom_right/right_bottom_panel/online_btn");
-    game.Click("HallPanel/mode_panel/main_panel/mode_view/1");
+    game.Click("HallPanel/mode_panel/main_panel/mode_view/" + mode);
 }
 
 void GatherPlayers() {

@@ -3,9 +3,12 @@
 #include "game/data/self.h"
 #include "game/lobby/social/rank_panel.h"
 #include "game/lobby/social/zone_panel.h"
+#include "game/net/proto/rank.pb.h"
 #include "game/net/proto/records/player.pb.h"
+#include "game/net/proto/social.pb.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
+#include "tests/driver/server_push.h"
 
 namespace test {
 namespace {
@@ -61,6 +64,69 @@ TEST_F(Ranks, SignatureAndDetailsReachTheStoreOnlyWithTheReply) {
     game().Click("ZonePanel/data_panel/confirm_btn");
     game().WaitGone("ZonePanel/data_panel");
     EXPECT_EQ(std::pair(self::player->sex(), self::player->region_id()), std::pair(1, 5));
+}
+
+TEST_F(Ranks, PagesOfTwentyOneFollowAsTheListIsDraggedToItsEnd) {
+    constexpr int kPlayers = 50;
+    constexpr int kOwnPlace = 31;
+    std::string board = "rank { ";
+    for (int i = 0; i < kPlayers; ++i) {
+        const uint64_t guid = i == kOwnPlace - 1 ? self::player->guid() : 5000 + i;
+        board += fmt::format(
+            "player_guid: {} name: 'P{}' sex: 0 level: 1 avatar: 0 toukuang: 0 region_id: 0 "
+            "name_color: 0 value: {} ",
+            guid, i, 1000 - i);
+    }
+    const RankPanel& panel = GUIRoot::GetPanel("RankPanel")->Get<RankPanel>();
+    game().WaitUntil("the real board", [&] { return panel.Board(RankPanel::kCup, "world") != nullptr; });
+    Push<protocol::game::smsg_rank>(opclient_t::SMSG_RANK, board + "}");
+    const std::string rows = "RankPanel/right_anchor/rank_view/content";
+    EXPECT_EQ(game().Find(rows)->child_count(), RankPanel::kPage);
+    EXPECT_EQ(game().Text("RankPanel/bottom_anchor/self_info/rank/lb"), std::to_string(kOwnPlace));
+    EXPECT_EQ(panel.loading(), 20);
+
+    // Whatever row lies in the middle of the view takes the drag.
+    const engine::Vec2 middle = game().PixelOf(rows + "/sc_item/bg");
+    const auto drag = [&](float pixels) {
+        using Phase = engine::PointerEvent::Phase;
+        game().Point(Phase::kDown, middle);
+        for (int step = 1; step <= 10; ++step)
+            game().Point(Phase::kMove, middle + engine::Vec2(0, pixels * step / 10));
+        game().Point(Phase::kUp, middle + engine::Vec2(0, pixels));
+        game().StepSeconds(0.5f);
+    };
+    // Each step of a drag past the end asks for the next page: 21 more, then the last 8.
+    drag(8000);
+    EXPECT_EQ(panel.loading(), 49);
+    EXPECT_EQ(game().Find("RankPanel/right_anchor/rank_view")->child_count(), 1 + 29);
+    drag(8000);
+    EXPECT_EQ(panel.loading(), 49);
+    EXPECT_EQ(game().Text("RankPanel/right_anchor/rank_view/sc_item/rank/lb"), "22");
+
+    game().Click("RankPanel/left_anchor/left_panel/hs_btn");
+    game().WaitUntil("the score board", [&] { return panel.Board(RankPanel::kScore, "world") != nullptr; });
+    EXPECT_FALSE(game().Find("RankPanel/right_anchor/rank_view/sc_item")) << "paged rows go with their board";
+}
+
+TEST_F(Ranks, FriendBoardsPutTheHighestFirstAndHoldThePlayer) {
+    RankPanel& panel = GUIRoot::GetPanel("RankPanel")->Get<RankPanel>();
+    game().WaitUntil("the real board", [&] { return panel.Board(RankPanel::kCup, "world") != nullptr; });
+    self::player->set_cup(2);
+    game().Click("RankPanel/left_anchor/friend");
+    game().WaitUntil("the friend boards", [&] { return panel.Board(RankPanel::kCup, "friend") != nullptr; });
+    std::string friends;
+    for (const auto& [guid, cup] : {std::pair(71, 5), std::pair(72, 1), std::pair(73, 3)})
+        friends += fmt::format("socials {{ player_guid: 9 target_guid: {} name: 'F{}' cup: {} stype: 2 }} ",
+                               guid, guid, cup);
+    Push<protocol::game::smsg_social_look>(opclient_t::SMSG_SOCAIL_LOOK, friends);
+
+    std::vector<uint64_t> order;
+    for (const auto& entry : *panel.Board(RankPanel::kCup, "friend"))
+        order.push_back(entry->record.player_guid());
+    EXPECT_THAT(order, testing::ElementsAre(71, 73, self::player->guid(), 72));
+    EXPECT_EQ(game().Find("RankPanel/bottom_anchor/self_info/rank/icon")->Get<Sprite>().sprite_name(),
+              "mc_three");
+    EXPECT_FALSE(game().IsShown("RankPanel/bottom_anchor/self_info/gold")) << "no gift for oneself";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <set>
 
+#include "engine/ui/label.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle.h"
 #include "game/data/self.h"
@@ -22,7 +23,14 @@ constexpr char kHelp[] =
     R"(It waits in the hall, and prints what it achieves. Orders are letters on standard input:
   s   ask for a single battle
   r   accept the hall's offer to rejoin one
+  t   form a team on the team screen
+  i   invite the first player that the team screen recommends
+  a   accept the newest invitation in the hall
+  h   say "hello team" in the team's chat
+  g   start the team's match, as its leader
   c   cheat: change the own score in this client alone)";
+
+const std::string kTeam = "TeamPanel/main_panel/";
 
 /// The next order, or 0 when none comes in time.
 char ReadOrder(int wait_ms) {
@@ -45,18 +53,97 @@ void Rejoin(Driver& game) {
     game.Click("SelectPanel/single_panel/single");
 }
 
+void FormTeam(Driver& game) {
+    test::AskForOnlineBattle(game, "2");
+    game.Click("TeamPanel/Team_type_panel/Teams/free_c_btn");
+    game.Wait(kTeam);
+    SayOnce("formed a team");
+}
+
+void Invite(Driver& game) {
+    const std::string row = kTeam + "Anchor_right/invert_view/content/0";
+    game.Wait(row);
+    const std::string name = game.Text(row + "/name");
+    game.Click(row + "/invert_btn");
+    game.WaitUntil("the countdown",
+                   [&] { return game.Text(row + "/invert_btn/Label").find("(30s)") != std::string::npos; });
+    SayOnce("invited " + name);
+}
+
+void Accept(Driver& game) {
+    game.Click("NoticePanel/Anchor_right/invert_view/grid/0/ok_btn");
+    game.Wait(kTeam);
+    SayOnce("joined a team");
+}
+
+/// Says who is in the team and the team's last line, whenever either changes.
+void Watch(Driver& game) {
+    if (!game.IsShown(kTeam)) return;
+    std::string members;
+    int count = 0;
+    for (int slot = 0; slot < 5; ++slot) {
+        const std::string name = kTeam + "Ancheor_member/Grid/" + std::to_string(slot) + "/name";
+        if (!game.IsShown(name)) continue;
+        members += (members.empty() ? "" : ", ") + game.Text(name);
+        ++count;
+    }
+    SayOnce(fmt::format("team of {}: {}", count, members));
+    const std::string line = game.Text(kTeam + "Anchor_left/chat_panel/ChatContent");
+    if (!line.empty()) SayOnce("heard " + line);
+}
+
 void EnterBattle(Driver& game) {
     game.Wait("HallPanel");
     game.WaitGone("LoadPanel");
     SayOnce("in the hall");
-    char order = 0;
-    while (order != 's' && order != 'r') {
+    while (!game::BattlePlayers::start) {
         game.Step();
-        order = ReadOrder(static_cast<int>(Driver::kFrame * 1000));
+        Watch(game);
+        switch (ReadOrder(static_cast<int>(Driver::kFrame * 1000))) {
+            case 's':
+                test::AskForOnlineBattle(game);
+                break;
+            case 'r':
+                Rejoin(game);
+                break;
+            case 't':
+                FormTeam(game);
+                break;
+            case 'i':
+                Invite(game);
+                break;
+            case 'a':
+                Accept(game);
+                break;
+            case 'h':
+                game.Type(kTeam + "Anchor_bottom_left/chat_input", "hello team");
+                game.Click(kTeam + "Anchor_bottom_left/chat_btn");
+                break;
+            case 'g':
+                game.Click(kTeam + "Anchor_center/start_btn");
+                break;
+            default:
+                break;
+        }
     }
-    order == 'r' ? Rejoin(game) : test::AskForOnlineBattle(game);
     test::AwaitBattle(game);
     SayOnce("in the battle");
+    SayOnce(fmt::format("in camp {}", BattlePlayers::self_camp));
+}
+
+/// The last of the end screens lists everyone in the order of the result.
+void ReadResults(Driver& game) {
+    game.Wait("BattlePanel/end_panel");
+    game.StepSeconds(1.1f);
+    game.Click("BattlePanel/end_panel/back");
+    game.Wait("BattlePanel/cup_panel");
+    game.Click("BattlePanel/cup_panel/bg");
+    game.Click("BattlePanel/detail_panel/main_panel/ok_btn");
+    const auto rows = game.Find("BattlePanel/result_panel/baseboard/Panel/view_01/content");
+    std::string order;
+    for (int row = 0; rows && row < rows->child_count(); ++row)
+        order += (order.empty() ? "" : ", ") + rows->child(row).Get<engine::ui::Label>("name").text();
+    SayOnce("result order: " + order);
 }
 
 void Fight(Driver& game) {
@@ -70,6 +157,7 @@ void Fight(Driver& game) {
             ++BattlePlayers::me->player.score;
     }
     SayOnce(fmt::format("ended at frame {}", BattlePlayers::zhen));
+    if (BattlePlayers::battle_type == battle_kind::kTeam) ReadResults(game);
     game.WaitUntil("the rewards", [] { return self::player->battle_num() > 0; });
     SayOnce(fmt::format("battles paid: {}", self::player->battle_num()));
 }
