@@ -4,6 +4,7 @@
 #include "game/flow/state.h"
 #include "game/lobby/social/team_panel.h"
 #include "game/net/proto/records/player.pb.h"
+#include "localserver/server.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
 
@@ -93,6 +94,31 @@ TEST_F(Team, BackFromTheChoiceOrTheListGoesStraightToTheHall) {
     game().Click(kBack);
     game().Wait("HallPanel");
     EXPECT_FALSE(GUIRoot::HasGUI("TeamPanel"));
+}
+
+TEST_F(Team, AServerLostWhileMatchingLeavesAUsableHallOnceItIsBack) {
+    Launch();  // Sets the asset roots, from which a server reads its tables.
+    Quit();
+    localserver::Settings settings{.data_dir = data_.path() + "/own_server", .tutorial = false};
+    settings.battle.team_search = std::chrono::minutes(1);
+    std::optional<localserver::Server> server(settings);
+    options_.server_url = server->url();
+    CreateTeam();
+    game().Click(kStart);
+    game().WaitUntil("the search", [] { return TeamPanel::Instance->matching(); });
+
+    settings = server->settings();
+    server.reset();
+    game().Wait("SelectPanel");
+    server.emplace(settings);
+    game().Click("SelectPanel/single_panel/single");
+    game().WaitGone("MaskPanel");
+    game().Wait("HallPanel");
+    EXPECT_FALSE(GUIRoot::HasGUI("TeamPanel"));
+    game().Click(InHall(hall_button::kPlay));
+    game().Click(kTeamCard);
+    game().Click("TeamPanel/Team_type_panel/Teams/free_c_btn");
+    game().Wait(kFace);
 }
 
 }  // namespace

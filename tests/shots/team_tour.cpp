@@ -44,5 +44,25 @@ TEST_F(Tour, Teams) {
     Shot("team");
 }
 
+TEST_F(Tour, TeamList) {
+    LaunchToHall().WaitGone("MessagePanel");
+    game().Click(InHall(hall_button::kPlay));
+    game().Click(kTeamCard);
+    game().Click("TeamPanel/Team_type_panel/Teams/Join_btn");
+    game().Wait("TeamPanel/TeamList_panel");
+    game().StepSeconds(1);
+    std::string teams = "count: 10 index: 0 all: 3 ";
+    for (const auto& [name, members, status] :
+         {std::tuple("Juniper", 2, 1), std::tuple("雪地里的小狐狸", 5, 1),
+          std::tuple("TheLongestNameOfAll", 3, 2)}) {
+        teams += fmt::format(
+            "team_list {{ team_id: 1 leader {{ guid: 9 name: '{}' sex: 0 avatar: 0 toukuang: 0 "
+            "cup: 0 name_color: 0 }} player_num: {} status: {} team_type: 1 }} ",
+            name, members, status);
+    }
+    Push<smsg_team_list>(opclient_t::SMSG_TEAM_LIST, teams);
+    Shot("team_list");
+}
+
 }  // namespace
 }  // namespace test

@@ -64,6 +64,8 @@ void TeamPanel::OnInit() {
     OnReply(opclient_t::SMSG_TEAM_CHAT, &TeamPanel::SMSG_TEAM_CHAT);
     OnReply(opclient_t::SMSG_TEAM_INVERT_FROM, &TeamPanel::SMSG_TEAM_INVERT_FROM);
     OnReply(opclient_t::SMSG_ERROR, &TeamPanel::SMSG_ERROR);
+    // A server that lost the link has let the team go by the time it signs the player in again.
+    OnReply(opclient_t::SMSG_LOGIN_PLAYER, &TeamPanel::ReturnHall);
     AddRepeatTimer("TeamPanel", &TeamPanel::UpdateTime, kTickSeconds, kTickSeconds);
     SetPanelState(curTeamPanelType);
 }
