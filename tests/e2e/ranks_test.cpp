@@ -66,6 +66,29 @@ TEST_F(Ranks, SignatureAndDetailsReachTheStoreOnlyWithTheReply) {
     EXPECT_EQ(std::pair(self::player->sex(), self::player->region_id()), std::pair(1, 5));
 }
 
+TEST_F(Ranks, TheFirstRenameIsFreeAndTheNextSendsThePlayerToBuyACard) {
+    game().Click(kOwnAvatarOnTheBoard + std::to_string(self::player->guid()));
+    const std::string dialog = "ZonePanel/name_panel/";
+    game().Click("ZonePanel/home_panel/self_panel/alter_name_btn");
+    EXPECT_EQ(game().Text(dialog + "use_tip"), ScriptText("ZonePanel_010"));
+    game().Type(dialog + "name", "no way!");
+    game().Click(dialog + "confirm_btn");
+    EXPECT_EQ(Toast(), ScriptText("ZonePanel_017"));
+    game().Type(dialog + "name", "雪球_7");
+    game().Click(dialog + "confirm_btn");
+    game().WaitGone("ZonePanel/name_panel");
+    EXPECT_EQ(std::pair(self::player->name(), self::player->change_name_num()),
+              std::pair(std::string("雪球_7"), 1));
+    EXPECT_EQ(Toast(), ScriptText("ZonePanel_013"));
+    EXPECT_EQ(game().Text("ZonePanel/home_panel/data_panel/name"), "雪球_7");
+
+    game().Click("ZonePanel/home_panel/self_panel/alter_name_btn");
+    game().Type(dialog + "name", "Again");
+    game().Click(dialog + "confirm_btn");
+    game().Wait("BuyPanel");
+    EXPECT_EQ(self::player->name(), "雪球_7");
+}
+
 TEST_F(Ranks, PagesOfTwentyOneFollowAsTheListIsDraggedToItsEnd) {
     constexpr int kPlayers = 50;
     constexpr int kOwnPlace = 31;

@@ -78,6 +78,27 @@ TEST_F(TeamMates, LeaderSeesWhoJoinsKicksThemAndLeavesTheTeamToThem) {
               std::pair(self::player->guid(), mate_->guid));
 }
 
+TEST_F(TeamMates, AnInvitationCountsDownAndEndsWithTheJoin) {
+    game().Click(InHall(hall_button::kPlay));
+    game().Click("HallPanel/mode_panel/main_panel/mode_view/2");
+    game().Click("TeamPanel/Team_type_panel/Teams/free_c_btn");
+    const std::string row = kFace + "Anchor_right/invert_view/content/0";
+    game().Wait(row);
+    game().Click(row + "/invert_btn");
+    const auto invitation = mate_->Await<pb::smsg_team_invert>(SMSG_TEAM_INVERT);
+    EXPECT_EQ(invitation.player().guid(), self::player->guid());
+    game().WaitUntil("the countdown",
+                     [&] { return game().Text(row + "/invert_btn/Label") == "Invite(30s)"; });
+    game().StepSeconds(3);
+    EXPECT_EQ(game().Text(row + "/invert_btn/Label"), "Invite(27s)");
+    game().Click(row + "/invert_btn");
+    EXPECT_EQ(Toast(), ScriptText("TeamPanel_003"));
+
+    MateJoins(invitation.player().guid());
+    game().Wait(kFace + "Anchor_right/empty_tip");
+    EXPECT_FALSE(game().IsShown(row));
+}
+
 TEST_F(TeamMates, InvitedMemberIsKickedBackToTheChoiceAndLeavesFreely) {
     JoinTheMatesTeam();
     EXPECT_EQ(TeamPanel::Instance->leader(), mate_->guid);

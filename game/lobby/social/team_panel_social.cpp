@@ -121,6 +121,8 @@ bool TeamPanel::IsMember(uint64_t guid) const {
 
 void TeamPanel::UpdateTuiJianData() {
     for (const Ref<Object>& row : InvertList) row->SetActive(false);
+    // A row may go to another player now, whose countdown this one's must not overwrite.
+    for (auto& [guid, item] : invertDic) item.uILabel = nullptr;
     SetActive("main_panel/Anchor_right/empty_tip", false);
     Object& content = Child("main_panel/Anchor_right/invert_view/content");
     size_t k = 0;

@@ -33,6 +33,7 @@ void ZonePanel::OnInit() {
     Instance = this;
     lua_script_ = true;
     page_text_ = {ScriptText("ZonePanel_001"), ScriptText("ZonePanel_002"), ScriptText("ZonePanel_003")};
+    GUIRoot::UIEffect(object(), 0);
     GUIRoot::ShowGUI("BackPanel", {static_cast<int>(BackPanel::kNameOnly)});
     Child("history_panel/record_res").SetActive(false);
     achieve_view_pos = Child("achieve_panel/achieve_view").local_position();
@@ -140,6 +141,8 @@ void ZonePanel::InitHomePanel() {
     SetActive(home.Child("other_panel"), false);
     friend_btn = home.Child("other_panel/friend_btn");
     black_btn = home.Child("other_panel/black_btn");
+    // A new sign-in replaces the store's record, which edits then go to.
+    if (player->guid() == self::player->guid()) player = self::player;
     kez::player_t& shown = *player;
 
     AvaIconPanel::Instance->ModifyAvatar(home.Child("data_panel/avatar_inf"), shown.avatar_on(), "",

@@ -1,7 +1,6 @@
 // The own profile's edits: the name behind its rename card, sex and region, and the signature. The store
 // changes only when the server's reply comes.
 
-#include "engine/core/templates.h"
 #include "engine/core/utf8.h"
 #include "game/data/rules/profile_rules.h"
 #include "game/data/tables/config.h"
@@ -63,8 +62,7 @@ void ZonePanel::AlterName() {
         const tdic_item* card = Config::get_t_item(rules::kRenameCard);
         prompts::ShowNotice((card ? card->name : "") + ScriptText("ZonePanel_015"));
         const tdic_shop* shop = Config::get_shop_by_item(rules::kRenameCard);
-        if (shop && engine::Templates::Find("ui/Prefab/BuyPanel"))
-            GUIRoot::ShowGUI("BuyPanel", {shop->id, std::vector<std::string>{"ZonePanel"}, nullptr});
+        if (shop) GUIRoot::ShowGUI("BuyPanel", {shop->id, std::vector<std::string>{"ZonePanel"}, nullptr});
         return;
     }
     if (name.empty()) return;
