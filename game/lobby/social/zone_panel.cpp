@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/templates.h"
 #include "game/data/tables/config.h"
 #include "game/lobby/social/friend_panel.h"
 #include "game/lobby/social/notice_panel.h"
@@ -207,9 +206,6 @@ void ZonePanel::InitHomePanel() {
         OnClick(friend_btn, &ZonePanel::Click);
         OnClick(black_btn, &ZonePanel::Click);
     } else {
-        // Leads nowhere until the avatar screen exists.
-        SetActive(home.Child("self_panel/alter_avatar_btn"),
-                  static_cast<bool>(engine::Templates::Find("ui/Prefab/AvatarPanel")));
         TextInput& signature = home.Get<TextInput>("self_panel/signature");
         signature.SetValue(shown.infomation());
         OnSubmit(signature, &ZonePanel::OnSignatureSubmit);
