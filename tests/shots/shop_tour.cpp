@@ -56,5 +56,90 @@ TEST_F(Tour, ShopBagDialogs) {
     Shot("bag_use");
 }
 
+TEST_F(Tour, Chests) {
+    Driver& game = LaunchToHall();
+    game.application().server().EditPlayer(self::player->guid(), [](kez::player_t& player) {
+        player.set_box_ids(0, 2);
+        player.set_box_ids(1, 3);
+        player.set_box_ids(2, 1);
+        player.set_box_zd_num(2);
+        player.set_jewel(40);
+    });
+    LaunchToHall();
+    game.Click("HallPanel/Anchor_top_right/top_right_panel/chest_btn");
+    Shot("chests", 1);
+    game.Click("ChestShowPanel/main_panel/Scroll View/content/chest_res/2");
+    Shot("chest_locked");
+    game.Click("ChestPanel/open_panel/lock_btn");
+    game.WaitGone("MaskPanel");
+    Shot("chests_unlocking", 1);
+    game.Click("ChestShowPanel/main_panel/Scroll View/content/chest_res/2");
+    Shot("chest_unlocking");
+    game.Click("ChestPanel/open_panel/close_btn");
+    game.Click("ChestShowPanel/main_panel/Scroll View/content/chest_res/1");
+    Shot("chest_other_unlocking");
+}
+
+TEST_F(Tour, ChestReveal) {
+    Driver& game = LaunchToHall();
+    game.application().server().EditPlayer(self::player->guid(), [](kez::player_t& player) {
+        player.set_box_zd_num(3);
+        game::rules::AddItem(player, kFragment, 4);
+    });
+    LaunchToHall();
+    game.Click("HallPanel/Anchor_top_right/top_right_panel/chest_btn");
+    game.Click("ChestShowPanel/main_panel/battle_chest/icon");
+    Shot("chest_battle");
+    game.Click("ChestPanel/open_panel/open_btn");
+    game.WaitGone("MaskPanel");
+    Shot("chest_reveal", 1.5f);
+    game.Click("ChestPanel/bg");
+    Shot("chest_reveal_second", 1.5f);
+}
+
+TEST_F(Tour, SignInAndSharing) {
+    Driver& game = LaunchToHall();
+    game.application().server().EditPlayer(self::player->guid(), [](kez::player_t& player) {
+        player.set_sign_index(3);
+        player.set_sign_finish(0);
+        player.set_fenxiang_num(5);
+        player.set_fenxiang_state(1);
+    });
+    LaunchToHall();
+    GUIRoot::ShowGUI("SignPanel", {});
+    Shot("sign_in");
+    game.Click("SignPanel/main_panel/close_btn");
+    GUIRoot::ShowGUI("SharePanel", {1});
+    Shot("share");
+    game.Click("SharePanel/main_panel/share_btn");
+    Shot("share_choose");
+}
+
+TEST_F(Tour, Tokens) {
+    Driver& game = LaunchToHall();
+    game.application().server().EditPlayer(self::player->guid(), [](kez::player_t& player) {
+        player.set_qixp(600'000);
+        player.set_qix(50'000);
+    });
+    LaunchToHall();
+    game.Click("TopPanel/Anchor_top_right/qix_pro/withdraw_btn");
+    game.Click("ExchangePanel/withdraw/left_panel/content/add_btn");
+    game.Click("ExchangePanel/withdraw/left_panel/content/extract_btn");
+    game.WaitGone("MaskPanel");
+    Shot("tokens_withdraw", 1);
+    game.Click("BackPanel/Anchor_top_left/top_left_panel/back_btn");
+    game.Click("TopPanel/Anchor_top_right/jewel_pro/rechag_btn");
+    Shot("tokens_exchange");
+    game.Click("ExchangePanel/recharge/panel/content/r_extract_btn");
+    game.Wait("WalletSelect/root/tp_btn");
+    Shot("tokens_wallet");
+    game.Click("WalletSelect/root/exit");
+    game.Click("SelectPanel/single_panel/single");
+    game.Click("BackPanel/Anchor_top_left/top_left_panel/back_btn");
+    game.Click("HallPanel/Anchor_top_right/top_right_panel/nft_reward_btn");
+    game.Wait("NftRewardPanel/anchor/content/get_btn");
+    Shot("nft_rewards");
+}
+
 }  // namespace
 }  // namespace test

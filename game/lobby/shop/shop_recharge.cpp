@@ -46,7 +46,7 @@ void ShopPanel::InitRechargeList() {
         icon.SetName(std::to_string(offer.id));
         OnClick(icon, &ShopPanel::Recharge, "du");
         Label& name = cell.Get<Label>("name");
-        name.SetText(Config::get_t_lang(offer.name));
+        name.SetText(offer.name);
         IconPanel::InitQualityLabel(name, kOfferNameColour);
         cell.Get<Label>("price").SetText(std::to_string(offer.price));
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/data/rules/tokens.h"
+#include "game/lobby/widgets/full_screen_panel.h"
+#include "game/lobby/widgets/request_guard.h"
+#include "game/net/proto/fwd.h"
+
+namespace game {
+
+/// The token economy: `{page}`. Page 1 withdraws token points into tokens and lists the withdrawals, each
+/// pending one counting down its day; page 2 exchanges tokens for jewels through the wallet application.
+class ExchangePanel : public FullScreenPanel {
+public:
+    static inline Ref<ExchangePanel> Instance;
+
+    enum class ExchangeType { none, qixp_qix, qixp_diamonds };
+
+    void OnInit() override;
+    void OnParam(const Params& param) override;
+    void OnDestroy() override;
+
+    void AddOrReduce(int direction);
+
+private:
+    void ShowWithdrawal();
+    void ShowExchange();
+    void WFormOnChange();
+    void RFormOnChange();
+    void SendExtract();
+    void SendExchange();
+    void RequestLog();
+    void Refresh();
+    void SetRecord(const protocol::game::msg_qixp_withdraw_log_list& log);
+    void WalletCheckSinger(const protocol::game::smsg_get_qix_transfer_tx& reply);
+
+    /// A pending withdrawal's countdown.
+    struct Pending {
+        std::uint64_t ctime = 0;
+        Ref<Label> time_label;
+    };
+
+    ExchangeType page_ = ExchangeType::none;
+    rules::TokenLimits withdraw_ = rules::TokenLimits::Default(rules::kPointsToTokensRule);
+    rules::TokenLimits exchange_ = rules::TokenLimits::Default(rules::kTokensToJewelsRule);
+    std::uint64_t w_fromNum = 0;
+    std::uint64_t r_fromNum = 0;
+    std::vector<Pending> DicRecordTime;
+    std::vector<Ref<Object>> recordListObj;
+    RequestGuard request_;
+};
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/shell/prelude.h"
+
+namespace game {
+
+/// Shows a text as a QR code for a wallet to read: `{text}`.
+class WalletConnectPanel : public BEventListener {
+public:
+    void OnInit() override;
+    void OnParam(const Params& param) override;
+};
+
+}  // namespace game
