@@ -1,0 +1,223 @@
+#include <atomic>
+#include <set>
+
+#include <gmock/gmock.h>
+
+#include "game/data/rules/chest_clock.h"
+#include "game/data/rules/possessions.h"
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/shell/gui_root.h"
+#include "game/shell/platform.h"
+#include "game/shell/share_manager.h"
+#include "game/shell/lua_helper.h"
+#include "game/shell/shell_hooks.h"
+#include "engine/ui/hit_area.h"
+#include "tests/driver/game_test.h"
+
+namespace test {
+namespace {
+
+using game::Config;
+using game::GUIRoot;
+using game::self;
+
+constexpr const char* kChestsButton = "HallPanel/Anchor_top_right/top_right_panel/chest_btn";
+constexpr std::uint64_t kSaturdayNoon = 1'704'513'600'000;
+constexpr std::uint64_t kDayMs = 86'400'000;
+
+class Chests : public GameTest {
+protected:
+    Chests() {
+        options_.local_server.clock = [this] { return clock_.load(); };
+    }
+    void LaunchWith(const std::function<void(kez::player_t&)>& edit) {
+        LaunchToHall();
+        game().application().server().EditPlayer(self::player->guid(), edit);
+        LaunchToHall();
+    }
+    std::string Slot(int slot) {
+        return "ChestShowPanel/main_panel/Scroll View/content/chest_res/" + std::to_string(slot);
+    }
+    /// Clicks through every card over chest model `model` and returns how many there were, counted by the
+    /// cards that it says are left.
+    int Reveal(int model) {
+        const std::string left = fmt::format("ChestPanel/reward_view/content/chest_{}/num/Label", model);
+        std::set<std::string> counts;
+        for (int click = 0; click < 300 && !game().IsShown("GainPanel"); ++click) {
+            if (game().IsShown(left) && !game().Text(left).empty()) counts.insert(game().Text(left));
+            game().Click("ChestPanel/bg");
+            game().StepSeconds(0.2f);
+        }
+        game().Wait("GainPanel/bg");
+        return static_cast<int>(counts.size());
+    }
+    void Gains() {
+        game().Wait("GainPanel/bg");
+        game().Click("GainPanel/bg");
+    }
+
+    std::atomic<std::uint64_t> clock_ = kSaturdayNoon;
+};
+
+TEST_F(Chests, AnUnlockRunsOnTheServersClockThroughARestartAndTooFewJewelsKeepTheDialog) {
+    LaunchWith([](kez::player_t& player) {
+        player.set_box_ids(0, 2);
+        player.set_box_ids(2, 1);
+        player.set_jewel(2);
+    });
+    game().Click(kChestsButton);
+    game().Click(Slot(1));
+    game().Click("ChestPanel/open_panel/lock_btn");
+    game().WaitUntil("the unlock to start", [] { return self::player->box_open_slot() == 1; });
+    const std::uint64_t end = self::player->box_open_time();
+    EXPECT_EQ(self::player->box_open_slot(), 1);
+    game().Click(Slot(3));
+    EXPECT_TRUE(game().IsShown("ChestPanel/open_panel/inf_bg/lock_tip")) << "one unlock at a time";
+    game().Click("ChestPanel/open_panel/close_btn");
+
+    // Nine minutes and a moment before the end, the client is killed and comes back.
+    clock_ += end - clock_ - 3 * game::rules::kSkipMsPerJewel - 1;
+    Quit();
+    LaunchToHall();
+    EXPECT_EQ(self::player->box_open_time(), end);
+    game().Click(kChestsButton);
+    game().Wait(Slot(1));
+    EXPECT_THAT(game().Text("ChestShowPanel/main_panel/Scroll View/content/chest_res/unlock_panel/time"),
+                testing::MatchesRegex("00:0(8:5|9:00).*"));
+    game().Click(Slot(1));
+    game().Click("ChestPanel/open_panel/unlock_btn");
+    game().Wait("SelectPanel");
+    EXPECT_FALSE(game().IsShown("ChestPanel")) << "three jewels or more for nine minutes";
+    game().Click("SelectPanel/double_panel/no");
+    EXPECT_TRUE(game().IsShown("ChestPanel/open_panel/unlock_btn")) << "the dialog comes back as it was";
+}
+
+TEST_F(Chests, FinishingEarlyPaysTheSkipAndEveryCardIsBooked) {
+    LaunchWith([this](kez::player_t& player) {
+        player.set_box_ids(1, 2);
+        player.set_box_open_slot(2);
+        player.set_box_open_time(clock_ + 3 * game::rules::kSkipMsPerJewel);
+        player.set_jewel(5);
+    });
+    game().Click(kChestsButton);
+    game().Click(Slot(2));
+    EXPECT_NE(game().Text("ChestPanel/open_panel/unlock_btn/icon/cost").find('3'), std::string::npos);
+    game().Click("ChestPanel/open_panel/unlock_btn");
+    game().WaitGone("MaskPanel");
+    EXPECT_EQ(Reveal(2), Config::get_t_chest(2)->item_num);
+    Gains();
+    const kez::player_t shown = *self::player;
+    EXPECT_EQ(shown.jewel(), 2);
+    EXPECT_EQ(shown.box_ids(1), 0);
+    LaunchToHall();
+    EXPECT_EQ(self::player->jewel(), shown.jewel());
+    EXPECT_EQ(self::player->gold(), shown.gold());
+    EXPECT_EQ(self::player->item_num_size(), shown.item_num_size());
+    EXPECT_EQ(self::player->qixp(), shown.qixp());
+}
+
+TEST_F(Chests, SevenDaysOfSigningInPayTripleWhileACardRuns) {
+    LaunchToHall();
+    for (int day = 0; day < 7; ++day) {
+        game().application().server().EditPlayer(self::player->guid(), [this, day](kez::player_t& player) {
+            player.set_sign_index(day);
+            player.set_sign_finish(0);
+            player.set_yue_time(clock_ + kDayMs);
+        });
+        LaunchToHall();
+        GUIRoot::ShowGUI("SignPanel", {});
+        game().Wait("SignPanel/main_panel/sign_btn");
+        const game::Rds before{0, 0, self::player->gold(), self::player->jewel()};
+        game().Click("SignPanel/main_panel/sign_btn");
+        Gains();
+        const game::tdic_sign& row = *Config::get_t_sign(day + 1);
+        if (row.type == game::kRewardResource && row.value1 == game::kResourceGold) {
+            EXPECT_EQ(self::player->gold() - before.value2, 3 * row.value2) << day;
+        }
+        if (row.type == game::kRewardResource && row.value1 == game::kResourceJewel) {
+            EXPECT_EQ(self::player->jewel() - before.value3, 3 * row.value2) << day;
+        }
+        GUIRoot::ShowGUI("SignPanel", {});
+        game().Click("SignPanel/main_panel/sign_btn");
+        EXPECT_EQ(Toast(), game::ScriptText("SignPanel_001")) << "the second claim of a day";
+        game().Click("SignPanel/main_panel/close_btn");
+    }
+    const kez::player_t shown = *self::player;
+    LaunchToHall();
+    EXPECT_EQ(self::player->gold(), shown.gold());
+    EXPECT_EQ(self::player->jewel(), shown.jewel());
+}
+
+/// A share service that reports every share as done.
+class SharingPlatform : public game::platform_common {
+public:
+    void share(const std::string& /*plat*/, const std::string& /*title*/, const std::string& /*text*/,
+               const std::string& /*url*/, const std::string& /*imageurl*/) override {
+        game::LuaHelper::GetShareManager()->OnShareResultHandler("0");
+    }
+};
+
+TEST_F(Chests, AShareEarnsTheShareChestOnce) {
+    LaunchToHall();
+    game::platform::Install(std::make_unique<SharingPlatform>());
+    GUIRoot::ShowGUI("SharePanel", {1});
+    game().Click("SharePanel/main_panel/share_btn");
+    game().Click("SharePanel/share_panel/share_view/wx_btn");
+    game().WaitUntil("the share to count", [] { return self::player->fenxiang_state() == 1; });
+    game().Click("SharePanel/share_panel/hide_btn");
+    game().Click("SharePanel/main_panel/chest_btn");
+    game().Click("ChestPanel/open_panel/open_btn");
+    game().WaitGone("MaskPanel");
+    EXPECT_EQ(Reveal(8), Config::get_t_chest(301)->item_num);
+    Gains();
+    EXPECT_EQ(self::player->fenxiang_state(), 2);
+    GUIRoot::ShowGUI("SharePanel", {1});
+    game().Click("SharePanel/main_panel/chest_btn");
+    EXPECT_FALSE(game().IsShown("ChestPanel")) << "an opened share chest leads nowhere";
+    game::platform::Install(nullptr);
+}
+
+TEST_F(Chests, TheRouletteStopsOnTheCellDrawnAndAStopShowsThePrizeAtOnce) {
+    LaunchWith([](kez::player_t& player) { player.set_jewel(100); });
+    GUIRoot::ShowGUI("ShopPanel", {4});
+    game().Wait("ShopPanel/Anchor_top/chest_panel/open_btn");
+    game().Click("ShopPanel/Anchor_top/chest_panel/open_btn");
+    game().StepSeconds(0.5f);
+    EXPECT_TRUE(game::GUIRoot::HasGUI("ShopPanel"));
+    game().Wait("GainPanel/bg", 20);
+    EXPECT_EQ(self::player->duobao_num(), 1);
+    Gains();
+
+    game().Click("ShopPanel/Anchor_top/chest_panel/open_btn");
+    game().StepSeconds(0.5f);
+    game().Click("ShopPanel/Anchor_left/left_panel/item_btn");
+    game().Wait("GainPanel/bg", 1);
+    EXPECT_TRUE(game().IsShown("ShopPanel/Anchor_top/chest_panel")) << "the page stays";
+    Gains();
+    game().StepSeconds(2);
+    EXPECT_FALSE(game().IsShown("GainPanel")) << "the prize shows once";
+    const kez::player_t shown = *self::player;
+    EXPECT_EQ(shown.duobao_num(), 2);
+    LaunchToHall();
+    EXPECT_EQ(self::player->jewel(), shown.jewel());
+    EXPECT_EQ(self::player->duobao_num(), 2);
+}
+
+TEST_F(Chests, ACollectiblesDailyPointsAreClaimedOnce) {
+    LaunchToHall();
+    game().Click("HallPanel/Anchor_top_right/top_right_panel/nft_reward_btn");
+    game().Wait("NftRewardPanel/anchor/content/get_btn");
+    game().Click("NftRewardPanel/anchor/content/get_btn");
+    Gains();
+    game().Wait("NftRewardPanel/anchor/content/get_btn/yes_get");
+    EXPECT_FALSE(game().Find("NftRewardPanel/anchor/content/get_btn")->Get<engine::ui::HitBox>().enabled());
+    const std::uint64_t points = self::player->qixp();
+    EXPECT_GT(points, 0u);
+    LaunchToHall();
+    EXPECT_EQ(self::player->qixp(), points);
+}
+
+}  // namespace
+}  // namespace test
