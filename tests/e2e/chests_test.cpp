@@ -3,17 +3,17 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/ui/hit_area.h"
 #include "game/data/rules/chest_clock.h"
 #include "game/data/rules/possessions.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/shell/gui_root.h"
+#include "game/shell/lua_helper.h"
 #include "game/shell/platform.h"
 #include "game/shell/share_manager.h"
-#include "game/shell/lua_helper.h"
 #include "game/shell/shell_hooks.h"
-#include "engine/ui/hit_area.h"
 #include "tests/driver/game_test.h"
 
 namespace test {

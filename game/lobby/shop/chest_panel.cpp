@@ -56,7 +56,8 @@ void ChestPanel::OnInit() {
     card_model_ = Child("chest_reward_res");
     GUIRoot::UIEffectScalePos(*open_panel_, true, GUIRoot::kBounce);
     for (int key = 1; key <= kModelCount; ++key) {
-        if (const Ref<Object> model = reward_view_->FindDescendant(fmt::format("chest_{}", key), engine::Search::kAll))
+        if (const Ref<Object> model =
+                reward_view_->FindDescendant(fmt::format("chest_{}", key), engine::Search::kAll))
             chest_prefabs[key] = model;
     }
     if (const tdic_reward* jewel = Config::get_t_resource(kResourceJewel))
@@ -109,7 +110,8 @@ void ChestPanel::OnParam(const Params& param) {
         case chest_mode::kSlot:
             RefreshChest();
             if (self::player->box_open_slot() != 0)
-                AddRepeatTimer("ChestPanel", &ChestPanel::RefreshChest, kUnlockTickSeconds, kUnlockTickSeconds);
+                AddRepeatTimer("ChestPanel", &ChestPanel::RefreshChest, kUnlockTickSeconds,
+                               kUnlockTickSeconds);
             break;
         case chest_mode::kPaid:
             if (const tdic_shop* row = Config::get_t_shop(chest_slot)) {
@@ -135,7 +137,8 @@ void ChestPanel::InitOpenPanel(const tdic_chest& chest, Object& layout) {
     SetText(layout.Child("card_num/Label"), "x" + std::to_string(chest.item_num));
     IconPanel::SetIcon(open_panel_->Get<Sprite>("chest_icon"), chest.icon);
     SetText(open_panel_->Child("chest_icon/chest_name"), chest.name);
-    if (chest.treasure_num > 0) SetText(layout.Child("least_gain/Label"), "x" + std::to_string(chest.treasure_num));
+    if (chest.treasure_num > 0)
+        SetText(layout.Child("least_gain/Label"), "x" + std::to_string(chest.treasure_num));
 }
 
 void ChestPanel::RefreshChest() {
@@ -180,8 +183,9 @@ void ChestPanel::CanOpen(const tdic_chest& chest) {
             SetActive(open_panel_->Child("inf_bg/lock_tip"), true);
         }
     } else {
-        SetText(open_panel_->Child("lock_btn/lock/time"),
-                TimeUtil::count_time(static_cast<std::uint64_t>(std::max(chest.get_time(), 0)) * kMsPerSecond));
+        SetText(
+            open_panel_->Child("lock_btn/lock/time"),
+            TimeUtil::count_time(static_cast<std::uint64_t>(std::max(chest.get_time(), 0)) * kMsPerSecond));
         SetActive(open_panel_->Child("lock_btn"), true);
     }
     layout.SetActive(true);
@@ -256,7 +260,8 @@ void ChestPanel::OpenChest() {
     if (player.box_open_slot() != chest_slot) return prompts::ShowNoticeKey("ChestPanel_011");
     const std::uint64_t left = rules::TimeLeft(player.box_open_time(), TimerManager::now());
     const std::uint64_t cost = rules::SkipCost(left);
-    if (static_cast<std::uint64_t>(std::max(player.jewel(), 0)) < cost) return ShowShortfall(static_cast<int>(cost));
+    if (static_cast<std::uint64_t>(std::max(player.jewel(), 0)) < cost)
+        return ShowShortfall(static_cast<int>(cost));
     protocol::game::cmsg_end_open_box end;
     end.set_slot(chest_slot);
     end.set_is_jewel(cost > 0 ? 1 : 0);
@@ -361,7 +366,8 @@ void ChestPanel::SMSG_OPEN_FENXIANG_BOX(const protocol::game::smsg_end_open_box&
 void ChestPanel::SMSG_ITEM_BUY_BOX(const protocol::game::smsg_end_open_box& reply) {
     const tdic_chest* chest = Config::get_t_chest(reply.id());
     if (!chest) return;
-    if (const tdic_shop* row = Config::get_t_shop(chest_slot)) self::add_resource(row->past_type, -row->price);
+    if (const tdic_shop* row = Config::get_t_shop(chest_slot))
+        self::add_resource(row->past_type, -row->price);
     chest_id = chest->id % kPaidModelModulus;
     open_panel_->SetActive(false);
     StartReveal(reply, true);
@@ -372,7 +378,8 @@ void ChestPanel::StartReveal(const protocol::game::smsg_end_open_box& reply, boo
     chest_rewards = self::count_reward(reply);
     for (const Rds& reward : chest_rewards) self::add_reward(reward);
     for (const auto& [key, model] : chest_prefabs) SetActive(model, false);
-    if (const auto model = chest_prefabs.find(chest_id); model != chest_prefabs.end()) SetActive(model->second, true);
+    if (const auto model = chest_prefabs.find(chest_id); model != chest_prefabs.end())
+        SetActive(model->second, true);
     reward_view_->SetActive(true);
     AddRepeatTimer("Effect_num", &ChestPanel::Effect_num, kCountTickSeconds, kCountTickSeconds);
     if (delayed) {
@@ -382,9 +389,7 @@ void ChestPanel::StartReveal(const protocol::game::smsg_end_open_box& reply, boo
     }
 }
 
-Ref<Object> ChestPanel::Card() const {
-    return reward_view_->FindDescendant("reward", engine::Search::kAll);
-}
+Ref<Object> ChestPanel::Card() const { return reward_view_->FindDescendant("reward", engine::Search::kAll); }
 
 void ChestPanel::ShowReward() {
     if (is_lock) return;
@@ -442,8 +447,8 @@ void ChestPanel::ShowReward() {
         IconPanel::InitQualityLabel(name, row->color % 10);
         const bool points = chestReward.type == kRewardResource && chestReward.value1 == kResourceTokenPoint;
         SetText(card.Child("num"), chestReward.value2 == 1 ? ""
-                                   : points               ? self::getNumRate(chestReward.value2)
-                                                          : std::to_string(chestReward.value2));
+                                   : points                ? self::getNumRate(chestReward.value2)
+                                                           : std::to_string(chestReward.value2));
         const int key = ColourKey(row->color);
         model.Get<Sprite>("star").SetSprite(particle_color[key]);
         card.Get<Sprite>("star").SetSprite(particle_color[key]);
@@ -524,8 +529,9 @@ void ChestPanel::AddNum(int index) {
         // Token points arrive with the balances, so they count up from nothing.
         effect_num_end = held >= 0 && chestReward.value1 != kResourceTokenPoint ? held : amount;
         effect_num_start = effect_num_end - amount;
-        SetText(bar.Child("Label"), chestReward.value1 == kResourceTokenPoint ? self::getNumRate(effect_num_start)
-                                                                              : std::to_string(effect_num_start));
+        SetText(bar.Child("Label"), chestReward.value1 == kResourceTokenPoint
+                                        ? self::getNumRate(effect_num_start)
+                                        : std::to_string(effect_num_start));
     } else {
         effect_num_start = effect_num_end = amount;
     }
@@ -560,7 +566,8 @@ void ChestPanel::Effect_num() {
         SetText(bar.Child("Label"),
                 points ? self::getNumRate(effect_num_start) : std::to_string(effect_num_start));
     } else {
-        bar.Get<ProgressBar>().SetValue(static_cast<float>(effect_num_start) / static_cast<float>(effect_num_max));
+        bar.Get<ProgressBar>().SetValue(static_cast<float>(effect_num_start) /
+                                        static_cast<float>(effect_num_max));
         SetText(bar.Child("Label"), fmt::format("{}/{}", effect_num_start, effect_num_max));
     }
 }

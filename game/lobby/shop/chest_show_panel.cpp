@@ -44,8 +44,9 @@ void ChestShowPanel::OnInit() {
     const int slots = self::player->box_ids_size();
     for (int slot = 1; slot <= slots; ++slot) RefreshChestPanel(slot);
     InitBattleChest();
-    GUIRoot::UIEffectScalePos(Child("main_panel"), true, GUIRoot::kGrow,
-                              {static_cast<float>(GUIRoot::width / 2 - 100), static_cast<float>(GUIRoot::height / 2 - 135), 0});
+    GUIRoot::UIEffectScalePos(
+        Child("main_panel"), true, GUIRoot::kGrow,
+        {static_cast<float>(GUIRoot::width / 2 - 100), static_cast<float>(GUIRoot::height / 2 - 135), 0});
     OnReply(opclient_t::SMSG_BOX_INFO, &ChestShowPanel::SMSG_BOX_INFO);
     OnMessage(BackPanel::kRechargeMessage, [] {});
     OnMessage("team_join_msg", &ChestShowPanel::TeamJoin);
@@ -158,7 +159,8 @@ void ChestShowPanel::InitBattleChest() {
     Object& battle = Child("main_panel/battle_chest");
     const int need = chest->time;
     SetActive(battle.Child("open_tip"), false);
-    battle.Get<ProgressBar>("pro").SetValue(need > 0 ? static_cast<float>(player.box_zd_num()) / static_cast<float>(need) : 1);
+    battle.Get<ProgressBar>("pro").SetValue(
+        need > 0 ? static_cast<float>(player.box_zd_num()) / static_cast<float>(need) : 1);
     if (player.box_zd_opened() < 1) {
         SetTextKey(battle.Child("tip"), "ChestShowPanel_007");
         SetText(battle.Child("Label"), fmt::format("{}/{}", player.box_zd_num(), need));
@@ -174,7 +176,8 @@ void ChestShowPanel::InitBattleChest() {
 
 void ChestShowPanel::Click() {
     if (self::player->box_zd_opened() != 0) return;
-    GUIRoot::ShowGUI("ChestPanel", {chest_mode::kBattle, rules::kBattleChest, Action(kForever, &CMSG_BOX_INFO)});
+    GUIRoot::ShowGUI("ChestPanel",
+                     {chest_mode::kBattle, rules::kBattleChest, Action(kForever, &CMSG_BOX_INFO)});
 }
 
 void ChestShowPanel::OpenChest(Object& bg) {
@@ -190,7 +193,8 @@ void ChestShowPanel::SMSG_BOX_INFO(const protocol::game::smsg_box_info& reply) {
     player.set_box_zd_opened(reply.box_zd_opened());
     player.set_box_open_slot(reply.box_open_slot());
     player.set_box_open_time(reply.box_open_time());
-    for (int i = 0; i < reply.box_ids_size() && i < player.box_ids_size(); ++i) player.set_box_ids(i, reply.box_ids(i));
+    for (int i = 0; i < reply.box_ids_size() && i < player.box_ids_size(); ++i)
+        player.set_box_ids(i, reply.box_ids(i));
     InitBattleChest();
 }
 

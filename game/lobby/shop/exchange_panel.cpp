@@ -21,7 +21,6 @@ constexpr const char* kWithdrawResult = "withdraw/left_panel/content/to_num_labe
 constexpr const char* kExchangeInput = "recharge/panel/content/form_num_label";
 constexpr const char* kExchangeResult = "recharge/panel/content/to_num_label";
 
-
 }  // namespace
 
 void ExchangePanel::OnInit() {
@@ -30,8 +29,10 @@ void ExchangePanel::OnInit() {
     Object& log = Child("withdraw/right_panel/content");
     log.Child("item").SetActive(false);
     SetActive(log.Child("empty"), true);
-    OnClick("withdraw/left_panel/content/add_btn", [this] { AddOrReduce(1); }, "du");
-    OnClick("withdraw/left_panel/content/reduce_btn", [this] { AddOrReduce(-1); }, "du");
+    OnClick(
+        "withdraw/left_panel/content/add_btn", [this] { AddOrReduce(1); }, "du");
+    OnClick(
+        "withdraw/left_panel/content/reduce_btn", [this] { AddOrReduce(-1); }, "du");
     OnClick("withdraw/left_panel/content/extract_btn", &ExchangePanel::SendExtract, "ding");
     OnClick("recharge/panel/content/r_extract_btn", &ExchangePanel::SendExchange, "ding");
     for (const char* input : {kWithdrawInput, kExchangeInput}) Get<TextInput>(input).SetLimit(kTypedLimit);
@@ -134,15 +135,16 @@ void ExchangePanel::SetRecord(const protocol::game::msg_qixp_withdraw_log_list& 
         Object& row = *recordListObj[static_cast<size_t>(i)];
         const bool done = entry.status() != 0;
         row.Get<Sprite>("state_bg").SetSprite(done ? "tab_di" : "tab_di_1");
-        SetText(row.Child("state_bg/state_label"), Config::get_t_lang(done ? "t_withdrawal_02" : "t_withdrawal_01"));
+        SetText(row.Child("state_bg/state_label"),
+                Config::get_t_lang(done ? "t_withdrawal_02" : "t_withdrawal_01"));
         SetActive(row.Child("time_label"), !done);
         if (!done) {
             SetText(row.Child("time_label"), "");
             DicRecordTime.push_back({entry.ctime(), row.Get<Label>("time_label")});
         }
-        SetText(row.Child("dec_label"),
-                Config::Format(Config::get_t_lang("t_withdrawal_03"),
-                               {self::GetTime(static_cast<double>(entry.ctime())), self::getNumRate(entry.amount())}));
+        SetText(row.Child("dec_label"), Config::Format(Config::get_t_lang("t_withdrawal_03"),
+                                                       {self::GetTime(static_cast<double>(entry.ctime())),
+                                                        self::getNumRate(entry.amount())}));
         row.Get<Sprite>().SetSprite(i % 2 == 1 ? "purses_5" : "purses_6");
         row.SetActive(true);
     }
@@ -164,12 +166,12 @@ void ExchangePanel::WalletCheckSinger(const protocol::game::smsg_get_qix_transfe
     const std::string from = transaction["from"].As<std::string>();
     const std::string to = transaction["to"].As<std::string>();
     const std::string amount = self::getNumRate(r_fromNum);
-    WalletSelect::GetInstance().ShowActiove({}, {kForever, [from, to, amount] { WalletManager::GetInstance().Transfer(from, to, amount); }},
-                                            {kForever, [] {
-                                                 prompts::HideMask();
-                                                 GUIRoot::ShowGUI("SelectPanel", {ScriptText("Exchange_002"),
-                                                                                  ScriptText("HallPanel_023")});
-                                             }});
+    WalletSelect::GetInstance().ShowActiove(
+        {}, {kForever, [from, to, amount] { WalletManager::GetInstance().Transfer(from, to, amount); }},
+        {kForever, [] {
+             prompts::HideMask();
+             GUIRoot::ShowGUI("SelectPanel", {ScriptText("Exchange_002"), ScriptText("HallPanel_023")});
+         }});
 }
 
 }  // namespace game

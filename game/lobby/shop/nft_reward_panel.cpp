@@ -65,7 +65,8 @@ void NftRewardPanel::SMSG_GST_NFT_REWARD_LIST(const protocol::game::smsg_get_nft
 }
 
 void NftRewardPanel::SMSG_GET_NFT_REWARD(const protocol::game::smsg_get_nft_reward& reply) {
-    GUIRoot::ShowGUI("GainPanel", {std::vector<Rds>{{kRewardResource, kResourceTokenPoint, reply.reward(), 0}}});
+    GUIRoot::ShowGUI("GainPanel",
+                     {std::vector<Rds>{{kRewardResource, kResourceTokenPoint, reply.reward(), 0}}});
     InitNftData();
 }
 

@@ -24,7 +24,8 @@ struct ChestLook {
 };
 
 /// The share chest's button by `fenxiang_state`.
-constexpr ChestLook kChestLooks[] = {{"b1", "SharePanel_003"}, {"b1_green", "SharePanel_004"}, {"b1_gray", "SharePanel_002"}};
+constexpr ChestLook kChestLooks[] = {
+    {"b1", "SharePanel_003"}, {"b1_green", "SharePanel_004"}, {"b1_gray", "SharePanel_002"}};
 
 std::string ShareText(const std::string& type, const std::string& part) {
     for (const std::string& key : {type, std::string(kCommonShare)}) {
@@ -110,8 +111,8 @@ void SharePanel::Hide() {
 
 // A missing text of its type falls back to the common one.
 void SharePanel::Share(int target, const std::string& type) {
-    LuaHelper::GetShareManager()->Share(target, ShareText(type, "title"), ShareText(type, "desc"), self::share_url,
-                                        self::icon_url);
+    LuaHelper::GetShareManager()->Share(target, ShareText(type, "title"), ShareText(type, "desc"),
+                                        self::share_url, self::icon_url);
 }
 
 }  // namespace game

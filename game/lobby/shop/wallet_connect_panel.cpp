@@ -9,12 +9,15 @@ constexpr int kCodePixels = 512;
 
 }  // namespace
 
-void WalletConnectPanel::OnInit() { OnClick("close_btn", [this] { CloseSelf(); }); }
+void WalletConnectPanel::OnInit() {
+    OnClick("close_btn", [this] { CloseSelf(); });
+}
 
 void WalletConnectPanel::OnParam(const Params& param) {
     const std::string text = param.Text(0);
     if (text.empty()) return CloseSelf();
-    Get<ui::Texture>("z_code").SetImage(LuaHelper::GetShareManager()->ShareZcode(text, kCodePixels, kCodePixels));
+    Get<ui::Texture>("z_code").SetImage(
+        LuaHelper::GetShareManager()->ShareZcode(text, kCodePixels, kCodePixels));
 }
 
 }  // namespace game

@@ -53,7 +53,9 @@ std::optional<std::string> TextMember(const engine::Data& json, std::string_view
 void AbsentWallet::Call(const std::string& method, const std::string& text, const Answer& answer) {
     engine::Log::Info("wallet {}: {} (no wallet application on this device)", method, text);
     static const std::pair<std::string_view, std::string_view> kResultMethods[] = {
-        {"authorize", "OnAuthorizeFinished"}, {"transfer", "OnTransferFinished"}, {"signature", "OnSignatureFinished"}};
+        {"authorize", "OnAuthorizeFinished"},
+        {"transfer", "OnTransferFinished"},
+        {"signature", "OnSignatureFinished"}};
     for (const auto& [call, result] : kResultMethods) {
         if (call == method) answer(std::string(result), std::to_string(AuthorizeType::Cancel) + "/0/{}");
     }
@@ -70,7 +72,8 @@ void WalletManager::SetApp(std::unique_ptr<WalletApp> app) { GetInstance().app_ 
 
 bool WalletManager::IsAddress(std::string_view text) {
     if (text.size() != 2 + kAddressDigits || !text.starts_with("0x")) return false;
-    return std::all_of(text.begin() + 2, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    return std::all_of(text.begin() + 2, text.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 void WalletManager::Call(const std::string& method, const std::string& text) {
@@ -110,8 +113,8 @@ void WalletManager::Signature(const std::string& text,
     SignatureAction = std::move(callback);
     std::string icon = WalletConfig::IconAddress;
     std::replace(icon.begin(), icon.end(), '/', '|');
-    Call("signature", fmt::format("1/{}/{}/{}/{}/ethPersonalSign/{}/ ", WalletConfig::chainId, WalletConfig::AppName,
-                                  icon, WalletConfig::AppId, text));
+    Call("signature", fmt::format("1/{}/{}/{}/{}/ethPersonalSign/{}/ ", WalletConfig::chainId,
+                                  WalletConfig::AppName, icon, WalletConfig::AppId, text));
 }
 
 void WalletManager::OnAuthorizeFinished(const std::string& text) {
@@ -122,7 +125,8 @@ void WalletManager::OnAuthorizeFinished(const std::string& text) {
     if (result->type == kAddressAnswer) {
         if (const auto wallet = TextMember(*answer, "wallet")) Address = *wallet;
     }
-    if (result->code != AuthorizeType::Success) return engine::Log::Info("wallet: authorization ended {}", result->code);
+    if (result->code != AuthorizeType::Success)
+        return engine::Log::Info("wallet: authorization ended {}", result->code);
     IsLogin = true;
     if (AuthorizeAction) AuthorizeAction(Address);
 }
@@ -137,7 +141,8 @@ void WalletManager::OnTransferFinished(const std::string& text) {
 void WalletManager::OnSignatureFinished(const std::string& text) {
     const std::optional<Result> result = ReadResult(text);
     if (!result) return engine::Log::Error("wallet: a signature answered {}", text);
-    if (result->code != AuthorizeType::Success) return engine::Log::Info("wallet: signing ended {}", result->code);
+    if (result->code != AuthorizeType::Success)
+        return engine::Log::Info("wallet: signing ended {}", result->code);
     const std::optional<engine::Data> answer = ReadJson(result->json);
     const std::optional<std::string> sign = answer ? TextMember(*answer, "sign") : std::nullopt;
     if (!sign) return engine::Log::Error("wallet: a signature answered {}", text);

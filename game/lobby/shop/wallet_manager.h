@@ -27,7 +27,8 @@ public:
     /// `amount` is in tokens, written in decimal. False, with nothing sent, unless both addresses are a
     /// wallet's.
     bool Transfer(const std::string& from, const std::string& to, const std::string& amount);
-    void Signature(const std::string& text, std::function<void(const std::string& address, const std::string& sign)> callback);
+    void Signature(const std::string& text,
+                   std::function<void(const std::string& address, const std::string& sign)> callback);
 
     // The wallet application's answers.
     void OnAuthorizeFinished(const std::string& result);
