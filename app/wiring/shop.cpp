@@ -1,6 +1,5 @@
 // The shop, its dialogs, the chests, the daily sign-in, sharing and the token screens.
 
-#include "engine/core/templates.h"
 #include "game/flow/server_hooks.h"
 #include "game/lobby/shop/buy_panel.h"
 #include "game/lobby/shop/chest_panel.h"
@@ -12,7 +11,6 @@
 #include "game/lobby/shop/shop_panel.h"
 #include "game/lobby/shop/sign_panel.h"
 #include "game/lobby/shop/use_panel.h"
-#include "game/lobby/shop/wallet_config.h"
 #include "game/lobby/shop/wallet_connect_panel.h"
 #include "game/lobby/shop/wallet_select.h"
 
@@ -33,7 +31,6 @@ void WireShop() {
     GUIRoot::Register<NftRewardPanel>("NftRewardPanel");
     GUIRoot::Register<WalletSelect>("WalletSelect");
     GUIRoot::Register<WalletConnectPanel>("WalletConnectPanel");
-    engine::Templates::Register<WalletConfig>();
     ServerHooks::refresh_share_panel = &SharePanel::InitPanel;
 }
 

@@ -8,13 +8,14 @@
 #include "game/shell/mobile_keyboard.h"
 #include "game/shell/scene_ex.h"
 #include "game/shell/update_gui.h"
+#include "game/shell/wallet_config.h"
 
 namespace game {
 
 void RegisterShellComponents() {
     engine::RegisterSceneComponents();
     engine::ui::RegisterComponents();
-    engine::Templates::Register<AppFacade, PCDetectionMark, scene_ex, start, UpdateGUI>();
+    engine::Templates::Register<AppFacade, PCDetectionMark, scene_ex, start, UpdateGUI, WalletConfig>();
 }
 
 }  // namespace game

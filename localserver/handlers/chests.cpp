@@ -3,6 +3,7 @@
 #include "game/data/rules/chest_loot.h"
 #include "game/data/tables/config.h"
 #include "game/net/proto/chest.pb.h"
+#include "localserver/handlers/grant_reply.h"
 #include "localserver/handlers/handlers.h"
 #include "localserver/services.h"
 #include "localserver/storage/secrets.h"
@@ -56,17 +57,7 @@ void OpenAndReply(const Request& request, Player& player, const Chest& chest, in
     pb::smsg_end_open_box reply;
     reply.set_id(chest.row.id);
     reply.set_jewel(jewels);
-    for (const Rds& reward : chest.Loot()) {
-        if (reward.type == game::kRewardResource && reward.value1 == game::kResourceTokenPoint) {
-            player.record.set_qixp(player.record.qixp() + static_cast<std::uint64_t>(reward.value2));
-        } else {
-            game::rules::Grant(player.record, reward);
-        }
-        reply.add_types(reward.type);
-        reply.add_value1s(reward.value1);
-        reply.add_value2s(reward.value2);
-        reply.add_value3s(reward.value3);
-    }
+    GrantInto(request, player, chest.Loot(), reply);
     request.services.players.Save(player);
     request.Reply(opcode, reply);
     request.services.PushBalances(player.record);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "game/data/rules/possessions.h"
@@ -7,24 +8,35 @@
 
 namespace localserver {
 
-/// Books the rewards, roles included, and lists them in a reply of `Reply`'s shape (`roles` and the four
-/// parallel lists) for the client to book in turn.
+/// Books each reward and lists it in a reply of `Reply`'s shape (`roles` and the four parallel lists) for the
+/// client to book in turn; roles travel as records. Token points, which only the server moves, reach the
+/// client with the balances.
 template <class Reply>
-void GrantAndReply(const Request& request, Player& player, const std::vector<game::Rds>& rewards,
-                   opclient_t opcode) {
-    Reply reply;
+void GrantInto(const Request& request, Player& player, const std::vector<game::Rds>& rewards, Reply& reply) {
     for (const game::Rds& reward : rewards) {
         if (reward.type == game::kRewardRole) {
             if (const auto role = request.services.players.GrantRole(player, reward.value1))
                 *reply.add_roles() = *role;
             continue;
         }
-        game::rules::Grant(player.record, reward);
+        if (reward.type == game::kRewardResource && reward.value1 == game::kResourceTokenPoint) {
+            player.record.set_qixp(player.record.qixp() + static_cast<std::uint64_t>(std::max(reward.value2, 0)));
+        } else {
+            game::rules::Grant(player.record, reward);
+        }
         reply.add_types(reward.type);
         reply.add_value1s(reward.value1);
         reply.add_value2s(reward.value2);
         reply.add_value3s(reward.value3);
     }
+}
+
+/// The same as a whole reply: stored, sent, and followed by the balances.
+template <class Reply>
+void GrantAndReply(const Request& request, Player& player, const std::vector<game::Rds>& rewards,
+                   opclient_t opcode) {
+    Reply reply;
+    GrantInto(request, player, rewards, reply);
     request.services.players.Save(player);
     request.Reply(opcode, reply);
     request.services.PushBalances(player.record);

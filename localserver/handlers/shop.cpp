@@ -3,6 +3,7 @@
 #include "game/data/tables/config.h"
 #include "game/net/proto/chest.pb.h"
 #include "game/net/proto/shop.pb.h"
+#include "localserver/handlers/grant_reply.h"
 #include "localserver/handlers/handlers.h"
 #include "localserver/services.h"
 #include "localserver/storage/secrets.h"
@@ -29,23 +30,6 @@ void Require(Refused verdict) {
             throw Refusal("Server_daily_limit");
         default:
             throw Refusal("Server_bad_request");
-    }
-}
-
-/// Books each reward and lists it in the reply; roles travel as records.
-template <class Reply>
-void GrantInto(const Request& request, Player& player, const std::vector<Rds>& rewards, Reply& reply) {
-    for (const Rds& reward : rewards) {
-        if (reward.type == game::kRewardRole) {
-            if (const auto role = request.services.players.GrantRole(player, reward.value1))
-                *reply.add_roles() = *role;
-            continue;
-        }
-        game::rules::Grant(player.record, reward);
-        reply.add_types(reward.type);
-        reply.add_value1s(reward.value1);
-        reply.add_value2s(reward.value2);
-        reply.add_value3s(reward.value3);
     }
 }
 

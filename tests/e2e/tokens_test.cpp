@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "game/data/self.h"
-#include "game/lobby/shop/wallet_config.h"
 #include "game/lobby/shop/wallet_manager.h"
 #include "game/net/proto/records/player.pb.h"
+#include "game/shell/wallet_config.h"
 #include "tests/driver/game_test.h"
 
 namespace test {

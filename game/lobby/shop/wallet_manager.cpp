@@ -7,7 +7,7 @@
 #include "engine/core/data.h"
 #include "engine/core/log.h"
 #include "engine/core/parse_number.h"
-#include "game/lobby/shop/wallet_config.h"
+#include "game/shell/wallet_config.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,6 @@
-#include "game/lobby/shop/wallet_config.h"
+#include "game/shell/wallet_config.h"
 
 #include "engine/core/data.h"
-#include "game/lobby/shop/wallet_manager.h"
 
 namespace game {
 namespace {
@@ -26,7 +25,6 @@ void WalletConfig::OnCreate() {
     const bool online = serverType == ServerType::ONLINE;
     chainId = online ? kMainChain : kTestChain;
     AssetQixAddress = online ? online_contract_ : test_contract_;
-    WalletManager::GetInstance();
 }
 
 }  // namespace game

@@ -7,7 +7,7 @@
 namespace game {
 
 /// The chain that wallet calls name, and the addresses of the build. It lives in the main scene; until it
-/// is created every call names chain 0.
+/// is created every call names chain 0. The chooser and the manager are made when first needed.
 class WalletConfig : public Component {
 public:
     static constexpr std::string_view kTypeName = "WalletConfig";
