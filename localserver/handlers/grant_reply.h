@@ -20,7 +20,8 @@ void GrantInto(const Request& request, Player& player, const std::vector<game::R
             continue;
         }
         if (reward.type == game::kRewardResource && reward.value1 == game::kResourceTokenPoint) {
-            player.record.set_qixp(player.record.qixp() + static_cast<std::uint64_t>(std::max(reward.value2, 0)));
+            player.record.set_qixp(player.record.qixp() +
+                                   static_cast<std::uint64_t>(std::max(reward.value2, 0)));
         } else {
             game::rules::Grant(player.record, reward);
         }

@@ -85,8 +85,16 @@ void SharePanel::Fill() {
     share_panel_->SetActive(false);
     if (const tdic_chest* chest = Config::get_t_chest(rules::kShareChest))
         IconPanel::SetIcon(Get<Sprite>("main_panel/icon"), chest->icon);
-    SetText("main_panel/url", self::share_url);
+    // A server that describes no share link leaves the page without one.
+    const bool linked = !self::share_url.empty();
+    if (linked) {
+        SetText("main_panel/url", self::share_url);
+    } else {
+        SetTextKey("main_panel/url", "SharePanel_005");
+    }
+    SetActive("main_panel/z_code_back", linked && self::share_code);
     Get<ui::Texture>("main_panel/z_code").SetImage(self::share_code);
+    SetActive("main_panel/copy_btn", linked);
     const int shares = std::clamp(player.fenxiang_num(), 0, kSharesShown);
     Get<ProgressBar>("main_panel/jewel_pro").SetValue(static_cast<float>(shares) / kSharesShown);
     SetText("main_panel/jewel_pro/num", fmt::format("{}/{}", player.fenxiang_num(), kSharesShown));

@@ -227,7 +227,10 @@ void ShopPanel::InitItemList(int type) {
             SetActive(cell.Child("price_icon"), !owned);
             SetActive(cell.Child("price"), !owned);
             SetActive(cell.Child("tip"), owned);
-            if (sold->type == 2) icon.Get<Sprite>().SetHeight(kFashionIconHeight);
+            if (sold->type == 2) {
+                icon.Get<Sprite>().SetHeight(kFashionIconHeight);
+                icon.Get<Sprite>().SetDepth(1);
+            }
         }
     }
     FinishList(k);

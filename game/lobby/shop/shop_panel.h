@@ -32,6 +32,14 @@ public:
     void RefreshRoleList() { SelectPage(kRoles); }
     bool IsRolling() const { return is_rolling; }
 
+    // shop_recharge.cpp
+
+    /// A purchase of the platform's, cancelled there.
+    void CanelRecharge();
+    /// What a purchase of the platform's would report to the server; the game sells nothing itself, so
+    /// nothing is sent.
+    void RechargeDone(const std::string& platform, const std::vector<std::string>& codes);
+
     // shop_roulette.cpp
 
     /// Fills the roulette's cells from the rows that the player record lists, after a sign-in.
@@ -67,7 +75,6 @@ private:
     void InitRechargeList();
     void Recharge(Object& icon);
     void SMSG_RECHARGE(const protocol::game::smsg_recharge& reply);
-    void CanelRecharge();
 
     std::vector<Ref<Object>> page_btn_;
     float shop_space_x_ = 240;

@@ -86,6 +86,11 @@ void ShopPanel::CanelRecharge() {
     prompts::HideMask();
 }
 
+void ShopPanel::RechargeDone(const std::string& /*platform*/, const std::vector<std::string>& /*codes*/) {
+    const protocol::game::cmsg_recharge prepared;
+    Log::Info("ShopPanel: a purchase of {} bytes stays unsent", prepared.ByteSizeLong());
+}
+
 void ShopPanel::SMSG_RECHARGE(const protocol::game::smsg_recharge& reply) {
     prompts::HideMask();
     prompts::ShowNoticeKey("ShopPanel_018");
