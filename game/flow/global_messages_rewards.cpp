@@ -48,6 +48,8 @@ void SMSG_BATTLE_END(const smsg_battle_end& result) {
     if (player.box_zd_opened() == 0 && player.box_zd_num() < rules::kDailyBonusWins && record.rank() == 1) {
         player.set_box_zd_num(player.box_zd_num() + 1);
     }
+    // The mode picker counts what is left of today's bonus wins from this, which the server keeps equal.
+    player.set_daily_zd_num(player.box_zd_num());
     ApplyCup(player, result.cup());
     AddBattleGold(player, result.gold());
     self::add_resource(kResourceExp, result.exp());

@@ -69,6 +69,7 @@ protected:
             EXPECT_EQ(player.cup(), cup);
         }
         EXPECT_EQ(self::player->box_zd_num(), stored.box_zd_num());
+        EXPECT_EQ(self::player->daily_zd_num(), stored.daily_zd_num()) << "what the mode picker counts";
         EXPECT_THAT(self::player->task_id(), testing::ElementsAreArray(stored.task_id()));
         EXPECT_THAT(self::player->task_num(), testing::ElementsAreArray(stored.task_num()));
         EXPECT_THAT(self::player->daily_id(), testing::ElementsAreArray(stored.daily_id()));

@@ -85,6 +85,9 @@ TEST_F(WidgetsTest, AToastFitsItsTextFadesAndStartsOver) {
 
     GUIRoot::ShowGUI("MessagePanel", {std::string(40, 'w')});
     EXPECT_EQ(board.Get<Widget>().width(), board.Get<Label>("des").width() + 100);
+    GUIRoot::ShowGUI("MessagePanel", {"short"});
+    EXPECT_EQ(board.Get<Widget>().width(), 500) << "a short text after a long one";
+    GUIRoot::ShowGUI("MessagePanel", {std::string(40, 'w')});
     game().StepSeconds(2.9f);
     EXPECT_EQ(alpha(), 1);
     game().StepSeconds(2.2f);

@@ -20,9 +20,13 @@ constexpr float kFlightSeconds = 0.6f;
 constexpr float kShatterSeconds = 1;
 constexpr float kShakeSeconds = 0.5f;
 
-constexpr Vec3 kBadgePlace(0, -100, 0);
-constexpr Vec3 kTierStep(500, 0, 0);
 constexpr Vec3 kLevelStep(0, 20, 0);
+
+/// Where the template rests a badge, and how far off the next tier's comes in.
+Vec3 BadgePlace(const Object& view) { return view.Child("badge_place").local_position(); }
+Vec3 TierStep(const Object& view) {
+    return view.Child("next_tier_place").local_position() - BadgePlace(view);
+}
 
 /// Moves `leaving` away from `place` by `-step`, while `coming` follows it there.
 void Replace(Object& leaving, Object& coming, const Vec3& place, const Vec3& step) {
@@ -78,7 +82,8 @@ void CupScreen::Hide() {
 
 Object& CupScreen::AddBadge(int cup) const {
     Object& badge = IconPanel::Instance->GetCup(cup, /*is_show=*/false, /*is_big=*/true, /*is_Ani=*/true);
-    return Attach(badge, main_panel_->Child("cup_view"), Vec2(kBadgePlace));
+    Object& view = main_panel_->Child("cup_view");
+    return Attach(badge, view, Vec2(BadgePlace(view)));
 }
 
 void CupScreen::SetPlayerCup(int cup) {
@@ -125,7 +130,8 @@ void CupScreen::RefreshCupShow(CupMove move, int cup) {
 
 void CupScreen::ShowCup(int pre_cup, int next_cup) const {
     const bool is_up = next_cup > pre_cup;
-    Replace(*badge_, AddBadge(next_cup), kBadgePlace, is_up ? kTierStep : -kTierStep);
+    const Object& view = main_panel_->Child("cup_view");
+    Replace(*badge_, AddBadge(next_cup), BadgePlace(view), is_up ? TierStep(view) : -TierStep(view));
     hud_.PlaySound(is_up ? "rankup" : "rankdown");
 }
 

@@ -1,20 +1,23 @@
 #include "game/lobby/widgets/message_panel.h"
 
+#include <algorithm>
+
 namespace game {
 namespace {
 
 constexpr float kLifeSeconds = 5;
 constexpr float kFadeSeconds = 2;
-constexpr int kShortText = 400;  ///< Fits the board as it is.
-constexpr int kBoardMargins = 100;
+constexpr float kBoardMargins = 100;
 
 }  // namespace
+
+void MessagePanel::OnInit() { least_width_ = Get<Widget>("Anchor_top/baseboard").size().x; }
 
 void MessagePanel::OnParam(const Params& param) {
     Label& label = Get<Label>("Anchor_top/baseboard/des");
     label.SetText(param.Text(0));
-    if (label.width() > kShortText)
-        Get<Widget>("Anchor_top/baseboard").SetWidth(label.width() + kBoardMargins);
+    Get<Widget>("Anchor_top/baseboard")
+        .SetWidth(std::max(least_width_, static_cast<float>(label.width()) + kBoardMargins));
     time_ = kLifeSeconds;
     PlaySound("hint");
 }
