@@ -24,12 +24,16 @@ struct Request {
     template <class Contract>
     Contract Read() const {
         try {
-            return game::Decode<Contract>(frame.body);
+            Contract message = game::Decode<Contract>(frame.body);
+            CheckText(message);
+            return message;
         } catch (const game::DecodeError&) {
             throw Refusal("Server_bad_request");
         }
     }
 
+    /// Logs, once per connection, text that is not UTF-8. The text itself is used as it is.
+    void CheckText(const google::protobuf::Message& message) const;
     void Reply(opclient_t opcode) const;
     void Reply(opclient_t opcode, const google::protobuf::Message& message) const;
 };

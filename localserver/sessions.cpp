@@ -1,5 +1,7 @@
 #include "localserver/sessions.h"
 
+#include <utility>
+
 #include "engine/core/log.h"
 
 namespace localserver {
@@ -13,6 +15,11 @@ Sessions::Sessions(engine::io::EventLoop& loop, const engine::io::Endpoint& loca
     : handlers_(std::move(handlers)), listener_(loop, local, std::bind_front(&Sessions::Accept, this)) {}
 
 std::uint64_t Sessions::GuidOf(SessionId id) const { return sessions_.at(id).guid; }
+
+bool Sessions::IsFirstBadText(SessionId id) {
+    const auto found = sessions_.find(id);
+    return found != sessions_.end() && !std::exchange(found->second.sent_bad_text, true);
+}
 
 SessionId Sessions::SessionOf(std::uint64_t guid) const {
     for (const auto& [id, session] : sessions_) {

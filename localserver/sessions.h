@@ -33,6 +33,8 @@ public:
     SessionId SessionOf(std::uint64_t guid) const;
     /// The players signed in now, in the order their connections opened.
     std::vector<std::uint64_t> SignedIn() const;
+    /// True the first time only that the session sends text that is not UTF-8, so that it is logged once.
+    bool IsFirstBadText(SessionId id);
     /// With guid 0, signs the session out.
     void SignIn(SessionId id, std::uint64_t guid) { sessions_.at(id).guid = guid; }
 
@@ -53,6 +55,7 @@ private:
         std::unique_ptr<engine::io::TcpStream> stream;
         game::FrameReader reader;
         std::uint64_t guid = 0;
+        bool sent_bad_text = false;
     };
 
     void Accept(std::unique_ptr<engine::io::TcpStream> stream);

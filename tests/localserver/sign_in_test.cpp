@@ -150,6 +150,27 @@ TEST_F(SignIn, AnOverlongTokenIsRefused) {
     EXPECT_NE(GameLink(port()).SignIn(std::string(4096, 't')).player().guid(), 0u);
 }
 
+TEST_F(SignIn, TextThatIsNotUtf8IsLoggedOncePerConnection) {
+    pb::cmsg_web_login bad;
+    bad.set_token("snow\xff\xfe" "ball");
+    testing::internal::CaptureStderr();
+    GameLink first(port()), second(port());
+    for (int i = 0; i < 3; ++i) {
+        first.Send(CMSG_WEB_LOGIN, bad);
+        first.Await<pb::smsg_web_login>(SMSG_WBE_LOGIN);
+    }
+    second.Send(CMSG_WEB_LOGIN, bad);
+    second.Await<pb::smsg_web_login>(SMSG_WBE_LOGIN);
+    const std::string library_log = testing::internal::GetCapturedStderr();
+
+    const std::string log = log_.text();
+    std::size_t warnings = 0;
+    for (auto at = log.find("not UTF-8"); at != std::string::npos; at = log.find("not UTF-8", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 2u);
+    EXPECT_THAT(library_log, Not(HasSubstr("UTF-8")));
+}
+
 TEST_F(SignIn, AReconnectCodeIsVoidAfterAFewWrongGuesses) {
     GameLink first(port());
     first.SignIn("token");

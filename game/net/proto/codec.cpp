@@ -4,6 +4,10 @@
 #include <google/protobuf/message.h>
 
 #include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/utf8.h"
 
 namespace game {
 namespace {
@@ -71,7 +75,42 @@ void SettlePresence(Message& message) {
     }
 }
 
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        if (engine::NextCharacter(text, at) == engine::kReplacementCharacter &&
+            text.substr(start, at - start) != "\xEF\xBF\xBD") {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+bool HoldsInvalidUtf8(const Message& message) {
+    const Reflection& reflection = *message.GetReflection();
+    std::vector<const FieldDescriptor*> fields;
+    reflection.ListFields(message, &fields);
+    for (const FieldDescriptor* field : fields) {
+        const int count = field->is_repeated() ? reflection.FieldSize(message, field) : 1;
+        for (int i = 0; i < count; ++i) {
+            if (field->type() == FieldDescriptor::TYPE_STRING) {
+                std::string scratch;
+                const std::string& text =
+                    field->is_repeated() ? reflection.GetRepeatedStringReference(message, field, i, &scratch)
+                                         : reflection.GetStringReference(message, field, &scratch);
+                if (!IsValidUtf8(text)) return true;
+            } else if (field->type() == FieldDescriptor::TYPE_MESSAGE) {
+                const Message& nested = field->is_repeated()
+                                            ? reflection.GetRepeatedMessage(message, field, i)
+                                            : reflection.GetMessage(message, field);
+                if (HoldsInvalidUtf8(nested)) return true;
+            }
+        }
+    }
+    return false;
+}
 
 std::string Encode(const Message& message) {
     const std::unique_ptr<Message> copy(message.New());

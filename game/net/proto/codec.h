@@ -24,6 +24,9 @@ std::string Encode(const google::protobuf::Message& message);
 /// body throws DecodeError.
 void Decode(std::string_view body, google::protobuf::Message& message);
 
+/// Whether any text in the message, nested ones included, is not valid UTF-8.
+bool HoldsInvalidUtf8(const google::protobuf::Message& message);
+
 template <class Contract>
 Contract Decode(std::string_view body) {
     Contract message;
