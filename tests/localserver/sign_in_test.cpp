@@ -152,7 +152,9 @@ TEST_F(SignIn, AnOverlongTokenIsRefused) {
 
 TEST_F(SignIn, TextThatIsNotUtf8IsLoggedOncePerConnection) {
     pb::cmsg_web_login bad;
-    bad.set_token("snow\xff\xfe" "ball");
+    bad.set_token(
+        "snow\xff\xfe"
+        "ball");
     testing::internal::CaptureStderr();
     GameLink first(port()), second(port());
     for (int i = 0; i < 3; ++i) {
