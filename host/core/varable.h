@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/core/action.h"
@@ -93,46 +94,39 @@ public:
     static std::uint8_t Divide(int a, int b) { return static_cast<std::uint8_t>(a / b); }
 };
 
+/// Sums, differences and products of signed integers that wrap, worked out in the unsigned type of their
+/// size.
+template <class T>
+struct Wrapping {
+    using Bits = std::make_unsigned_t<T>;
+    static T Add(T a, T b) { return static_cast<T>(Bits(a) + Bits(b)); }
+    static T Subtract(T a, T b) { return static_cast<T>(Bits(a) - Bits(b)); }
+    static T Multiply(T a, T b) { return static_cast<T>(Bits(a) * Bits(b)); }
+    /// The one quotient that overflows.
+    static bool Overflows(T a, T b) { return a == std::numeric_limits<T>::min() && b == -1; }
+};
+
 /// Wraps in 32 bits; a negative quotient becomes 0.
-class IntVarable : public Varable<std::int32_t>, detail::VarableArithmetic<IntVarable, std::int32_t> {
+class IntVarable : public Varable<std::int32_t>,
+                   public Wrapping<std::int32_t>,
+                   detail::VarableArithmetic<IntVarable, std::int32_t> {
 public:
     TAVRIN_VARABLE_BASICS(IntVarable, std::int32_t)
-    static std::int32_t Add(std::int32_t a, std::int32_t b) {
-        return Wrap(std::uint32_t(a) + std::uint32_t(b));
-    }
-    static std::int32_t Subtract(std::int32_t a, std::int32_t b) {
-        return Wrap(std::uint32_t(a) - std::uint32_t(b));
-    }
-    static std::int32_t Multiply(std::int32_t a, std::int32_t b) {
-        return Wrap(std::uint32_t(a) * std::uint32_t(b));
-    }
     static std::int32_t Divide(std::int32_t a, std::int32_t b) {
-        // The one quotient that overflows is negative, so it becomes 0 like any other.
-        if (a == std::numeric_limits<std::int32_t>::min() && b == -1) return 0;
-        return std::max(a / b, 0);
+        // The quotient that overflows is negative, so it becomes 0 like any other.
+        return Overflows(a, b) ? 0 : std::max(a / b, 0);
     }
-
-private:
-    static std::int32_t Wrap(std::uint32_t bits) { return static_cast<std::int32_t>(bits); }
 };
 
 /// Wraps in 64 bits.
-class LongVarable : public Varable<std::int64_t>, detail::VarableArithmetic<LongVarable, std::int64_t> {
+class LongVarable : public Varable<std::int64_t>,
+                    public Wrapping<std::int64_t>,
+                    detail::VarableArithmetic<LongVarable, std::int64_t> {
 public:
     TAVRIN_VARABLE_BASICS(LongVarable, std::int64_t)
-    static std::int64_t Add(std::int64_t a, std::int64_t b) {
-        return Wrap(std::uint64_t(a) + std::uint64_t(b));
-    }
-    static std::int64_t Subtract(std::int64_t a, std::int64_t b) {
-        return Wrap(std::uint64_t(a) - std::uint64_t(b));
-    }
-    static std::int64_t Multiply(std::int64_t a, std::int64_t b) {
-        return Wrap(std::uint64_t(a) * std::uint64_t(b));
-    }
     static std::int64_t Divide(std::int64_t a, std::int64_t b) {
         // Wraps like the other operators rather than overflowing.
-        if (a == std::numeric_limits<std::int64_t>::min() && b == -1) return a;
-        return a / b;
+        return Overflows(a, b) ? a : a / b;
     }
 
     /// A holder of 0 to which a holder of 10 was added.
@@ -142,9 +136,6 @@ public:
         sum + ten;
         return sum;
     }
-
-private:
-    static std::int64_t Wrap(std::uint64_t bits) { return static_cast<std::int64_t>(bits); }
 };
 
 /// Sums, differences and products are held within ±2^31.
