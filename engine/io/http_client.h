@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,13 +11,34 @@ namespace engine::io {
 
 /// Names and values, sent URL-encoded in this order.
 using HttpForm = std::vector<std::pair<std::string, std::string>>;
+/// Names and values, in the order they were given or received; a name may occur more than once.
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+enum class HttpMethod { kGet, kPost, kPut, kDelete };
+
+/// One request in full. Only a POST or PUT carries its body; no Content-Type is sent unless a header names one.
+struct HttpCall {
+    HttpMethod method = HttpMethod::kGet;
+    std::string url;
+    HttpHeaders headers;
+    std::shared_ptr<const std::string> body;  ///< Shared, not copied: uploads can be large.
+    /// The whole exchange must end within this; zero waits as long as bytes keep moving.
+    std::chrono::milliseconds deadline{0};
+    /// Waits for the server's consent before a large body, as HTTP/1.1 allows.
+    bool expect_continue = true;
+};
 
 struct HttpResponse {
     int status = 0;  ///< 0 when no answer came.
     std::string body;
     std::string error;  ///< Empty on success; a status outside the 200s is an error too.
+    HttpHeaders headers;  ///< Of the final answer.
+    /// The request's headers that were not sent, each with the reason; their values are never repeated.
+    std::vector<std::pair<std::string, std::string>> refused_headers;
 
     bool ok() const { return error.empty(); }
+    /// The first value of a header, by name in any case; empty when absent.
+    std::string Header(std::string_view name) const;
 };
 
 /// One transfer. It advances only inside Poll, so it completes on the thread that waits for it:
@@ -38,6 +60,8 @@ public:
 
     /// The downloaded share, 0 to 1; 0 while the size is unknown.
     float progress() const;
+    /// The share of the body sent, 0 to 1; 1 for a request without a body once it has ended.
+    float upload_progress() const;
     /// Complete once Poll has returned true.
     const HttpResponse& response() const;
 
@@ -59,6 +83,8 @@ public:
 
     [[nodiscard]] HttpRequest Get(const std::string& url) const;
     [[nodiscard]] HttpRequest Post(const std::string& url, const HttpForm& form) const;
+    /// The call's own deadline, when it has one, replaces the client's stall time-out.
+    [[nodiscard]] HttpRequest Send(HttpCall call) const;
 
 private:
     std::chrono::milliseconds timeout_;

@@ -5,6 +5,8 @@
 #include <httplib.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
+
 #include "engine/io/tcp.h"
 #include "tests/engine/io/serving.h"
 #include "tests/engine/io/wait_for.h"
@@ -48,6 +50,81 @@ TEST(HttpClient, GetsPostsAndReportsFailures) {
         EXPECT_FALSE(response.ok()) << url;
         EXPECT_EQ(response.body, "") << url;
     }
+}
+
+TEST(HttpClient, SendsRawBodiesAndOrderedHeadersWithEachMethod) {
+    httplib::Server server;
+    const auto echo = [](const httplib::Request& request, httplib::Response& reply) {
+        std::string seen = request.method + "|" + request.body + "|" + request.get_header_value("Content-Type");
+        for (const char* name : {"X-First", "X-Second"}) seen += "|" + request.get_header_value(name);
+        reply.set_header("ETag", "\"tag\"");
+        reply.set_header("X-Twice", "first");
+        reply.headers.emplace("X-Twice", "second");
+        reply.set_content(seen, "text/plain");
+    };
+    server.Put("/echo", echo);
+    server.Post("/echo", echo);
+    server.Delete("/echo", echo);
+    const Serving site(server);
+    const HttpClient http;
+    const auto body = std::make_shared<const std::string>(std::string("{\"a\":\0}", 7));
+
+    HttpResponse put = Finish(http.Send({.method = HttpMethod::kPut,
+                                         .url = site.Url("/echo"),
+                                         .headers = {{"X-First", "1"}, {"Content-Type", "image/png"}, {"X-Second", "2"}},
+                                         .body = body}));
+    EXPECT_EQ(put.body, "PUT|" + *body + "|image/png|1|2");
+    EXPECT_EQ(put.Header("etag"), "\"tag\"");
+    EXPECT_EQ(put.Header("X-Twice"), "first");
+
+    EXPECT_EQ(Finish(http.Send({.method = HttpMethod::kPost, .url = site.Url("/echo"), .body = body})).body,
+              "POST|" + *body + "|||") << "no Content-Type unless one is set";
+    EXPECT_EQ(Finish(http.Send({.method = HttpMethod::kDelete, .url = site.Url("/echo"), .body = body})).body,
+              "DELETE||||") << "a DELETE carries no body";
+
+    const HttpResponse refused = Finish(http.Send({.method = HttpMethod::kPost,
+                                                   .url = site.Url("/echo"),
+                                                   .headers = {{"Bad Name", "x"}, {"X-First", "a\r\nX-Second: b"}}}));
+    EXPECT_EQ(refused.body, "POST||||");
+    ASSERT_EQ(refused.refused_headers.size(), 2u);
+    EXPECT_EQ(refused.refused_headers[0].first, "Bad Name");
+    EXPECT_THAT(refused.refused_headers[1].second, testing::Not(HasSubstr("X-Second")));
+}
+
+TEST(HttpClient, ReportsUploadProgressAndKeepsADeadline) {
+    httplib::Server server;
+    server.Put("/take", [](const auto& request, auto& reply) { reply.set_content(std::to_string(request.body.size()), "text/plain"); });
+    const Serving site(server);
+    const auto body = std::make_shared<const std::string>(std::size_t{8} << 20, 'x');
+    HttpRequest request = HttpClient().Send({.method = HttpMethod::kPut, .url = site.Url("/take"), .body = body});
+    EXPECT_EQ(request.upload_progress(), 0.0f);
+    std::vector<float> seen;
+    test::WaitFor([&] {
+        const bool done = request.Poll();
+        seen.push_back(request.upload_progress());
+        return done;
+    });
+    EXPECT_EQ(request.response().body, std::to_string(body->size()));
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), 1.0f);
+
+    EventLoop loop;
+    ConcurrentQueue<std::unique_ptr<TcpStream>> trickling;
+    const TcpListener listener(loop, {"127.0.0.1"}, [&](auto stream) {
+        stream->Start({});
+        stream->Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nab");
+        trickling.Push(std::move(stream));
+    });
+    // Bytes keep coming, so only the deadline ends it.
+    HttpRequest slow = HttpClient(60s).Send({.url = "http://127.0.0.1:" + std::to_string(listener.port()), .deadline = 100ms});
+    test::WaitFor([&] {
+        if (auto stream = trickling.Pop()) {
+            (*stream)->Send("c");
+            trickling.Push(std::move(*stream));
+        }
+        return slow.Poll();
+    });
+    EXPECT_EQ(slow.response().error, "timed out");
 }
 
 TEST(HttpClient, ShowsProgressThenTimesOutOrIsAborted) {

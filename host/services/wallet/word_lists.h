@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace host::wallet {
+
+/// One of the standard lists of 2048 mnemonic words, as the system ships it: one word a line.
+struct WordListText {
+    std::string_view language;
+    std::string_view words;
+};
+
+const std::vector<WordListText>& WordListTexts();
+
+}  // namespace host::wallet
