@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace localserver {
@@ -37,6 +38,9 @@ struct Settings {
 
     bool tutorial = true;  ///< Whether new players start in the tutorial.
     BattleSettings battle;
+
+    /// Access key ids and their secrets that the object store accepts signatures of.
+    std::map<std::string, std::string> object_store_keys = {{"glimmock-local", "glimmock-local-secret"}};
 
     /// Milliseconds since 1970, UTC; the system's clock when empty. Called on the server's thread.
     std::function<std::uint64_t()> clock;

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/io_error.h"
+#include "localserver/asset_service.h"
 #include "localserver/services.h"
 
 namespace localserver {
@@ -14,7 +15,9 @@ namespace {
 
 constexpr std::size_t kWorkerThreads = 4;
 constexpr std::size_t kLargestForm = 8192;
+constexpr std::size_t kLargestUpload = std::size_t{1} << 30;
 constexpr int kInternalError = 500;
+constexpr int kPayloadTooLarge = 413;
 
 /// Lets a restarted server take its port back at once. The library's default would also let two servers share
 /// it.
@@ -30,10 +33,22 @@ WebService::WebService(engine::io::EventLoop& loop, Services& services)
     // The library takes ownership of the queue.
     http_->new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkerThreads).release(); };
     http_->set_socket_options(ReuseAddress);
-    http_->set_payload_max_length(kLargestForm);
+    // Only uploads may be large; any other body is refused before it is read.
+    http_->set_payload_max_length(kLargestUpload);
+    http_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        const std::string length = request.get_header_value("Content-Length");
+        const bool small = length.size() < 6 && length.find_first_not_of("0123456789") == std::string::npos &&
+                           std::stoul("0" + length) <= kLargestForm &&
+                           !request.has_header("Transfer-Encoding");
+        if (small || TakesLargeBody(request.method, request.path))
+            return httplib::Server::HandlerResponse::Unhandled;
+        response.status = kPayloadTooLarge;
+        return httplib::Server::HandlerResponse::Handled;
+    });
     http_->set_keep_alive_max_count(1);  // An idle connection would hold a worker and delay the shutdown.
     ServeDescriptions();
     ServeAccounts();
+    ServeAssets(*http_, loop_, services_, [this] { return url(); });
     Bind();
     listener_ = std::jthread([this] { http_->listen_after_bind(); });
     // A stop that came before this would be missed.

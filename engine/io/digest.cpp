@@ -1,6 +1,7 @@
 #include "engine/io/digest.h"
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include <array>
 #include <span>
@@ -10,19 +11,23 @@
 namespace engine::io {
 namespace {
 
+std::string Hex(std::span<const unsigned char> digest) {
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char byte : digest) {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 0xf];
+    }
+    return hex;
+}
+
 std::string DigestHex(const EVP_MD* algorithm, std::string_view bytes) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest;
     unsigned size = 0;
     if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, algorithm, nullptr) != 1) {
         throw IoError(std::string("this system offers no ") + EVP_MD_name(algorithm));
     }
-    constexpr std::string_view kDigits = "0123456789abcdef";
-    std::string hex;
-    for (const unsigned char byte : std::span(digest).first(size)) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 0xf];
-    }
-    return hex;
+    return Hex(std::span(digest).first(size));
 }
 
 }  // namespace
@@ -30,5 +35,22 @@ std::string DigestHex(const EVP_MD* algorithm, std::string_view bytes) {
 std::string Md5Hex(std::string_view bytes) { return DigestHex(EVP_md5(), bytes); }
 
 std::string Sha256Hex(std::string_view bytes) { return DigestHex(EVP_sha256(), bytes); }
+
+std::string HmacSha256Hex(std::string_view key, std::string_view bytes) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest;
+    unsigned size = 0;
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+              reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest.data(), &size)) {
+        throw IoError("this system offers no HMAC-SHA256");
+    }
+    return Hex(std::span(digest).first(size));
+}
+
+std::string SignObjectRequest(std::string_view secret, std::string_view method, std::string_view md5,
+                              std::string_view date, std::string_view resource) {
+    std::string text;
+    for (const std::string_view part : {method, md5, date, resource}) (text += part) += '\n';
+    return HmacSha256Hex(secret, text);
+}
 
 }  // namespace engine::io

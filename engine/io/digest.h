@@ -11,4 +11,12 @@ std::string Md5Hex(std::string_view bytes);
 /// 64 lower-case hexadecimal digits.
 std::string Sha256Hex(std::string_view bytes);
 
+/// HMAC-SHA256 of the bytes under the key, as 64 lower-case hexadecimal digits.
+std::string HmacSha256Hex(std::string_view key, std::string_view bytes);
+
+/// What an object-store request carries instead of its secret: the HMAC of the method, the body's MD5, the
+/// date and the object's path ("/bucket/key"), one a line.
+std::string SignObjectRequest(std::string_view secret, std::string_view method, std::string_view md5,
+                              std::string_view date, std::string_view resource);
+
 }  // namespace engine::io

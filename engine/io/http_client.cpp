@@ -52,8 +52,9 @@ std::string HeaderRefusal(const std::string& name, const std::string& value) {
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 }  // namespace
@@ -67,7 +68,8 @@ std::string HttpResponse::Header(std::string_view name) const {
 class HttpRequest::Transfer {
 public:
     Transfer(HttpCall call, Clock::duration stall_timeout)
-        : call_(std::move(call)), timeout_(call_.deadline.count() > 0 ? Clock::duration::max() : stall_timeout) {
+        : call_(std::move(call)),
+          timeout_(call_.deadline.count() > 0 ? Clock::duration::max() : stall_timeout) {
         if (!easy_ || !multi_) throw IoError("cannot start an HTTP request");
         if (call_.deadline.count() > 0) deadline_ = Clock::now() + call_.deadline;
         const bool sends_body = call_.method == HttpMethod::kPost || call_.method == HttpMethod::kPut;
@@ -83,10 +85,14 @@ public:
         Set(CURLOPT_HEADERFUNCTION, &Transfer::AppendHeader);
         Set(CURLOPT_HEADERDATA, this);
         Set(CURLOPT_BUFFERSIZE, kReadBufferSize);
-        if (IsLoopback(call_.url)) Set(CURLOPT_NOPROXY, "*");  // No proxy could reach a server on this machine.
+        if (IsLoopback(call_.url))
+            Set(CURLOPT_NOPROXY, "*");  // No proxy could reach a server on this machine.
         switch (call_.method) {
-            case HttpMethod::kGet: break;
-            case HttpMethod::kDelete: Set(CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+            case HttpMethod::kGet:
+                break;
+            case HttpMethod::kDelete:
+                Set(CURLOPT_CUSTOMREQUEST, "DELETE");
+                break;
             case HttpMethod::kPost:
             case HttpMethod::kPut: {
                 if (!call_.body) call_.body = std::make_shared<const std::string>();

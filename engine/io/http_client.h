@@ -16,7 +16,8 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 enum class HttpMethod { kGet, kPost, kPut, kDelete };
 
-/// One request in full. Only a POST or PUT carries its body; no Content-Type is sent unless a header names one.
+/// One request in full. Only a POST or PUT carries its body; no Content-Type is sent unless a header names
+/// one.
 struct HttpCall {
     HttpMethod method = HttpMethod::kGet;
     std::string url;
@@ -31,7 +32,7 @@ struct HttpCall {
 struct HttpResponse {
     int status = 0;  ///< 0 when no answer came.
     std::string body;
-    std::string error;  ///< Empty on success; a status outside the 200s is an error too.
+    std::string error;    ///< Empty on success; a status outside the 200s is an error too.
     HttpHeaders headers;  ///< Of the final answer.
     /// The request's headers that were not sent, each with the reason; their values are never repeated.
     std::vector<std::pair<std::string, std::string>> refused_headers;

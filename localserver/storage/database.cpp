@@ -36,6 +36,19 @@ constexpr const char* kSchema = R"(
         tokens INTEGER NOT NULL,
         status INTEGER NOT NULL,
         ctime INTEGER NOT NULL);
+    CREATE TABLE IF NOT EXISTS matter (
+        id INTEGER PRIMARY KEY,
+        userid BLOB NOT NULL,
+        pid BLOB NOT NULL,
+        name BLOB NOT NULL,
+        sid BLOB NOT NULL,
+        md5 BLOB NOT NULL,
+        size INTEGER NOT NULL,
+        type BLOB NOT NULL,
+        audit_status BLOB NOT NULL,
+        link BLOB UNIQUE NOT NULL,
+        arrived INTEGER NOT NULL,
+        UNIQUE (userid, pid, name));
     INSERT INTO guids SELECT 1000000 WHERE NOT EXISTS (SELECT * FROM guids);
     PRAGMA user_version = 1;
     COMMIT;

@@ -81,7 +81,8 @@ int Kcp::Send(std::span<const std::uint8_t> message) {
         auto& last = send_queue_.back();
         const std::size_t room = mss - std::min(mss, last.data.size());
         const std::size_t taken = std::min(room, message.size());
-        last.data.insert(last.data.end(), message.begin(), message.begin() + static_cast<std::ptrdiff_t>(taken));
+        last.data.insert(last.data.end(), message.begin(),
+                         message.begin() + static_cast<std::ptrdiff_t>(taken));
         message = message.subspan(taken);
         if (message.empty()) return 0;
     }
@@ -218,7 +219,8 @@ void Kcp::UpdateAck(std::int32_t rtt) {
         rtt_variance_ = (3 * rtt_variance_ + delta) / 4;
         smoothed_rtt_ = std::max((7 * smoothed_rtt_ + rtt) / 8, 1);
     }
-    const std::int32_t rto = smoothed_rtt_ + std::max(static_cast<std::int32_t>(interval_), 4 * rtt_variance_);
+    const std::int32_t rto =
+        smoothed_rtt_ + std::max(static_cast<std::int32_t>(interval_), 4 * rtt_variance_);
     rto_ = std::clamp(rto, static_cast<std::int32_t>(min_rto_), kRtoMax);
 }
 
@@ -445,7 +447,8 @@ void Kcp::NoDelay(int nodelay, int interval, int resend, int no_congestion) {
 void Kcp::WndSize(int send_window, int receive_window) {
     if (send_window > 0) send_window_ = static_cast<std::uint32_t>(send_window);
     // The window must hold the largest message, so it never drops below the fragment limit.
-    if (receive_window > 0) receive_window_ = std::max(static_cast<std::uint32_t>(receive_window), kReceiveWindow);
+    if (receive_window > 0)
+        receive_window_ = std::max(static_cast<std::uint32_t>(receive_window), kReceiveWindow);
 }
 
 int Kcp::SetMtu(int mtu) {

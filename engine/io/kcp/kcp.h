@@ -22,7 +22,8 @@ public:
 
     /// Queues one message; 0, or below 0 when it is empty or needs more fragments than a window holds.
     int Send(std::span<const std::uint8_t> message);
-    /// Takes the next whole message into `out`: its size, or below 0 when none is whole or `out` is too small.
+    /// Takes the next whole message into `out`: its size, or below 0 when none is whole or `out` is too
+    /// small.
     int Recv(std::span<std::uint8_t> out);
     /// The size of the next whole message, or -1 when none is whole yet.
     int PeekSize() const;
@@ -106,7 +107,7 @@ private:
 
     std::deque<Segment> send_queue_, receive_queue_, send_buffer_, receive_buffer_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> acks_;  ///< Serial and timestamp.
-    std::vector<std::uint8_t> pending_;  ///< The datagram being filled.
+    std::vector<std::uint8_t> pending_;                          ///< The datagram being filled.
 };
 
 }  // namespace engine::io::kcp

@@ -12,7 +12,9 @@ namespace {
 /// Malformed sequences become the replacement character, so a peer never receives broken text.
 std::string WellFormed(std::string_view text) { return engine::EncodeUtf8(engine::DecodeUtf8(text)); }
 
-bool Inside(long long from, long long count, long long size) { return from >= 0 && count >= 0 && from + count <= size; }
+bool Inside(long long from, long long count, long long size) {
+    return from >= 0 && count >= 0 && from + count <= size;
+}
 
 }  // namespace
 
@@ -112,7 +114,8 @@ ByteBuf& ByteBuf::WriteBytes(std::span<const std::uint8_t> source, int offset, i
     if (length <= 0) return *this;
     if (!Inside(offset, length, static_cast<long long>(source.size())))
         throw ByteBufError("the copy runs past the end of its source");
-    const Bytes copy(source.begin() + offset, source.begin() + offset + length);  // The source may be this storage.
+    const Bytes copy(source.begin() + offset,
+                     source.begin() + offset + length);  // The source may be this storage.
     Grow(length);
     std::copy(copy.begin(), copy.end(), data_->begin() + writer_);
     writer_ += length;
@@ -121,7 +124,9 @@ ByteBuf& ByteBuf::WriteBytes(std::span<const std::uint8_t> source, int offset, i
 
 std::uint8_t ByteBuf::GetByte(int index) const { return static_cast<std::uint8_t>(Get(index, 1, false)); }
 
-ByteBuf& ByteBuf::SetByte(int index, int value) { return Set(index, static_cast<std::uint32_t>(value), 1, false); }
+ByteBuf& ByteBuf::SetByte(int index, int value) {
+    return Set(index, static_cast<std::uint32_t>(value), 1, false);
+}
 
 ByteBuf& ByteBuf::SetBytes(int index, std::span<const std::uint8_t> source, int from, int length) {
     if (!Inside(index, length, Capacity()) || !Inside(from, length, static_cast<long long>(source.size())))

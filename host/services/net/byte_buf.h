@@ -84,10 +84,18 @@ public:
     std::int32_t GetIntLE(int index) const { return static_cast<std::int32_t>(Get(index, 4, true)); }
 
     ByteBuf& SetByte(int index, int value);
-    ByteBuf& SetShort(int index, int value) { return Set(index, static_cast<std::uint32_t>(value), 2, false); }
-    ByteBuf& SetShortLE(int index, int value) { return Set(index, static_cast<std::uint32_t>(value), 2, true); }
-    ByteBuf& SetInt(int index, std::int32_t value) { return Set(index, static_cast<std::uint32_t>(value), 4, false); }
-    ByteBuf& SetIntLE(int index, std::int32_t value) { return Set(index, static_cast<std::uint32_t>(value), 4, true); }
+    ByteBuf& SetShort(int index, int value) {
+        return Set(index, static_cast<std::uint32_t>(value), 2, false);
+    }
+    ByteBuf& SetShortLE(int index, int value) {
+        return Set(index, static_cast<std::uint32_t>(value), 2, true);
+    }
+    ByteBuf& SetInt(int index, std::int32_t value) {
+        return Set(index, static_cast<std::uint32_t>(value), 4, false);
+    }
+    ByteBuf& SetIntLE(int index, std::int32_t value) {
+        return Set(index, static_cast<std::uint32_t>(value), 4, true);
+    }
     /// Writes nothing unless both the source range and the target range lie inside their storage.
     ByteBuf& SetBytes(int index, std::span<const std::uint8_t> source, int from, int length);
 

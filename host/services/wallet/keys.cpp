@@ -7,12 +7,13 @@
 #include <secp256k1.h>
 #include <secp256k1_recovery.h>
 
-
 namespace host::wallet {
 namespace {
 
 constexpr std::string_view kMasterHmacKey = "Bitcoin seed";  // The standard's own constant.
-constexpr std::string_view kPersonalPrefix = "\x19" "Ethereum Signed Message:\n";
+constexpr std::string_view kPersonalPrefix =
+    "\x19"
+    "Ethereum Signed Message:\n";
 constexpr int kSignatureBase = 27;
 
 /// One context for the process, blinded once against side channels. It lives until the process ends.
@@ -70,8 +71,8 @@ std::string PrivateKey::Hex() const { return ToHex(bytes_); }
 MasterKey MasterKeyFromSeed(std::span<const std::uint8_t> seed) {
     std::array<std::uint8_t, 64> digest{};
     unsigned int length = 0;
-    if (!HMAC(EVP_sha512(), kMasterHmacKey.data(), static_cast<int>(kMasterHmacKey.size()), seed.data(), seed.size(),
-              digest.data(), &length))
+    if (!HMAC(EVP_sha512(), kMasterHmacKey.data(), static_cast<int>(kMasterHmacKey.size()), seed.data(),
+              seed.size(), digest.data(), &length))
         throw std::runtime_error("the master key could not be derived");
     struct Wipe {
         std::array<std::uint8_t, 64>& bytes;
@@ -99,7 +100,8 @@ std::string AddressOf(const PrivateKey& key) {
         throw KeyError("no public key for this private key");
     std::array<std::uint8_t, 65> serialized{};
     std::size_t length = serialized.size();
-    secp256k1_ec_pubkey_serialize(Context(), serialized.data(), &length, &public_key, SECP256K1_EC_UNCOMPRESSED);
+    secp256k1_ec_pubkey_serialize(Context(), serialized.data(), &length, &public_key,
+                                  SECP256K1_EC_UNCOMPRESSED);
     const Hash hash = Keccak256(std::span(serialized).subspan(1));  // Without the format byte.
     return "0x" + ToHex(std::span(hash).last(20));
 }
@@ -112,7 +114,8 @@ std::string SignPersonalMessage(const PrivateKey& key, std::string_view message)
     const Hash hash = PersonalMessageHash(message);
     secp256k1_ecdsa_recoverable_signature signature;
     // The library's deterministic nonce; its signatures always have s in the lower half.
-    if (secp256k1_ecdsa_sign_recoverable(Context(), &signature, hash.data(), key.bytes().data(), nullptr, nullptr) != 1)
+    if (secp256k1_ecdsa_sign_recoverable(Context(), &signature, hash.data(), key.bytes().data(), nullptr,
+                                         nullptr) != 1)
         throw KeyError("the message could not be signed with this key");
     std::array<std::uint8_t, 65> compact{};
     int recovery = 0;

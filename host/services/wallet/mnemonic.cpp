@@ -41,7 +41,8 @@ const std::vector<WordList>& Lists() {
                 at = end + 1;
             }
             if (list.words.size() != kWordsPerList)
-                throw std::logic_error("the " + std::string(language) + " mnemonic word list is not 2048 words");
+                throw std::logic_error("the " + std::string(language) +
+                                       " mnemonic word list is not 2048 words");
             built.push_back(std::move(list));
         }
         return built;
@@ -55,7 +56,9 @@ const WordList& ListOf(std::string_view language) {
     throw MnemonicError("no mnemonic word list for " + std::string(language));
 }
 
-bool Bit(std::span<const std::uint8_t> bytes, std::size_t index) { return bytes[index / 8] >> (7 - index % 8) & 1; }
+bool Bit(std::span<const std::uint8_t> bytes, std::size_t index) {
+    return bytes[index / 8] >> (7 - index % 8) & 1;
+}
 
 /// The entropy followed by as many bits of its SHA-256 as it has 32-bit words.
 std::vector<std::uint8_t> WithChecksum(std::span<const std::uint8_t> entropy) {
@@ -83,8 +86,10 @@ std::vector<std::string_view> SplitWords(std::string_view phrase) {
 
 }  // namespace
 
-std::vector<std::string> MnemonicFromEntropy(std::span<const std::uint8_t> entropy, std::string_view language) {
-    if (!ValidEntropySize(entropy.size())) throw MnemonicError("mnemonic entropy must be 16 to 32 bytes, in fours");
+std::vector<std::string> MnemonicFromEntropy(std::span<const std::uint8_t> entropy,
+                                             std::string_view language) {
+    if (!ValidEntropySize(entropy.size()))
+        throw MnemonicError("mnemonic entropy must be 16 to 32 bytes, in fours");
     const WordList& list = ListOf(language);
     std::vector<std::uint8_t> bits = WithChecksum(entropy);
     const std::size_t count = entropy.size() * 8 * 33 / 32 / kBitsPerWord;
@@ -92,7 +97,8 @@ std::vector<std::string> MnemonicFromEntropy(std::span<const std::uint8_t> entro
     for (std::size_t word = 0; word < count; ++word) {
         int index = 0;
         for (int bit = 0; bit < kBitsPerWord; ++bit)
-            index = index << 1 | static_cast<int>(Bit(bits, word * kBitsPerWord + static_cast<std::size_t>(bit)));
+            index =
+                index << 1 | static_cast<int>(Bit(bits, word * kBitsPerWord + static_cast<std::size_t>(bit)));
         words.emplace_back(list.words[static_cast<std::size_t>(index)]);
     }
     OPENSSL_cleanse(bits.data(), bits.size());
@@ -111,9 +117,11 @@ std::vector<std::string> CreateMnemonic() {
 std::vector<std::string> ReadMnemonic(std::string_view phrase) {
     const auto words = SplitWords(phrase);
     const std::size_t count = words.size();
-    if (count < 12 || count > 24 || count % 3 != 0) throw MnemonicError("a mnemonic has 12, 15, 18, 21 or 24 words");
+    if (count < 12 || count > 24 || count % 3 != 0)
+        throw MnemonicError("a mnemonic has 12, 15, 18, 21 or 24 words");
     const auto holds_all = [&](const WordList& list) {
-        return std::all_of(words.begin(), words.end(), [&](std::string_view word) { return list.index.contains(word); });
+        return std::all_of(words.begin(), words.end(),
+                           [&](std::string_view word) { return list.index.contains(word); });
     };
     const auto& lists = Lists();
     const auto list = std::find_if(lists.begin(), lists.end(), holds_all);
@@ -133,7 +141,8 @@ std::vector<std::string> ReadMnemonic(std::string_view phrase) {
     }
     const auto expected = WithChecksum(std::span(bits).first(entropy_bytes));
     bool matches = true;
-    for (std::size_t at = entropy_bytes * 8; at < total_bits; ++at) matches &= Bit(bits, at) == Bit(expected, at);
+    for (std::size_t at = entropy_bytes * 8; at < total_bits; ++at)
+        matches &= Bit(bits, at) == Bit(expected, at);
     OPENSSL_cleanse(bits.data(), bits.size());
     if (!matches) throw MnemonicError("the mnemonic's checksum does not match its words");
     return {words.begin(), words.end()};
@@ -144,10 +153,9 @@ Seed MnemonicToSeed(std::string_view phrase, std::string_view passphrase) {
     for (const auto& word : ReadMnemonic(phrase)) joined += (joined.empty() ? "" : " ") + word;
     std::string salt = "mnemonic" + std::string(passphrase);
     Seed seed{};
-    const int done = PKCS5_PBKDF2_HMAC(joined.data(), static_cast<int>(joined.size()),
-                                       reinterpret_cast<const unsigned char*>(salt.data()),
-                                       static_cast<int>(salt.size()), kSeedRounds, EVP_sha512(),
-                                       static_cast<int>(seed.size()), seed.data());
+    const int done = PKCS5_PBKDF2_HMAC(
+        joined.data(), static_cast<int>(joined.size()), reinterpret_cast<const unsigned char*>(salt.data()),
+        static_cast<int>(salt.size()), kSeedRounds, EVP_sha512(), static_cast<int>(seed.size()), seed.data());
     OPENSSL_cleanse(joined.data(), joined.size());
     OPENSSL_cleanse(salt.data(), salt.size());
     if (done != 1) throw std::runtime_error("the seed of a mnemonic could not be derived");

@@ -55,7 +55,8 @@ TEST(HttpClient, GetsPostsAndReportsFailures) {
 TEST(HttpClient, SendsRawBodiesAndOrderedHeadersWithEachMethod) {
     httplib::Server server;
     const auto echo = [](const httplib::Request& request, httplib::Response& reply) {
-        std::string seen = request.method + "|" + request.body + "|" + request.get_header_value("Content-Type");
+        std::string seen =
+            request.method + "|" + request.body + "|" + request.get_header_value("Content-Type");
         for (const char* name : {"X-First", "X-Second"}) seen += "|" + request.get_header_value(name);
         reply.set_header("ETag", "\"tag\"");
         reply.set_header("X-Twice", "first");
@@ -69,22 +70,26 @@ TEST(HttpClient, SendsRawBodiesAndOrderedHeadersWithEachMethod) {
     const HttpClient http;
     const auto body = std::make_shared<const std::string>(std::string("{\"a\":\0}", 7));
 
-    HttpResponse put = Finish(http.Send({.method = HttpMethod::kPut,
-                                         .url = site.Url("/echo"),
-                                         .headers = {{"X-First", "1"}, {"Content-Type", "image/png"}, {"X-Second", "2"}},
-                                         .body = body}));
+    HttpResponse put =
+        Finish(http.Send({.method = HttpMethod::kPut,
+                          .url = site.Url("/echo"),
+                          .headers = {{"X-First", "1"}, {"Content-Type", "image/png"}, {"X-Second", "2"}},
+                          .body = body}));
     EXPECT_EQ(put.body, "PUT|" + *body + "|image/png|1|2");
     EXPECT_EQ(put.Header("etag"), "\"tag\"");
     EXPECT_EQ(put.Header("X-Twice"), "first");
 
     EXPECT_EQ(Finish(http.Send({.method = HttpMethod::kPost, .url = site.Url("/echo"), .body = body})).body,
-              "POST|" + *body + "|||") << "no Content-Type unless one is set";
+              "POST|" + *body + "|||")
+        << "no Content-Type unless one is set";
     EXPECT_EQ(Finish(http.Send({.method = HttpMethod::kDelete, .url = site.Url("/echo"), .body = body})).body,
-              "DELETE||||") << "a DELETE carries no body";
+              "DELETE||||")
+        << "a DELETE carries no body";
 
-    const HttpResponse refused = Finish(http.Send({.method = HttpMethod::kPost,
-                                                   .url = site.Url("/echo"),
-                                                   .headers = {{"Bad Name", "x"}, {"X-First", "a\r\nX-Second: b"}}}));
+    const HttpResponse refused =
+        Finish(http.Send({.method = HttpMethod::kPost,
+                          .url = site.Url("/echo"),
+                          .headers = {{"Bad Name", "x"}, {"X-First", "a\r\nX-Second: b"}}}));
     EXPECT_EQ(refused.body, "POST||||");
     ASSERT_EQ(refused.refused_headers.size(), 2u);
     EXPECT_EQ(refused.refused_headers[0].first, "Bad Name");
@@ -93,10 +98,13 @@ TEST(HttpClient, SendsRawBodiesAndOrderedHeadersWithEachMethod) {
 
 TEST(HttpClient, ReportsUploadProgressAndKeepsADeadline) {
     httplib::Server server;
-    server.Put("/take", [](const auto& request, auto& reply) { reply.set_content(std::to_string(request.body.size()), "text/plain"); });
+    server.Put("/take", [](const auto& request, auto& reply) {
+        reply.set_content(std::to_string(request.body.size()), "text/plain");
+    });
     const Serving site(server);
     const auto body = std::make_shared<const std::string>(std::size_t{8} << 20, 'x');
-    HttpRequest request = HttpClient().Send({.method = HttpMethod::kPut, .url = site.Url("/take"), .body = body});
+    HttpRequest request =
+        HttpClient().Send({.method = HttpMethod::kPut, .url = site.Url("/take"), .body = body});
     EXPECT_EQ(request.upload_progress(), 0.0f);
     std::vector<float> seen;
     test::WaitFor([&] {
@@ -116,7 +124,8 @@ TEST(HttpClient, ReportsUploadProgressAndKeepsADeadline) {
         trickling.Push(std::move(stream));
     });
     // Bytes keep coming, so only the deadline ends it.
-    HttpRequest slow = HttpClient(60s).Send({.url = "http://127.0.0.1:" + std::to_string(listener.port()), .deadline = 100ms});
+    HttpRequest slow = HttpClient(60s).Send(
+        {.url = "http://127.0.0.1:" + std::to_string(listener.port()), .deadline = 100ms});
     test::WaitFor([&] {
         if (auto stream = trickling.Pop()) {
             (*stream)->Send("c");

@@ -48,7 +48,10 @@ TEST(ByteBuf, GetsAndSetsTestTheCapacityNotTheWriterIndex) {
 TEST(ByteBuf, SetBytesWritesNothingForARangeOutsideEitherSide) {
     ByteBuf buf(4);
     const Bytes source{9, 8, 7};
-    buf.SetBytes(2, source, 0, 3).SetBytes(-1, source, 0, 1).SetBytes(0, source, 2, 2).SetBytes(0, source, -1, 1);
+    buf.SetBytes(2, source, 0, 3)
+        .SetBytes(-1, source, 0, 1)
+        .SetBytes(0, source, 2, 2)
+        .SetBytes(0, source, -1, 1);
     EXPECT_EQ(buf.GetRaw(), (Bytes{0, 0, 0, 0}));
     buf.SetBytes(1, source, 1, 2);
     EXPECT_EQ(buf.GetRaw(), (Bytes{0, 8, 7, 0}));
@@ -64,7 +67,9 @@ TEST(ByteBuf, TextIsALengthThenUtf8) {
         {false, "", {0, 0}},
         {false, "\xC3\xA9", {0, 2, 0xc3, 0xa9}},
         {true, "\xC3\xA9", {2, 0, 0xc3, 0xa9}},
-        {false, "a\xFF", {0, 4, 'a', 0xef, 0xbf, 0xbd}},  // A broken byte travels as the replacement character.
+        {false,
+         "a\xFF",
+         {0, 4, 'a', 0xef, 0xbf, 0xbd}},  // A broken byte travels as the replacement character.
     };
     for (const auto& [little_endian, text, bytes] : cases) {
         ByteBuf buf;

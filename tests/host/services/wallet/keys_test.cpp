@@ -25,12 +25,14 @@ TEST(Mnemonic, MatchesThePublishedVectors) {
     std::string phrase;
     for (const auto& word : words) phrase += (phrase.empty() ? "" : " ") + word;
     EXPECT_EQ(phrase, kAbandonAbout);
-    EXPECT_EQ(ToHex(MnemonicToSeed(kAbandonAbout, "TREZOR")),
-              "c55257c360c07c72029aebc1b53c05ed0362ada38ead3e3e9efa3708e53495531f09a6987599d18264c1e1c92f2cf141630c"
-              "7a3c4ab7c81b2f001698e7463b04");
-    EXPECT_EQ(ToHex(MnemonicToSeed(kAbandonAbout)),
-              "5eb00bbddcf069084889a8ab9155568165f5c453ccb85e70811aaed6f6da5fc19a5ac40b389cd370d086206dec8aa6c43dae"
-              "a6690f20ad3d8d48b2d2ce9e38e4");
+    EXPECT_EQ(
+        ToHex(MnemonicToSeed(kAbandonAbout, "TREZOR")),
+        "c55257c360c07c72029aebc1b53c05ed0362ada38ead3e3e9efa3708e53495531f09a6987599d18264c1e1c92f2cf141630c"
+        "7a3c4ab7c81b2f001698e7463b04");
+    EXPECT_EQ(
+        ToHex(MnemonicToSeed(kAbandonAbout)),
+        "5eb00bbddcf069084889a8ab9155568165f5c453ccb85e70811aaed6f6da5fc19a5ac40b389cd370d086206dec8aa6c43dae"
+        "a6690f20ad3d8d48b2d2ce9e38e4");
     const std::vector<std::uint8_t> ones(32, 0xff);
     const auto longest = MnemonicFromEntropy(ones);
     ASSERT_EQ(longest.size(), 24u);
@@ -47,13 +49,21 @@ TEST(Mnemonic, NewPhrasesAreTwelveCheckedEnglishWords) {
 }
 
 TEST(Mnemonic, RefusesMalformedPhrases) {
-    const std::string_view bad[] = {
-        "",
-        "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon",  // checksum
-        "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about",  // eleven words
-        "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon glimmock",
-        "Abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about",
-    };
+    const std::
+        string_view
+            bad
+                [] =
+                    {
+                        "",
+                        "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+                        "abandon abandon",  // checksum
+                        "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+                        "about",  // eleven words
+                        "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+                        "abandon glimmock",
+                        "Abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+                        "abandon about",
+                    };
     for (const auto phrase : bad) EXPECT_THROW(MnemonicToSeed(phrase), MnemonicError) << phrase;
     EXPECT_THROW(MnemonicFromEntropy(std::vector<std::uint8_t>(15, 0)), MnemonicError);
 }
@@ -77,19 +87,23 @@ TEST(Keccak, UsesTheOriginalPadding) {
 }
 
 TEST(Keys, AddressAndPersonalSignatureMatchThePublishedExample) {
-    const auto key = PrivateKey::FromHex("0x4c0883a69102937d6231471b5dbb6204fe5129617082792ae468d01a3f362318");
+    const auto key =
+        PrivateKey::FromHex("0x4c0883a69102937d6231471b5dbb6204fe5129617082792ae468d01a3f362318");
     EXPECT_EQ(AddressOf(key), "0x2c7536e3605d9c16a7a3d7b1898e529396a65c23");
     EXPECT_EQ(ToHex(PersonalMessageHash("Some data")),
               "1da44b586eb0729ff70a73c326926f6ed5a25f5b056e7f47fbc6e58d86871655");
     const std::string signature = SignPersonalMessage(key, "Some data");
     EXPECT_EQ(signature,
-              "0xb91467e570a6466aa9e9876cbcd013baba02900b8979d43fe208a4a4f339f5fd6007e74cd82e037b800186422fc2da167c74"
+              "0xb91467e570a6466aa9e9876cbcd013baba02900b8979d43fe208a4a4f339f5fd6007e74cd82e037b800186422fc2"
+              "da167c74"
               "7ef045e5d18a5f5d4300f8e1a0291c");
 }
 
 TEST(Keys, SignaturesKeepSInTheLowerHalf) {
-    constexpr std::string_view kHalfOrder = "7fffffffffffffffffffffffffffffff5d576e7357a4501ddfe92f46681b20a0";
-    const auto key = PrivateKey::FromHex("0x4c0883a69102937d6231471b5dbb6204fe5129617082792ae468d01a3f362318");
+    constexpr std::string_view kHalfOrder =
+        "7fffffffffffffffffffffffffffffff5d576e7357a4501ddfe92f46681b20a0";
+    const auto key =
+        PrivateKey::FromHex("0x4c0883a69102937d6231471b5dbb6204fe5129617082792ae468d01a3f362318");
     for (int i = 0; i < 64; ++i) {
         const std::string signature = SignPersonalMessage(key, "message " + std::to_string(i));
         ASSERT_EQ(signature.size(), 2u + 130u);

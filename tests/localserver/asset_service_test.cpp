@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/io/digest.h"
+#include "localserver/server.h"
+#include "tests/support/temp_folder.h"
+
+namespace localserver {
+namespace {
+
+using Json = nlohmann::json;
+
+class AssetServiceTest : public testing::Test {
+protected:
+    AssetServiceTest() : server_(Settings{.data_dir = folder_.path()}) { client_.set_read_timeout(10, 0); }
+
+    /// The path part of an address that the server handed out.
+    std::string PathOf(const std::string& url) const { return "/" + url.substr(server_.url().size()); }
+
+    Json PostJson(const std::string& path, const Json& body, const httplib::Headers& headers = kUser) {
+        const auto reply = client_.Post(path.c_str(), headers, body.dump(), "application/json");
+        EXPECT_TRUE(reply) << path;
+        return reply ? Json::parse(reply->body, nullptr, false) : Json();
+    }
+
+    static inline const httplib::Headers kUser = {{"userid", "ann"}, {"pid", "7"}};
+
+    test::TempFolder folder_;
+    Server server_;
+    httplib::Client client_{server_.url().substr(0, server_.url().size() - 1)};
+};
+
+TEST_F(AssetServiceTest, ServesResourceFilesWithTheirLength) {
+    const std::string bytes(300'000, '\x07');
+    folder_.Write("assets/android/pack.bundle", bytes);
+    const auto reply = client_.Get("/assets/android/pack.bundle");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->get_header_value("Content-Length"), "300000");
+    EXPECT_EQ(reply->body, bytes);
+    for (const char* path : {"/assets/android/missing", "/assets/android/..", "/assets/android/%2e%2e"})
+        EXPECT_EQ(client_.Get(path)->status, 404) << path;
+}
+
+TEST_F(AssetServiceTest, TakesAnUploadThroughCreatePutAndDone) {
+    const std::string bytes(5 << 20, 'p');  // Far beyond what a form may carry.
+    const std::string md5 = engine::io::Md5Hex(bytes);
+    // Names that are no file names: the bytes are kept under their digest.
+    for (const std::string name : {".png", "android/x y&z"}) {
+        const Json created = PostJson("/avatar/resource/v1/matter/create", {{"sid", "1"},
+                                                                            {"name", name},
+                                                                            {"md5", md5},
+                                                                            {"size", bytes.size()},
+                                                                            {"type", "image/png"},
+                                                                            {"audit_status", "2"}});
+        ASSERT_EQ(created["code"], 200) << created;
+        const Json& data = created["data"];
+        EXPECT_EQ(data["headers"]["Content-Type"], Json::array({"image/png"}));
+        const std::string link = data["up_link"];
+        ASSERT_FALSE(link.empty());
+
+        if (name == ".png") {
+            const Json early = PostJson("/avatar/resource/v1/matter/done?name=.png", Json());
+            EXPECT_NE(early["code"], 200) << "nothing has arrived yet";
+        }
+
+        EXPECT_EQ(client_.Put(PathOf(link).c_str(), "wrong bytes", "image/png")->status, 400);
+        const auto put = client_.Put(PathOf(link).c_str(), bytes, "image/png");
+        ASSERT_EQ(put->status, 200);
+        EXPECT_EQ(put->get_header_value("ETag"), "\"" + md5 + "\"");
+
+        const Json done = PostJson(
+            "/avatar/resource/v1/matter/done?name=" + httplib::detail::encode_query_param(name), Json());
+        ASSERT_EQ(done["code"], 200) << done;
+        EXPECT_EQ(done["data"]["name"], name);
+        EXPECT_EQ(done["data"]["md5"], md5);
+        EXPECT_EQ(done["data"]["size"], bytes.size());
+        EXPECT_EQ(client_.Get(PathOf(done["data"]["url"]).c_str())->body, bytes);
+
+        const Json other =
+            PostJson("/avatar/resource/v1/matter/done?name=" + httplib::detail::encode_query_param(name),
+                     Json(), {{"userid", "bob"}, {"pid", "7"}});
+        EXPECT_NE(other["code"], 200) << "another user's upload";
+    }
+    EXPECT_EQ(PostJson("/avatar/resource/v1/matter/delete/",
+                       {{"sid", "1"}, {"pid", "7"}, {"name", ".png"}, {"md5", md5}})["code"],
+              200);
+    EXPECT_NE(PostJson("/avatar/resource/v1/matter/done?name=.png", Json())["code"], 200);
+}
+
+TEST_F(AssetServiceTest, RefusesMalformedCreatesAndLargeFormBodies) {
+    const Json bad[] = {
+        {{"name", "a"}, {"md5", "xyz"}, {"size", 1}},
+        {{"name", ""}, {"md5", std::string(32, 'a')}, {"size", 1}},
+        {{"name", "a"}, {"md5", std::string(32, 'a')}, {"size", -1}},
+        {{"name", 5}, {"md5", std::string(32, 'a')}, {"size", 1}},
+    };
+    for (const Json& body : bad) {
+        const auto reply =
+            client_.Post("/avatar/resource/v1/matter/create/", kUser, body.dump(), "application/json");
+        EXPECT_EQ(reply->status, 400) << body;
+    }
+    const auto form =
+        client_.Post("/account/login", std::string(100'000, 'a'), "application/x-www-form-urlencoded");
+    EXPECT_EQ(form->status, 413);
+}
+
+TEST_F(AssetServiceTest, StoresObjectsOnlyUnderAValidSignature) {
+    const std::string bytes = "object bytes";
+    const std::string md5 = engine::io::Md5Hex(bytes);
+    const std::string date = "Tue, 29 Dec 2026 00:00:00 GMT";
+    const auto put = [&](const std::string& id, const std::string& secret, const std::string& resource,
+                         const std::string& signed_resource = "") {
+        const std::string signature = engine::io::SignObjectRequest(
+            secret, "PUT", md5, date, signed_resource.empty() ? resource : signed_resource);
+        const httplib::Headers headers = {
+            {"Date", date}, {"Content-MD5", md5}, {"Authorization", "Signature " + id + ":" + signature}};
+        return client_.Put(("/store" + resource).c_str(), headers, bytes, "application/octet-stream");
+    };
+    const auto stored = put("glimmock-local", "glimmock-local-secret", "/bucket/android/a b.png");
+    ASSERT_EQ(stored->status, 200);
+    EXPECT_EQ(stored->get_header_value("ETag"), "\"" + md5 + "\"");
+    EXPECT_EQ(put("glimmock-local", "guessed", "/bucket/android/a b.png")->status, 403);
+    EXPECT_EQ(put("someone", "glimmock-local-secret", "/bucket/android/a b.png")->status, 403);
+    EXPECT_EQ(put("glimmock-local", "glimmock-local-secret", "/bucket/elsewhere", "/bucket/android/a b.png")
+                  ->status,
+              403)
+        << "a signature holds for its own object only";
+}
+
+}  // namespace
+}  // namespace localserver
