@@ -6,7 +6,7 @@
 
 #include "engine/core/utf8.h"
 
-namespace host::net {
+namespace Tavrin::Transport {
 namespace {
 
 /// Malformed sequences become the replacement character, so a peer never receives broken text.
@@ -212,4 +212,4 @@ std::uint32_t ByteBuf::Load(int index, int size, bool little_endian) const {
     return value;
 }
 
-}  // namespace host::net
+}  // namespace Tavrin::Transport

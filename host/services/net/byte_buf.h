@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace host::net {
+namespace Tavrin::Transport {
 
 /// A read or write that the buffer refuses: the caller sees it, the buffer is left as it was.
 class ByteBufError : public std::out_of_range {
@@ -128,4 +128,4 @@ private:
     int mark_writer_ = 0;
 };
 
-}  // namespace host::net
+}  // namespace Tavrin::Transport

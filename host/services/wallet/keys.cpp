@@ -7,7 +7,7 @@
 #include <secp256k1.h>
 #include <secp256k1_recovery.h>
 
-namespace host::wallet {
+namespace Tavrin::Wallet {
 namespace {
 
 constexpr std::string_view kMasterHmacKey = "Bitcoin seed";  // The standard's own constant.
@@ -135,4 +135,4 @@ std::string ToHex(std::span<const std::uint8_t> bytes) {
     return hex;
 }
 
-}  // namespace host::wallet
+}  // namespace Tavrin::Wallet

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace host::wallet {
+namespace Tavrin::Wallet {
 
 /// A key outside the curve's range, or text that is not a key.
 class KeyError : public std::invalid_argument {
@@ -60,4 +60,4 @@ std::string SignPersonalMessage(const PrivateKey& key, std::string_view message)
 
 std::string ToHex(std::span<const std::uint8_t> bytes);
 
-}  // namespace host::wallet
+}  // namespace Tavrin::Wallet

@@ -10,7 +10,7 @@
 
 #include "host/services/wallet/word_lists.h"
 
-namespace host::wallet {
+namespace Tavrin::Wallet {
 namespace {
 
 constexpr std::size_t kWordsPerList = 2048;
@@ -162,4 +162,4 @@ Seed MnemonicToSeed(std::string_view phrase, std::string_view passphrase) {
     return seed;
 }
 
-}  // namespace host::wallet
+}  // namespace Tavrin::Wallet

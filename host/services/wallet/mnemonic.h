@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace host::wallet {
+namespace Tavrin::Wallet {
 
 /// A phrase that is not a mnemonic: unknown words, a wrong count or a checksum that does not match.
 class MnemonicError : public std::invalid_argument {
@@ -31,4 +31,4 @@ std::vector<std::string> ReadMnemonic(std::string_view phrase);
 /// The seed of a checked phrase: PBKDF2-HMAC-SHA512 over 2048 rounds, salted with "mnemonic" + passphrase.
 Seed MnemonicToSeed(std::string_view phrase, std::string_view passphrase = "");
 
-}  // namespace host::wallet
+}  // namespace Tavrin::Wallet

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-namespace host::wallet {
+namespace Tavrin::Wallet {
 
 /// One of the standard lists of 2048 mnemonic words, as the system ships it: one word a line.
 struct WordListText {
@@ -13,4 +13,4 @@ struct WordListText {
 
 const std::vector<WordListText>& WordListTexts();
 
-}  // namespace host::wallet
+}  // namespace Tavrin::Wallet

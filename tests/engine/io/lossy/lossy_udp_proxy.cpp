@@ -17,8 +17,10 @@ using boost::system::error_code;
 
 class LossyUdpProxy::Relay {
 public:
-    Relay(std::uint16_t server_port, LossyLink link)
-        : server_(asio::ip::address_v4::loopback(), server_port), link_(std::move(link)) {
+    Relay(std::uint16_t server_port, LossyLink link, ProxyPlacement placement)
+        : server_(asio::ip::make_address(placement.server_address), server_port),
+          link_(std::move(link)),
+          front_(context_, asio::ip::make_address(placement.front_address), placement.reuse_front) {
         Listen(front_, [this](const udp::endpoint& client, std::string bytes) {
             Forward(BackOf(client), server_, std::move(bytes));
         });
@@ -34,7 +36,12 @@ public:
 
 private:
     struct Port {
-        explicit Port(asio::io_context& context) : socket(context, {asio::ip::address_v4::loopback(), 0}) {}
+        explicit Port(asio::io_context& context, asio::ip::address address = asio::ip::address_v4::loopback(),
+                      bool reuse = false)
+            : socket(context, udp::v4()) {
+            socket.set_option(udp::socket::reuse_address(reuse));
+            socket.bind({address, 0});
+        }
 
         udp::socket socket;
         udp::endpoint sender;
@@ -76,13 +83,13 @@ private:
     asio::io_context context_;
     udp::endpoint server_;
     LossyLink link_;
-    Port front_{context_};
+    Port front_;
     std::map<udp::endpoint, Port> backs_;
     std::jthread thread_;
 };
 
-LossyUdpProxy::LossyUdpProxy(std::uint16_t server_port, LossyLink link)
-    : relay_(std::make_unique<Relay>(server_port, std::move(link))) {}
+LossyUdpProxy::LossyUdpProxy(std::uint16_t server_port, LossyLink link, ProxyPlacement placement)
+    : relay_(std::make_unique<Relay>(server_port, std::move(link), placement)) {}
 
 LossyUdpProxy::~LossyUdpProxy() = default;
 

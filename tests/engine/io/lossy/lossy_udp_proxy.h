@@ -7,10 +7,19 @@
 
 namespace test {
 
+/// Where the proxy and its server stand on the loopback network.
+struct ProxyPlacement {
+    const char* server_address = "127.0.0.1";
+    /// Where the clients send. A client that binds the server's port on all addresses needs the proxy on an
+    /// address of its own, and both of them with SO_REUSEADDR.
+    const char* front_address = "127.0.0.1";
+    bool reuse_front = false;
+};
+
 /// Stands between any number of UDP clients and one server on loopback, and mistreats datagrams both ways.
 class LossyUdpProxy {
 public:
-    explicit LossyUdpProxy(std::uint16_t server_port, LossyLink link = {});
+    explicit LossyUdpProxy(std::uint16_t server_port, LossyLink link = {}, ProxyPlacement placement = {});
     ~LossyUdpProxy();
 
     /// Where the clients should send.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace host::net {
+namespace Tavrin::Transport {
 namespace {
 
 using Bytes = ByteBuf::Bytes;
@@ -179,4 +179,4 @@ TEST(ByteBuf, PositionsMoveOnlyWhereTheOrderOfIndicesHolds) {
 }
 
 }  // namespace
-}  // namespace host::net
+}  // namespace Tavrin::Transport

@@ -6,7 +6,7 @@
 
 #include "host/services/wallet/mnemonic.h"
 
-namespace host::wallet {
+namespace Tavrin::Wallet {
 namespace {
 
 std::vector<std::uint8_t> FromHex(std::string_view hex) {
@@ -124,4 +124,4 @@ TEST(Keys, RefusesKeysOutsideTheCurve) {
 }
 
 }  // namespace
-}  // namespace host::wallet
+}  // namespace Tavrin::Wallet

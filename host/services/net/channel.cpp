@@ -1,0 +1,38 @@
+#include "host/services/net/channel.h"
+
+#include <algorithm>
+
+#include "host/services/net/main_thread.h"
+
+namespace Tavrin::Transport {
+
+void IChannel::AddOutput(std::shared_ptr<IChannelHandler> handler) { handlers_.push_back(std::move(handler)); }
+
+void IChannel::RemoveOutput(const std::shared_ptr<IChannelHandler>& handler) {
+    if (const auto found = std::find(handlers_.begin(), handlers_.end(), handler); found != handlers_.end())
+        handlers_.erase(found);
+}
+
+Task<Message> IChannel::WriteAndFlush(std::type_index, const Message&) {
+    return Task<Message>::FromException(NotImplemented());
+}
+
+void IChannel::Notify(std::function<void(IChannelHandler&, IChannel&)> event) {
+    OnMainThread([this, event = std::move(event)] {
+        // A copy: a handler may add or remove handlers, or close the channel, while it is called.
+        for (const auto& handler : std::vector(handlers_)) event(*handler, *this);
+    });
+}
+
+void IChannel::OnMainThread(std::function<void()> work) {
+    // A socket thread may report while the channel is being destroyed: then there is nobody to tell.
+    auto self = weak_from_this().lock();
+    if (!self) return;
+    ToMainThread([self = std::move(self), work = std::move(work)] { work(); });
+}
+
+std::exception_ptr NotImplemented() {
+    return std::make_exception_ptr(ChannelError("this channel cannot wait for a reply of a type"));
+}
+
+}  // namespace Tavrin::Transport

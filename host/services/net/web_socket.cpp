@@ -1,0 +1,270 @@
+#include "host/services/net/web_socket.h"
+
+#include <atomic>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <deque>
+#include <future>
+#include <mutex>
+
+#include "host/services/net/main_thread.h"
+#include "host/services/net/net_loop.h"
+
+namespace Tavrin::Transport::Web {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using asio::ip::tcp;
+using boost::system::error_code;
+
+namespace {
+
+constexpr std::size_t kLargestMessage = std::size_t{64} << 20;
+constexpr auto kCloseWait = std::chrono::seconds(5);
+constexpr std::string_view kScheme = "ws://";
+
+std::exception_ptr Failure(const std::string& text) { return std::make_exception_ptr(ChannelError(text)); }
+
+struct Address {
+    std::string host, port, target;
+};
+
+Address Parse(const std::string& url) {
+    if (!url.starts_with(kScheme)) throw ChannelError("a WebSocket address starts with ws://: " + url);
+    const std::string rest = url.substr(kScheme.size());
+    const std::size_t slash = std::min(rest.find('/'), rest.size());
+    std::string authority = rest.substr(0, slash);
+    Address address{authority, "80", slash < rest.size() ? rest.substr(slash) : "/"};
+    const std::size_t bracket = authority.rfind(']');
+    const std::size_t colon = authority.rfind(':');
+    if (colon != std::string::npos && (bracket == std::string::npos || colon > bracket)) {
+        address.host = authority.substr(0, colon);
+        address.port = authority.substr(colon + 1);
+    }
+    if (address.host.starts_with('[') && address.host.ends_with(']')) address.host = address.host.substr(1, address.host.size() - 2);
+    if (address.host.empty()) throw ChannelError("a WebSocket address names a host: " + url);
+    return address;
+}
+
+}  // namespace
+
+/// The connection. It connects on the caller's thread, then reads and writes on the net loop's; its events go
+/// to the channel for as long as the channel lives.
+class WebSocket::Client : public std::enable_shared_from_this<Client> {
+public:
+    explicit Client(WebSocket& owner) : owner_(&owner) {}
+
+    /// True when it opened.
+    bool Connect(const std::string& url) {
+        try {
+            const Address address = Parse(url);
+            tcp::resolver resolver(NetLoop().context());
+            asio::connect(stream_.next_layer(), resolver.resolve(address.host, address.port));
+            stream_.read_message_max(kLargestMessage);
+            stream_.binary(true);
+            stream_.handshake(address.host + ":" + address.port, address.target);
+        } catch (const std::exception& error) {
+            Event([why = Failure(std::string("cannot open the WebSocket: ") + error.what())](WebSocket& on) {
+                on.OnWebSocketCrashErrord(why);
+                on.OnWebSocketClosed();
+            });
+            return false;
+        }
+        open_ = true;
+        Event([](WebSocket& on) { on.OnConnectCompletion(); });
+        asio::post(NetLoop().context(), [self = shared_from_this()] { self->Read(); });
+        return true;
+    }
+
+    void Send(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::function<void(bool)> done) {
+        asio::post(NetLoop().context(), [self = shared_from_this(), bytes = std::move(bytes), done = std::move(done)] {
+            if (!self->open_) return done(false);
+            self->writing_.push_back({bytes, done});
+            if (self->writing_.size() == 1) self->WriteNext();
+        });
+    }
+
+    void Close() {
+        if (!open_) return;
+        auto closed = std::make_shared<std::promise<void>>();
+        asio::post(NetLoop().context(), [self = shared_from_this(), closed] {
+            if (!self->open_ || self->closing_) return closed->set_value();
+            self->closing_ = true;
+            self->stream_.async_close(websocket::close_code::normal, [self, closed](error_code) {
+                self->Finish(nullptr);
+                closed->set_value();
+            });
+        });
+        if (closed->get_future().wait_for(kCloseWait) != std::future_status::ready) {
+            // The peer does not answer the close: drop the connection instead.
+            std::promise<void> dropped;
+            asio::post(NetLoop().context(), [self = shared_from_this(), &dropped] {
+                error_code ignored;
+                beast::get_lowest_layer(self->stream_).close(ignored);
+                self->Finish(nullptr);
+                dropped.set_value();
+            });
+            dropped.get_future().wait();
+        }
+    }
+
+    bool connected() const { return open_; }
+
+    void Detach() {
+        const std::lock_guard lock(owner_mutex_);
+        owner_ = nullptr;
+    }
+
+private:
+    struct Outgoing {
+        std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+        std::function<void(bool)> done;
+    };
+
+    void Event(std::function<void(WebSocket&)> event) {
+        const std::lock_guard lock(owner_mutex_);
+        if (owner_) event(*owner_);
+    }
+
+    void Read() {
+        stream_.async_read(incoming_, [self = shared_from_this()](error_code error, std::size_t) {
+            if (error) {
+                const bool expected = self->closing_ || error == websocket::error::closed;
+                return self->Finish(expected ? nullptr : Failure("the WebSocket failed: " + error.message()));
+            }
+            const auto data = self->incoming_.cdata();
+            std::vector<std::uint8_t> bytes(static_cast<const std::uint8_t*>(data.data()),
+                                            static_cast<const std::uint8_t*>(data.data()) + data.size());
+            self->incoming_.consume(self->incoming_.size());
+            self->Event([&bytes](WebSocket& on) { on.OnWebSocketRecvied(std::move(bytes)); });
+            self->Read();
+        });
+    }
+
+    void WriteNext() {
+        stream_.async_write(asio::buffer(*writing_.front().bytes), [self = shared_from_this()](error_code error, std::size_t) {
+            const auto done = std::move(self->writing_.front().done);
+            self->writing_.pop_front();
+            done(!error);
+            if (error) return self->Finish(Failure("cannot send on the WebSocket: " + error.message()));
+            if (!self->writing_.empty()) self->WriteNext();
+        });
+    }
+
+    /// The connection's end, reported once: sends still waiting fail.
+    void Finish(std::exception_ptr why) {
+        if (!open_.exchange(false)) return;
+        for (auto& outgoing : std::exchange(writing_, {})) outgoing.done(false);
+        Event([why](WebSocket& on) {
+            if (why) on.OnWebSocketCrashErrord(why);
+            on.OnWebSocketClosed();
+        });
+    }
+
+    std::mutex owner_mutex_;
+    WebSocket* owner_;
+    websocket::stream<tcp::socket> stream_{NetLoop().context()};
+    beast::flat_buffer incoming_;
+    std::deque<Outgoing> writing_;
+    std::atomic<bool> open_ = false;
+    std::atomic<bool> closing_ = false;
+};
+
+WebSocket::WebSocket(std::string url, std::unique_ptr<INetworkSerialized> codec)
+    : url(std::move(url)), serialized(std::move(codec)) {}
+
+WebSocket::~WebSocket() {
+    if (_websocket) {
+        _websocket->Detach();
+        _websocket->Close();
+    }
+}
+
+bool WebSocket::IsConnected() const { return _websocket && _websocket->connected(); }
+
+Task<> WebSocket::Connect() {
+    taskCompletionSource = std::make_shared<TaskCompletionSource>();
+    if (_websocket) {
+        _websocket->Detach();
+        _websocket->Close();
+    }
+    _websocket = std::make_shared<Client>(*this);
+    if (_websocket->Connect(url)) Notify([](IChannelHandler& handler, IChannel& on) { handler.HandleActived(on); });
+    return Task<>::FromResult(true);
+}
+
+Task<> WebSocket::WriteAndFlush(const Message& message) {
+    if (!_websocket) return Task<>::FromException(Failure("the WebSocket was never connected"));
+    ByteBuf encoded = serialized->Serialized(message);
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(encoded.GetRaw()));
+    Task<> sent;
+    _websocket->Send(std::move(bytes), [sent](bool ok) mutable {
+        ToMainThread([sent, ok]() mutable {
+            if (ok) {
+                sent.TrySetResult(true);
+            } else {
+                sent.TrySetException(Failure("the WebSocket could not send the message"));
+            }
+        });
+    });
+    return sent;
+}
+
+Task<Message> WebSocket::WriteAndFlush(std::type_index reply, const Message& message) {
+    Task<Message> answer;
+    waitingList[reply].push_back(answer);
+    WriteAndFlush(message).ContinueWith([this, answer](const Task<>& sent) mutable {
+        if (!sent.IsFaulted()) return;
+        // The request never left, so no reply will come for it.
+        answer.TrySetException(sent.Exception());
+    });
+    return answer;
+}
+
+Task<> WebSocket::Close() {
+    if (_websocket) _websocket->Close();
+    return Task<>::FromResult(true);
+}
+
+void WebSocket::OnConnectCompletion() {
+    OnMainThread([this] {
+        if (taskCompletionSource) taskCompletionSource->TryCompletion();
+        taskCompletionSource.reset();
+    });
+}
+
+void WebSocket::OnWebSocketCrashErrord(std::exception_ptr error) {
+    OnMainThread([this, error] { FailWaiting(error); });
+    Notify([error](IChannelHandler& handler, IChannel& on) { handler.HandleException(on, error); });
+}
+
+void WebSocket::OnWebSocketRecvied(std::vector<std::uint8_t> bytes) {
+    OnMainThread([this, bytes = std::move(bytes)]() mutable {
+        ByteBuf buf(std::move(bytes));
+        const Message decoded = serialized->Deserialized(buf);
+        if (const auto waiting = waitingList.find(std::type_index(decoded.type())); waiting != waitingList.end()) {
+            const auto answers = std::move(waiting->second);
+            waitingList.erase(waiting);
+            for (auto answer : answers) answer.TrySetResult(decoded);
+            return;
+        }
+        for (const auto& handler : handlers()) handler->HandleReceive(*this, decoded);
+    });
+}
+
+void WebSocket::OnWebSocketClosed() {
+    OnMainThread([this] { FailWaiting(Failure("the WebSocket closed before the reply came")); });
+    Notify([](IChannelHandler& handler, IChannel& on) { handler.HandleInactived(on); });
+}
+
+void WebSocket::FailWaiting(std::exception_ptr why) {
+    for (auto& [type, answers] : std::exchange(waitingList, {}))
+        for (auto& answer : answers) answer.TrySetException(why);
+}
+
+}  // namespace Tavrin::Transport::Web

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "host/services/net/channel.h"
+
+namespace Tavrin::Transport::Web {
+
+/// A channel over one WebSocket connection ("ws://host:port/path"): one binary message per message. It alone
+/// pairs a request with the next received message of a given type, without any field in the messages.
+class WebSocket : public IChannel {
+public:
+    WebSocket(std::string url, std::unique_ptr<INetworkSerialized> codec);
+    ~WebSocket() override;
+
+    bool IsConnected() const override;
+    /// Blocks until the attempt has ended; its outcome reaches the handlers, activation only when it opened.
+    Task<> Connect() override;
+    using IChannel::WriteAndFlush;
+    /// Sends the encoded buffer's whole storage; fails when the send does.
+    Task<> WriteAndFlush(const Message& message) override;
+    /// Blocks until the close has ended.
+    Task<> Close() override;
+
+protected:
+    Task<Message> WriteAndFlush(std::type_index reply, const Message& message) override;
+
+private:
+    class Client;
+
+    void OnConnectCompletion();
+    void OnWebSocketCrashErrord(std::exception_ptr error);
+    void OnWebSocketRecvied(std::vector<std::uint8_t> bytes);
+    void OnWebSocketClosed();
+    /// Typed requests cannot be answered once the connection is gone.
+    void FailWaiting(std::exception_ptr why);
+
+    std::shared_ptr<Client> _websocket;
+    std::string url;
+    std::shared_ptr<INetworkSerialized> serialized;
+    std::shared_ptr<TaskCompletionSource> taskCompletionSource;
+    std::map<std::type_index, std::vector<Task<Message>>> waitingList;
+};
+
+}  // namespace Tavrin::Transport::Web

@@ -1,0 +1,321 @@
+#include <gmock/gmock.h>
+
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+#include <random>
+
+#include "host/services/net/kcp_channel.h"
+#include "host/services/net/net_manager.h"
+#include "host/services/net/tcp_channel.h"
+#include "host/services/net/web_socket.h"
+#include "tests/engine/io/lossy/lossy_udp_proxy.h"
+#include "tests/host/services/net/channel_fixture.h"
+
+namespace Tavrin::Transport::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+std::vector<std::string> Texts(int count) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) texts.push_back(std::string(static_cast<std::size_t>(1 + i * 37 % 2500), static_cast<char>('a' + i % 26)) + std::to_string(i));
+    return texts;
+}
+
+std::string FailureOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+/// Echoes what it receives in pieces of random size, so that messages arrive split and run together.
+class SplittingEchoPeer {
+public:
+    SplittingEchoPeer() {
+        acceptor_.listen();
+        thread_ = std::jthread([this] {
+            boost::system::error_code error;
+            asio::ip::tcp::socket socket(context_);
+            acceptor_.accept(socket, error);
+            if (error) return;
+            if (flood) {
+                // A length far past the buffer, then bytes without end.
+                const std::string header("\x7f\0\0\0", 4);
+                asio::write(socket, asio::buffer(header), error);
+                const std::string chunk(1 << 20, 'f');
+                for (int i = 0; i < 12 && !error; ++i) asio::write(socket, asio::buffer(chunk), error);
+                socket.close(error);
+                return;
+            }
+            std::mt19937 random(3);
+            std::vector<char> buffer(65536);
+            while (true) {
+                const std::size_t got = socket.read_some(asio::buffer(buffer), error);
+                if (error) return;
+                for (std::size_t at = 0; at < got;) {
+                    const std::size_t piece = std::min<std::size_t>(got - at, std::uniform_int_distribution<std::size_t>(1, 700)(random));
+                    asio::write(socket, asio::buffer(buffer.data() + at, piece), error);
+                    at += piece;
+                }
+            }
+        });
+    }
+    ~SplittingEchoPeer() {
+        boost::system::error_code ignored;
+        acceptor_.close(ignored);
+    }
+
+    std::uint16_t port() const { return acceptor_.local_endpoint().port(); }
+    bool flood = false;
+
+private:
+    asio::io_context context_;
+    asio::ip::tcp::acceptor acceptor_{context_, {asio::ip::make_address("127.0.0.1"), 0}};
+    std::jthread thread_;
+};
+
+class TcpChannelTest : public ChannelTest {};
+
+TEST_F(TcpChannelTest, MessagesArriveWholeAndInOrderAndSendsFinishInOrder) {
+    SplittingEchoPeer peer;
+    auto channel = std::make_shared<TCPChannel>("127.0.0.1", peer.port(), std::make_unique<TextCodec>());
+    auto recorder = std::make_shared<Recorder>();
+    const Task<> connected = channel->Connect();
+    channel->AddOutput(recorder);  // Right after Connect: it still hears the activation.
+    ASSERT_TRUE(PumpUntil([&] { return connected.IsCompleted(); }));
+    ASSERT_FALSE(connected.IsFaulted()) << FailureOf(connected.Exception());
+    EXPECT_TRUE(channel->IsConnected());
+
+    const auto texts = Texts(200);
+    std::vector<Task<>> sends;
+    std::vector<int> finished;
+    for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
+        sends.push_back(channel->WriteAndFlush(texts[static_cast<std::size_t>(i)]));
+        sends.back().ContinueWith([&finished, i](const Task<>&) { finished.push_back(i); });
+    }
+    ASSERT_TRUE(PumpUntil([&] { return recorder->messages().size() >= texts.size(); }));
+    EXPECT_EQ(recorder->messages(), texts);
+    EXPECT_EQ(recorder->heard.front(), "on");
+    ASSERT_EQ(finished.size(), texts.size());
+    EXPECT_TRUE(std::is_sorted(finished.begin(), finished.end()));
+
+    const Task<> closed = channel->Close();
+    ASSERT_TRUE(PumpUntil([&] { return closed.IsCompleted(); }));
+    Pump();
+    EXPECT_EQ(recorder->heard.back(), "off");
+    EXPECT_EQ(recorder->disposed, 1);
+    EXPECT_TRUE(channel->handlers().empty());
+    EXPECT_TRUE(channel->WriteAndFlush(std::string("late")).IsFaulted());
+    EXPECT_TRUE(channel->Connect().IsFaulted()) << "a closed channel stays closed";
+}
+
+TEST_F(TcpChannelTest, AFailedConnectFailsItsTaskAndIsReported) {
+    asio::io_context context;
+    asio::ip::tcp::acceptor unused(context, {asio::ip::make_address("127.0.0.1"), 0});
+    const auto port = unused.local_endpoint().port();
+    unused.close();  // Nobody listens there now.
+
+    auto channel = std::make_shared<TCPChannel>("127.0.0.1", port, std::make_unique<TextCodec>());
+    auto recorder = std::make_shared<Recorder>();
+    channel->AddOutput(recorder);
+    const Task<> connected = channel->Connect();
+    ASSERT_TRUE(PumpUntil([&] { return connected.IsCompleted(); }));
+    EXPECT_TRUE(connected.IsFaulted());
+    Pump();
+    ASSERT_EQ(recorder->heard.size(), 1u);
+    EXPECT_THAT(recorder->heard[0], HasSubstr("cannot connect"));
+    EXPECT_FALSE(channel->IsConnected());
+
+    auto named = std::make_shared<TCPChannel>("localhost", port, std::make_unique<TextCodec>());
+    EXPECT_TRUE(named->Connect().IsFaulted()) << "only numeric addresses";
+}
+
+TEST_F(TcpChannelTest, AFloodPastTheReceiveBufferIsReportedAndEndsTheChannel) {
+    SplittingEchoPeer peer;
+    peer.flood = true;
+    auto channel = std::make_shared<TCPChannel>("127.0.0.1", peer.port(), std::make_unique<TextCodec>());
+    auto recorder = std::make_shared<Recorder>();
+    channel->AddOutput(recorder);
+    channel->Connect();
+    ASSERT_TRUE(PumpUntil([&] { return recorder->disposed == 1; }));
+    EXPECT_THAT(recorder->heard, ElementsAre("on", HasSubstr("receive buffer"), "off"));
+    EXPECT_FALSE(channel->IsConnected());
+}
+
+TEST_F(ChannelTest, OnlyTheWebSocketPairsRepliesByType) {
+    const std::shared_ptr<IChannel> channels[] = {
+        std::make_shared<TCPChannel>("127.0.0.1", 1, std::make_unique<TextCodec>()),
+        std::make_shared<KCPChannel>(1, "127.0.0.1", 1, std::make_unique<TextCodec>()),
+    };
+    for (const auto& channel : channels) {
+        const Task<int> reply = channel->WriteAndFlush<int>(std::string("?"));
+        ASSERT_TRUE(reply.IsFaulted());
+        EXPECT_THAT(FailureOf(reply.Exception()), HasSubstr("cannot wait for a reply"));
+    }
+}
+
+class KcpChannelTest : public ChannelTest {};
+
+TEST_F(KcpChannelTest, MessagesArriveWholeAndInOrderThroughALossyProxy) {
+    KcpEchoPeer peer(9);
+    ::test::LossyUdpProxy proxy(peer.port(), {.loss = 0.2, .duplication = 0.2, .max_delay_ms = 30},
+                                {.server_address = "127.0.0.2", .front_address = "127.0.0.2", .reuse_front = true});
+    auto channel = std::make_shared<KCPChannel>(9, "127.0.0.2", proxy.port(), std::make_unique<TextCodec>());
+    auto recorder = std::make_shared<Recorder>();
+    channel->AddOutput(recorder);
+    EXPECT_FALSE(channel->IsConnected());
+    EXPECT_EQ(channel->uri(), "");
+    const auto texts = Texts(150);
+    channel->WriteAndFlush(texts[0]);  // Before Connect: it waits for the first pass.
+    ASSERT_FALSE(channel->Connect().IsFaulted());
+    EXPECT_TRUE(channel->IsConnected());
+    EXPECT_EQ(channel->min_rto(), 10) << "not the 30 ms that no-delay alone leaves";
+    for (std::size_t i = 1; i < texts.size(); ++i) channel->WriteAndFlush(texts[i]);
+
+    ASSERT_TRUE(PumpUntil([&] { return recorder->messages().size() >= texts.size(); }));
+    EXPECT_EQ(recorder->messages(), texts);
+    EXPECT_EQ(recorder->heard.front(), "on");
+    EXPECT_GT(proxy.dropped(), 0);
+    EXPECT_EQ(channel->uri(), "127.0.0.2:" + std::to_string(proxy.port()));
+
+    channel->Close();
+    channel->Close();
+    Pump();
+    EXPECT_EQ(recorder->heard.back(), "off");
+    EXPECT_EQ(std::count(recorder->heard.begin(), recorder->heard.end(), "off"), 1);
+    EXPECT_FALSE(channel->IsConnected());
+}
+
+TEST_F(KcpChannelTest, SilenceIsReportedPassAfterPassOnlyOnceTheServerHasSpoken) {
+    KcpEchoPeer peer(4);
+    auto channel = std::make_shared<KCPChannel>(4, "127.0.0.2", peer.port(), std::make_unique<TextCodec>());
+    auto recorder = std::make_shared<Recorder>();
+    channel->AddOutput(recorder);
+    channel->Timeout(50);
+    peer.mute = true;
+    channel->Connect();
+    channel->WriteAndFlush(std::string("anyone?"));
+    std::this_thread::sleep_for(200ms);
+    Pump();
+    EXPECT_THAT(recorder->heard, ElementsAre("on")) << "no time-out before a first datagram";
+
+    peer.mute = false;
+    ASSERT_TRUE(PumpUntil([&] { return !recorder->messages().empty(); }));
+    peer.mute = true;
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::count_if(recorder->heard.begin(), recorder->heard.end(),
+                             [](const std::string& event) { return event.find("silent") != std::string::npos; }) >= 3;
+    }));
+    channel->Timeout(0);
+    Pump();
+    std::this_thread::sleep_for(20ms);  // Any pass already under way reports once more.
+    Pump();
+    const auto reported = recorder->heard.size();
+    std::this_thread::sleep_for(100ms);
+    Pump();
+    EXPECT_EQ(recorder->heard.size(), reported) << "a time-out of 0 turns the check off";
+}
+
+class WebSocketTest : public ChannelTest {};
+
+TEST_F(WebSocketTest, EchoesMessagesAndPairsTypedRequestsWithTheirReplies) {
+    WebSocketEchoPeer peer;
+    auto channel = std::make_shared<Web::WebSocket>(peer.url(), std::make_unique<TextCodec>());
+    auto recorder = std::make_shared<Recorder>();
+    channel->AddOutput(recorder);
+    EXPECT_TRUE(channel->WriteAndFlush(std::string("early")).IsFaulted()) << "never connected";
+    ASSERT_FALSE(channel->Connect().IsFaulted());
+    EXPECT_TRUE(channel->IsConnected());
+
+    const auto texts = Texts(100);
+    for (const auto& text : texts) channel->WriteAndFlush(text);
+    ASSERT_TRUE(PumpUntil([&] { return recorder->messages().size() >= texts.size(); }));
+    EXPECT_EQ(recorder->messages(), texts);
+
+    // Both wait for the next number; it answers them and not the handlers. The next one reaches the handlers.
+    const Task<int> first = channel->WriteAndFlush<int>(5);
+    const Task<int> second = channel->WriteAndFlush<int>(std::string("not a number"));
+    ASSERT_TRUE(PumpUntil([&] { return first.IsCompleted() && second.IsCompleted(); }));
+    EXPECT_EQ(first.Result(), 5);
+    EXPECT_EQ(second.Result(), 5);
+    ASSERT_TRUE(PumpUntil([&] { return recorder->messages().size() == texts.size() + 1; }));
+    EXPECT_EQ(recorder->messages().back(), "not a number");
+    channel->WriteAndFlush(6);
+    ASSERT_TRUE(PumpUntil([&] { return recorder->messages().size() == texts.size() + 2; }));
+    EXPECT_EQ(recorder->messages().back(), "#6");
+
+    const Task<std::string> unanswered = channel->WriteAndFlush<std::string>(7);  // The echo is a number.
+    Pump();
+    channel->Close();
+    ASSERT_TRUE(PumpUntil([&] { return unanswered.IsCompleted(); }));
+    EXPECT_TRUE(unanswered.IsFaulted()) << "a request cannot outlive its connection";
+    EXPECT_EQ(recorder->heard.front(), "on");
+    EXPECT_EQ(recorder->heard.back(), "off");
+}
+
+TEST_F(WebSocketTest, AFailedConnectIsReportedWithoutActivation) {
+    WebSocketEchoPeer peer;
+    peer.garble = true;
+    for (const std::string& url : {peer.url(), std::string("wss://127.0.0.1:1/"), std::string("ws://127.0.0.1:1/")}) {
+        auto channel = std::make_shared<Web::WebSocket>(url, std::make_unique<TextCodec>());
+        auto recorder = std::make_shared<Recorder>();
+        channel->AddOutput(recorder);
+        EXPECT_FALSE(channel->Connect().IsFaulted());
+        ASSERT_TRUE(PumpUntil([&] { return recorder->heard.size() >= 2; })) << url;
+        EXPECT_THAT(recorder->heard, ElementsAre(HasSubstr("cannot open"), "off")) << url;
+        EXPECT_FALSE(channel->IsConnected());
+        const Task<> sent = channel->WriteAndFlush(std::string("x"));
+        ASSERT_TRUE(PumpUntil([&] { return sent.IsCompleted(); }));
+        EXPECT_TRUE(sent.IsFaulted());
+    }
+}
+
+class NetManagerTest : public ChannelTest {
+protected:
+    NetManager manager_;
+};
+
+TEST_F(NetManagerTest, OneNameIsOneChannel) {
+    KcpEchoPeer peer(3);
+    auto first = std::make_shared<Recorder>();
+    auto second = std::make_shared<Recorder>();
+    const auto a = manager_.OnConnectKcpSocket<TextCodec>("battle", 3, "127.0.0.2", peer.port(), {first});
+    const auto b = manager_.OnConnectKcpSocket<TextCodec>("battle", 3, "127.0.0.2", peer.port(), {second});
+    ASSERT_TRUE(a.IsCompleted() && b.IsCompleted());
+    EXPECT_EQ(a.Result(), b.Result());
+    EXPECT_EQ(a.Result()->handlers().size(), 1u) << "the second request's handlers are not added";
+    EXPECT_EQ(manager_.GetChannel("battle"), a.Result());
+
+    const auto web = manager_.OnConnectWebSocket<TextCodec>("battle", "ws://127.0.0.1:1/");
+    ASSERT_TRUE(web.IsFaulted());
+    EXPECT_THROW(std::rethrow_exception(web.Exception()), std::bad_cast);
+    EXPECT_EQ(manager_.GetChannel("battle"), a.Result());
+
+    manager_.CloseAll();
+    Pump();
+    EXPECT_FALSE(a.Result()->IsConnected());
+    EXPECT_EQ(manager_.GetChannel("battle"), a.Result()) << "quitting closes but keeps them";
+
+    EXPECT_FALSE(manager_.CloseConnect("never").IsFaulted());
+    const Task<> closed = manager_.CloseConnect("battle");
+    ASSERT_TRUE(PumpUntil([&] { return closed.IsCompleted(); }));
+    EXPECT_EQ(manager_.GetChannel("battle"), nullptr);
+    const auto again = manager_.OnConnectKcpSocket<TextCodec>("battle", 3, "127.0.0.2", peer.port());
+    EXPECT_NE(again.Result(), a.Result());
+    manager_.CloseAll();
+}
+
+TEST_F(NetManagerTest, AFailedConnectLeavesTheChannelRegistered) {
+    auto failed = manager_.OnConnectTcpSocket<TextCodec>("game", "not an address", 1);
+    ASSERT_TRUE(failed.IsFaulted());
+    ASSERT_NE(manager_.GetChannel("game"), nullptr);
+    const auto again = manager_.OnConnectTcpSocket<TextCodec>("game", "not an address", 1);
+    ASSERT_FALSE(again.IsFaulted()) << "handed out as it is, without connecting";
+    EXPECT_EQ(again.Result(), manager_.GetChannel("game"));
+}
+
+}  // namespace
+}  // namespace Tavrin::Transport::test
