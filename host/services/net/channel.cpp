@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include "host/services/net/main_thread.h"
+#include "host/core/client_tools.h"
 
 namespace Tavrin::Transport {
 
-void IChannel::AddOutput(std::shared_ptr<IChannelHandler> handler) { handlers_.push_back(std::move(handler)); }
+void IChannel::AddOutput(std::shared_ptr<IChannelHandler> handler) {
+    handlers_.push_back(std::move(handler));
+}
 
 void IChannel::RemoveOutput(const std::shared_ptr<IChannelHandler>& handler) {
     if (const auto found = std::find(handlers_.begin(), handlers_.end(), handler); found != handlers_.end())
@@ -29,6 +31,10 @@ void IChannel::OnMainThread(std::function<void()> work) {
     auto self = weak_from_this().lock();
     if (!self) return;
     ToMainThread([self = std::move(self), work = std::move(work)] { work(); });
+}
+
+void ToMainThread(std::function<void()> work) {
+    Client::Tools::RunningInMainThread(Client::Tools::Callback(std::move(work)));
 }
 
 std::exception_ptr NotImplemented() {

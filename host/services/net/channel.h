@@ -2,6 +2,7 @@
 
 #include <any>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -86,17 +87,21 @@ private:
 template <class T>
 Task<T> IChannel::WriteAndFlush(const Message& message) {
     Task<T> typed;
-    WriteAndFlush(std::type_index(typeid(T)), message).ContinueWith([typed](const Task<Message>& reply) mutable {
-        if (reply.IsFaulted()) {
-            typed.TrySetException(reply.Exception());
-        } else {
-            typed.TrySetResult(std::any_cast<T>(reply.Result()));
-        }
-    });
+    WriteAndFlush(std::type_index(typeid(T)), message)
+        .ContinueWith([typed](const Task<Message>& reply) mutable {
+            if (reply.IsFaulted()) {
+                typed.TrySetException(reply.Exception());
+            } else {
+                typed.TrySetResult(std::any_cast<T>(reply.Result()));
+            }
+        });
     return typed;
 }
 
 /// The failure of a typed request on a channel that cannot pair replies with requests.
 std::exception_ptr NotImplemented();
+
+/// Hands work from any thread to the frame hub's main-thread queue.
+void ToMainThread(std::function<void()> work);
 
 }  // namespace Tavrin::Transport

@@ -1,12 +1,12 @@
 #include "host/services/net/kcp_channel.h"
 
+#include <sys/socket.h>
 #include <array>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
 #include <boost/asio/post.hpp>
 #include <cstring>
 #include <future>
-#include <sys/socket.h>
 
 #include "engine/io/kcp/kcp.h"
 #include "host/services/net/net_loop.h"
@@ -89,19 +89,23 @@ public:
 
 private:
     void Receive() {
-        socket_.async_receive_from(asio::buffer(buffer_), sender_, [self = shared_from_this()](error_code error, std::size_t size) {
-            const std::lock_guard lock(self->channel_mutex_);
-            if (!self->channel_) return;
-            if (error == asio::error::connection_refused) return self->Receive();  // Nobody listens yet.
-            if (error) {
-                const auto why = Failure("cannot receive: " + error.message());
-                self->channel_->Notify([why](IChannelHandler& handler, IChannel& on) { handler.HandleException(on, why); });
-                return;
-            }
-            self->channel_->Received(ByteBuf(ByteBuf::Bytes(self->buffer_.begin(), self->buffer_.begin() + static_cast<std::ptrdiff_t>(size))),
-                                     self->sender_.address().to_string() + ":" + std::to_string(self->sender_.port()));
-            self->Receive();
-        });
+        socket_.async_receive_from(
+            asio::buffer(buffer_), sender_, [self = shared_from_this()](error_code error, std::size_t size) {
+                const std::lock_guard lock(self->channel_mutex_);
+                if (!self->channel_) return;
+                if (error == asio::error::connection_refused) return self->Receive();  // Nobody listens yet.
+                if (error) {
+                    const auto why = Failure("cannot receive: " + error.message());
+                    self->channel_->Notify(
+                        [why](IChannelHandler& handler, IChannel& on) { handler.HandleException(on, why); });
+                    return;
+                }
+                self->channel_->Received(
+                    ByteBuf(ByteBuf::Bytes(self->buffer_.begin(),
+                                           self->buffer_.begin() + static_cast<std::ptrdiff_t>(size))),
+                    self->sender_.address().to_string() + ":" + std::to_string(self->sender_.port()));
+                self->Receive();
+            });
     }
 
     std::mutex channel_mutex_;
@@ -113,7 +117,8 @@ private:
     int descriptor_ = -1;
 };
 
-KCPChannel::KCPChannel(int cid, std::string address, std::uint16_t port, std::unique_ptr<INetworkSerialized> codec)
+KCPChannel::KCPChannel(int cid, std::string address, std::uint16_t port,
+                       std::unique_ptr<INetworkSerialized> codec)
     : serialized_(std::move(codec)), cid_(cid), address_(std::move(address)), port_(port) {}
 
 KCPChannel::~KCPChannel() {
@@ -141,7 +146,8 @@ Task<> KCPChannel::Connect() {
     {
         const std::lock_guard lock(kcp_mutex_);
         kcp_ = std::make_unique<engine::io::kcp::Kcp>(
-            static_cast<std::uint32_t>(cid_), [socket = client_](std::span<const std::uint8_t> datagram) { socket->Send(datagram); });
+            static_cast<std::uint32_t>(cid_),
+            [socket = client_](std::span<const std::uint8_t> datagram) { socket->Send(datagram); });
         kcp_->NoDelay(nodelay_, interval_, resend_, nc_);
         kcp_->WndSize(sndwnd_, rcvwnd_);
         kcp_->SetMtu(mtu_);
@@ -240,7 +246,8 @@ void KCPChannel::Wake() {
 }
 
 std::uint32_t KCPChannel::Now() const {
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - epoch_).count());
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - epoch_).count());
 }
 
 void KCPChannel::run() {
@@ -270,7 +277,8 @@ void KCPChannel::Update() {
         const std::lock_guard lock(LOCK);
         for (; !received_.empty(); received_.pop_front()) {
             const ByteBuf& datagram = received_.front();
-            kcp_->Input(std::span(datagram.GetRaw()).first(static_cast<std::size_t>(datagram.ReadableBytes())));
+            kcp_->Input(
+                std::span(datagram.GetRaw()).first(static_cast<std::size_t>(datagram.ReadableBytes())));
         }
     }
     for (int size; (size = kcp_->PeekSize()) > 0;) {
@@ -286,8 +294,9 @@ void KCPChannel::Update() {
         const std::lock_guard lock(SEND_LOCK);
         for (; !sendList_.empty(); sendList_.pop_front()) {
             const ByteBuf& content = sendList_.front();
-            const auto bytes = std::span(content.GetRaw()).subspan(static_cast<std::size_t>(content.ReaderIndex()),
-                                                                   static_cast<std::size_t>(content.ReadableBytes()));
+            const auto bytes = std::span(content.GetRaw())
+                                   .subspan(static_cast<std::size_t>(content.ReaderIndex()),
+                                            static_cast<std::size_t>(content.ReadableBytes()));
             if (kcp_->Send(bytes) < 0) {
                 const auto why = Failure("a message too large for the KCP window was dropped");
                 Notify([why](IChannelHandler& handler, IChannel& on) { handler.HandleException(on, why); });
@@ -306,7 +315,8 @@ void KCPChannel::Update() {
         last = lastTime_;
     }
     if (timeout > 0 && last &&
-        std::chrono::duration<double, std::milli>(Clock::now() - *last).count() > static_cast<double>(timeout)) {
+        std::chrono::duration<double, std::milli>(Clock::now() - *last).count() >
+            static_cast<double>(timeout)) {
         Notify([](IChannelHandler& handler, IChannel& on) {
             handler.HandleException(on, Failure("the server has been silent for too long"));
         });

@@ -32,8 +32,9 @@ public:
         });
     }
     template <class Codec>
-    Task<std::shared_ptr<KCPChannel>> OnConnectKcpSocket(const std::string& name, int cid, const std::string& address,
-                                                         std::uint16_t port, Handlers handlers = {}) {
+    Task<std::shared_ptr<KCPChannel>> OnConnectKcpSocket(const std::string& name, int cid,
+                                                         const std::string& address, std::uint16_t port,
+                                                         Handlers handlers = {}) {
         return Open<KCPChannel>(name, handlers, [&] {
             return std::make_shared<KCPChannel>(cid, address, port, std::make_unique<Codec>());
         });
@@ -41,8 +42,8 @@ public:
     template <class Codec>
     Task<std::shared_ptr<Web::WebSocket>> OnConnectWebSocket(const std::string& name, const std::string& url,
                                                              Handlers handlers = {}) {
-        return Open<Web::WebSocket>(name, handlers,
-                                    [&] { return std::make_shared<Web::WebSocket>(url, std::make_unique<Codec>()); });
+        return Open<Web::WebSocket>(
+            name, handlers, [&] { return std::make_shared<Web::WebSocket>(url, std::make_unique<Codec>()); });
     }
 
     /// Closes the channel and forgets it; a name never registered finishes at once.
@@ -59,7 +60,8 @@ private:
         Task<std::shared_ptr<Kind>> opened;
         if (const auto found = channels.find(name); found != channels.end()) {
             auto channel = std::dynamic_pointer_cast<Kind>(found->second);
-            if (!channel) return Task<std::shared_ptr<Kind>>::FromException(std::make_exception_ptr(std::bad_cast()));
+            if (!channel)
+                return Task<std::shared_ptr<Kind>>::FromException(std::make_exception_ptr(std::bad_cast()));
             return Task<std::shared_ptr<Kind>>::FromResult(std::move(channel));
         }
         std::shared_ptr<Kind> channel;

@@ -11,7 +11,6 @@
 #include <optional>
 
 #include "engine/core/log.h"
-#include "host/services/net/main_thread.h"
 #include "host/services/net/net_loop.h"
 
 namespace Tavrin::Transport {
@@ -29,7 +28,8 @@ std::exception_ptr Failure(const std::string& text) { return std::make_exception
 /// The socket side. It lives on the net loop's thread, apart from the send queue, which any thread fills.
 class TCPChannel::Stream : public std::enable_shared_from_this<Stream> {
 public:
-    Stream(TCPChannel& channel, std::string address, std::uint16_t port, std::unique_ptr<INetworkSerialized> codec)
+    Stream(TCPChannel& channel, std::string address, std::uint16_t port,
+           std::unique_ptr<INetworkSerialized> codec)
         : channel_(&channel),
           address_(std::move(address)),
           port_(port),
@@ -44,12 +44,16 @@ public:
         if (error) return Task<>::FromException(Failure("not a numeric IP address: " + address_));
         Task<> connected;
         asio::post(NetLoop().context(), [self = shared_from_this(), address, connected] {
-            self->socket_.async_connect(tcp::endpoint(address, self->port_), [self, connected](error_code failed) {
+            self->socket_.async_connect(tcp::endpoint(address, self->port_), [self,
+                                                                              connected](error_code failed) {
                 if (failed || self->closed_) {
-                    const auto why = Failure(failed ? "cannot connect: " + failed.message() : "closed while connecting");
+                    const auto why =
+                        Failure(failed ? "cannot connect: " + failed.message() : "closed while connecting");
                     self->OnMain([connected, why](TCPChannel& channel) mutable {
                         connected.TrySetException(why);
-                        channel.Notify([why](IChannelHandler& handler, IChannel& on) { handler.HandleException(on, why); });
+                        channel.Notify([why](IChannelHandler& handler, IChannel& on) {
+                            handler.HandleException(on, why);
+                        });
                     });
                     return;
                 }
@@ -67,8 +71,8 @@ public:
     Task<> Send(const Message& message) {
         ByteBuf encoded = codec_->Serialized(message);
         if (!connected_) return Task<>::FromException(Failure("the channel is not connected"));
-        auto bytes = std::make_shared<std::vector<std::uint8_t>>(encoded.GetRaw().begin(),
-                                                                 encoded.GetRaw().begin() + encoded.ReadableBytes());
+        auto bytes = std::make_shared<std::vector<std::uint8_t>>(
+            encoded.GetRaw().begin(), encoded.GetRaw().begin() + encoded.ReadableBytes());
         Task<> sent;
         bool start = false;
         {
@@ -83,7 +87,8 @@ public:
 
     Task<> Close() {
         Task<> closed;
-        asio::post(NetLoop().context(), [self = shared_from_this(), closed] { self->Shutdown(closed, nullptr); });
+        asio::post(NetLoop().context(),
+                   [self = shared_from_this(), closed] { self->Shutdown(closed, nullptr); });
         return closed;
     }
 
@@ -122,36 +127,39 @@ private:
             next = std::move(waiting_.front());
             waiting_.pop_front();
         }
-        asio::async_write(socket_, asio::buffer(*next.bytes),
-                          [self = shared_from_this(), next](error_code error, std::size_t) mutable {
-                              if (error) {
-                                  const auto why = Failure("cannot send: " + error.message());
-                                  self->OnMain([sent = next.sent, why](TCPChannel&) mutable { sent.TrySetException(why); });
-                                  return self->Shutdown({}, why);
-                              }
-                              self->OnMain([sent = next.sent](TCPChannel&) mutable { sent.TrySetResult(true); });
-                              self->SendNext();
-                          });
+        asio::async_write(
+            socket_, asio::buffer(*next.bytes),
+            [self = shared_from_this(), next](error_code error, std::size_t) mutable {
+                if (error) {
+                    const auto why = Failure("cannot send: " + error.message());
+                    self->OnMain([sent = next.sent, why](TCPChannel&) mutable { sent.TrySetException(why); });
+                    return self->Shutdown({}, why);
+                }
+                self->OnMain([sent = next.sent](TCPChannel&) mutable { sent.TrySetResult(true); });
+                self->SendNext();
+            });
     }
 
     void Receive() {
-        socket_.async_read_some(asio::buffer(piece_), [self = shared_from_this()](error_code error, std::size_t count) {
-            if (self->closed_) return;
-            if (error == asio::error::eof || (!error && count == 0)) return self->Shutdown({}, nullptr);
-            if (error) return self->Shutdown({}, Failure("cannot receive: " + error.message()));
-            if (self->filled_ + static_cast<int>(count) > kReceiveBufferSize) {
-                engine::Log::Info("缓冲池炸了");
-                return self->Shutdown({}, Failure("the peer sent more than the receive buffer holds"));
-            }
-            std::copy_n(self->piece_.begin(), count, self->received_.begin() + self->filled_);
-            self->filled_ += static_cast<int>(count);
-            if (!self->CutMessages()) return self->Shutdown({}, Failure("the peer sent bytes that are no message"));
-            self->Receive();
-        });
+        socket_.async_read_some(
+            asio::buffer(piece_), [self = shared_from_this()](error_code error, std::size_t count) {
+                if (self->closed_) return;
+                if (error == asio::error::eof || (!error && count == 0)) return self->Shutdown({}, nullptr);
+                if (error) return self->Shutdown({}, Failure("cannot receive: " + error.message()));
+                if (self->filled_ + static_cast<int>(count) > kReceiveBufferSize) {
+                    engine::Log::Info("缓冲池炸了");
+                    return self->Shutdown({}, Failure("the peer sent more than the receive buffer holds"));
+                }
+                std::copy_n(self->piece_.begin(), count, self->received_.begin() + self->filled_);
+                self->filled_ += static_cast<int>(count);
+                if (!self->CutMessages())
+                    return self->Shutdown({}, Failure("the peer sent bytes that are no message"));
+                self->Receive();
+            });
     }
 
-    /// Hands every whole message at the front of the buffer to the main thread. False for bytes that the codec
-    /// calls malformed.
+    /// Hands every whole message at the front of the buffer to the main thread. False for bytes that the
+    /// codec calls malformed.
     bool CutMessages() {
         int used = 0;
         while (used < filled_) {
@@ -163,7 +171,9 @@ private:
             used += length;
             OnMain([message = std::move(message), codec = codec_](TCPChannel& channel) mutable {
                 const Message decoded = codec->Deserialized(message);
-                channel.Notify([decoded](IChannelHandler& handler, IChannel& on) { handler.HandleReceive(on, decoded); });
+                channel.Notify([decoded](IChannelHandler& handler, IChannel& on) {
+                    handler.HandleReceive(on, decoded);
+                });
             });
         }
         std::copy(received_.begin() + used, received_.begin() + filled_, received_.begin());
@@ -197,7 +207,9 @@ private:
         OnMain([why, dropped = std::move(dropped), closed](TCPChannel& channel) mutable {
             const auto gone = Failure("the connection ended before the message was sent");
             for (auto& pending : dropped) pending.sent.TrySetException(gone);
-            if (why) channel.Notify([why](IChannelHandler& handler, IChannel& on) { handler.HandleException(on, why); });
+            if (why)
+                channel.Notify(
+                    [why](IChannelHandler& handler, IChannel& on) { handler.HandleException(on, why); });
             // The handlers that hear of the end are disposed and leave the list; any added later stay.
             channel.OnMainThread([&channel] {
                 const auto told = channel.handlers();

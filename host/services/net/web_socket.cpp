@@ -11,7 +11,6 @@
 #include <future>
 #include <mutex>
 
-#include "host/services/net/main_thread.h"
 #include "host/services/net/net_loop.h"
 
 namespace Tavrin::Transport::Web {
@@ -46,7 +45,8 @@ Address Parse(const std::string& url) {
         address.host = authority.substr(0, colon);
         address.port = authority.substr(colon + 1);
     }
-    if (address.host.starts_with('[') && address.host.ends_with(']')) address.host = address.host.substr(1, address.host.size() - 2);
+    if (address.host.starts_with('[') && address.host.ends_with(']'))
+        address.host = address.host.substr(1, address.host.size() - 2);
     if (address.host.empty()) throw ChannelError("a WebSocket address names a host: " + url);
     return address;
 }
@@ -82,11 +82,12 @@ public:
     }
 
     void Send(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::function<void(bool)> done) {
-        asio::post(NetLoop().context(), [self = shared_from_this(), bytes = std::move(bytes), done = std::move(done)] {
-            if (!self->open_) return done(false);
-            self->writing_.push_back({bytes, done});
-            if (self->writing_.size() == 1) self->WriteNext();
-        });
+        asio::post(NetLoop().context(),
+                   [self = shared_from_this(), bytes = std::move(bytes), done = std::move(done)] {
+                       if (!self->open_) return done(false);
+                       self->writing_.push_back({bytes, done});
+                       if (self->writing_.size() == 1) self->WriteNext();
+                   });
     }
 
     void Close() {
@@ -147,7 +148,8 @@ private:
     }
 
     void WriteNext() {
-        stream_.async_write(asio::buffer(*writing_.front().bytes), [self = shared_from_this()](error_code error, std::size_t) {
+        stream_.async_write(asio::buffer(*writing_.front().bytes), [self = shared_from_this()](
+                                                                       error_code error, std::size_t) {
             const auto done = std::move(self->writing_.front().done);
             self->writing_.pop_front();
             done(!error);
@@ -194,7 +196,8 @@ Task<> WebSocket::Connect() {
         _websocket->Close();
     }
     _websocket = std::make_shared<Client>(*this);
-    if (_websocket->Connect(url)) Notify([](IChannelHandler& handler, IChannel& on) { handler.HandleActived(on); });
+    if (_websocket->Connect(url))
+        Notify([](IChannelHandler& handler, IChannel& on) { handler.HandleActived(on); });
     return Task<>::FromResult(true);
 }
 
@@ -247,7 +250,8 @@ void WebSocket::OnWebSocketRecvied(std::vector<std::uint8_t> bytes) {
     OnMainThread([this, bytes = std::move(bytes)]() mutable {
         ByteBuf buf(std::move(bytes));
         const Message decoded = serialized->Deserialized(buf);
-        if (const auto waiting = waitingList.find(std::type_index(decoded.type())); waiting != waitingList.end()) {
+        if (const auto waiting = waitingList.find(std::type_index(decoded.type()));
+            waiting != waitingList.end()) {
             const auto answers = std::move(waiting->second);
             waitingList.erase(waiting);
             for (auto answer : answers) answer.TrySetResult(decoded);

@@ -14,10 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/io/concurrent_queue.h"
 #include "engine/io/kcp/kcp.h"
+#include "host/core/frame_hub.h"
+#include "host/core/singleton.h"
 #include "host/services/net/channel.h"
-#include "host/services/net/main_thread.h"
+#include "tests/support/world_test.h"
 
 namespace Tavrin::Transport::test {
 
@@ -36,8 +37,9 @@ public:
         return text;
     }
     ByteBuf Serialized(const Message& message) override {
-        const std::string text = message.type() == typeid(int) ? "#" + std::to_string(std::any_cast<int>(message))
-                                                                : std::any_cast<const std::string&>(message);
+        const std::string text = message.type() == typeid(int)
+                                     ? "#" + std::to_string(std::any_cast<int>(message))
+                                     : std::any_cast<const std::string&>(message);
         ByteBuf buf(static_cast<int>(text.size()) + 4);
         buf.WriteInt(static_cast<int>(text.size()));
         buf.WriteBytes(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
@@ -57,7 +59,7 @@ public:
     void HandleInactived(IChannel&) override { heard.push_back("off"); }
     void HandleReceive(IChannel&, const Message& message) override {
         heard.push_back(message.type() == typeid(int) ? "#" + std::to_string(std::any_cast<int>(message))
-                                                       : std::any_cast<std::string>(message));
+                                                      : std::any_cast<std::string>(message));
     }
     void HandleException(IChannel&, std::exception_ptr error) override {
         try {
@@ -79,20 +81,16 @@ public:
     int disposed = 0;
 };
 
-/// Stands for the frame hub: work handed to the main thread runs when the test pumps.
-class ChannelTest : public testing::Test {
+/// A world with the frame hub, whose main-thread queue runs when the test pumps a frame.
+class ChannelTest : public ::test::WorldTest {
 protected:
     ChannelTest() {
-        SetMainThread([this](std::function<void()> work) { queue_.Push(std::move(work)); });
+        ResetSingletons();
+        FrameHub::instance();
     }
-    ~ChannelTest() override {
-        Pump();
-        SetMainThread([](std::function<void()>) {});
-    }
+    ~ChannelTest() override { ResetSingletons(); }
 
-    void Pump() {
-        while (auto work = queue_.Pop()) (*work)();
-    }
+    void Pump() { Step(); }
 
     /// Pumps until the condition holds; fails the test after `limit`.
     template <class Condition>
@@ -105,8 +103,6 @@ protected:
         }
         return true;
     }
-
-    engine::io::ConcurrentQueue<std::function<void()>> queue_;
 };
 
 /// A KCP end that echoes every message, on 127.0.0.2 with SO_REUSEADDR so that a client may bind its port.
@@ -131,18 +127,22 @@ private:
         std::vector<std::uint8_t> buffer(65536);
         const auto start = std::chrono::steady_clock::now();
         while (!stop.stop_requested()) {
-            const auto now = static_cast<std::uint32_t>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+            const auto now = static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                            std::chrono::steady_clock::now() - start)
+                                                            .count());
             boost::system::error_code error;
             bool active = false;
-            for (std::size_t size; (size = socket_.receive_from(asio::buffer(buffer), client, 0, error)), !error;) {
+            for (std::size_t size;
+                 (size = socket_.receive_from(asio::buffer(buffer), client, 0, error)), !error;) {
                 active = true;
                 if (mute) continue;
                 if (!kcp) {
-                    kcp = std::make_unique<engine::io::kcp::Kcp>(conversation_, [this, &client](std::span<const std::uint8_t> datagram) {
-                        boost::system::error_code ignored;
-                        socket_.send_to(asio::buffer(datagram.data(), datagram.size()), client, 0, ignored);
-                    });
+                    kcp = std::make_unique<engine::io::kcp::Kcp>(
+                        conversation_, [this, &client](std::span<const std::uint8_t> datagram) {
+                            boost::system::error_code ignored;
+                            socket_.send_to(asio::buffer(datagram.data(), datagram.size()), client, 0,
+                                            ignored);
+                        });
                     kcp->NoDelay(1, 10, 2, 1);
                     kcp->WndSize(128, 128);
                     kcp->SetMtu(512);
@@ -183,7 +183,9 @@ public:
         poke.connect(acceptor_.local_endpoint(), ignored);
     }
 
-    std::string url() const { return "ws://127.0.0.1:" + std::to_string(acceptor_.local_endpoint().port()) + "/echo"; }
+    std::string url() const {
+        return "ws://127.0.0.1:" + std::to_string(acceptor_.local_endpoint().port()) + "/echo";
+    }
     std::atomic<bool> garble = false;
 
 private:

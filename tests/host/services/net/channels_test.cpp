@@ -19,7 +19,10 @@ using testing::HasSubstr;
 
 std::vector<std::string> Texts(int count) {
     std::vector<std::string> texts;
-    for (int i = 0; i < count; ++i) texts.push_back(std::string(static_cast<std::size_t>(1 + i * 37 % 2500), static_cast<char>('a' + i % 26)) + std::to_string(i));
+    for (int i = 0; i < count; ++i)
+        texts.push_back(
+            std::string(static_cast<std::size_t>(1 + i * 37 % 2500), static_cast<char>('a' + i % 26)) +
+            std::to_string(i));
     return texts;
 }
 
@@ -56,7 +59,8 @@ public:
                 const std::size_t got = socket.read_some(asio::buffer(buffer), error);
                 if (error) return;
                 for (std::size_t at = 0; at < got;) {
-                    const std::size_t piece = std::min<std::size_t>(got - at, std::uniform_int_distribution<std::size_t>(1, 700)(random));
+                    const std::size_t piece = std::min<std::size_t>(
+                        got - at, std::uniform_int_distribution<std::size_t>(1, 700)(random));
                     asio::write(socket, asio::buffer(buffer.data() + at, piece), error);
                     at += piece;
                 }
@@ -161,8 +165,9 @@ class KcpChannelTest : public ChannelTest {};
 
 TEST_F(KcpChannelTest, MessagesArriveWholeAndInOrderThroughALossyProxy) {
     KcpEchoPeer peer(9);
-    ::test::LossyUdpProxy proxy(peer.port(), {.loss = 0.2, .duplication = 0.2, .max_delay_ms = 30},
-                                {.server_address = "127.0.0.2", .front_address = "127.0.0.2", .reuse_front = true});
+    ::test::LossyUdpProxy proxy(
+        peer.port(), {.loss = 0.2, .duplication = 0.2, .max_delay_ms = 30},
+        {.server_address = "127.0.0.2", .front_address = "127.0.0.2", .reuse_front = true});
     auto channel = std::make_shared<KCPChannel>(9, "127.0.0.2", proxy.port(), std::make_unique<TextCodec>());
     auto recorder = std::make_shared<Recorder>();
     channel->AddOutput(recorder);
@@ -181,11 +186,14 @@ TEST_F(KcpChannelTest, MessagesArriveWholeAndInOrderThroughALossyProxy) {
     EXPECT_GT(proxy.dropped(), 0);
     EXPECT_EQ(channel->uri(), "127.0.0.2:" + std::to_string(proxy.port()));
 
+    const auto before = recorder->heard.size();
     channel->Close();
     channel->Close();
-    Pump();
-    EXPECT_EQ(recorder->heard.back(), "off");
-    EXPECT_EQ(std::count(recorder->heard.begin(), recorder->heard.end(), "off"), 1);
+    ASSERT_TRUE(PumpUntil([&] { return recorder->heard.size() >= before + 2; }));
+    // The receive that the close cut short is reported too.
+    EXPECT_THAT(
+        std::vector(recorder->heard.begin() + static_cast<std::ptrdiff_t>(before), recorder->heard.end()),
+        testing::UnorderedElementsAre("off", HasSubstr("cannot receive")));
     EXPECT_FALSE(channel->IsConnected());
 }
 
@@ -206,8 +214,9 @@ TEST_F(KcpChannelTest, SilenceIsReportedPassAfterPassOnlyOnceTheServerHasSpoken)
     ASSERT_TRUE(PumpUntil([&] { return !recorder->messages().empty(); }));
     peer.mute = true;
     ASSERT_TRUE(PumpUntil([&] {
-        return std::count_if(recorder->heard.begin(), recorder->heard.end(),
-                             [](const std::string& event) { return event.find("silent") != std::string::npos; }) >= 3;
+        return std::count_if(recorder->heard.begin(), recorder->heard.end(), [](const std::string& event) {
+                   return event.find("silent") != std::string::npos;
+               }) >= 3;
     }));
     channel->Timeout(0);
     Pump();
@@ -259,7 +268,8 @@ TEST_F(WebSocketTest, EchoesMessagesAndPairsTypedRequestsWithTheirReplies) {
 TEST_F(WebSocketTest, AFailedConnectIsReportedWithoutActivation) {
     WebSocketEchoPeer peer;
     peer.garble = true;
-    for (const std::string& url : {peer.url(), std::string("wss://127.0.0.1:1/"), std::string("ws://127.0.0.1:1/")}) {
+    for (const std::string& url :
+         {peer.url(), std::string("wss://127.0.0.1:1/"), std::string("ws://127.0.0.1:1/")}) {
         auto channel = std::make_shared<Web::WebSocket>(url, std::make_unique<TextCodec>());
         auto recorder = std::make_shared<Recorder>();
         channel->AddOutput(recorder);

@@ -49,21 +49,17 @@ TEST(Mnemonic, NewPhrasesAreTwelveCheckedEnglishWords) {
 }
 
 TEST(Mnemonic, RefusesMalformedPhrases) {
-    const std::
-        string_view
-            bad
-                [] =
-                    {
-                        "",
-                        "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
-                        "abandon abandon",  // checksum
-                        "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
-                        "about",  // eleven words
-                        "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
-                        "abandon glimmock",
-                        "Abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
-                        "abandon about",
-                    };
+    const std::string_view bad[] = {
+        "",
+        "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+        "abandon abandon",  // checksum
+        "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+        "about",  // eleven words
+        "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+        "abandon glimmock",
+        "Abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+        "abandon about",
+    };
     for (const auto phrase : bad) EXPECT_THROW(MnemonicToSeed(phrase), MnemonicError) << phrase;
     EXPECT_THROW(MnemonicFromEntropy(std::vector<std::uint8_t>(15, 0)), MnemonicError);
 }
