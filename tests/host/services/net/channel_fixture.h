@@ -15,10 +15,8 @@
 #include <vector>
 
 #include "engine/io/kcp/kcp.h"
-#include "host/core/frame_hub.h"
-#include "host/core/singleton.h"
+#include "tests/host/services/host_world.h"
 #include "host/services/net/channel.h"
-#include "tests/support/world_test.h"
 
 namespace Tavrin::Transport::test {
 
@@ -81,29 +79,7 @@ public:
     int disposed = 0;
 };
 
-/// A world with the frame hub, whose main-thread queue runs when the test pumps a frame.
-class ChannelTest : public ::test::WorldTest {
-protected:
-    ChannelTest() {
-        ResetSingletons();
-        FrameHub::instance();
-    }
-    ~ChannelTest() override { ResetSingletons(); }
-
-    void Pump() { Step(); }
-
-    /// Pumps until the condition holds; fails the test after `limit`.
-    template <class Condition>
-    bool PumpUntil(Condition condition, std::chrono::milliseconds limit = 20s) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Pump();
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    }
-};
+using ChannelTest = ::test::HostWorld;
 
 /// A KCP end that echoes every message, on 127.0.0.2 with SO_REUSEADDR so that a client may bind its port.
 class KcpEchoPeer {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "host/core/frame_hub.h"
+#include "host/core/singleton.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/world_test.h"
+
+namespace test {
+
+/// A world with the launcher's frame hub, for tests whose work runs as tasks, routines and main-thread
+/// actions, with the launcher's log collected.
+class HostWorld : public WorldTest {
+protected:
+    HostWorld() {
+        Tavrin::ResetSingletons();
+        Tavrin::FrameHub::instance();
+    }
+    ~HostWorld() override { Tavrin::ResetSingletons(); }
+
+    void Pump() { Step(); }
+
+    /// Steps frames, in real time, until the condition holds; false after `limit`.
+    template <class Condition>
+    bool PumpUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    /// How often `text` occurs in the log so far.
+    int LogCount(const std::string& text) const {
+        const std::string log = log_.text();
+        int count = 0;
+        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++count;
+        return count;
+    }
+
+    LogCapture log_;
+};
+
+}  // namespace test

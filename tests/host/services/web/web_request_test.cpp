@@ -1,0 +1,186 @@
+#include "host/services/web/web_request.h"
+
+#include <gmock/gmock.h>
+#include <httplib.h>
+
+#include "host/core/runnable_manager.h"
+#include "host/services/web/log_mask.h"
+#include "host/services/web/web_service.h"
+#include "tests/host/services/host_world.h"
+
+namespace Tavrin::Web {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+std::string FailureOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+/// A site on loopback that records what reached it.
+class Site {
+public:
+    Site() {
+        server_.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+            const std::lock_guard lock(mutex_);
+            seen_.push_back(request.method + " " + request.path + " [" + request.get_header_value("Content-Type") +
+                            "] " + request.body);
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::jthread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~Site() { server_.stop(); }
+
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::vector<std::string> seen() const {
+        const std::lock_guard lock(mutex_);
+        return seen_;
+    }
+
+    httplib::Server server_;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> seen_;
+    int port_ = 0;
+    std::jthread thread_;
+};
+
+class WebRequestTest : public test::HostWorld {
+protected:
+    WebRequestTest() {
+        const auto echo = [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(request.method + ":" + request.body, "text/plain");
+        };
+        site_.server_.Get("/echo", echo);
+        site_.server_.Post("/echo", echo);
+        site_.server_.Put("/echo", echo);
+        site_.server_.Delete("/echo", echo);
+        site_.server_.Get("/missing", [](const auto&, auto& response) {
+            response.status = 404;
+            response.set_content("no such page", "text/plain");
+        });
+        site_.server_.Get("/slow", [](const auto&, auto& response) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            response.set_content("late", "text/plain");
+        });
+    }
+
+    template <class Task>
+    void Finish(const std::shared_ptr<Task>& task) {
+        ASSERT_TRUE(PumpUntil([&] { return task->state() == Execute::RunState::Completed; }));
+    }
+
+    Site site_;
+};
+
+TEST_F(WebRequestTest, SendsEachMethodWithItsBodyAndNoContentTypeUnlessOneIsSet) {
+    const auto post = std::make_shared<WebRequest>(site_.Url("/echo"), WebMethod::POST);
+    Finish(post->OnStart());
+    EXPECT_EQ(post->runnable()->result(), "POST:");
+
+    const auto put = std::make_shared<WebRequest>(site_.Url("/echo"), WebMethod::PUT);
+    put->SetHeadder("Content-Type", "image/png").UploadData(std::string("\x89PNG", 4));
+    Finish(put->OnStart());
+    EXPECT_EQ(put->runnable()->result(), std::string("PUT:\x89PNG", 8));
+
+    const auto get = std::make_shared<WebRequest>(site_.Url("/echo"), WebMethod::GET);
+    get->UploadData(std::string("{\"password\":\"hunter2\",\"user\":\"ann\"}"));
+    Finish(get->OnStart());
+    EXPECT_EQ(get->runnable()->result(), "GET:") << "a GET carries no body";
+
+    const auto seen = site_.seen();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], "POST /echo [] ");
+    EXPECT_EQ(seen[1], std::string("PUT /echo [image/png] \x89PNG", 26));
+    EXPECT_THAT(log_.text(), HasSubstr("\"user\":\"ann\"")) << "the body is logged";
+    EXPECT_THAT(log_.text(), Not(HasSubstr("hunter2"))) << "its secrets are not";
+    EXPECT_THAT(log_.text(), Not(HasSubstr("PNG"))) << "nor an upload's bytes, nor its answer";
+}
+
+TEST_F(WebRequestTest, AFailedExchangeRecordsTheErrorAndTheBody) {
+    const auto request = std::make_shared<WebRequest>(site_.Url("/missing"), WebMethod::GET);
+    const auto task = request->OnStart();
+    Finish(task);
+    ASSERT_TRUE(task->exception());
+    EXPECT_EQ(FailureOf(task->exception()), "HTTP status 404\nno such page");
+    EXPECT_EQ(LogCount("[ERROR] HTTP status 404\nno such page"), 1);
+
+    const auto bad = std::make_shared<WebRequest>(site_.Url("/echo"), static_cast<WebMethod>(7));
+    Finish(bad->OnStart());
+    EXPECT_EQ(FailureOf(bad->runnable()->exception()), "unsuport method:7");
+    EXPECT_EQ(site_.seen().size(), 1u) << "nothing sent";
+
+    const auto duplicate = std::make_shared<WebRequest>(site_.Url("/echo"), WebMethod::POST);
+    duplicate->SetHeadder("X-A", "1");
+    EXPECT_THROW(duplicate->SetHeadder(HeaderMap{{"X-B", "2"}, {"X-A", "3"}, {"X-C", "4"}}), std::invalid_argument);
+    EXPECT_EQ(duplicate->headers(), (HeaderMap{{"X-A", "1"}, {"X-B", "2"}}));
+}
+
+TEST_F(WebRequestTest, RequestsToOneUrlShareATaskUntilItHasFinished) {
+    const auto first = std::make_shared<WebRequest>(site_.Url("/slow"), WebMethod::GET);
+    const auto second = std::make_shared<WebRequest>(site_.Url("/slow"), WebMethod::GET);
+    const auto task = first->OnStart();
+    EXPECT_EQ(second->OnStart(), task);
+    Finish(task);
+    EXPECT_EQ(site_.seen().size(), 2u) << "both exchanges ran, one after the other";
+    EXPECT_EQ(task->result(), "late");
+
+    // Finished but not yet gone from the registry: a new request gets a task of its own that runs.
+    const auto third = std::make_shared<WebRequest>(site_.Url("/slow"), WebMethod::GET);
+    const auto fresh = third->OnStart();
+    EXPECT_NE(fresh, task);
+    Finish(fresh);
+    EXPECT_EQ(fresh->result(), "late");
+}
+
+TEST_F(WebRequestTest, TheServiceAppliesHeaderListsAndSharesDownloads) {
+    site_.server_.Post("/typed/.*", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(request.get_header_value("Content-Type") + "|" + request.get_header_value("X-Id"), "text/plain");
+    });
+    const auto json = WebService::Post(site_.Url("/typed/1"), "{}", "[]");
+    const auto typed = WebService::Post(site_.Url("/typed/2"), "{}",
+                                        R"([{"key":"Content-Type","value":"text/csv"},{"key":"X-Id","value":"7"}])");
+    Finish(json);
+    Finish(typed);
+    EXPECT_EQ(json->result(), "application/json|");
+    EXPECT_EQ(typed->result(), "text/csv|7");
+    EXPECT_THROW(WebService::Get(site_.Url("/echo"), "{not json"), std::exception);
+    EXPECT_THROW(WebService::Get(site_.Url("/echo"), R"([{"key":"X","value":"1"},{"key":"X","value":"2"}])"),
+                 std::invalid_argument);
+
+    const auto a = WebService::DownloadAssetBytes(site_.Url("/slow"));
+    const auto b = WebService::DownloadAssetBytes(site_.Url("/slow"));
+    EXPECT_EQ(a, b);
+    Finish(a);
+    EXPECT_EQ(std::string(a->result().begin(), a->result().end()), "late");
+    const auto failed = WebService::DownloadAssetBytes(site_.Url("/missing"));
+    Finish(failed);
+    EXPECT_EQ(FailureOf(failed->exception()), "HTTP status 404");
+    EXPECT_EQ(LogCount("[INFO] download failurefuly:" + site_.Url("/missing")), 1);
+    EXPECT_EQ(LogCount("[ERROR]"), 0) << "a failed download is information";
+    const auto seen = site_.seen();
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& line) { return line.starts_with("GET /slow"); }), 1);
+}
+
+TEST(LogMask, StarsOutSecretsInJsonFormsAndQueries) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"name":"ann","password":"p","data":{"up_link":"http://s/x?sig=1","headers":{}},"Token":"t"})",
+         R"({"Token":"***","data":{"headers":{},"up_link":"***"},"name":"ann","password":"***"})"},
+        {"username=ann&password=p%20q&x=1", "username=ann&password=***&x=1"},
+        {"plain text with token inside", "plain text with token inside"},
+        {"[{\"signature\":\"0xab\"}]", "[{\"signature\":\"***\"}]"},
+    };
+    for (const auto& [text, masked] : cases) EXPECT_EQ(MaskSecrets(text), masked) << text;
+    EXPECT_EQ(MaskUrl("http://h/done?name=a&token=t", false), "http://h/done?name=a&token=***");
+    EXPECT_EQ(MaskUrl("http://h/up/1?X-Expires=1&X-Signature=abc", true), "http://h/up/1?***");
+}
+
+}  // namespace
+}  // namespace Tavrin::Web
