@@ -48,7 +48,7 @@ TEST_F(AssetServiceTest, TakesAnUploadThroughCreatePutAndDone) {
     const std::string bytes(5 << 20, 'p');  // Far beyond what a form may carry.
     const std::string md5 = engine::io::Md5Hex(bytes);
     // Names that are no file names: the bytes are kept under their digest.
-    for (const std::string name : std::vector<std::string>{".png", "android/x y&z"}) {
+    for (const std::string& name : std::vector<std::string>{".png", "android/x y&z"}) {
         const Json created = PostJson("/avatar/resource/v1/matter/create", {{"sid", "1"},
                                                                             {"name", name},
                                                                             {"md5", md5},

@@ -9,12 +9,13 @@ namespace Tavrin::Web {
 namespace {
 
 constexpr std::string_view kStars = "***";
-constexpr std::array<std::string_view, 8> kSecretNames = {"password", "pwd",    "token",         "signature",
-                                                          "secret",   "sig",    "authorization", "up_link"};
+constexpr std::array<std::string_view, 8> kSecretNames = {"password", "pwd", "token",         "signature",
+                                                          "secret",   "sig", "authorization", "up_link"};
 
 bool IsSecretName(std::string_view name) {
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return std::any_of(kSecretNames.begin(), kSecretNames.end(), [&](std::string_view secret) {
         return secret.size() <= 3 ? lower == secret : lower.find(secret) != std::string::npos;
     });
@@ -53,13 +54,15 @@ std::string MaskPairs(std::string_view pairs) {
 }
 
 bool LooksLikePairs(std::string_view text) {
-    return text.find('=') != std::string_view::npos && text.find_first_of(" \n{}[]\"") == std::string_view::npos;
+    return text.find('=') != std::string_view::npos &&
+           text.find_first_of(" \n{}[]\"") == std::string_view::npos;
 }
 
 }  // namespace
 
 std::string MaskSecrets(std::string_view text) {
-    if (const auto first = text.find_first_not_of(" \t\r\n"); first != std::string_view::npos && (text[first] == '{' || text[first] == '[')) {
+    if (const auto first = text.find_first_not_of(" \t\r\n");
+        first != std::string_view::npos && (text[first] == '{' || text[first] == '[')) {
         nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
         if (!value.is_discarded()) {
             MaskJson(value);

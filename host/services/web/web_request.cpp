@@ -26,10 +26,14 @@ bool SameName(std::string_view a, std::string_view b) {
 
 std::string NameOf(WebMethod method) {
     switch (method) {
-        case WebMethod::GET: return "GET";
-        case WebMethod::POST: return "POST";
-        case WebMethod::PUT: return "PUT";
-        case WebMethod::DELETE: return "DELETE";
+        case WebMethod::GET:
+            return "GET";
+        case WebMethod::POST:
+            return "POST";
+        case WebMethod::PUT:
+            return "PUT";
+        case WebMethod::DELETE:
+            return "DELETE";
     }
     return std::to_string(static_cast<std::int32_t>(method));
 }
@@ -89,21 +93,30 @@ std::shared_ptr<TextTask> WebRequest::OnStart() {
 engine::Routine WebRequest::Exchange(std::shared_ptr<WebRequest> request, std::shared_ptr<TextTask> task) {
     engine::io::HttpCall call{.url = request->url_, .expect_continue = false};
     switch (request->method_) {
-        case WebMethod::GET: call.method = engine::io::HttpMethod::kGet; break;
-        case WebMethod::DELETE: call.method = engine::io::HttpMethod::kDelete; break;
-        case WebMethod::POST: call.method = engine::io::HttpMethod::kPost; break;
-        case WebMethod::PUT: call.method = engine::io::HttpMethod::kPut; break;
+        case WebMethod::GET:
+            call.method = engine::io::HttpMethod::kGet;
+            break;
+        case WebMethod::DELETE:
+            call.method = engine::io::HttpMethod::kDelete;
+            break;
+        case WebMethod::POST:
+            call.method = engine::io::HttpMethod::kPost;
+            break;
+        case WebMethod::PUT:
+            call.method = engine::io::HttpMethod::kPut;
+            break;
         default:
-            task->SetResult(std::make_exception_ptr(std::invalid_argument("unsuport method:" + NameOf(request->method_))));
+            task->SetResult(std::make_exception_ptr(
+                std::invalid_argument("unsuport method:" + NameOf(request->method_))));
             co_return;
     }
     call.headers = request->headers_;
     call.body = request->data_;
     const bool put = request->method_ == WebMethod::PUT;
     // A PUT goes to a pre-signed address with file bytes: neither belongs in the log.
-    Client::Console::WriteLine(Objects{NameOf(request->method_), MaskUrl(request->url_, put),
-                                       put ? "(" + std::to_string(request->data_->size()) + " bytes)"
-                                           : MaskSecrets(*request->data_)});
+    Client::Console::WriteLine(Objects{
+        NameOf(request->method_), MaskUrl(request->url_, put),
+        put ? "(" + std::to_string(request->data_->size()) + " bytes)" : MaskSecrets(*request->data_)});
     engine::io::HttpRequest exchange = Transport().Send(std::move(call));
     for (const auto& [name, refusal] : exchange.response().refused_headers)
         Client::Console::WriteLine(Objects{name, refusal});
@@ -112,10 +125,12 @@ engine::Routine WebRequest::Exchange(std::shared_ptr<WebRequest> request, std::s
     if (!response.ok()) {
         const std::string message = response.error + "\n" + response.body;
         task->SetResult(std::make_exception_ptr(std::runtime_error(message)));
-        Client::Console::WriteError(response.error + "\n" + (put ? std::string() : MaskSecrets(response.body)));
+        Client::Console::WriteError(response.error + "\n" +
+                                    (put ? std::string() : MaskSecrets(response.body)));
         co_return;
     }
-    Client::Console::WriteLine(put ? "(" + std::to_string(response.body.size()) + " bytes)" : MaskSecrets(response.body));
+    Client::Console::WriteLine(put ? "(" + std::to_string(response.body.size()) + " bytes)"
+                                   : MaskSecrets(response.body));
     task->SetResult(response.body);
 }
 

@@ -39,7 +39,9 @@ public:
     WebRequest& SetHeadder(const HeaderMap& headers);
     /// The body, raw; it says JSON unless a Content-Type was set.
     WebRequest& UploadData(std::shared_ptr<const std::string> bytes);
-    WebRequest& UploadData(std::string bytes) { return UploadData(std::make_shared<const std::string>(std::move(bytes))); }
+    WebRequest& UploadData(std::string bytes) {
+        return UploadData(std::make_shared<const std::string>(std::move(bytes)));
+    }
 
     /// Appends this exchange to the URL's task and hands it out.
     std::shared_ptr<TextTask> OnStart();

@@ -20,7 +20,8 @@ std::shared_ptr<TextTask> WebService::Get(const std::string& url, const std::str
     return request->OnStart();
 }
 
-std::shared_ptr<TextTask> WebService::Post(const std::string& url, const std::string& body, const std::string& headers) {
+std::shared_ptr<TextTask> WebService::Post(const std::string& url, const std::string& body,
+                                           const std::string& headers) {
     auto request = std::make_shared<WebRequest>(url, WebMethod::POST);
     ApplyHeaders(*request, headers);
     request->UploadData(body);
@@ -37,7 +38,8 @@ void WebService::ApplyHeaders(WebRequest& request, const std::string& headers) {
     if (headers.empty()) return;
     const nlohmann::json list = nlohmann::json::parse(headers);
     if (list.is_null()) return;
-    if (!list.is_array()) throw std::invalid_argument("a header list is a JSON array of {\"key\", \"value\"}");
+    if (!list.is_array())
+        throw std::invalid_argument("a header list is a JSON array of {\"key\", \"value\"}");
     for (const auto& header : list)
         request.SetHeadder(header.at("key").get<std::string>(), header.at("value").get<std::string>());
 }

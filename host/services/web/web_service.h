@@ -20,7 +20,8 @@ public:
     /// The header list is parsed before anything starts: a bad list or a name given twice throws.
     static std::shared_ptr<TextTask> Get(const std::string& url, const std::string& headers = "");
     /// The body goes as JSON unless the header list names another Content-Type.
-    static std::shared_ptr<TextTask> Post(const std::string& url, const std::string& body, const std::string& headers = "");
+    static std::shared_ptr<TextTask> Post(const std::string& url, const std::string& body,
+                                          const std::string& headers = "");
     /// Not started: the caller sets it up and calls OnStart.
     static std::shared_ptr<WebRequest> CreateRequest(const std::string& url, WebMethod method);
     /// One download per URL at a time; failures are logged as information, naming the URL.

@@ -39,7 +39,8 @@ protected:
     int LogCount(const std::string& text) const {
         const std::string log = log_.text();
         int count = 0;
-        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++count;
+        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+            ++count;
         return count;
     }
 

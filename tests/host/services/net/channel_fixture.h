@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/io/kcp/kcp.h"
-#include "tests/host/services/host_world.h"
 #include "host/services/net/channel.h"
+#include "tests/host/services/host_world.h"
 
 namespace Tavrin::Transport::test {
 

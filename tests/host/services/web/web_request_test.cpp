@@ -28,8 +28,8 @@ public:
     Site() {
         server_.set_logger([this](const httplib::Request& request, const httplib::Response&) {
             const std::lock_guard lock(mutex_);
-            seen_.push_back(request.method + " " + request.path + " [" + request.get_header_value("Content-Type") +
-                            "] " + request.body);
+            seen_.push_back(request.method + " " + request.path + " [" +
+                            request.get_header_value("Content-Type") + "] " + request.body);
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::jthread([this] { server_.listen_after_bind(); });
@@ -37,7 +37,9 @@ public:
     }
     ~Site() { server_.stop(); }
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     std::vector<std::string> seen() const {
         const std::lock_guard lock(mutex_);
         return seen_;
@@ -119,7 +121,8 @@ TEST_F(WebRequestTest, AFailedExchangeRecordsTheErrorAndTheBody) {
 
     const auto duplicate = std::make_shared<WebRequest>(site_.Url("/echo"), WebMethod::POST);
     duplicate->SetHeadder("X-A", "1");
-    EXPECT_THROW(duplicate->SetHeadder(HeaderMap{{"X-B", "2"}, {"X-A", "3"}, {"X-C", "4"}}), std::invalid_argument);
+    EXPECT_THROW(duplicate->SetHeadder(HeaderMap{{"X-B", "2"}, {"X-A", "3"}, {"X-C", "4"}}),
+                 std::invalid_argument);
     EXPECT_EQ(duplicate->headers(), (HeaderMap{{"X-A", "1"}, {"X-B", "2"}}));
 }
 
@@ -142,11 +145,13 @@ TEST_F(WebRequestTest, RequestsToOneUrlShareATaskUntilItHasFinished) {
 
 TEST_F(WebRequestTest, TheServiceAppliesHeaderListsAndSharesDownloads) {
     site_.server_.Post("/typed/.*", [](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(request.get_header_value("Content-Type") + "|" + request.get_header_value("X-Id"), "text/plain");
+        response.set_content(
+            request.get_header_value("Content-Type") + "|" + request.get_header_value("X-Id"), "text/plain");
     });
     const auto json = WebService::Post(site_.Url("/typed/1"), "{}", "[]");
-    const auto typed = WebService::Post(site_.Url("/typed/2"), "{}",
-                                        R"([{"key":"Content-Type","value":"text/csv"},{"key":"X-Id","value":"7"}])");
+    const auto typed =
+        WebService::Post(site_.Url("/typed/2"), "{}",
+                         R"([{"key":"Content-Type","value":"text/csv"},{"key":"X-Id","value":"7"}])");
     Finish(json);
     Finish(typed);
     EXPECT_EQ(json->result(), "application/json|");
@@ -166,7 +171,9 @@ TEST_F(WebRequestTest, TheServiceAppliesHeaderListsAndSharesDownloads) {
     EXPECT_EQ(LogCount("[INFO] download failurefuly:" + site_.Url("/missing")), 1);
     EXPECT_EQ(LogCount("[ERROR]"), 0) << "a failed download is information";
     const auto seen = site_.seen();
-    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& line) { return line.starts_with("GET /slow"); }), 1);
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
+                            [](const std::string& line) { return line.starts_with("GET /slow"); }),
+              1);
 }
 
 TEST(LogMask, StarsOutSecretsInJsonFormsAndQueries) {
