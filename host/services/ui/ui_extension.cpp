@@ -1,0 +1,189 @@
+#include "host/services/ui/ui_extension.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/subscription.h"
+#include "engine/scene/audio_clip.h"
+#include "engine/scene/audio_source.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/listener.h"
+#include "engine/ui/popup_list.h"
+#include "engine/ui/progress_bar.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text_input.h"
+#include "host/core/client_console.h"
+#include "host/services/ui/ui_layer.h"
+
+namespace Tavrin::UI {
+namespace {
+
+/// The value listeners that code has bound to one widget, one per event, so that a new binding replaces the
+/// old.
+class Bindings : public engine::Component {
+public:
+    static constexpr std::string_view kTypeName = "WindowBindings";
+    std::map<std::string, std::shared_ptr<engine::Subscription>> slots;
+};
+
+UIWindow& Checked(UIWindow* view) {
+    if (!view) throw ArgumentNullException("view");
+    return *view;
+}
+
+}  // namespace
+
+void SetLabelText(engine::Object& object, const std::string& text) {
+    if (const auto label = object.GetComponent<engine::ui::Label>()) label->SetText(text);
+}
+
+void SetSpritePath(engine::Object& object, const std::string& path) {
+    const auto sprite = object.GetComponent<engine::ui::Sprite>();
+    if (!sprite) return;
+    const auto slash = path.find('/');
+    if (slash == std::string::npos) {
+        sprite->SetSprite(path);
+    } else {
+        sprite->SetSprite(path.substr(0, slash), path.substr(slash + 1));
+    }
+}
+
+bool IsButton(const engine::Object& object) {
+    return static_cast<bool>(object.GetComponent<engine::ui::Button>());
+}
+
+void PlayClickSound(const std::string& path) {
+    if (path.empty()) return;
+    const auto clip = engine::AudioClip::Load(path);
+    if (!clip) return;
+    engine::Object& player = engine::Object::Create("click sound");
+    auto& source = player.AddComponent<engine::AudioSource>();
+    source.SetClip(clip);
+    source.Play();
+    player.DestroyAfter(clip->length);
+}
+
+namespace UIExtension {
+
+UIWindow& SetText(UIWindow* view, const std::string& name, const std::string& value) {
+    UIWindow& window = Checked(view);
+    if (const auto child = window.GetChild(name)) SetLabelText(*child, value);
+    return window;
+}
+
+UIWindow& SetSprite(UIWindow* view, const std::string& name, const std::string& path) {
+    UIWindow& window = Checked(view);
+    if (const auto child = window.GetChild(name)) SetSpritePath(*child, path);
+    return window;
+}
+
+UIWindow& OnClick(UIWindow* view, const std::string& name, std::function<void()> action,
+                  const std::string& clickSoundPath) {
+    UIWindow& window = Checked(view);
+    const auto child = window.GetChild(name);
+    if (!child || !IsButton(*child)) return window;
+    engine::ui::Listener::Of(*child).on_click = {
+        *child, [action = std::move(action), clickSoundPath](engine::Object&) {
+            PlayClickSound(clickSoundPath);
+            try {
+                action();
+            } catch (...) {
+                Client::Console::WriteError(std::current_exception());
+            }
+        }};
+    return window;
+}
+
+UIWindow& OnClick(UIWindow* view, const std::string& name, std::function<void(const std::any&)> action,
+                  std::any args, const std::string& clickSoundPath) {
+    return OnClick(
+        view, name, [action = std::move(action), args = std::move(args)] { action(args); }, clickSoundPath);
+}
+
+UIWindow& OnSliderValueChange(UIWindow* view, const std::string& name,
+                              std::function<void(const std::any&)> action, float value) {
+    UIWindow& window = Checked(view);
+    const auto child = window.GetChild(name);
+    const auto slider = child ? child->GetComponent<engine::ui::ProgressBar>() : nullptr;
+    if (!slider) return window;
+    engine::ui::ProgressBar* bar = slider.get();
+    child->GetOrAddComponent<Bindings>().slots["value"] = std::make_shared<engine::Subscription>(
+        bar->on_change.Subscribe({*child, [bar, action = std::move(action)] { action(bar->value()); }}));
+    bar->SetValue(value);
+    return window;
+}
+
+namespace {
+
+UIWindow& BindInput(UIWindow* view, const std::string& name, const char* slot, bool submit,
+                    std::function<void(const std::string&)> action, const std::string& defaultvalue) {
+    UIWindow& window = Checked(view);
+    const auto child = window.GetChild(name);
+    const auto input = child ? child->GetComponent<engine::ui::TextInput>() : nullptr;
+    if (!input) return window;
+    engine::ui::TextInput* field = input.get();
+    auto& event = submit ? field->on_submit : field->on_change;
+    child->GetOrAddComponent<Bindings>().slots[slot] = std::make_shared<engine::Subscription>(
+        event.Subscribe({*child, [field, action = std::move(action)] { action(field->value()); }}));
+    field->SetValue(defaultvalue);
+    return window;
+}
+
+}  // namespace
+
+UIWindow& OnInputFieldValueChange(UIWindow* view, const std::string& name,
+                                  std::function<void(const std::string&)> action,
+                                  const std::string& defaultvalue) {
+    return BindInput(view, name, "change", false, std::move(action), defaultvalue);
+}
+
+UIWindow& OnInputFieldSubmit(UIWindow* view, const std::string& name,
+                             std::function<void(const std::string&)> action,
+                             const std::string& defaultvalue) {
+    return BindInput(view, name, "submit", true, std::move(action), defaultvalue);
+}
+
+UIWindow& OnDropdownValueChange(UIWindow* view, const std::string& name,
+                                std::function<void(const std::any&)> action, int value) {
+    UIWindow& window = Checked(view);
+    const auto child = window.GetChild(name);
+    const auto list = child ? child->GetComponent<engine::ui::PopupList>() : nullptr;
+    if (!list) return window;
+    engine::ui::PopupList* popup = list.get();
+    const auto index_of = [popup] {
+        const auto& items = popup->items();
+        const auto found = std::find(items.begin(), items.end(), popup->value());
+        return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+    };
+    child->GetOrAddComponent<Bindings>().slots["value"] = std::make_shared<engine::Subscription>(
+        popup->on_change.Subscribe({*child, [index_of, action = std::move(action)] { action(index_of()); }}));
+    if (value >= 0 && value < static_cast<int>(popup->items().size()))
+        popup->SetValue(popup->items()[static_cast<std::size_t>(value)]);
+    return window;
+}
+
+UIWindow& Activated(UIWindow* view, const std::string& name) {
+    UIWindow& window = Checked(view);
+    if (const auto child = window.GetChild(name)) child->SetActive(true);
+    return window;
+}
+
+UIWindow& Deactivated(UIWindow* view, const std::string& name) {
+    UIWindow& window = Checked(view);
+    if (const auto child = window.GetChild(name)) child->SetActive(false);
+    return window;
+}
+
+UIWindow& ToLayer(UIWindow* view, int layer) {
+    UIWindow& window = Checked(view);
+    UILayer::To(window, layer);
+    return window;
+}
+
+UIWindow& RemoveListView(UIWindow* view, const std::string& name) {
+    return Checked(view).RemoveListView(name);
+}
+
+}  // namespace UIExtension
+}  // namespace Tavrin::UI

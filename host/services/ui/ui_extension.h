@@ -1,0 +1,74 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/object.h"
+#include "host/core/failures.h"
+#include "host/services/ui/ui_window.h"
+
+namespace Tavrin::UI {
+
+// Widget-level helpers that windows and list rows share.
+
+/// Sets the text of the object's label; nothing without one.
+void SetLabelText(engine::Object& object, const std::string& text);
+/// "atlas/name" or a name in the common atlas; nothing without a sprite.
+void SetSpritePath(engine::Object& object, const std::string& path);
+bool IsButton(const engine::Object& object);
+/// Plays the clip once; an empty path plays nothing.
+void PlayClickSound(const std::string& path);
+
+/// Operations on a window that reach one of its children by name. Each returns the window for chaining, skips
+/// a child that is missing or lacks the widget it needs, and fails for an absent window, naming "view".
+namespace UIExtension {
+
+UIWindow& SetText(UIWindow* view, const std::string& name, const std::string& value);
+UIWindow& SetSprite(UIWindow* view, const std::string& name, const std::string& path);
+/// Replaces every click action bound before. What the action throws is logged, after the sound has played.
+UIWindow& OnClick(UIWindow* view, const std::string& name, std::function<void()> action,
+                  const std::string& clickSoundPath = "");
+UIWindow& OnClick(UIWindow* view, const std::string& name, std::function<void(const std::any&)> action,
+                  std::any args, const std::string& clickSoundPath = "");
+/// The action gets the new value; the slider is set to `value` first, without telling it.
+UIWindow& OnSliderValueChange(UIWindow* view, const std::string& name,
+                              std::function<void(const std::any&)> action, float value);
+UIWindow& OnInputFieldValueChange(UIWindow* view, const std::string& name,
+                                  std::function<void(const std::string&)> action,
+                                  const std::string& defaultvalue);
+UIWindow& OnInputFieldSubmit(UIWindow* view, const std::string& name,
+                             std::function<void(const std::string&)> action, const std::string& defaultvalue);
+/// The action gets the chosen index.
+UIWindow& OnDropdownValueChange(UIWindow* view, const std::string& name,
+                                std::function<void(const std::any&)> action, int value);
+UIWindow& Activated(UIWindow* view, const std::string& name);
+UIWindow& Deactivated(UIWindow* view, const std::string& name);
+UIWindow& ToLayer(UIWindow* view, int layer);
+UIWindow& RemoveListView(UIWindow* view, const std::string& name);
+
+/// The child's T, or nothing; an absent window gives nothing too.
+template <class T>
+engine::Ref<T> GetComponent(UIWindow* view, const std::string& name) {
+    if (!view || !view->gameObject()) return nullptr;
+    const auto child = view->GetChild(name);
+    return child ? child->GetComponent<T>() : nullptr;
+}
+
+/// The child's T, added when it has none; nothing when the child is missing.
+template <class T>
+engine::Ref<T> GetOrAddComponent(UIWindow* view, const std::string& name) {
+    if (!view || !view->gameObject()) return nullptr;
+    const auto child = view->GetChild(name);
+    return child ? engine::Ref<T>(child->GetOrAddComponent<T>()) : nullptr;
+}
+
+template <class T>
+engine::Ref<T> AddComponent(UIWindow* view, const std::string& name) {
+    return GetOrAddComponent<T>(view, name);
+}
+
+}  // namespace UIExtension
+
+}  // namespace Tavrin::UI

@@ -1,0 +1,61 @@
+#include "host/services/ui/ui_layer.h"
+
+#include <algorithm>
+
+#include "engine/core/object.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/root.h"
+#include "host/services/ui/ui_window.h"
+
+namespace Tavrin::UI {
+namespace {
+
+/// Keeps its canvas scaled so that the reference resolution fits the screen, as the screen changes.
+class CanvasScaler : public engine::Component {
+public:
+    static constexpr std::string_view kTypeName = "CanvasScaler";
+
+private:
+    void OnCreate() override { Fit(); }
+    void OnLateUpdate() override { Fit(); }
+
+    void Fit() {
+        // The interface is always kHeight units high, so only a screen narrower than the reference shrinks
+        // it.
+        const engine::Vec2 screen = engine::ui::Root::size();
+        const engine::Vec2 reference = UILayer::reference_resolution();
+        const float fit = std::min(screen.x / reference.x, screen.y / reference.y) * reference.y / screen.y;
+        object().SetLocalScale(engine::Vec3(fit, fit, 1));
+    }
+};
+
+}  // namespace
+
+engine::Vec2& UILayer::reference_resolution() {
+    static engine::Vec2 resolution{1920, 1080};
+    return resolution;
+}
+
+engine::Object& UILayer::Canvas(int depth) {
+    if (const auto found = layers.find(depth); found != layers.end() && found->second) return *found->second;
+    engine::Object& canvas = engine::Object::Create("Canvas");
+    canvas.AddComponent<engine::ui::Root>();
+    canvas.AddComponent<engine::ui::Panel>().SetDepth(depth);
+    canvas.AddComponent<CanvasScaler>();
+    canvas.KeepAcrossScenes();
+    layers[depth] = canvas;
+    return canvas;
+}
+
+void UILayer::To(UIWindow& window, int depth) {
+    const auto root = window.gameObject();
+    if (!root) return;
+    root->SetParent(Canvas(depth));
+    root->SetLocalPosition({0, 0, 0});
+    root->SetLocalEulerAngles({0, 0, 0});
+    root->SetLocalScale({1, 1, 1});
+}
+
+void UILayer::Reset() { layers.clear(); }
+
+}  // namespace Tavrin::UI

@@ -1,0 +1,275 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/screen.h"
+#include "engine/ui/label.h"
+#include "engine/ui/listener.h"
+#include "engine/ui/panel.h"
+#include "host/core/runnable.h"
+#include "host/services/ui/standard_windows.h"
+#include "host/services/ui/ui_extension.h"
+#include "host/services/ui/ui_layer.h"
+#include "host/services/ui/ui_list_view.h"
+#include "host/services/ui/window_manager.h"
+#include "tests/host/services/host_world.h"
+
+namespace Tavrin::UI {
+namespace {
+
+using engine::Vec3;
+
+/// A window that pops open and shut, on a template of the tests.
+class Popping : public UIWindow {
+public:
+    static UIOptions Options() { return {"Resources/MsgBox", UIDepth::Top, Curve::kOutBack, Curve::kInBack}; }
+    void Awake(const Parameters& parameters) override {
+        UIWindow::Awake(parameters);
+        ++awakened;
+    }
+    void Disable() override {
+        UIWindow::Disable();
+        ++disabled;
+    }
+    int awakened = 0;
+    int disabled = 0;
+};
+
+class Missing : public UIWindow {
+public:
+    static UIOptions Options() { return {"Resources/NoSuchWindow", UIDepth::Low}; }
+};
+
+class Unmarked : public UIWindow {};
+
+class WindowsTest : public test::HostWorld {
+protected:
+    WindowsTest() { engine::Screen::Resize(1920, 1080); }
+    ~WindowsTest() override {
+        WindowManager::instance().ClearAll();
+        UILayer::Reset();
+    }
+
+    static std::string TextOf(UIWindow& window, const std::string& child) {
+        return window.GetChild(child)->GetComponent<engine::ui::Label>()->text();
+    }
+    static void Click(UIWindow& window, const std::string& child) {
+        engine::ui::Listener::Of(*window.GetChild(child)).OnClick();
+    }
+    void Seconds(float seconds) { Step(static_cast<int>(seconds / kFrame) + 1); }
+
+    WindowManager& manager_ = WindowManager::instance();
+};
+
+TEST_F(WindowsTest, OpensOneWindowPerClassOnTheCanvasOfItsDepth) {
+    const auto box = manager_.GetOrOpen<MsgBox>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->name(), "Resources/MsgBox.prefab");
+    EXPECT_EQ(manager_.GetOrOpen<MsgBox>(), box);
+    EXPECT_EQ(LogCount("already exsit window"), 1);
+    const auto toast = manager_.GetOrOpen<Toast>();
+    const auto canvas_of = [](UIWindow& window) { return window.gameObject()->parent(); };
+    EXPECT_EQ(canvas_of(*box)->name(), "Canvas");
+    EXPECT_EQ(canvas_of(*box)->GetComponent<engine::ui::Panel>()->depth(), 998);
+    EXPECT_EQ(canvas_of(*toast)->GetComponent<engine::ui::Panel>()->depth(), 999);
+    EXPECT_NE(canvas_of(*box), canvas_of(*toast));
+
+    // The reference resolution fits the screen whole: a 4:3 screen is narrower than it.
+    EXPECT_FLOAT_EQ(canvas_of(*box)->local_scale().x, 1);
+    engine::Screen::Resize(1024, 768);
+    Step();
+    EXPECT_FLOAT_EQ(canvas_of(*box)->local_scale().x, 0.75f);
+    engine::Screen::Resize(2400, 1080);
+    Step();
+    EXPECT_FLOAT_EQ(canvas_of(*box)->local_scale().x, 1);
+
+    EXPECT_EQ(manager_.GetOrOpen<Missing>(), nullptr);
+    EXPECT_EQ(LogCount("[ERROR] Load Window Prefab Failurefuly:Resources/NoSuchWindow.prefab"), 1);
+    EXPECT_EQ(manager_.GetUIView<Missing>(), nullptr);
+    EXPECT_THAT([&] { manager_.GetOrOpen<Unmarked>(); },
+                testing::ThrowsMessage<std::runtime_error>(
+                    testing::HasSubstr("Not find UIOptions Attribute with the ")));
+}
+
+TEST_F(WindowsTest, AnimatesOpenAndShutAndCachesOrDisposes) {
+    const auto window = manager_.GetOrOpen<Popping>();
+    const auto root = window->GetChild("root");
+    EXPECT_EQ(root, nullptr) << "the message box template has no such child";
+
+    manager_.RemoveUIView<Popping>(true);
+    EXPECT_EQ(manager_.GetUIView<Popping>(), nullptr);
+    EXPECT_EQ(window->disabled, 1);
+    EXPECT_FALSE(window->gameObject()->active());
+    EXPECT_EQ(manager_.GetOrOpen<Popping>(), window) << "taken from the cache";
+    EXPECT_EQ(window->awakened, 2);
+    EXPECT_TRUE(window->gameObject()->active());
+
+    manager_.RemoveUIView<Popping>(false);
+    Step();
+    EXPECT_FALSE(window->gameObject()) << "disposed";
+    EXPECT_NE(manager_.GetOrOpen<Popping>(), window);
+    manager_.RemoveUIView<Toast>(false);  // Not open: nothing happens.
+    manager_.ClearAll();
+    EXPECT_EQ(manager_.GetUIView<Popping>(), nullptr);
+}
+
+TEST_F(WindowsTest, TaskOpensShareOneLoadAndShowTheWaitingOverlayMeanwhile) {
+    const auto first = manager_.GetOrOpenAsync<Toast>();
+    const auto second = manager_.GetOrOpenAsync<Toast>();
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(manager_.GetUIView<Wait>()) << "the overlay is up while the template loads";
+    ASSERT_TRUE(PumpUntil([&] { return first->state() == Execute::RunState::Completed; }));
+    EXPECT_EQ(first->result(), manager_.GetUIView<Toast>());
+    EXPECT_FALSE(manager_.GetUIView<Wait>());
+    const auto again = manager_.GetOrOpenAsync<Toast>();
+    ASSERT_TRUE(PumpUntil([&] { return again->state() == Execute::RunState::Completed; }));
+    EXPECT_EQ(again->result(), first->result());
+    EXPECT_EQ(LogCount("already exsit window"), 0);
+
+    const auto missing = manager_.GetOrOpenAsync<Missing>();
+    ASSERT_TRUE(PumpUntil([&] { return missing->state() == Execute::RunState::Completed; }));
+    EXPECT_TRUE(missing->exception());
+    EXPECT_EQ(LogCount("加载[Resources/NoSuchWindow.prefab]失败"), 1);
+    EXPECT_FALSE(manager_.GetUIView<Wait>());
+}
+
+TEST_F(WindowsTest, TheMessageBoxFillsItsButtonsAndClosesAfterItsAnimation) {
+    Windows::MsgBox("Nothing to update.");
+    const auto box = manager_.GetUIView<MsgBox>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(TextOf(*box, "title"), "Tips");
+    EXPECT_EQ(TextOf(*box, "info"), "Nothing to update.");
+    EXPECT_EQ(TextOf(*box, "be_text"), "Entry");
+    EXPECT_EQ(box->GetChild("btn_entry")->local_position(), Vec3(0, -187, 0));
+    EXPECT_FALSE(box->GetChild("btn_cancel")->active());
+    Seconds(0.3f);
+    EXPECT_EQ(box->GetChild("ani")->local_scale(), Vec3(1));
+    Click(*box, "btn_entry");
+    Step();
+    EXPECT_TRUE(manager_.GetUIView<MsgBox>()) << "still closing";
+    Seconds(0.35f);
+    EXPECT_FALSE(manager_.GetUIView<MsgBox>());
+
+    std::vector<std::string> outcomes;
+    const auto both = [&] {
+        Windows::MsgBox(
+            "Update", "Download 3 MB?", [&] { outcomes.push_back("ok"); },
+            [&] { outcomes.push_back("cancel"); }, true, "Yes", "No");
+        return manager_.GetUIView<MsgBox>();
+    };
+    auto choice = both();
+    EXPECT_EQ(choice->GetChild("btn_entry")->local_position(), Vec3(250, -187, 0));
+    EXPECT_EQ(choice->GetChild("btn_cancel")->local_position(), Vec3(-250, -187, 0));
+    EXPECT_TRUE(choice->GetChild("btn_cancel")->active());
+    // Filled again without a cancel button: the one shown stays.
+    Windows::MsgBox(
+        "Again", "Shown twice", [&] { outcomes.push_back("second ok"); }, nullptr, false, "OK", "No");
+    EXPECT_TRUE(choice->GetChild("btn_cancel")->active());
+    EXPECT_EQ(TextOf(*choice, "title"), "Again");
+    Click(*choice, "btn_entry");
+    Seconds(0.35f);
+    choice = both();
+    Click(*choice, "btn_close");
+    Seconds(0.35f);
+    EXPECT_THAT(outcomes, testing::ElementsAre("second ok", "cancel"));
+}
+
+TEST_F(WindowsTest, AToastLastsFourSecondsFromItsFirstOpening) {
+    Windows::Toast("Saved");
+    Seconds(2);
+    Windows::Toast("Saved again");
+    EXPECT_EQ(TextOf(*manager_.GetUIView<Toast>(), "Text"), "Saved again");
+    Seconds(2.1f);
+    EXPECT_FALSE(manager_.GetUIView<Toast>()) << "the new text does not extend it";
+}
+
+TEST_F(WindowsTest, TheWaitingOverlayKeepsItsEarliestTimeOut) {
+    int first = 0, second = 0;
+    Windows::Wait("Loading");
+    Seconds(3);
+    EXPECT_TRUE(manager_.GetUIView<Wait>()) << "no time-out, no end";
+    Windows::Wait("Checking", 2, [&] { ++first; });
+    Seconds(1);
+    Windows::Wait("Still checking", 3, [&] { ++second; });
+    Seconds(1.1f);
+    EXPECT_FALSE(manager_.GetUIView<Wait>());
+    EXPECT_EQ(first, 1);
+    Seconds(3);
+    EXPECT_EQ(second, 0) << "the close stopped the later time-out";
+
+    Windows::Wait("Checking", 1, [&] { ++first; });
+    Windows::CloseWait();
+    Seconds(1.5f);
+    EXPECT_EQ(first, 1) << "closed before its time-out";
+}
+
+TEST_F(WindowsTest, ExtensionsReachChildrenByNameOnce) {
+    const auto box = manager_.GetOrOpen<MsgBox>();
+    EXPECT_THROW(UIExtension::SetText(nullptr, "title", "x"), ArgumentNullException);
+    EXPECT_EQ(UIExtension::GetComponent<engine::ui::Label>(nullptr, "title"), nullptr);
+    EXPECT_EQ(&UIExtension::SetText(box.get(), "no such child", "x"), box.get());
+
+    int calls = 0;
+    UIExtension::OnClick(box.get(), "btn_entry", [&] { calls += 1; });
+    UIExtension::OnClick(box.get(), "btn_entry", [&] { calls += 10; });
+    Click(*box, "btn_entry");
+    EXPECT_EQ(calls, 10) << "a new binding replaces the old";
+    UIExtension::OnClick(box.get(), "btn_entry", [] { throw std::runtime_error("broken button"); });
+    Click(*box, "btn_entry");
+    EXPECT_EQ(LogCount("broken button"), 1);
+
+    EXPECT_EQ(box->GetChild("later"), nullptr);
+    engine::Object::Create("later", box->gameObject());
+    EXPECT_EQ(box->GetChild("later"), nullptr) << "an absence is remembered";
+    UIExtension::Deactivated(box.get(), "info");
+    EXPECT_FALSE(box->GetChild("info")->active());
+    auto& label = *UIExtension::AddComponent<engine::ui::Label>(box.get(), "title");
+    EXPECT_EQ(&label, UIExtension::GetComponent<engine::ui::Label>(box.get(), "title").get());
+}
+
+TEST_F(WindowsTest, ListViewsReuseTheirRows) {
+    const auto box = manager_.GetOrOpen<MsgBox>();
+    EXPECT_THROW(box->GetOrAddListView("ani", "no such row"), ArgumentNullException);
+    const auto list = box->GetOrAddListView("ani", "btn_cancel");
+    EXPECT_EQ(box->GetOrAddListView("ani", "whatever"), list);
+    EXPECT_EQ(list->First(), nullptr);
+    EXPECT_EQ(list->IndexOf("a"), -1);
+
+    const auto a = list->AddItem("a", 1);
+    EXPECT_EQ(list->AddItem("a", 2), a);
+    EXPECT_EQ(std::any_cast<int>(a->data()), 1);
+    std::vector<int> clicked;
+    a->OnClick("btn_cancel", [&](const std::any& data) { clicked.push_back(std::any_cast<int>(data)); });
+    list->AddItem("b", 2);
+    list->AddItem("c", 3);
+    EXPECT_EQ(list->IndexOf("c"), 2);
+    const auto a_object = a->item();
+    list->Remove("a");
+    EXPECT_FALSE(a_object->active());
+    const auto d = list->AddItem("d", 4);
+    EXPECT_EQ(d->item(), a_object) << "the removed row's object comes back";
+    EXPECT_TRUE(a_object->active());
+    engine::ui::Listener::Of(*a_object).OnClick();
+    EXPECT_THAT(clicked, testing::ElementsAre(4)) << "the click sees the latest data";
+    EXPECT_EQ(list->Last(), d);
+
+    const int children = list->listRoot()->child_count();
+    list->Clear();
+    for (const char* key : {"x", "y", "z"}) list->AddItem(key, 0);
+    EXPECT_EQ(list->listRoot()->child_count(), children) << "refilling makes no new rows";
+    box->RemoveListView("ani");
+    EXPECT_EQ(box->GetListView("ani"), nullptr);
+}
+
+TEST(UIOptions, ResolvesPathsUnderThePackageRoot) {
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"Resources/MsgBox", "", "Resources/MsgBox.prefab"},
+        {"Resources/MsgBox", "Assets/Game", "Resources/MsgBox.prefab"},
+        {"ui/Shop", "Assets/Game", "Assets/Game/ui/Shop.prefab"},
+        {"Assets/Game/ui/Shop.prefab", "Assets/Game", "Assets/Game/ui/Shop.prefab"},
+        {"ui/Shop", "", "ui/Shop.prefab"},
+    };
+    for (const auto& [path, root, resolved] : cases)
+        EXPECT_EQ(UIOptions::Resolve(path, root), resolved) << path;
+}
+
+}  // namespace
+}  // namespace Tavrin::UI
