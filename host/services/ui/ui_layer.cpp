@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/root.h"
+#include "host/core/app_config.h"
 #include "host/services/ui/ui_window.h"
 
 namespace Tavrin::UI {
@@ -31,9 +32,11 @@ private:
 
 }  // namespace
 
-engine::Vec2& UILayer::reference_resolution() {
-    static engine::Vec2 resolution{1920, 1080};
-    return resolution;
+engine::Vec2 UILayer::reference_resolution() {
+    const auto config = AppConfig::instance();
+    if (!config) return {1920, 1080};
+    const auto& [width, height] = config->gameOptions.screneSize;
+    return {width, height};
 }
 
 engine::Object& UILayer::Canvas(int depth) {

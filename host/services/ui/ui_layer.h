@@ -24,7 +24,7 @@ public:
     static engine::Object& Canvas(int depth);
 
     /// 1920 x 1080 unless the launcher's configuration says otherwise.
-    static engine::Vec2& reference_resolution();
+    static engine::Vec2 reference_resolution();
     /// Forgets the canvases, for a new launch in the same process.
     static void Reset();
 

@@ -1,5 +1,7 @@
 #include "host/services/ui/ui_options.h"
 
+#include "host/core/app_config.h"
+
 namespace Tavrin::UI {
 namespace {
 
@@ -29,9 +31,9 @@ std::string UIOptions::Resolve(std::string path, const std::string& package_root
     return path;
 }
 
-std::string& UIOptions::package_root() {
-    static std::string root;
-    return root;
+std::string UIOptions::package_root() {
+    const auto config = AppConfig::instance();
+    return config ? config->gameOptions.packageRoot : std::string();
 }
 
 }  // namespace Tavrin::UI

@@ -19,8 +19,8 @@ struct UIOptions {
     /// The template's path with ".prefab", below the package root unless it is below "Resources", "Assets" or
     /// the root already.
     static std::string Resolve(std::string path, const std::string& package_root);
-    /// The package root that Resolve uses; empty by default.
-    static std::string& package_root();
+    /// The launcher's package root, from its configuration; empty without one.
+    static std::string package_root();
 
     std::string name;
     std::string path;

@@ -9,7 +9,9 @@
 #include "host/services/ui/ui_extension.h"
 #include "host/services/ui/ui_layer.h"
 #include "host/services/ui/ui_list_view.h"
+#include "host/services/ui/window_layer.h"
 #include "host/services/ui/window_manager.h"
+#include "host/core/client_window.h"
 #include "tests/host/services/host_world.h"
 
 namespace Tavrin::UI {
@@ -170,6 +172,22 @@ TEST_F(WindowsTest, TheMessageBoxFillsItsButtonsAndClosesAfterItsAnimation) {
     Click(*choice, "btn_close");
     Seconds(0.35f);
     EXPECT_THAT(outcomes, testing::ElementsAre("second ok", "cancel"));
+}
+
+TEST_F(WindowsTest, TheFacadeReachesTheStandardWindowsOnceInstalled) {
+    InstallWindowLayer();
+    Client::Window::MsgBox("From the facade");
+    const auto box = manager_.GetUIView<MsgBox>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(TextOf(*box, "title"), "Tips");
+    Click(*box, "btn_entry");
+    Seconds(0.35f);
+    EXPECT_FALSE(manager_.GetUIView<MsgBox>()) << "its one button closes it";
+    Client::Window::Wait("Please wait");
+    EXPECT_TRUE(manager_.GetUIView<Wait>());
+    Client::Window::CloseWait();
+    EXPECT_FALSE(manager_.GetUIView<Wait>());
+    Client::Window::Install(nullptr);
 }
 
 TEST_F(WindowsTest, AToastLastsFourSecondsFromItsFirstOpening) {
