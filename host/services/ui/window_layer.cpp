@@ -10,10 +10,11 @@ namespace Facade = Client::Window;
 
 class WindowLayer : public Facade::Windows {
 public:
-    void MsgBox(const std::string& title, const std::string& text, Facade::Callback confirm, Facade::Callback cancel,
-                bool with_cancel, const std::string& confirm_label, const std::string& cancel_label) override {
-        UI::Windows::MsgBox(title, text, Run(std::move(confirm)), Run(std::move(cancel)), with_cancel, confirm_label,
-                            cancel_label);
+    void MsgBox(const std::string& title, const std::string& text, Facade::Callback confirm,
+                Facade::Callback cancel, bool with_cancel, const std::string& confirm_label,
+                const std::string& cancel_label) override {
+        UI::Windows::MsgBox(title, text, Run(std::move(confirm)), Run(std::move(cancel)), with_cancel,
+                            confirm_label, cancel_label);
     }
     void CloseMsgBox() override { UI::Windows::CloseMsgBox(); }
     void Toast(const std::string& text) override { UI::Windows::Toast(text); }

@@ -4,6 +4,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/listener.h"
 #include "engine/ui/panel.h"
+#include "host/core/client_window.h"
 #include "host/core/runnable.h"
 #include "host/services/ui/standard_windows.h"
 #include "host/services/ui/ui_extension.h"
@@ -11,7 +12,6 @@
 #include "host/services/ui/ui_list_view.h"
 #include "host/services/ui/window_layer.h"
 #include "host/services/ui/window_manager.h"
-#include "host/core/client_window.h"
 #include "tests/host/services/host_world.h"
 
 namespace Tavrin::UI {
