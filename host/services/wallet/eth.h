@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/routine.h"
+#include "host/services/wallet/wallet_connect_actions.h"
+
+namespace Tavrin::Wallet {
+
+/// Keys, signatures and the transaction flow through the user's wallet app.
+class ETH {
+public:
+    /// Twelve new English words.
+    static std::vector<std::string> CreateMnemonic();
+    /// The account of a mnemonic: the private key in hexadecimal without "0x", and its address in lower case.
+    /// The key is the master key of the phrase's seed, with no derivation path. A malformed phrase throws.
+    static std::pair<std::string, std::string> CreateAccount(const std::string& mnemonic);
+    /// The personal-message signature of the token, made here with the key; no wallet is involved.
+    static Task<std::string> Personal(const std::string& privateKey, const std::string& token);
+    /// Sends a transaction from `addressFrom` through the wallet app, once an account is bound, and ends by
+    /// calling `callback` with its hash. An account other than `addressFrom` is refused with a message box; a
+    /// refused or failed send ends with the empty text.
+    static void SignTransactionAsync(std::string data, std::string addressTo, std::string addressFrom,
+                                     std::string gas,
+                                     std::function<void(const std::string&)> createTransactionback,
+                                     std::function<void(const std::string&)> callback);
+
+private:
+    static engine::Routine Flow(TransactionInput transaction, std::function<void(const std::string&)> created,
+                                std::function<void(const std::string&)> callback);
+};
+
+/// Waits in a routine until the task has finished, whichever way.
+template <class T>
+engine::Routine WaitForTask(Task<T> task) {
+    while (!task.IsCompleted()) co_await engine::NextFrame();
+}
+
+}  // namespace Tavrin::Wallet

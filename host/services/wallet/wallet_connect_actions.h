@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/component.h"
+#include "host/services/wallet/wallet_session.h"
+
+namespace Tavrin::Wallet {
+
+/// The standard Ethereum transaction object; the fields left empty are for the wallet to fill.
+struct TransactionInput {
+    std::string from, to, gas, gasPrice, value, data, nonce;
+    int chainId = 0;
+};
+void to_json(nlohmann::json& json, const TransactionInput& transaction);
+
+/// The domain of a typed-data signature.
+struct TypedDataDomain {
+    std::string name, version;
+    int chainId = 0;
+    std::string verifyingContract;
+};
+
+/// The wallet session's requests as tasks. Each ends with the wallet's failure when the wallet or the client
+/// fails; an account index outside the session's accounts fails at once.
+class WalletConnectActions : public engine::Component {
+public:
+    /// The component on its object, made on first use.
+    static WalletConnectActions& instance();
+    /// The session that requests go to; the desktop's until another is set.
+    static void SetSession(std::shared_ptr<WalletSession> session);
+    static WalletSession& session();
+
+    /// `chain` is a chain description (chain id, name, native currency, RPC, explorer and icon addresses).
+    Task<std::string> WalletAddEthChain(const nlohmann::json& chain);
+    Task<std::string> WalletSwitchEthChain(const std::string& chainId);
+    Task<std::string> PersonalSign(const std::string& message, int addressIndex);
+    /// The answer is the transaction's hash.
+    Task<std::string> SendTransaction(const TransactionInput& transaction);
+    Task<std::string> SignTransaction(const TransactionInput& transaction);
+    Task<std::string> SignTypedData(const nlohmann::json& data, const TypedDataDomain& domain,
+                                    int addressIndex);
+    /// Ends the session; with `waitForNewSession`, connects it again unless the client already is.
+    void CloseSession(bool waitForNewSession);
+
+private:
+    /// The account at the index, or a failure for one outside the list.
+    static std::string AccountAt(int index);
+    static engine::Routine Reconnect(bool waitForNewSession);
+};
+
+}  // namespace Tavrin::Wallet
