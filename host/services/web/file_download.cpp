@@ -1,0 +1,133 @@
+#include "host/services/web/file_download.h"
+
+#include "host/core/app_config.h"
+#include "host/core/client_console.h"
+#include "host/core/client_file.h"
+#include "host/core/client_running.h"
+#include "host/core/frame_hub.h"
+#include "host/core/runnable_manager.h"
+#include "host/services/web/log_mask.h"
+
+namespace Tavrin::Web {
+namespace {
+
+constexpr const char* kListKey = "[MULTI DOWNLOAD]";
+
+std::string NameOf(const std::string& url) {
+    const auto slash = url.find_last_of('/');
+    return slash == std::string::npos ? url : url.substr(slash + 1);
+}
+
+const engine::io::HttpClient& Transport() {
+    // Each attempt has a deadline of its own, so the stall time-out never comes first.
+    static const engine::io::HttpClient client(DownloadContext::kAttemptTime);
+    return client;
+}
+
+}  // namespace
+
+DownloadContext::DownloadContext(std::string url_, std::uint32_t version_, std::uint32_t crc_)
+    : url(std::move(url_)), name(NameOf(url)), version(version_), crc(crc_) {}
+
+DownloadContext::DownloadContext(const PackageFile& package)
+    : DownloadContext(package.name.starts_with("http") ? package.name : AppConfig::GetHotfixAssetPath(package.name),
+                      package.version, package.crc) {}
+
+float DownloadContext::progress() const { return request ? request->progress() : 0; }
+
+engine::Routine DownloadContext::Start() {
+    while (true) {
+        state = DownloadState::Process;
+        ++retryCount;
+        request = std::make_unique<engine::io::HttpRequest>(
+            Transport().Send({.url = url, .deadline = kAttemptTime, .expect_continue = true}));
+        while (!request->Poll()) co_await engine::NextFrame();
+        const engine::io::HttpResponse& response = request->response();
+        if (response.ok()) {
+            bytes.assign(response.body.begin(), response.body.end());
+            Client::Console::WriteLine(Objects{MaskUrl(url, false), std::to_string(bytes.size())});
+            request.reset();
+            try {
+                Client::File::WriterData(name, bytes, version, crc);
+            } catch (const std::exception& error) {
+                // The store is full or failing: another attempt would not help.
+                Client::Console::WriteError(std::string(error.what()));
+                state = DownloadState::Failure;
+                co_return;
+            }
+            state = DownloadState::Completed;
+            co_return;
+        }
+        Client::Console::WriteLine(Objects{response.error, MaskUrl(url, false)});
+        state = DownloadState::Failure;
+        request.reset();
+        if (retryCount >= MAX_RETRY_COUNT) co_return;
+        co_await engine::Seconds(kRetryPause);
+    }
+}
+
+std::shared_ptr<MultiFileDownload> MultiFileDownload::Create(const std::vector<PackageFile>& packages) {
+    std::string key = kListKey;
+    for (const auto& package : packages) key += package.name;
+    std::shared_ptr<MultiFileDownload> task;
+    if (Client::Running::TryGetOrCreate(key, task)) return task;
+    for (const auto& package : packages) task->waitingList.push_back(std::make_shared<DownloadContext>(package));
+    task->Execute([task] { return OnStartDownload(task); });
+    return task;
+}
+
+MultiFileDownload& MultiFileDownload::ListenerProgres(std::function<void(float)> listener) {
+    progres_callback = std::move(listener);
+    return *this;
+}
+
+bool MultiFileDownload::EnsureExecutedSuccessful() {
+    return std::all_of(download_completion.begin(), download_completion.end(),
+                       [](const auto& context) { return context->state == DownloadState::Completed; });
+}
+
+engine::Routine MultiFileDownload::OnStartDownload(std::shared_ptr<MultiFileDownload> task) {
+    Client::Console::WriteLine("runing download executed");
+    task->OnStartNext();
+    while (!task->HasCompletetion()) co_await engine::NextFrame();
+}
+
+void MultiFileDownload::OnStartNext() {
+    if (waitingList.empty() && downloading.empty()) {
+        if (progres_callback) std::exchange(progres_callback, nullptr)(1.0f);
+        std::vector<std::shared_ptr<DownloadContext>> arrived;
+        for (const auto& context : download_completion)
+            if (context->state == DownloadState::Completed) arrived.push_back(context);
+        SetResult(std::move(arrived));
+        downloadState = DownloadState::Completed;
+        return;
+    }
+    // "Not above" the limit: one more than it may run at once.
+    while (!waitingList.empty() && static_cast<int>(downloading.size()) <= MAX_DOWNLOAD_COUNT) {
+        auto context = waitingList.front();
+        waitingList.pop_front();
+        downloading.push_back(context);
+        FrameHub::OnStartCoroutine(Download(std::static_pointer_cast<MultiFileDownload>(shared_from_this()), context));
+    }
+}
+
+engine::Routine MultiFileDownload::Download(std::shared_ptr<MultiFileDownload> task,
+                                            std::shared_ptr<DownloadContext> context) {
+    engine::Routine attempts = context->Start();
+    co_await attempts;
+    std::erase(task->downloading, context);
+    task->download_completion.push_back(context);
+    task->OnStartNext();
+}
+
+bool MultiFileDownload::HasCompletetion() {
+    if (!(downloading.empty() && waitingList.empty()) && progres_callback) {
+        float sum = 0;
+        for (const auto& context : downloading) sum += context->progress();
+        const auto finished = static_cast<float>(download_completion.size());
+        progres_callback((sum + finished) / (finished + static_cast<float>(downloading.size() + waitingList.size())));
+    }
+    return downloadState == DownloadState::Completed;
+}
+
+}  // namespace Tavrin::Web

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/routine.h"
+#include "engine/io/http_client.h"
+#include "host/core/runnable.h"
+
+namespace Tavrin::Web {
+
+enum class DownloadState : std::uint8_t { None = 0, Process = 1, Completed = 2, Failure = 3 };
+
+/// What a download needs to know of a package: its file name, or a whole address, and what to store it with.
+struct PackageFile {
+    std::string name;
+    std::uint32_t version = 0;
+    std::uint32_t crc = 0;
+};
+
+/// One file fetched into the file store: up to five attempts, a second apart, each of at most a minute.
+class DownloadContext {
+public:
+    static constexpr int MAX_RETRY_COUNT = 5;
+    static constexpr std::chrono::seconds kAttemptTime{60};
+    static constexpr float kRetryPause = 1;
+
+    DownloadContext(std::string url, std::uint32_t version, std::uint32_t crc);
+    /// From the enabled asset address; fails without one.
+    explicit DownloadContext(const PackageFile& package);
+
+    /// The running attempt's share, 0 to 1.
+    float progress() const;
+    /// Runs the attempts to the end; `state` then tells how it went.
+    engine::Routine Start();
+
+    std::string url;
+    std::string name;
+    std::vector<unsigned char> bytes;
+    int retryCount = 0;
+    std::uint32_t version = 0;
+    std::uint32_t crc = 0;
+    DownloadState state = DownloadState::None;
+
+private:
+    std::unique_ptr<engine::io::HttpRequest> request;
+};
+
+/// A list of packages downloaded side by side, with one progress for the whole; failed files count as finished,
+/// so the progress still reaches 1. Its result is the files that arrived, in the order they did.
+class MultiFileDownload : public Execute::Runnable<std::vector<std::shared_ptr<DownloadContext>>> {
+public:
+    static constexpr int MAX_DOWNLOAD_COUNT = 10;
+
+    /// The task for these packages; a list already under way is handed out again, unchanged.
+    static std::shared_ptr<MultiFileDownload> Create(const std::vector<PackageFile>& packages);
+    template <class Package>
+    static std::shared_ptr<MultiFileDownload> Create(const std::vector<Package>& packages) {
+        std::vector<PackageFile> files;
+        for (const auto& package : packages) files.push_back({package.name, package.version, package.crc});
+        return Create(files);
+    }
+
+    /// Replaces the listener; set it before the task's step runs.
+    MultiFileDownload& ListenerProgres(std::function<void(float)> listener);
+    /// True when every finished file arrived. It logs nothing.
+    bool EnsureExecutedSuccessful() override;
+
+    DownloadState downloadState = DownloadState::None;
+    std::vector<std::shared_ptr<DownloadContext>> downloading;
+    std::deque<std::shared_ptr<DownloadContext>> waitingList;
+    std::vector<std::shared_ptr<DownloadContext>> download_completion;
+
+private:
+    static engine::Routine OnStartDownload(std::shared_ptr<MultiFileDownload> task);
+    static engine::Routine Download(std::shared_ptr<MultiFileDownload> task, std::shared_ptr<DownloadContext> context);
+    void OnStartNext();
+    bool HasCompletetion();
+
+    std::function<void(float)> progres_callback;
+};
+
+}  // namespace Tavrin::Web

@@ -1,0 +1,123 @@
+#include <gmock/gmock.h>
+#include <httplib.h>
+
+#include "engine/io/device.h"
+#include "host/core/app_config.h"
+#include "host/core/client_file.h"
+#include "host/services/web/file_download.h"
+#include "localserver/server.h"
+#include "tests/host/services/host_world.h"
+#include "tests/support/temp_folder.h"
+
+namespace Tavrin::Web {
+namespace {
+
+std::string Content(int index, std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(index * 7 + i * 13);
+    return bytes;
+}
+
+class DownloadsTest : public test::HostWorld {
+protected:
+    DownloadsTest() {
+        AppConfig::_instance = nullptr;
+        const auto config = AppConfig::instance();
+        config->gameOptions.bucket_name = "bucket";
+        config->hotfixOptions.AssetsUrl = {{.isOn = false, .address = "http://127.0.0.1:1/off"},
+                                           {.isOn = true, .address = server_.url() + "assets"}};
+    }
+    ~DownloadsTest() override { AppConfig::_instance = nullptr; }
+
+    std::shared_ptr<MultiFileDownload> Finish(std::shared_ptr<MultiFileDownload> task) {
+        EXPECT_TRUE(PumpUntil([&] { return task->state() == Execute::RunState::Completed; }, std::chrono::seconds(60)));
+        return task;
+    }
+
+    test::TempFolder data_;
+    engine::io::Device device_{{.data_dir = data_.path() + "/client"}};
+    localserver::Server server_{localserver::Settings{.data_dir = data_.path() + "/server"}};
+};
+
+TEST_F(DownloadsTest, PackagesArriveSideBySideIntoTheFileStore) {
+    std::vector<PackageFile> packages;
+    for (int i = 0; i < 25; ++i) {
+        const std::string name = "Pack_" + std::to_string(i) + ".bundle";
+        data_.Write("server/assets/android/" + name, Content(i, 1000 + static_cast<std::size_t>(i) * 5000));
+        packages.push_back({name, static_cast<std::uint32_t>(i + 1), 77});
+    }
+    std::vector<float> progress;
+    const auto task = MultiFileDownload::Create(packages);
+    EXPECT_EQ(MultiFileDownload::Create(packages), task) << "one list, one task";
+    auto reversed = packages;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_NE(MultiFileDownload::Create(reversed), task);
+    task->ListenerProgres([&](float value) { progress.push_back(value); });
+    ASSERT_TRUE(PumpUntil([&] { return !task->downloading.empty(); }));
+    EXPECT_EQ(task->downloading.size(), 11u) << "a new one starts while ten or fewer run";
+
+    Finish(task);
+    EXPECT_TRUE(task->EnsureExecutedSuccessful());
+    EXPECT_EQ(task->result().size(), 25u);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 1.0f);
+    EXPECT_EQ(std::count(progress.begin(), progress.end(), 1.0f), 1);
+    for (int i : {0, 24}) {
+        const auto stored = Client::File::ReadData("Pack_" + std::to_string(i) + ".bundle", static_cast<std::uint32_t>(i + 1), 77);
+        EXPECT_EQ(std::string(stored.begin(), stored.end()), Content(i, 1000 + static_cast<std::size_t>(i) * 5000)) << i;
+    }
+}
+
+TEST_F(DownloadsTest, AFileThatNeverArrivesIsTriedFiveTimesAndTheListStillEnds) {
+    data_.Write("server/assets/android/here.bundle", "here");
+    std::vector<float> progress;
+    const auto task = MultiFileDownload::Create(std::vector<PackageFile>{{"missing.bundle"}, {"here.bundle"}});
+    task->ListenerProgres([&](float value) { progress.push_back(value); });
+    Finish(task);
+    EXPECT_FALSE(task->EnsureExecutedSuccessful());
+    ASSERT_EQ(task->result().size(), 1u);
+    EXPECT_EQ(task->result()[0]->name, "here.bundle");
+    ASSERT_EQ(task->download_completion.size(), 2u);
+    const auto& failed = task->download_completion[1];
+    EXPECT_EQ(failed->retryCount, 5);
+    EXPECT_EQ(failed->state, DownloadState::Failure);
+    EXPECT_EQ(progress.back(), 1.0f);
+    EXPECT_FALSE(Client::File::Exists("missing.bundle"));
+
+    const auto empty = Finish(MultiFileDownload::Create(std::vector<PackageFile>{}));
+    EXPECT_TRUE(empty->EnsureExecutedSuccessful());
+    EXPECT_TRUE(empty->result().empty());
+}
+
+TEST_F(DownloadsTest, AStalledOrShortAnswerIsRetriedUntilItComesWhole) {
+    httplib::Server flaky;
+    int attempts = 0;
+    flaky.Get("/f.bundle", [&](const httplib::Request&, httplib::Response& response) {
+        // Twice it promises more bytes than it sends, then it answers properly.
+        if (++attempts < 3) {
+            response.set_header("Content-Length", "100");
+            response.set_content_provider(100, "application/octet-stream", [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                sink.write("short", 5);
+                return false;
+            });
+            return;
+        }
+        response.set_content("whole", "application/octet-stream");
+    });
+    const int port = flaky.bind_to_any_port("127.0.0.1");
+    std::jthread serving([&] { flaky.listen_after_bind(); });
+    while (!flaky.is_running()) std::this_thread::yield();
+
+    DownloadContext context("http://127.0.0.1:" + std::to_string(port) + "/f.bundle", 3, 4);
+    FrameHub::OnStartCoroutine(context.Start());
+    ASSERT_TRUE(PumpUntil([&] { return context.state == DownloadState::Completed || context.retryCount >= 5; }));
+    flaky.stop();
+    EXPECT_EQ(context.state, DownloadState::Completed);
+    EXPECT_EQ(context.retryCount, 3);
+    const auto stored = Client::File::ReadData("f.bundle", 3, 4);
+    EXPECT_EQ(std::string(stored.begin(), stored.end()), "whole");
+}
+
+}  // namespace
+}  // namespace Tavrin::Web
