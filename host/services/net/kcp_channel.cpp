@@ -306,6 +306,8 @@ void KCPChannel::Update() {
     const std::uint32_t now = Now();
     if (woken || static_cast<std::int32_t>(now - next_update_) >= 0) {
         kcp_->Update(now);
+        // New messages and the acknowledgements of new datagrams leave now, not at the next interval.
+        if (woken) kcp_->Flush();
         next_update_ = kcp_->Check(now);
     }
     const std::int64_t timeout = timeout_;

@@ -30,8 +30,9 @@ DownloadContext::DownloadContext(std::string url_, std::uint32_t version_, std::
     : url(std::move(url_)), name(NameOf(url)), version(version_), crc(crc_) {}
 
 DownloadContext::DownloadContext(const PackageFile& package)
-    : DownloadContext(package.name.starts_with("http") ? package.name : AppConfig::GetHotfixAssetPath(package.name),
-                      package.version, package.crc) {}
+    : DownloadContext(
+          package.name.starts_with("http") ? package.name : AppConfig::GetHotfixAssetPath(package.name),
+          package.version, package.crc) {}
 
 float DownloadContext::progress() const { return request ? request->progress() : 0; }
 
@@ -71,7 +72,8 @@ std::shared_ptr<MultiFileDownload> MultiFileDownload::Create(const std::vector<P
     for (const auto& package : packages) key += package.name;
     std::shared_ptr<MultiFileDownload> task;
     if (Client::Running::TryGetOrCreate(key, task)) return task;
-    for (const auto& package : packages) task->waitingList.push_back(std::make_shared<DownloadContext>(package));
+    for (const auto& package : packages)
+        task->waitingList.push_back(std::make_shared<DownloadContext>(package));
     task->Execute([task] { return OnStartDownload(task); });
     return task;
 }
@@ -107,7 +109,8 @@ void MultiFileDownload::OnStartNext() {
         auto context = waitingList.front();
         waitingList.pop_front();
         downloading.push_back(context);
-        FrameHub::OnStartCoroutine(Download(std::static_pointer_cast<MultiFileDownload>(shared_from_this()), context));
+        FrameHub::OnStartCoroutine(
+            Download(std::static_pointer_cast<MultiFileDownload>(shared_from_this()), context));
     }
 }
 
@@ -125,7 +128,8 @@ bool MultiFileDownload::HasCompletetion() {
         float sum = 0;
         for (const auto& context : downloading) sum += context->progress();
         const auto finished = static_cast<float>(download_completion.size());
-        progres_callback((sum + finished) / (finished + static_cast<float>(downloading.size() + waitingList.size())));
+        progres_callback((sum + finished) /
+                         (finished + static_cast<float>(downloading.size() + waitingList.size())));
     }
     return downloadState == DownloadState::Completed;
 }

@@ -50,8 +50,8 @@ private:
     std::unique_ptr<engine::io::HttpRequest> request;
 };
 
-/// A list of packages downloaded side by side, with one progress for the whole; failed files count as finished,
-/// so the progress still reaches 1. Its result is the files that arrived, in the order they did.
+/// A list of packages downloaded side by side, with one progress for the whole; failed files count as
+/// finished, so the progress still reaches 1. Its result is the files that arrived, in the order they did.
 class MultiFileDownload : public Execute::Runnable<std::vector<std::shared_ptr<DownloadContext>>> {
 public:
     static constexpr int MAX_DOWNLOAD_COUNT = 10;
@@ -77,7 +77,8 @@ public:
 
 private:
     static engine::Routine OnStartDownload(std::shared_ptr<MultiFileDownload> task);
-    static engine::Routine Download(std::shared_ptr<MultiFileDownload> task, std::shared_ptr<DownloadContext> context);
+    static engine::Routine Download(std::shared_ptr<MultiFileDownload> task,
+                                    std::shared_ptr<DownloadContext> context);
     void OnStartNext();
     bool HasCompletetion();
 

@@ -30,7 +30,8 @@ protected:
     ~DownloadsTest() override { AppConfig::_instance = nullptr; }
 
     std::shared_ptr<MultiFileDownload> Finish(std::shared_ptr<MultiFileDownload> task) {
-        EXPECT_TRUE(PumpUntil([&] { return task->state() == Execute::RunState::Completed; }, std::chrono::seconds(60)));
+        EXPECT_TRUE(PumpUntil([&] { return task->state() == Execute::RunState::Completed; },
+                              std::chrono::seconds(60)));
         return task;
     }
 
@@ -64,15 +65,19 @@ TEST_F(DownloadsTest, PackagesArriveSideBySideIntoTheFileStore) {
     EXPECT_EQ(progress.back(), 1.0f);
     EXPECT_EQ(std::count(progress.begin(), progress.end(), 1.0f), 1);
     for (int i : {0, 24}) {
-        const auto stored = Client::File::ReadData("Pack_" + std::to_string(i) + ".bundle", static_cast<std::uint32_t>(i + 1), 77);
-        EXPECT_EQ(std::string(stored.begin(), stored.end()), Content(i, 1000 + static_cast<std::size_t>(i) * 5000)) << i;
+        const auto stored = Client::File::ReadData("Pack_" + std::to_string(i) + ".bundle",
+                                                   static_cast<std::uint32_t>(i + 1), 77);
+        EXPECT_EQ(std::string(stored.begin(), stored.end()),
+                  Content(i, 1000 + static_cast<std::size_t>(i) * 5000))
+            << i;
     }
 }
 
 TEST_F(DownloadsTest, AFileThatNeverArrivesIsTriedFiveTimesAndTheListStillEnds) {
     data_.Write("server/assets/android/here.bundle", "here");
     std::vector<float> progress;
-    const auto task = MultiFileDownload::Create(std::vector<PackageFile>{{"missing.bundle"}, {"here.bundle"}});
+    const auto task =
+        MultiFileDownload::Create(std::vector<PackageFile>{{"missing.bundle"}, {"here.bundle"}});
     task->ListenerProgres([&](float value) { progress.push_back(value); });
     Finish(task);
     EXPECT_FALSE(task->EnsureExecutedSuccessful());
@@ -97,10 +102,11 @@ TEST_F(DownloadsTest, AStalledOrShortAnswerIsRetriedUntilItComesWhole) {
         // Twice it promises more bytes than it sends, then it answers properly.
         if (++attempts < 3) {
             response.set_header("Content-Length", "100");
-            response.set_content_provider(100, "application/octet-stream", [](std::size_t, std::size_t, httplib::DataSink& sink) {
-                sink.write("short", 5);
-                return false;
-            });
+            response.set_content_provider(100, "application/octet-stream",
+                                          [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                              sink.write("short", 5);
+                                              return false;
+                                          });
             return;
         }
         response.set_content("whole", "application/octet-stream");
@@ -111,7 +117,8 @@ TEST_F(DownloadsTest, AStalledOrShortAnswerIsRetriedUntilItComesWhole) {
 
     DownloadContext context("http://127.0.0.1:" + std::to_string(port) + "/f.bundle", 3, 4);
     FrameHub::OnStartCoroutine(context.Start());
-    ASSERT_TRUE(PumpUntil([&] { return context.state == DownloadState::Completed || context.retryCount >= 5; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return context.state == DownloadState::Completed || context.retryCount >= 5; }));
     flaky.stop();
     EXPECT_EQ(context.state, DownloadState::Completed);
     EXPECT_EQ(context.retryCount, 3);

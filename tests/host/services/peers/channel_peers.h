@@ -1,0 +1,203 @@
+#pragma once
+
+#include <any>
+#include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/io/kcp/kcp.h"
+#include "host/services/net/channel.h"
+
+namespace Tavrin::Transport::test {
+
+using namespace std::chrono_literals;
+namespace asio = boost::asio;
+
+/// Text messages, four bytes of length in front of each, so that a stream can be cut into them. A text of "#"
+/// and digits travels as a number: an int, so that replies of two types can be told apart.
+class TextCodec : public INetworkSerialized {
+public:
+    Message Deserialized(ByteBuf& buf) override {
+        const int length = buf.ReadInt();
+        std::string text(static_cast<std::size_t>(length), '\0');
+        for (char& c : text) c = static_cast<char>(buf.ReadByte());
+        if (text.size() > 1 && text[0] == '#') return std::stoi(text.substr(1));
+        return text;
+    }
+    ByteBuf Serialized(const Message& message) override {
+        const std::string text = message.type() == typeid(int)
+                                     ? "#" + std::to_string(std::any_cast<int>(message))
+                                     : std::any_cast<const std::string&>(message);
+        ByteBuf buf(static_cast<int>(text.size()) + 4);
+        buf.WriteInt(static_cast<int>(text.size()));
+        buf.WriteBytes(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        return buf;
+    }
+    int MessageLength(const ByteBuf& received) override {
+        if (received.ReadableBytes() < 4) return 0;
+        const int length = 4 + received.GetInt(received.ReaderIndex());
+        return length <= received.ReadableBytes() ? length : 0;
+    }
+};
+
+/// What a handler heard, in order, as text: "on", "off", "error: ...", or the message.
+class Recorder : public IChannelHandler {
+public:
+    void HandleActived(IChannel&) override { heard.push_back("on"); }
+    void HandleInactived(IChannel&) override { heard.push_back("off"); }
+    void HandleReceive(IChannel&, const Message& message) override {
+        heard.push_back(message.type() == typeid(int) ? "#" + std::to_string(std::any_cast<int>(message))
+                                                      : std::any_cast<std::string>(message));
+    }
+    void HandleException(IChannel&, std::exception_ptr error) override {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            heard.push_back(std::string("error: ") + e.what());
+        }
+    }
+    void Dispose() override { ++disposed; }
+
+    std::vector<std::string> messages() const {
+        std::vector<std::string> only;
+        for (const auto& event : heard)
+            if (event != "on" && event != "off" && !event.starts_with("error")) only.push_back(event);
+        return only;
+    }
+
+    std::vector<std::string> heard;
+    int disposed = 0;
+};
+
+/// A KCP end that echoes every message, on 127.0.0.2 with SO_REUSEADDR so that a client may bind its port.
+class KcpEchoPeer {
+public:
+    explicit KcpEchoPeer(int conversation) : conversation_(conversation) {
+        socket_.open(asio::ip::udp::v4());
+        socket_.set_option(asio::ip::udp::socket::reuse_address(true));
+        socket_.bind({asio::ip::make_address("127.0.0.2"), 0});
+        socket_.non_blocking(true);
+        thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+    }
+
+    std::uint16_t port() const { return socket_.local_endpoint().port(); }
+    /// While mute, it takes datagrams in and answers nothing.
+    std::atomic<bool> mute = false;
+    /// Without echo it only counts what arrives, as a sink for one-way traffic.
+    std::atomic<bool> echo = true;
+    std::atomic<std::uint64_t> received_bytes = 0;
+
+private:
+    void Run(std::stop_token stop) {
+        std::unique_ptr<engine::io::kcp::Kcp> kcp;
+        asio::ip::udp::endpoint client;
+        std::vector<std::uint8_t> buffer(65536);
+        const auto start = std::chrono::steady_clock::now();
+        while (!stop.stop_requested()) {
+            const auto now = static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                            std::chrono::steady_clock::now() - start)
+                                                            .count());
+            boost::system::error_code error;
+            bool active = false;
+            for (std::size_t size;
+                 (size = socket_.receive_from(asio::buffer(buffer), client, 0, error)), !error;) {
+                active = true;
+                if (mute) continue;
+                if (!kcp) {
+                    kcp = std::make_unique<engine::io::kcp::Kcp>(
+                        conversation_, [this, &client](std::span<const std::uint8_t> datagram) {
+                            boost::system::error_code ignored;
+                            socket_.send_to(asio::buffer(datagram.data(), datagram.size()), client, 0,
+                                            ignored);
+                        });
+                    kcp->NoDelay(1, 10, 2, 1);
+                    kcp->WndSize(128, 128);
+                    kcp->SetMtu(512);
+                    kcp->SetMinRto(10);
+                    kcp->Update(now);
+                }
+                kcp->Input(std::span(buffer).first(size));
+                for (int length; (length = kcp->PeekSize()) > 0;) {
+                    std::vector<std::uint8_t> message(static_cast<std::size_t>(length));
+                    kcp->Recv(message);
+                    received_bytes += message.size();
+                    if (echo) kcp->Send(message);
+                }
+                kcp->Flush();  // Answer at once rather than at the next interval.
+            }
+            if (kcp) kcp->Update(now);
+            if (!active) std::this_thread::sleep_for(500us);
+        }
+    }
+
+    int conversation_;
+    asio::io_context context_;
+    asio::ip::udp::socket socket_{context_};
+    std::jthread thread_;
+};
+
+/// A WebSocket server that echoes every message, or closes at once when `hang_up` is set.
+class WebSocketEchoPeer {
+public:
+    WebSocketEchoPeer() {
+        acceptor_.listen();
+        thread_ = std::jthread([this] { Run(); });
+    }
+    ~WebSocketEchoPeer() {
+        boost::system::error_code ignored;
+        stopping_ = true;
+        // Wakes the accept.
+        asio::ip::tcp::socket poke(context_);
+        poke.connect(acceptor_.local_endpoint(), ignored);
+    }
+
+    std::string url() const {
+        return "ws://127.0.0.1:" + std::to_string(acceptor_.local_endpoint().port()) + "/echo";
+    }
+    std::atomic<bool> garble = false;
+
+private:
+    void Run() {
+        std::vector<std::jthread> sessions;
+        while (true) {
+            asio::ip::tcp::socket socket(context_);
+            boost::system::error_code error;
+            acceptor_.accept(socket, error);
+            if (stopping_ || error) break;
+            sessions.emplace_back([this, socket = std::move(socket)]() mutable { Serve(std::move(socket)); });
+        }
+    }
+
+    void Serve(asio::ip::tcp::socket socket) {
+        try {
+            if (garble) {
+                asio::write(socket, asio::buffer(std::string("not a websocket\r\n\r\n")));
+                return;
+            }
+            boost::beast::websocket::stream<asio::ip::tcp::socket> ws(std::move(socket));
+            ws.accept();
+            ws.binary(true);
+            for (boost::beast::flat_buffer buffer;; buffer.clear()) {
+                ws.read(buffer);
+                ws.write(buffer.data());
+            }
+        } catch (const std::exception&) {
+            // The client went.
+        }
+    }
+
+    asio::io_context context_;
+    asio::ip::tcp::acceptor acceptor_{context_, {asio::ip::make_address("127.0.0.1"), 0}};
+    std::atomic<bool> stopping_ = false;
+    std::jthread thread_;
+};
+
+}  // namespace Tavrin::Transport::test
