@@ -58,15 +58,18 @@ protected:
         UI::UILayer::Reset();
     }
 
+    /// What the flow called back with after a few frames, or "unset"; a flow still waiting reports later.
     std::string Send(const std::string& from) {
-        std::string result = "unset";
+        result_ = "unset";
         ETH::SignTransactionAsync(
             "0xabcdef", "0x00000000000000000000000000000000000000aa", from, "21000",
             [this](const std::string& uri) { session_->log.push_back("uri " + uri); },
-            [&](const std::string& hash) { result = hash; });
-        for (int i = 0; i < 10 && result == "unset"; ++i) Step();
-        return result;
+            [this](const std::string& hash) { result_ = hash; });
+        for (int i = 0; i < 10 && result_ == "unset"; ++i) Step();
+        return result_;
     }
+
+    std::string result_;
 
     std::shared_ptr<ScriptedSession> session_ = std::make_shared<ScriptedSession>();
 };
@@ -78,6 +81,7 @@ TEST_F(EthTest, ATransactionWaitsForTheWalletThenForItsAnswer) {
     Step(2);
     session_->answer.TrySetResult("0xhash");
     Step(2);
+    EXPECT_EQ(result_, "0xhash");
     ASSERT_EQ(session_->log.size(), 3u);
     EXPECT_EQ(session_->log[0], "uri wc:session@2");
     EXPECT_EQ(session_->log[1], "open");
