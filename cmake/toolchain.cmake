@@ -28,7 +28,8 @@ if(GLIMMOCK_SANITIZE)
 endif()
 
 if(GLIMMOCK_TSAN)
-    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    # Asio orders its handlers with fences, which the sanitizer cannot model; g++ says so at every use.
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
     add_link_options(-fsanitize=thread)
 endif()
 
