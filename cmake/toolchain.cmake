@@ -9,7 +9,7 @@ add_compile_options(-ffp-contract=off -fwrapv)
 
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
-    if(CMAKE_BUILD_TYPE STREQUAL Release OR GLIMMOCK_SANITIZE)
+    if(CMAKE_BUILD_TYPE STREQUAL Release OR GLIMMOCK_SANITIZE OR GLIMMOCK_TSAN)
         # When it optimises, g++ 12 reports uninitialised reads that cannot happen inside std::variant and
         # std::optional.
         set(optimiser_noise -Wno-maybe-uninitialized)

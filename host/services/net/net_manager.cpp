@@ -1,10 +1,19 @@
 #include "host/services/net/net_manager.h"
 
+#include "host/core/client_events.h"
+
 namespace Tavrin::Transport {
 
-NetManager& NetManager::instance() {
-    static NetManager manager;
-    return manager;
+namespace {
+
+constexpr const char* kQuit = "APP_QUIT";
+
+}  // namespace
+
+NetManager::NetManager() { Client::Events::Register(kQuit, Client::Events::PlainCallback(this, &NetManager::CloseAll)); }
+
+NetManager::~NetManager() {
+    Client::Events::Unregister(kQuit, Client::Events::PlainCallback(this, &NetManager::CloseAll));
 }
 
 Task<> NetManager::CloseConnect(const std::string& name) {

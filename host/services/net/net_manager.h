@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "host/core/singleton.h"
 #include "host/services/net/channel.h"
 #include "host/services/net/kcp_channel.h"
 #include "host/services/net/tcp_channel.h"
@@ -19,9 +20,13 @@ using Handlers = std::vector<std::shared_ptr<IChannelHandler>>;
 
 /// The channels by name. A channel is registered before it connects, so a second request for its name gets
 /// it at once, connected or not; it leaves the registry only through CloseConnect. Main thread only.
-class NetManager {
+class NetManager : public Singleton<NetManager> {
 public:
-    static NetManager& instance();
+    /// Closes every channel when the launcher quits.
+    NetManager();
+    ~NetManager();
+    NetManager(const NetManager&) = delete;
+    NetManager& operator=(const NetManager&) = delete;
 
     /// `Codec` is the application's INetworkSerialized; each new channel gets its own.
     template <class Codec>

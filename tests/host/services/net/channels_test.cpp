@@ -4,6 +4,7 @@
 #include <boost/asio/write.hpp>
 #include <random>
 
+#include "host/core/client_events.h"
 #include "host/services/net/kcp_channel.h"
 #include "host/services/net/net_manager.h"
 #include "host/services/net/tcp_channel.h"
@@ -44,6 +45,12 @@ public:
             asio::ip::tcp::socket socket(context_);
             acceptor_.accept(socket, error);
             if (error) return;
+            if (garbage) {
+                // A negative length: bytes that can be no message of the codec.
+                asio::write(socket, asio::buffer(std::string("\xff\xff\xff\xfbabcd", 8)), error);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                return;
+            }
             if (flood) {
                 // A length far past the buffer, then bytes without end.
                 const std::string header("\x7f\0\0\0", 4);
@@ -73,7 +80,8 @@ public:
     }
 
     std::uint16_t port() const { return acceptor_.local_endpoint().port(); }
-    bool flood = false;
+    std::atomic<bool> flood = false;
+    std::atomic<bool> garbage = false;
 
 private:
     asio::io_context context_;
@@ -137,16 +145,19 @@ TEST_F(TcpChannelTest, AFailedConnectFailsItsTaskAndIsReported) {
     EXPECT_TRUE(named->Connect().IsFaulted()) << "only numeric addresses";
 }
 
-TEST_F(TcpChannelTest, AFloodPastTheReceiveBufferIsReportedAndEndsTheChannel) {
-    SplittingEchoPeer peer;
-    peer.flood = true;
-    auto channel = std::make_shared<TCPChannel>("127.0.0.1", peer.port(), std::make_unique<TextCodec>());
-    auto recorder = std::make_shared<Recorder>();
-    channel->AddOutput(recorder);
-    channel->Connect();
-    ASSERT_TRUE(PumpUntil([&] { return recorder->disposed == 1; }));
-    EXPECT_THAT(recorder->heard, ElementsAre("on", HasSubstr("receive buffer"), "off"));
-    EXPECT_FALSE(channel->IsConnected());
+TEST_F(TcpChannelTest, AFloodOrGarbageIsReportedAndEndsTheChannel) {
+    for (const bool flood : {true, false}) {
+        SplittingEchoPeer peer;
+        peer.flood = flood;
+        peer.garbage = !flood;
+        auto channel = std::make_shared<TCPChannel>("127.0.0.1", peer.port(), std::make_unique<TextCodec>());
+        auto recorder = std::make_shared<Recorder>();
+        channel->AddOutput(recorder);
+        channel->Connect();
+        ASSERT_TRUE(PumpUntil([&] { return recorder->disposed == 1; }));
+        EXPECT_THAT(recorder->heard, ElementsAre("on", HasSubstr(flood ? "receive buffer" : "no message"), "off"));
+        EXPECT_FALSE(channel->IsConnected());
+    }
 }
 
 TEST_F(ChannelTest, OnlyTheWebSocketPairsRepliesByType) {
@@ -304,7 +315,7 @@ TEST_F(NetManagerTest, OneNameIsOneChannel) {
     EXPECT_THROW(std::rethrow_exception(web.Exception()), std::bad_cast);
     EXPECT_EQ(manager_.GetChannel("battle"), a.Result());
 
-    manager_.CloseAll();
+    Client::Events::Notify("APP_QUIT");
     Pump();
     EXPECT_FALSE(a.Result()->IsConnected());
     EXPECT_EQ(manager_.GetChannel("battle"), a.Result()) << "quitting closes but keeps them";
