@@ -45,8 +45,8 @@ protected:
 
 TEST_F(LauncherTour, Windows) {
     Shot("launcher_loading");
-    Windows::MsgBox("Update", "A new version of the game is ready: 12.4 MB. Download it now?", nullptr, nullptr, true,
-                    "Download", "Later");
+    Windows::MsgBox("Update", "A new version of the game is ready: 12.4 MB. Download it now?", nullptr,
+                    nullptr, true, "Download", "Later");
     Shot("launcher_message_box", 0.5f);
     Windows::CloseMsgBox();
     Windows::MsgBox("The resources are up to date. 资源已是最新。");

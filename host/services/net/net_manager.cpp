@@ -10,7 +10,9 @@ constexpr const char* kQuit = "APP_QUIT";
 
 }  // namespace
 
-NetManager::NetManager() { Client::Events::Register(kQuit, Client::Events::PlainCallback(this, &NetManager::CloseAll)); }
+NetManager::NetManager() {
+    Client::Events::Register(kQuit, Client::Events::PlainCallback(this, &NetManager::CloseAll));
+}
 
 NetManager::~NetManager() {
     Client::Events::Unregister(kQuit, Client::Events::PlainCallback(this, &NetManager::CloseAll));

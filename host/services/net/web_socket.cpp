@@ -221,7 +221,7 @@ Task<> WebSocket::WriteAndFlush(const Message& message) {
 Task<Message> WebSocket::WriteAndFlush(std::type_index reply, const Message& message) {
     Task<Message> answer;
     waitingList[reply].push_back(answer);
-    WriteAndFlush(message).ContinueWith([this, answer](const Task<>& sent) mutable {
+    WriteAndFlush(message).ContinueWith([answer](const Task<>& sent) mutable {
         if (!sent.IsFaulted()) return;
         // The request never left, so no reply will come for it.
         answer.TrySetException(sent.Exception());

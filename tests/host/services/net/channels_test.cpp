@@ -47,7 +47,11 @@ public:
             if (error) return;
             if (garbage) {
                 // A negative length: bytes that can be no message of the codec.
-                asio::write(socket, asio::buffer(std::string("\xff\xff\xff\xfbabcd", 8)), error);
+                asio::write(socket,
+                            asio::buffer(std::string("\xff\xff\xff\xfb"
+                                                     "abcd",
+                                                     8)),
+                            error);
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
                 return;
             }
@@ -155,7 +159,8 @@ TEST_F(TcpChannelTest, AFloodOrGarbageIsReportedAndEndsTheChannel) {
         channel->AddOutput(recorder);
         channel->Connect();
         ASSERT_TRUE(PumpUntil([&] { return recorder->disposed == 1; }));
-        EXPECT_THAT(recorder->heard, ElementsAre("on", HasSubstr(flood ? "receive buffer" : "no message"), "off"));
+        EXPECT_THAT(recorder->heard,
+                    ElementsAre("on", HasSubstr(flood ? "receive buffer" : "no message"), "off"));
         EXPECT_FALSE(channel->IsConnected());
     }
 }
