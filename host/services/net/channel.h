@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <typeindex>
 #include <vector>
@@ -39,10 +40,13 @@ public:
     /// Exactly the bytes of one message: reader index 0, writer index at the capacity. Runs on the sender's
     /// thread.
     virtual ByteBuf Serialized(const Message& message) = 0;
-    /// How many of the bytes at the front of a stream make its next whole message, or 0 while they are
-    /// incomplete. A stream has no boundaries of its own, so only the TCP channel asks. The bytes are all one
-    /// message unless a codec says otherwise.
-    virtual int MessageLength(const ByteBuf& received) { return received.ReadableBytes(); }
+    /// How many of the bytes at the front of a stream make its next whole message, 0 while they are
+    /// incomplete, or below 0 for bytes that are no message. A stream has no boundaries of its own, so only
+    /// the TCP channel asks, on its socket thread. The bytes are all one message unless a codec says
+    /// otherwise.
+    virtual int MessageLength(std::span<const std::uint8_t> received) {
+        return static_cast<int>(received.size());
+    }
 };
 
 /// What a channel is refused for: it is not open, a send failed, it was closed under a waiting request.

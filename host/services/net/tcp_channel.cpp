@@ -163,8 +163,8 @@ private:
     bool CutMessages() {
         int used = 0;
         while (used < filled_) {
-            ByteBuf view(ByteBuf::Bytes(received_.begin() + used, received_.begin() + filled_));
-            const int length = codec_->MessageLength(view);
+            const int length = codec_->MessageLength(std::span(received_).subspan(
+                static_cast<std::size_t>(used), static_cast<std::size_t>(filled_ - used)));
             if (length < 0 || length > filled_ - used) return false;
             if (length == 0) break;
             ByteBuf message(ByteBuf::Bytes(received_.begin() + used, received_.begin() + used + length));

@@ -41,10 +41,12 @@ public:
         buf.WriteBytes(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
         return buf;
     }
-    int MessageLength(const ByteBuf& received) override {
-        if (received.ReadableBytes() < 4) return 0;
-        const int length = 4 + received.GetInt(received.ReaderIndex());
-        return length <= received.ReadableBytes() ? length : 0;
+    int MessageLength(std::span<const std::uint8_t> received) override {
+        if (received.size() < 4) return 0;
+        const int body = received[0] << 24 | received[1] << 16 | received[2] << 8 | received[3];
+        if (body < 0) return -1;
+        const long long length = 4LL + body;
+        return length <= static_cast<long long>(received.size()) ? static_cast<int>(length) : 0;
     }
 };
 
