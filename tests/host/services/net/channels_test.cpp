@@ -331,7 +331,6 @@ TEST_F(NetManagerTest, OneNameIsOneChannel) {
     EXPECT_EQ(manager_.GetChannel("battle"), nullptr);
     const auto again = manager_.OnConnectKcpSocket<TextCodec>("battle", 3, "127.0.0.2", peer.port());
     EXPECT_NE(again.Result(), a.Result());
-    manager_.CloseAll();
 }
 
 TEST_F(NetManagerTest, AFailedConnectLeavesTheChannelRegistered) {

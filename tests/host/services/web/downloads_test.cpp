@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
+
 #include <httplib.h>
+#include <atomic>
 
 #include "engine/io/device.h"
 #include "host/core/app_config.h"
@@ -97,7 +99,7 @@ TEST_F(DownloadsTest, AFileThatNeverArrivesIsTriedFiveTimesAndTheListStillEnds) 
 
 TEST_F(DownloadsTest, AStalledOrShortAnswerIsRetriedUntilItComesWhole) {
     httplib::Server flaky;
-    int attempts = 0;
+    std::atomic<int> attempts = 0;
     flaky.Get("/f.bundle", [&](const httplib::Request&, httplib::Response& response) {
         // Twice it promises more bytes than it sends, then it answers properly.
         if (++attempts < 3) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
 
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/io/digest.h"
@@ -92,6 +93,7 @@ public:
         server.Post(R"(/avatar/resource/v1/matter/delete/)",
                     [](const auto&, auto& response) { response.set_content("{}", "application/json"); });
         server.Post(R"(/avatar/resource/v1/matter/create/)", [this](const auto&, auto& response) {
+            const std::lock_guard lock(mutex);
             if (creates_refused > 0) {
                 --creates_refused;
                 response.status = 503;
@@ -100,10 +102,12 @@ public:
             response.set_content(create_reply(url("/put/1?sig=xyz")), "application/json");
         });
         server.Put(R"(/put/1)", [this](const httplib::Request& request, auto& response) {
+            const std::lock_guard lock(mutex);
             put_content_type = request.get_header_value("Content-Type");
             response.set_content("", "text/plain");
         });
         server.Post(R"(/avatar/resource/v1/matter/done)", [this](const auto&, auto& response) {
+            const std::lock_guard lock(mutex);
             response.set_content(done_reply, "application/json");
         });
         port_ = server.bind_to_any_port("127.0.0.1");
@@ -122,6 +126,8 @@ public:
             {"data", {{"headers", {{"Content-Type", {"image/png", "image/jpeg"}}}}, {"up_link", link}}}}
             .dump();
     };
+    /// Guards the answers, which the test changes while the server's threads read them.
+    std::mutex mutex;
     std::string done_reply = R"({"code":200,"msg":"","data":{}})";
     int creates_refused = 0;
     std::string put_content_type;
@@ -138,14 +144,20 @@ TEST_F(UploadsTest, AnAttemptFailsUnlessEveryStepIsAccepted) {
     const UploadConfig config{
         .service = UploadConfig::Service::NONE, .name = "ann", .url = service.url(), .pid = "7"};
 
+    service.mutex.lock();
     service.creates_refused = 2;
+    service.mutex.unlock();
     EXPECT_EQ(UploadAll(config, {file})->completionCount, 1);
     EXPECT_EQ(LogCount("重试："), 2);
+    service.mutex.lock();
     EXPECT_EQ(service.put_content_type, "image/png") << "the first value of each header";
+    service.mutex.unlock();
     EXPECT_THAT(log_.text(), Not(HasSubstr("sig=xyz")));
 
     completions_ = 0;
+    service.mutex.lock();
     service.done_reply = R"({"code":500,"msg":"storage full"})";
+    service.mutex.unlock();
     EXPECT_EQ(UploadAll(config, {file})->completionCount, 0) << "a 200 that declines in its code";
     EXPECT_EQ(LogCount("资源上传错误:" + file), 1);
 
