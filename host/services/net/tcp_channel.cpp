@@ -176,8 +176,10 @@ private:
                 });
             });
         }
-        std::copy(received_.begin() + used, received_.begin() + filled_, received_.begin());
-        filled_ -= used;
+        if (used > 0) {
+            std::copy(received_.begin() + used, received_.begin() + filled_, received_.begin());
+            filled_ -= used;
+        }
         return true;
     }
 

@@ -162,10 +162,12 @@ TEST_F(UploadsTest, AnAttemptFailsUnlessEveryStepIsAccepted) {
     EXPECT_EQ(LogCount("资源上传错误:" + file), 1);
 
     completions_ = 0;
+    service.mutex.lock();
     service.done_reply = R"({"code":200,"msg":"","data":{}})";
     service.create_reply = [](const std::string&) {
         return R"({"code":200,"data":{"headers":{},"up_link":""}})";
     };
+    service.mutex.unlock();
     EXPECT_EQ(UploadAll(config, {file})->completionCount, 0) << "no address for the bytes";
 
     completions_ = 0;
