@@ -4,8 +4,6 @@
 #include <map>
 
 #include "engine/core/subscription.h"
-#include "engine/scene/audio_clip.h"
-#include "engine/scene/audio_source.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/listener.h"
@@ -14,6 +12,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text_input.h"
 #include "host/core/client_console.h"
+#include "host/core/sound_manager.h"
 #include "host/services/ui/ui_layer.h"
 
 namespace Tavrin::UI {
@@ -54,14 +53,7 @@ bool IsButton(const engine::Object& object) {
 }
 
 void PlayClickSound(const std::string& path) {
-    if (path.empty()) return;
-    const auto clip = engine::AudioClip::Load(path);
-    if (!clip) return;
-    engine::Object& player = engine::Object::Create("click sound");
-    auto& source = player.AddComponent<engine::AudioSource>();
-    source.SetClip(clip);
-    source.Play();
-    player.DestroyAfter(clip->length);
+    if (!path.empty()) Client::Music::PlayOneShortEffectSound(path);
 }
 
 namespace UIExtension {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <exception>
 #include <string>
 #include <thread>
 
@@ -10,6 +11,15 @@
 #include "tests/support/world_test.h"
 
 namespace test {
+
+/// The text of a recorded failure, as its thrower wrote it.
+inline std::string FailureOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
 
 /// A world with the launcher's frame hub, for tests whose work runs as tasks, routines and main-thread
 /// actions, with the launcher's log collected.

@@ -27,13 +27,7 @@ std::vector<std::string> Texts(int count) {
     return texts;
 }
 
-std::string FailureOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-}
+using ::test::FailureOf;
 
 /// Echoes what it receives in pieces of random size, so that messages arrive split and run together.
 class SplittingEchoPeer {

@@ -14,13 +14,7 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-std::string FailureOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-}
+using ::test::FailureOf;
 
 /// A site on loopback that records what reached it.
 class Site {
