@@ -24,12 +24,12 @@ class LauncherTour : public Tour {
 protected:
     void SetUp() override {
         Launch().Step(2);
+        Tavrin::FrameHub::instance();
         engine::World& world = engine::World::Current();
         for (int i = 0; i < world.root_count(); ++i) {
             engine::Object& root = world.root(i);
-            if (root.GetComponent<engine::ui::Root>() && root.name() != "Canvas") root.SetActive(false);
+            if (&root != &Tavrin::FrameHub::instance().object()) root.SetActive(false);
         }
-        Tavrin::FrameHub::instance();
         auto loading = WindowManager::instance().GetOrOpen<Loading>();
         UIExtension::Activated(loading.get(), "text");
         UIExtension::SetText(loading.get(), "text", "Check Resource Update...");

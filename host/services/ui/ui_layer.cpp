@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/root.h"
+#include "engine/ui/widget.h"
 #include "host/core/app_config.h"
 #include "host/services/ui/ui_window.h"
 
@@ -27,6 +28,8 @@ private:
         const engine::Vec2 reference = UILayer::reference_resolution();
         const float fit = std::min(screen.x / reference.x, screen.y / reference.y) * reference.y / screen.y;
         object().SetLocalScale(engine::Vec3(fit, fit, 1));
+        // Scaled down, the canvas still spans the whole screen, for windows that stretch over it.
+        if (const auto area = object().GetComponent<engine::ui::Widget>()) area->SetSize(screen / fit);
     }
 };
 
@@ -44,6 +47,7 @@ engine::Object& UILayer::Canvas(int depth) {
     engine::Object& canvas = engine::Object::Create("Canvas");
     canvas.AddComponent<engine::ui::Root>();
     canvas.AddComponent<engine::ui::Panel>().SetDepth(depth);
+    canvas.AddComponent<engine::ui::Widget>();
     canvas.AddComponent<CanvasScaler>();
     canvas.KeepAcrossScenes();
     layers[depth] = canvas;
