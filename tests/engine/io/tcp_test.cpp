@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/core/guard.h"
 #include "engine/io/io_error.h"
 #include "tests/engine/io/wait_for.h"
 
@@ -68,6 +69,7 @@ TEST_F(TcpTest, ReportsOneEndAndSurvivesWritingToADeadPeer) {
 }
 
 TEST_F(TcpTest, AHandlerMayDestroyItsStreamAndThrow) {
+    const int exceptions_before = ReportedExceptionCount();
     const auto client = Connect(listener_->port());
     auto server = NextOf(accepted_);
     server->Start({.on_data = [&](std::string_view bytes) {
@@ -80,6 +82,7 @@ TEST_F(TcpTest, AHandlerMayDestroyItsStreamAndThrow) {
     EXPECT_EQ(NextOf(client_events_), "connected");
     EXPECT_EQ(NextOf(client_events_), "closed");
     EXPECT_EQ(at_client_, "x");
+    EXPECT_EQ(ReportedExceptionCount() - exceptions_before, 1) << "the handler's exception is counted";
 }
 
 TEST_F(TcpTest, RefusesImpossibleAddresses) {
