@@ -201,6 +201,23 @@ TEST_F(Results, TheScreensWaitASecondAndThenLeadOutEvenWithoutALocalUnit) {
     ReturnExpecting(0, 0, 0);
 }
 
+TEST_F(Results, TheScreensWaitNoTimeWhileTheBattleFastForwards) {
+    EnterOfflineBattle(LaunchToHall());
+    const auto hud = game().Find("BattlePanel")->GetComponent<BattlePanel>();
+    hud->show_end();
+    BattlePlayers::settings.is_end = true;  // So that the world, standing still, never catches up.
+    BattlePlayers::jiasu = true;
+    game().StepSeconds(1.1f);
+    BattlePlayers::jiasu = false;
+    hud->CountPlayerCup();
+    EXPECT_TRUE(game().Find(kEnd)->active_in_hierarchy()) << "the end delay has not run";
+    EXPECT_FALSE(game().Find(kCup)->active_in_hierarchy());
+
+    game().StepSeconds(1.1f);
+    hud->CountPlayerCup();
+    EXPECT_TRUE(game().Find(kCup)->active_in_hierarchy());
+}
+
 TEST_F(Results, LeavingAsksFirstAndStayingStillPays) {
     EnterOfflineBattle(LaunchToHall());
     game().Click("BattlePanel/topright/settings/pic");

@@ -96,9 +96,10 @@ void BattlePanel::InitBattlePanel() {
 }
 
 void BattlePanel::UpdateBattlePanel() {
+    if (BattlePlayers::jiasu) return;
     // Even without a local unit, or there would be no way past the end screens.
     end_time_ = std::max(0.0, end_time_ - Time::real_delta());
-    if (BattlePlayers::jiasu || !BattlePlayers::me) return;
+    if (!BattlePlayers::me) return;
     bars_->update_min_pro();
     pool_->update();
     Battle::scene().pool().update();
