@@ -23,7 +23,11 @@ void SMSG_REQUEST_GATE(const protocol::game::smsg_request_gate& reply) {
 
 }  // namespace
 
-void ConnectTcp::Connect() { LuaHelper::GetNetManager()->Connect(kGateLink, self::host, self::port); }
+void ConnectTcp::Connect() {
+    // An address that does not resolve fails at once, and must say so as a refused connection does.
+    if (!LuaHelper::GetNetManager()->Connect(kGateLink, self::host, self::port))
+        NetworkManager::ReportFailure(kGateLink);
+}
 
 void ConnectTcp::Disconnect() { LuaHelper::GetNetManager()->Disconnect(kGateLink); }
 

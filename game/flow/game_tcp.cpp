@@ -19,7 +19,8 @@ void GameTcp::Connect(const std::string& ip, int port) {
     ip_ = ip;
     port_ = port;
     reconnect_ = false;
-    Open();
+    // An address that does not resolve fails at once, and must say so as a refused connection does.
+    if (!Open()) NetworkManager::ReportFailure(kGameLink);
 }
 
 void GameTcp::ReConnect() {

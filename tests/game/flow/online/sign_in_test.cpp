@@ -1,5 +1,6 @@
 #include "engine/io/tcp.h"
 #include "game/data/self.h"
+#include "game/flow/game_tcp.h"
 #include "game/flow/login_panel.h"
 #include "game/flow/web_service.h"
 #include "game/net/network_manager.h"
@@ -151,6 +152,19 @@ TEST_F(SignInTest, ASilentOrAbsentGateEndsTheAttempt) {
     RunTicks(11);
     EXPECT_TRUE(Shows("SelectPanel", "ConnectTcp_001"));
     EXPECT_TRUE(start_view_shown_);
+}
+
+TEST_F(SignInTest, AnAddressThatDoesNotResolveFailsAtOnce) {
+    Launch();
+    self::host = "";
+    LoginPanel::Instance().Init();
+    RunUntil([] { return IsShown("SelectPanel"); });
+    EXPECT_TRUE(Shows("SelectPanel", "ConnectTcp_001"));
+    PressDialogButton();
+
+    GameTcp::Connect("", self::port);
+    RunUntil([] { return IsShown("SelectPanel"); });
+    EXPECT_TRUE(Shows("SelectPanel", "GameTcp_004")) << "the offer to try again";
 }
 
 TEST_F(SignInTest, RetryingAFailedFirstConnectCompletesTheSignIn) {
