@@ -23,6 +23,9 @@ const t_talent* DrawOther(const std::vector<const t_talent*>& candidates,
                           std::span<const t_talent* const> taken) {
     if (candidates.size() <= taken.size()) return nullptr;
     for (;;) {
+        // The view may draw from the battle's sequence, not only the engine's generator: every frame refills
+        // the sequence from its seed before its first draw, so a draw between frames never reaches the
+        // simulation and every peer stays in step.
         const t_talent* drawn = candidates[BattleOperation::random(0, std::ssize(candidates))];
         if (std::ranges::find(taken, drawn) == taken.end()) return drawn;
     }
