@@ -5,6 +5,7 @@
 
 #include "app/wire.h"
 #include "engine/core/application_events.h"
+#include "engine/core/launch_resets.h"
 #include "engine/core/screen.h"
 #include "engine/core/templates.h"
 #include "engine/desktop/browser.h"
@@ -74,11 +75,8 @@ void Application::OpenDisplay(const Options& options) {
 }
 
 void Application::Launch(const Options& options) {
-    // One process may start the game more than once. Each start begins before any state, with no battle
-    // left over from the last one.
-    game::State::cur_state = game::GameState::ss_null;
-    game::BattlePlayers::Fini();
-    game::NetworkManager::DropEvents();
+    // One process may start the game more than once, and each start finds what the first found.
+    engine::LaunchResets::RunAll();
     const std::string url = server_ ? server_->url() : options.server_url;
     LaunchSettings::default_url = url;
     LaunchSettings::development_url = url;

@@ -1,12 +1,15 @@
-# The layers, and what each may see. Every library belongs to the layer of the folder whose CMakeLists.txt makes it;
+# The layers, and what each may see. Every library belongs to the layer that holds the first folder it is made from;
 # a folder not listed here (tests, benchmarks, tools) may link anything. The build fails when a library links a
 # layer it may not see, and when a file includes a header of a library that its own does not link.
 
-# From the bottom up: a layer may link only the layers before it.
+# From the bottom up: a layer may link only the layers before it. The lockstep world needs only the engine's core,
+# the messages and the tables, so it sits below the shell, and everything from the shell up may ask it about the
+# battle directly.
 set(GLIMMOCK_LAYERS
     engine/core engine/io engine/scene engine/ui engine/desktop
     physics/swing
-    game/net/proto game/shell game/data game/net game/flow game/units/nav game/battle game
+    game/net/proto game/data/tables game/data/rules game/units/nav game/battle
+    game/shell game/data game/net game/flow game
     host/core host/services host
     localserver
     app)
@@ -18,4 +21,4 @@ set(GLIMMOCK_LAYER_SEES_host engine host/core host/services)
 set(GLIMMOCK_LAYER_SEES_host/core engine)
 set(GLIMMOCK_LAYER_SEES_host/services engine host/core)
 # The local server shares the messages, the tables and the reward rules with the client, and nothing else.
-set(GLIMMOCK_LAYER_SEES_localserver engine/core engine/io game/net/proto game_tables game_rules)
+set(GLIMMOCK_LAYER_SEES_localserver engine/core engine/io game/net/proto game/data/tables game/data/rules)

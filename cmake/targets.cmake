@@ -46,13 +46,14 @@ function(glimmock_test_headers name)
 endfunction()
 
 # glimmock_test(<name> [FOLDERS ...] [EXCLUDE <regex>] LINK <libraries>)
-# CTest runs each case in a process of its own, so the game's static state never leaks between cases.
+# CTest runs each case in a process of its own, and test_support's main() resets the game's statics before each
+# case, so that none leaks into the next even when one process runs several.
 function(glimmock_test name)
     cmake_parse_arguments(arg "" EXCLUDE "FOLDERS;LINK" ${ARGN})
     glimmock_sources(sources "${arg_FOLDERS}" "${arg_EXCLUDE}")
     add_executable(${name} ${sources})
     glimmock_own_folders(${name} "${arg_FOLDERS}")
-    target_link_libraries(${name} PRIVATE ${arg_LINK} test_support GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${arg_LINK} test_support)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX ${name}. NO_PRETTY_VALUES
                          PROPERTIES TIMEOUT 900)
     add_dependencies(${name} content)

@@ -5,7 +5,6 @@
 #include "game/battle_view/control/battle_task.h"
 #include "game/battle_view/hud/battle_panel.h"
 #include "game/flow/flow_hooks.h"
-#include "game/flow/server_hooks.h"
 #include "game/shell/gui_root.h"
 #include "game/shell/shell_hooks.h"
 
@@ -19,8 +18,6 @@ void WireBattle() {
     StartupHooks::add_battle_task = [](Object& host) { return &host.AddComponent<BattleTask>(); };
     BattleHooks::start = &Battle::Awake;
     BattleHooks::end = &Battle::OnDestroy;
-    ServerHooks::battle_is_online = [] { return Battle::is_online; };
-    ServerHooks::battle_is_end = [] { return Battle::is_end; };
 }
 
 }  // namespace app

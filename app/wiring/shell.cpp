@@ -25,13 +25,6 @@ void WireShell() {
     StartupHooks::update_complete = [] { GameManager::Instance().UpdateComplete(); };
 
     MessageHooks::post = &Message::add_message;
-    MessageHooks::listen = [](const std::string& name, Callback<void(const s_message&)> handler) {
-        return Message::register_handle(name, {handler.owner(), handler});
-    };
-    MessageHooks::listen_to_server = [](opclient_t opcode, Callback<void(std::string_view)> handler) {
-        const auto pass_body = [handler](const s_net_message& message) { handler(message.buffer); };
-        return Message::register_net_handle(opcode, {handler.owner(), pass_body});
-    };
 }
 
 }  // namespace app

@@ -23,6 +23,11 @@ void ReportException(std::string_view where) {
     }
 }
 
+void ReportFault(std::string_view what) {
+    ++reported_count;
+    Log::Error("{}", what);
+}
+
 int ReportedExceptionCount() { return reported_count; }
 
 }  // namespace engine

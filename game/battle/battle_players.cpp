@@ -1,5 +1,6 @@
 #include "game/battle/battle_players.h"
 
+#include "engine/core/launch_resets.h"
 #include "engine/core/log.h"
 #include "game/battle/battle_grid.h"
 #include "game/battle/battle_operation.h"
@@ -23,6 +24,11 @@ Observer<WorldProgress> world_progress;
 Observer<WorldHost> world_host;
 
 constexpr int kItemKinds = 5;
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Add("BattlePlayers", [] {
+    BattlePlayers::Fini();
+    BattlePlayers::settings = {};
+});
 
 }  // namespace
 

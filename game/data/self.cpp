@@ -1,6 +1,7 @@
 // The player store's fields and their resets.
 #include "game/data/self.h"
 
+#include "engine/core/launch_resets.h"
 #include "game/data/rules/possessions.h"
 #include "game/data/store_hooks.h"
 #include "game/net/proto/records/player.pb.h"
@@ -10,6 +11,8 @@ namespace {
 
 /// Gives each field the default of its type.
 void Reset(auto&... fields) { ((fields = {}), ...); }
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Add("self", &self::InitData);
 
 }  // namespace
 

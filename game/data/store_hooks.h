@@ -7,19 +7,19 @@ namespace game {
 /// What the player store tells the screens and the achievement checks.
 struct StoreHooks {
     // Both currency bars.
-    static inline Hook<void()> refresh_money;
-    static inline Hook<void()> refresh_info;
-    static inline Hook<void(int resource_id)> resource_gained;
-    static inline Hook<void()> level_up;
+    static inline Hook<void()> refresh_money{"StoreHooks::refresh_money"};
+    static inline Hook<void()> refresh_info{"StoreHooks::refresh_info"};
+    static inline Hook<void(int resource_id)> resource_gained{"StoreHooks::resource_gained"};
+    static inline Hook<void()> level_up{"StoreHooks::level_up"};
 
     /// The hall's reminder dots.
-    static inline Hook<void()> show_tip;
+    static inline Hook<void()> show_tip{"StoreHooks::show_tip"};
     /// The friend screen's unread counts.
-    static inline Hook<void()> clear_unread_list;
+    static inline Hook<void()> clear_unread_list{"StoreHooks::clear_unread_list"};
 
     // The lobby's achievement checks.
-    static inline Hook<void(bool delay)> role_amount_change;
-    static inline Hook<void()> account_level_up;
+    static inline Hook<void(bool delay)> role_amount_change{"StoreHooks::role_amount_change"};
+    static inline Hook<void()> account_level_up{"StoreHooks::account_level_up"};
 };
 
 }  // namespace game

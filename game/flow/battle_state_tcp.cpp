@@ -1,7 +1,7 @@
 #include "game/flow/battle_state_tcp.h"
 
+#include "game/battle/battle_players.h"
 #include "game/flow/battle_tcp.h"
-#include "game/flow/server_hooks.h"
 #include "game/net/network_manager.h"
 #include "game/shell/lua_helper.h"
 
@@ -13,7 +13,7 @@ void BattleStateTcp::Init(const std::string& ip, int port) {
 }
 
 void BattleStateTcp::Connect() {
-    if (!ServerHooks::battle_is_end()) LuaHelper::GetNetManager()->Connect(kBattleStateLink, ip_, port_);
+    if (!BattlePlayers::settings.is_end) LuaHelper::GetNetManager()->Connect(kBattleStateLink, ip_, port_);
 }
 
 void BattleStateTcp::Reopen() {

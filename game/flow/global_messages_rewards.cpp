@@ -1,6 +1,7 @@
 // Battle results, purchases and the game master's gifts. Each handler checks the whole message before it
 // books anything, so that a bad one changes nothing.
 #include "engine/core/log.h"
+#include "game/battle/battle_players.h"
 #include "game/data/rules/battle_rewards.h"
 #include "game/data/rules/progress.h"
 #include "game/data/self.h"
@@ -110,7 +111,7 @@ void SMSG_RECHARGE(const s_net_message& message) {
     grants.Book(false);
     player.set_total_recharge(player.total_recharge() + product->value);
 
-    if (!ServerHooks::battle_is_online()) grants.Show(GUIRoot::names());
+    if (!BattlePlayers::settings.is_online) grants.Show(GUIRoot::names());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/core/launch_resets.h"
 #include "engine/core/log.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -50,6 +51,9 @@ void LoadBehindLoadPanel(const Stage& stage) {
 void PlaceCamera(const Stage& stage) {
     LuaHelper::GetMapManager()->SetInitCam(stage.camera_offset, stage.camera_angles, stage.camera_mode);
 }
+
+/// Each launch begins before any state.
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Add("State", [] { State::cur_state = ss_null; });
 
 }  // namespace
 

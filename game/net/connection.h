@@ -6,7 +6,7 @@
 
 #include "engine/io/endpoint.h"
 #include "game/net/proto/frame.h"
-#include "game/net/s_net_message.h"
+#include "game/shell/s_net_message.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "game/net/handler_table.h"
+#include "game/shell/handler_table.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/subscription.h"
-#include "game/net/handler.h"
+#include "game/shell/handler.h"
 
 namespace game {
 

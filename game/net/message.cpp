@@ -4,11 +4,11 @@
 
 #include "engine/core/log.h"
 #include "game/data/self.h"
-#include "game/net/handler_table.h"
 #include "game/net/message_manager.h"
 #include "game/net/network_manager.h"
 #include "game/net/prompts.h"
 #include "game/shell/lua_helper.h"
+#include "game/shell/message_handlers.h"
 #include "game/shell/platform_config.h"
 #include "game/shell/timer_manager.h"
 
@@ -19,8 +19,6 @@ constexpr float kTickSeconds = 1;
 constexpr int kTicksPerBeat = 5;
 constexpr int kTicksPerDataCheck = 2;
 
-HandlerTable<std::string, s_message> handles;
-HandlerTable<opclient_t, s_net_message> net_handles;
 std::vector<opclient_t> cur_reopcode_;  ///< The replies that end the wait.
 int beat_time_ = 0;
 int send_time_ = 0;  ///< Seconds left of the wait; 0 when there is none.
@@ -41,11 +39,11 @@ void Message::Init() {
 }
 
 Subscription Message::register_net_handle(opclient_t opcode, NetMessage handler) {
-    return net_handles.Add(opcode, std::move(handler));
+    return MessageHandlers::Add(opcode, std::move(handler));
 }
 
 Subscription Message::register_handle(const std::string& name, LocalMessage handler) {
-    return handles.Add(name, std::move(handler));
+    return MessageHandlers::Add(name, std::move(handler));
 }
 
 void Message::add_message(s_message message) {
@@ -70,12 +68,12 @@ void Message::ShowTimeOut() {
     prompts::HideMask();
 }
 
-void Message::OnMessage(const s_message& message) { handles.Dispatch(message.name, message); }
+void Message::OnMessage(const s_message& message) { MessageHandlers::Deliver(message); }
 
 void Message::OnNetMessage(const s_net_message& message) {
     // Before the handlers, so that one of them can start the next wait.
     if (std::ranges::count(cur_reopcode_, message.opcode) > 0) EndWait();
-    net_handles.Dispatch(message.opcode, message);
+    MessageHandlers::Deliver(message);
 }
 
 void Message::Update() {

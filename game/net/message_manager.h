@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/callback.h"
-#include "game/net/s_net_message.h"
 #include "game/shell/s_message.h"
+#include "game/shell/s_net_message.h"
 #include "game/shell/singleton.h"
 
 namespace game {

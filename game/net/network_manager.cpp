@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "engine/core/launch_resets.h"
 #include "engine/io/concurrent_queue.h"
 #include "game/net/direct_net_message.h"
 #include "game/net/message_manager.h"
@@ -24,6 +25,9 @@ constexpr const char* kBothColor = "#5500ff";
 /// Outlives the manager: the events of its closing are routed by the next one.
 engine::io::ConcurrentQueue<std::pair<std::string, s_net_message>> mEvents;
 std::map<std::string, LinkHandlers> links;
+
+/// The events of the last launch's links mean nothing to the next.
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Add("NetworkManager", &NetworkManager::DropEvents);
 
 void RouteEvent(const std::string& name, std::string_view event,
                 std::function<void()> LinkHandlers::*handler) {

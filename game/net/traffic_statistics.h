@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/net/proto/frame.h"
-#include "game/net/s_net_message.h"
+#include "game/shell/s_net_message.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include "engine/ui/label.h"
 #include "game/shell/gui_root.h"
 #include "game/shell/lua_helper.h"
+#include "game/shell/message_handlers.h"
 #include "game/shell/shell_hooks.h"
 #include "game/shell/timer_manager.h"
 #include "game/shell/trace_log.h"
@@ -49,11 +50,12 @@ void BEventListener::CloseSelf() {
 }
 
 void BEventListener::Listen(const std::string& name, Callback<void(const s_message&)> handler) {
-    Hold(MessageHooks::listen(name, std::move(handler)));
+    Hold(MessageHandlers::Add(name, {handler.owner(), handler}));
 }
 
 void BEventListener::ListenToServer(opclient_t opcode, Callback<void(std::string_view)> handler) {
-    Hold(MessageHooks::listen_to_server(opcode, std::move(handler)));
+    const auto pass_body = [handler](const s_net_message& message) { handler(message.buffer); };
+    Hold(MessageHandlers::Add(opcode, {handler.owner(), pass_body}));
 }
 
 void BEventListener::StartTimer(const std::string& name, Action action, float time) {

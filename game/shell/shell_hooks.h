@@ -16,48 +16,48 @@ class NetworkManager;
 
 /// What the root component asks of later layers when the game is entered and left.
 struct StartupHooks {
-    static inline Hook<void()> init_hall_scene;
-    static inline Hook<void()> init_player_store;
-    static inline Hook<Ref<NetworkManager>()> take_network_manager;
-    static inline Hook<Ref<MessageManager>()> take_message_manager;
-    static inline Hook<Ref<BattleTask>(Object& host)> add_battle_task;
-    static inline Hook<void()> register_achievement_replies;
-    static inline Hook<void()> remove_achievement_replies;
+    static inline Hook<void()> init_hall_scene{"StartupHooks::init_hall_scene"};
+    static inline Hook<void()> init_player_store{"StartupHooks::init_player_store"};
+    static inline Hook<Ref<NetworkManager>()> take_network_manager{"StartupHooks::take_network_manager"};
+    static inline Hook<Ref<MessageManager>()> take_message_manager{"StartupHooks::take_message_manager"};
+    static inline Hook<Ref<BattleTask>(Object& host)> add_battle_task{"StartupHooks::add_battle_task"};
+    static inline Hook<void()> register_achievement_replies{"StartupHooks::register_achievement_replies"};
+    static inline Hook<void()> remove_achievement_replies{"StartupHooks::remove_achievement_replies"};
     /// Creating the game manager runs the rest of start-up.
-    static inline Hook<Ref<GameManager>()> take_game_manager;
+    static inline Hook<Ref<GameManager>()> take_game_manager{"StartupHooks::take_game_manager"};
     /// The update screen has finished.
-    static inline Hook<void()> update_complete;
+    static inline Hook<void()> update_complete{"StartupHooks::update_complete"};
     /// Hands control back to whoever launched the game.
-    static inline Hook<void()> unload_sub_game;
+    static inline Hook<void()> unload_sub_game{"StartupHooks::unload_sub_game"};
 };
 
-/// The message hub, as panels and tools reach it.
+/// The message hub's queue, which lies above the shell and which the shell's tools post to.
 struct MessageHooks {
-    static inline Hook<void(s_message)> post;
-    static inline Hook<Subscription(const std::string& name, Callback<void(const s_message&)>)> listen;
-    static inline Hook<Subscription(opclient_t, Callback<void(std::string_view body)>)> listen_to_server;
+    static inline Hook<void(s_message)> post{"MessageHooks::post"};
 };
 
 /// What models, effects and scene loads set off in the layers that draw the game.
 struct ViewHooks {
     /// Loads a new model's action script.
-    static inline Hook<void(Object& model, const std::string& name, bool is_show)> init_unit;
+    static inline Hook<void(Object& model, const std::string& name, bool is_show)> init_unit{
+        "ViewHooks::init_unit"};
     /// Makes a new effect hide itself while it is off screen.
-    static inline Hook<void(Object& effect)> watch_effect;
+    static inline Hook<void(Object& effect)> watch_effect{"ViewHooks::watch_effect"};
     /// Undoes that hiding when an effect leaves its pool.
-    static inline Hook<void(Object& effect)> reveal_effect;
-    static inline Hook<void()> close_achievement_backdrop;
+    static inline Hook<void(Object& effect)> reveal_effect{"ViewHooks::reveal_effect"};
+    static inline Hook<void()> close_achievement_backdrop{"ViewHooks::close_achievement_backdrop"};
 };
 
 /// What only a program with a window can do.
 struct DesktopHooks {
-    static inline Hook<void(const std::string& url)> open_url;
-    static inline Hook<std::string()> capture_jpeg;
+    static inline Hook<void(const std::string& url)> open_url{"DesktopHooks::open_url",
+                                                              WhenEmpty::kWithoutAWindow};
+    static inline Hook<std::string()> capture_jpeg{"DesktopHooks::capture_jpeg", WhenEmpty::kWithoutAWindow};
 };
 
 /// The script-text table.
 struct TextHooks {
-    static inline Hook<std::string(std::string_view key)> script_text;
+    static inline Hook<std::string(std::string_view key)> script_text{"TextHooks::script_text"};
 };
 
 /// The text of that key in the player's language, or the key itself when there is none.

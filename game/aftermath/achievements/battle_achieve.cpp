@@ -1,5 +1,6 @@
 #include "game/aftermath/achievements/battle_achieve.h"
 
+#include "engine/core/launch_resets.h"
 #include "game/aftermath/achievements/lua_achieve.h"
 #include "game/battle/battle_players.h"
 #include "game/data/rules/possessions.h"
@@ -47,6 +48,11 @@ void SendReport(opclient_t opcode, const BattleAchieve::Counts& counts, auto fin
     }
     GameTcp::Send(opcode, report);
 }
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Add("BattleAchieve", [] {
+    BattleAchieve::Init();
+    BattleAchieve::completeAchieve.clear();
+});
 
 }  // namespace
 

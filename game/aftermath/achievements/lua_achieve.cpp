@@ -1,11 +1,17 @@
 #include "game/aftermath/achievements/lua_achieve.h"
 
+#include "engine/core/launch_resets.h"
 #include "game/aftermath/achievements/battle_achieve.h"
 #include "game/data/rules/progress.h"
 #include "game/data/self.h"
 #include "game/data/tables/goal_tables.h"
 
 namespace game {
+namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Add("LuaAchieve", &LuaAchieve::OnInit);
+
+}  // namespace
 
 void LuaAchieve::RoleAmountChange(bool delay) { QueueReached(rules::kProgressRolesOwned, delay); }
 

@@ -13,7 +13,7 @@ public:
     LuaAchieve() = delete;
 
     /// The pop-up's queue. With `delay` the achievement waits there; without, it may show at once.
-    static inline Hook<void(int id, bool delay)> AddHallAchieve;
+    static inline Hook<void(int id, bool delay)> AddHallAchieve{"LuaAchieve::AddHallAchieve"};
     /// What has been queued, or completed in a battle, since the sign-in.
     static inline std::vector<int> completeAchieve;
 

@@ -8,7 +8,7 @@
 #include "game/lobby/hall/mode_picker.h"
 #include "game/lobby/hall/offer_views.h"
 #include "game/lobby/hall/red_dots.h"
-#include "game/net/s_net_message.h"
+#include "game/shell/s_net_message.h"
 
 namespace engine {
 class Camera;

@@ -42,13 +42,11 @@ protected:
 
         self::player = std::make_shared<kez::player_t>();
         self::player->set_level(1);
-        self::roles.clear();
         BattlePlayers::settings = {.is_online = true};
         BattlePlayers::battle_type = battle_kind::kSingle;
         BattlePlayers::players_list = {MakePlayer("1001", kBoy, 0, 100), MakePlayer("1002", kGirl, 1, 50)};
         BattlePlayers::me = BattlePlayers::players_list.front();
         BattleAchieve::Init();
-        BattleAchieve::completeAchieve.clear();
         LuaAchieve::OnInit();
         LuaAchieve::AddHallAchieve = [this](int id, bool delay) { queued_.emplace_back(id, delay); };
     }

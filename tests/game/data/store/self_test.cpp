@@ -43,7 +43,7 @@ protected:
             .AddRows("t_daily_reward", 6, {"1,10", "2,20", "3,30"})
             .AddRows("t_achievement_reward", 14, {"1,0,1", "2,10,1", "3,10", "4,10,1", "5,10,1"})
             .Load();
-        self::InitData();
+        HookBase::StandInForTheLayersAbove();
         self::player = player_;
         player_->set_level(1);
 

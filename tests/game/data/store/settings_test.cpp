@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/image.h"
+#include "engine/core/launch_resets.h"
 #include "engine/io/device.h"
 #include "game/data/self.h"
 #include "game/net/proto/records/player.pb.h"
@@ -18,7 +19,7 @@ protected:
     void Relaunch() {
         device_.reset();
         device_.emplace(engine::io::DeviceOptions{.data_dir = folder_.path()});
-        self::InitData();
+        engine::LaunchResets::RunAll();
     }
 
     test::TempFolder folder_;

@@ -27,6 +27,7 @@ struct BlankPanel : BEventListener {
 }  // namespace
 
 OnlineTest::OnlineTest() {
+    HookBase::StandInForTheLayersAbove();
     RegisterShellComponents();
     StartupHooks::init_player_store = &self::InitData;
     StartupHooks::take_network_manager = &NetworkManager::Instance;

@@ -3,6 +3,7 @@
 #include "engine/io/device.h"
 #include "game/shell/app_facade.h"
 #include "game/shell/components.h"
+#include "game/shell/hook.h"
 #include "tests/game/shell/support/screen_probe.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/world_test.h"
@@ -21,6 +22,7 @@ struct TempDevice {
 class ShellTest : protected TempDevice, public WorldTest {
 protected:
     void SetUp() override {
+        game::HookBase::StandInForTheLayersAbove();
         game::RegisterShellComponents();
         game::AppFacade::LaunchGame();
         Step();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/subscription.h"
-#include "game/net/handler.h"
+#include "game/shell/handler.h"
 
 namespace game {
 

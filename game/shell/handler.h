@@ -6,8 +6,8 @@
 
 #include "engine/core/callback.h"
 #include "game/net/proto/codec.h"
-#include "game/net/s_net_message.h"
 #include "game/shell/s_message.h"
+#include "game/shell/s_net_message.h"
 
 namespace game {
 
