@@ -53,9 +53,8 @@ struct SocialHooks {
     static inline Hook<void()> ShowTip{"SocialHooks::ShowTip", WhenEmpty::kScreenToCome};
 
     // ZonePanel.
-    static inline Hook<void(uint64_t guid)> AddFriendEnd{"SocialHooks::AddFriendEnd",
-                                                         WhenEmpty::kScreenToCome};
-    static inline Hook<void()> SMSG_SOCIAL_BLACK{"SocialHooks::SMSG_SOCIAL_BLACK", WhenEmpty::kScreenToCome};
+    static inline Hook<void(uint64_t guid)> AddFriendEnd{"SocialHooks::AddFriendEnd"};
+    static inline Hook<void()> SMSG_SOCIAL_BLACK{"SocialHooks::SMSG_SOCIAL_BLACK"};
 
     // NoticePanel.
     static inline Hook<void()> SaveSocialList{"SocialHooks::SaveSocialList"};
