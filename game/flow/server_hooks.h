@@ -29,8 +29,7 @@ struct ServerHooks {
     /// `ShopPanel::RefreshRollReward`
     static inline Hook<void()> refresh_roll_reward{"ServerHooks::refresh_roll_reward"};
     /// `SharePanel::InitPanel`, when that screen is open.
-    static inline Hook<void()> refresh_share_panel{"ServerHooks::refresh_share_panel",
-                                                   WhenEmpty::kScreenToCome};
+    static inline Hook<void()> refresh_share_panel{"ServerHooks::refresh_share_panel"};
     /// Sets `HallPanel::tip_battle_message` and `tip_battle_flag`; none withdraws the offer.
     static inline Hook<void(std::optional<s_net_message> has_battle)> offer_rejoin{
         "ServerHooks::offer_rejoin"};
