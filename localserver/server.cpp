@@ -91,4 +91,9 @@ void Server::EditPlayer(std::uint64_t guid, const std::function<void(Player&)>& 
     });
 }
 
+void Server::Run(const std::function<void(Services&)>& work) {
+    Services& services = *running_->services;
+    running_->loop.Invoke([&] { services.Transact([&] { work(services); }); });
+}
+
 }  // namespace localserver

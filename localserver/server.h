@@ -11,6 +11,7 @@
 
 namespace localserver {
 
+class Services;
 struct Player;
 
 /// The stand-in for the game's services: server description, accounts, gate, game server and battle relay. It
@@ -43,6 +44,9 @@ public:
     void EditPlayer(std::uint64_t guid, const std::function<void(kez::player_t&)>& edit);
     /// The same, with the player's roles.
     void EditPlayer(std::uint64_t guid, const std::function<void(Player&)>& edit);
+    /// Runs `work` on the server's thread as one transaction, as a handler runs: for tests and tools that set
+    /// the scene.
+    void Run(const std::function<void(Services&)>& work);
 
 private:
     struct Running;

@@ -19,7 +19,13 @@ Services::Services(engine::io::EventLoop& loop, Settings initial_settings)
       database(settings.data_dir),
       sessions(loop, {settings.address, settings.game_port},
                {.on_frame = std::bind_front(&Services::Dispatch, this),
-                .on_lost = [this](std::uint64_t guid) { Transact([&] { LeaveTeam(*this, guid); }); }}),
+                .on_lost =
+                    [this](std::uint64_t guid) {
+                        Transact([&] {
+                            LeaveTeam(*this, guid);
+                            AnnouncePresence(*this, guid, false);
+                        });
+                    }}),
       relay(
           loop, settings,
           {.on_finished = [this](const Battle& battle,

@@ -28,7 +28,13 @@ void WireNotices() {
     ServerHooks::refresh_roll_reward = &ShopPanel::RefreshRollReward;
 
     StoreHooks::clear_unread_list = &FriendPanel::ClearUnreadList;
+    GUIRoot::Register<FriendPanel>("FriendPanel");
     SocialHooks::AddBlack = &FriendPanel::AddBlack;
+    SocialHooks::SMSG_SOCIAL_ADD = &FriendPanel::SMSG_SOCIAL_ADD;
+    SocialHooks::SMSG_SOCIAL_DELETE = &FriendPanel::SMSG_SOCIAL_DELETE;
+    SocialHooks::SMSG_SOCIAL_STAT = &FriendPanel::SMSG_SOCIAL_STAT;
+    SocialHooks::ReceiveGift = &FriendPanel::ReceiveGift;
+    SocialHooks::ShowTip = &FriendPanel::ShowTip;
     SocialHooks::GetUnreadNum = &FriendPanel::GetUnreadNum;
     SocialHooks::AddUnreadMsg = &FriendPanel::AddUnreadMsg;
 

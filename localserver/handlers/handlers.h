@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "game/net/proto/records/mail.pb.h"
+#include "game/net/proto/social.pb.h"
 #include "localserver/request.h"
 
 namespace localserver {
@@ -19,6 +21,9 @@ Routes ProgressRoutes();
 Routes RewardRoutes();
 Routes TeamRoutes();
 Routes SocialRoutes();
+Routes GiftRoutes();
+Routes PrivateChatRoutes();
+Routes WorldChatRoutes();
 Routes MailRoutes();
 Routes ShopRoutes();
 Routes ChestRoutes();
@@ -44,5 +49,21 @@ bool LeaveTeam(Services& services, std::uint64_t guid);
 void StockRoulette(kez::player_t& player);
 /// The summary that follows signing in.
 void PushSocialSummary(Services& services, std::uint64_t guid);
+/// Tells the player's friends, and those who blocked him, that he has come or gone.
+void AnnouncePresence(Services& services, std::uint64_t guid, bool online);
+
+/// Hands the private lines that have not yet reached the player's client to his friend list, and forgets them
+/// all.
+void AttachWaitingLines(Services& services, std::uint64_t guid, pb::smsg_social_look& friends);
+/// Forgets the private lines between two players.
+void DropWaitingLines(Services& services, std::uint64_t guid, std::uint64_t other);
+/// For the summary at sign-in: the lines that are now unread, since the client that saw some of them is gone.
+int WaitingLinesAtSignIn(Services& services, std::uint64_t guid);
+
+/// Delivers a mail, which is given its guid and date here.
+void SendMail(Services& services, std::uint64_t owner, kez::post_t mail);
+void SendWelcomeMail(Services& services, std::uint64_t owner);
+/// Mail still to be read, or still holding attachments.
+int OpenMailCount(Services& services, std::uint64_t owner);
 
 }  // namespace localserver

@@ -1,15 +1,183 @@
 #include "game/net/proto/mail.pb.h"
 
+#include "game/data/rules/possessions.h"
+#include "game/data/rules/social.h"
+#include "game/data/tables/reward.h"
 #include "localserver/handlers/handlers.h"
+#include "localserver/services.h"
 
 namespace localserver {
 namespace {
 
-/// Nothing on this server sends mail, so every mailbox is empty.
-void Look(const Request& request) { request.Reply(opclient_t::SMSG_POST_LOOK, pb::smsg_post_look()); }
+using enum opclient_t;
+using game::Rds;
+
+/// Seven days.
+constexpr std::uint64_t kKeepingMs = 604800000;
+
+/// The server's greeting to every new player, in both of the game's languages since it does not know which
+/// one the player reads.
+constexpr const char* kWelcomeTitle = "Welcome! 欢迎！";
+constexpr const char* kWelcomeText =
+    "Welcome to the snowfield! Here is a little something to start with.\n"
+    "欢迎来到雪原！送你一点见面礼。";
+constexpr const char* kWelcomeSender = "Glimmock";
+const Rds kWelcomeGifts[] = {{game::kRewardResource, game::kResourceGold, 200},
+                             {game::kRewardItem, game::rules::kHornItem, 2}};
+
+bool HasAttachments(const kez::post_t& mail) { return mail.type_size() > 0; }
+
+/// Still to be read, or still holding something to collect.
+bool IsOpen(const kez::post_t& mail) {
+    return HasAttachments(mail) ? mail.is_pick() == 0 : mail.is_read() == 0;
+}
+
+/// The player's mail that has not expired, oldest first. Expired mail is deleted.
+std::vector<kez::post_t> Mailbox(Services& services, std::uint64_t owner) {
+    std::vector<kez::post_t> mails;
+    for (const Database::Row& row :
+         services.database.Run("SELECT record FROM mails WHERE owner = ? ORDER BY guid", {owner})) {
+        auto mail = game::Decode<kez::post_t>(row.bytes(0));
+        if (services.now() >= mail.send_date() + kKeepingMs) {
+            services.database.Run("DELETE FROM mails WHERE guid = ?", {mail.guid()});
+        } else {
+            mails.push_back(std::move(mail));
+        }
+    }
+    return mails;
+}
+
+kez::post_t MailOf(const Request& request, std::uint64_t guid) {
+    for (kez::post_t& mail : Mailbox(request.services, request.guid)) {
+        if (mail.guid() == guid) return mail;
+    }
+    throw Refusal("Server_no_mail");
+}
+
+void Store(Services& services, const kez::post_t& mail) {
+    services.database.Run("UPDATE mails SET record = ? WHERE guid = ?", {game::Encode(mail), mail.guid()});
+}
+
+void Forget(Services& services, std::uint64_t guid) {
+    services.database.Run("DELETE FROM mails WHERE guid = ?", {guid});
+}
+
+/// Books a mail's attachments and lists them in the reply, roles apart.
+template <class Reply>
+void Collect(Services& services, Player& player, kez::post_t& mail, Reply& reply) {
+    for (int i = 0; i < mail.type_size(); ++i) {
+        const Rds reward{mail.type(i), mail.value1(i), mail.value2(i), mail.value3(i)};
+        if (reward.type == game::kRewardRole) {
+            if (const auto role = services.players.GrantRole(player, reward.value1))
+                *reply.add_roles() = *role;
+            continue;
+        }
+        game::rules::Grant(player.record, reward);
+        reply.add_types(reward.type);
+        reply.add_value1s(reward.value1);
+        reply.add_value2s(reward.value2);
+        reply.add_value3s(reward.value3);
+    }
+    mail.set_is_read(1);
+    mail.set_is_pick(1);
+    Store(services, mail);
+}
+
+void Look(const Request& request) {
+    pb::smsg_post_look reply;
+    for (const kez::post_t& mail : Mailbox(request.services, request.guid)) *reply.add_posts() = mail;
+    request.Reply(SMSG_POST_LOOK, reply);
+}
+
+void Read(const Request& request) {
+    kez::post_t mail = MailOf(request, request.Read<pb::cmsg_post_read>().post_guid());
+    mail.set_is_read(1);
+    Store(request.services, mail);
+    request.Reply(SMSG_POST_READ);
+}
+
+void Get(const Request& request) {
+    Services& services = request.services;
+    kez::post_t mail = MailOf(request, request.Read<pb::cmsg_post_get>().post_guid());
+    if (mail.is_pick() != 0) throw Refusal("Server_claimed");
+    Player player = services.players.Load(request.guid);
+    pb::smsg_post_get reply;
+    Collect(services, player, mail, reply);
+    services.players.Save(player);
+    request.Reply(SMSG_POST_GET, reply);
+    services.PushBalances(player.record);
+}
+
+void Delete(const Request& request) {
+    const kez::post_t mail = MailOf(request, request.Read<pb::cmsg_post_delete>().post_guid());
+    if (mail.is_read() == 0 || mail.is_pick() == 0) throw Refusal("Server_mail_not_done");
+    Forget(request.services, mail.guid());
+    request.Reply(SMSG_POST_DELETE);
+}
+
+void GetAll(const Request& request) {
+    Services& services = request.services;
+    Player player = services.players.Load(request.guid);
+    pb::smsg_post_get_all reply;
+    for (kez::post_t& mail : Mailbox(services, request.guid)) {
+        if (mail.is_pick() != 0) continue;
+        Collect(services, player, mail, reply);
+        reply.add_post_guids(mail.guid());
+    }
+    services.players.Save(player);
+    request.Reply(SMSG_POST_GET_ALL, reply);
+    services.PushBalances(player.record);
+}
+
+/// Only mail that is read and has nothing left to collect goes.
+void DeleteAll(const Request& request) {
+    pb::smsg_post_delete_all reply;
+    for (const kez::post_t& mail : Mailbox(request.services, request.guid)) {
+        if (mail.is_read() == 0 || mail.is_pick() == 0) continue;
+        Forget(request.services, mail.guid());
+        reply.add_post_guids(mail.guid());
+    }
+    request.Reply(SMSG_POST_DELETE_ALL, reply);
+}
 
 }  // namespace
 
-Routes MailRoutes() { return {{opclient_t::CMSG_POST_LOOK, {Look}}}; }
+void SendMail(Services& services, std::uint64_t owner, kez::post_t mail) {
+    mail.set_guid(services.database.NewGuid());
+    mail.set_player_guid(owner);
+    mail.set_send_date(services.now());
+    // A mail without attachments has nothing to collect.
+    mail.set_is_pick(HasAttachments(mail) ? 0 : 1);
+    services.database.Run("INSERT INTO mails (guid, owner, record) VALUES (?, ?, ?)",
+                          {mail.guid(), owner, game::Encode(mail)});
+    pb::smsg_post_num count;
+    count.set_post_num(OpenMailCount(services, owner));
+    services.Push(owner, SMSG_POST_NUM, count);
+}
+
+void SendWelcomeMail(Services& services, std::uint64_t owner) {
+    kez::post_t mail;
+    mail.set_title(kWelcomeTitle);
+    mail.set_text(kWelcomeText);
+    mail.set_sender_name(kWelcomeSender);
+    for (const Rds& gift : kWelcomeGifts) {
+        mail.add_type(gift.type);
+        mail.add_value1(gift.value1);
+        mail.add_value2(gift.value2);
+        mail.add_value3(gift.value3);
+    }
+    SendMail(services, owner, std::move(mail));
+}
+
+int OpenMailCount(Services& services, std::uint64_t owner) {
+    return static_cast<int>(std::ranges::count_if(Mailbox(services, owner), IsOpen));
+}
+
+Routes MailRoutes() {
+    return {
+        {CMSG_POST_LOOK, {Look}},     {CMSG_POST_READ, {Read}},      {CMSG_POST_GET, {Get}},
+        {CMSG_POST_DELETE, {Delete}}, {CMSG_POST_GET_ALL, {GetAll}}, {CMSG_POST_DELETE_ALL, {DeleteAll}},
+    };
+}
 
 }  // namespace localserver

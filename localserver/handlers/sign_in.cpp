@@ -29,7 +29,10 @@ void TakeOver(const Request& request, std::uint64_t guid) {
 template <class Reply>
 Reply Admit(const Request& request, std::uint64_t guid) {
     Services& services = request.services;
-    if (!services.players.Find(guid)) services.players.Save(NewPlayer(services, guid));
+    if (!services.players.Find(guid)) {
+        services.players.Save(NewPlayer(services, guid));
+        SendWelcomeMail(services, guid);
+    }
     Reply reply;
     reply.mutable_acc()->set_guid(guid);
     reply.mutable_acc()->set_userid(guid);
@@ -50,8 +53,10 @@ void SendPlayer(const Request& request, std::uint64_t guid) {
 
     pb::smsg_login_player reply = player.ToMessage();
     reply.set_server_time(now);
+    reply.set_post_num(OpenMailCount(services, guid));
     request.Reply(SMSG_LOGIN_PLAYER, reply);
     PushSocialSummary(services, guid);
+    AnnouncePresence(services, guid, true);
     OfferRejoin(services, guid);
 }
 

@@ -49,6 +49,23 @@ constexpr const char* kSchema = R"(
         link BLOB UNIQUE NOT NULL,
         arrived INTEGER NOT NULL,
         UNIQUE (userid, pid, name));
+    CREATE TABLE IF NOT EXISTS relations (
+        owner INTEGER NOT NULL,
+        target INTEGER NOT NULL,
+        kind INTEGER NOT NULL,
+        guid INTEGER NOT NULL UNIQUE,
+        gold INTEGER NOT NULL DEFAULT 0,
+        PRIMARY KEY (owner, target));
+    CREATE TABLE IF NOT EXISTS refusing_requests (guid INTEGER PRIMARY KEY);
+    CREATE TABLE IF NOT EXISTS private_lines (
+        receiver INTEGER NOT NULL,
+        sender INTEGER NOT NULL,
+        text BLOB NOT NULL,
+        time INTEGER NOT NULL,
+        session INTEGER NOT NULL);
+    CREATE INDEX IF NOT EXISTS private_lines_by_receiver ON private_lines (receiver);
+    CREATE TABLE IF NOT EXISTS mails (guid INTEGER PRIMARY KEY, owner INTEGER NOT NULL, record BLOB NOT NULL);
+    CREATE INDEX IF NOT EXISTS mails_by_owner ON mails (owner);
     INSERT INTO guids SELECT 1000000 WHERE NOT EXISTS (SELECT * FROM guids);
     PRAGMA user_version = 1;
     COMMIT;

@@ -76,6 +76,7 @@ pb::smsg_login_player GameLink::SignIn(const std::string& token) {
     Send(CMSG_LOGIN_PLAYER);
     const auto player = Await<pb::smsg_login_player>(SMSG_LOGIN_PLAYER);
     Await(SMSG_SOCIAL_DATA);
+    Await(SMSG_SOCIAL_GOLD);
     return player;
 }
 

@@ -19,6 +19,7 @@ enum ProgressType : int {
     kProgressFriend = 42,
     kProgressShare = 43,
     kProgressTeamBattle = 130,
+    kProgressHorn = 140,
     kProgressOfflineBattle = 230,
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/utf8.h"
 #include "game/data/self.h"
 #include "game/flow/game_tcp.h"
+#include "game/lobby/social/friend_panel.h"
 #include "game/net/prompts.h"
 #include "game/net/proto/social.pb.h"
 
@@ -52,6 +53,7 @@ void FriendRequestBox::AddFriend() {
 void FriendRequestBox::SMSG_SOCIAL_APPLY() const {
     prompts::ShowNoticeKey("NoticePanel_005");
     self::del_social_guid(self::kBlackList, add_guid_);
+    FriendPanel::RemoveBlack(add_guid_);
 }
 
 }  // namespace game

@@ -1,0 +1,43 @@
+#include "game/data/rules/social.h"
+
+#include <algorithm>
+
+#include "engine/core/utf8.h"
+
+namespace game::rules {
+namespace {
+
+constexpr std::size_t kShortestSearch = 4;
+constexpr std::size_t kLongestSearch = 24;
+
+bool IsSearchable(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U'@' ||
+           c == U'_' || (c >= 0x4E00 && c <= 0x9FA5);
+}
+
+}  // namespace
+
+SearchProblem CheckSearchText(std::string_view text) {
+    if (text.empty()) return SearchProblem::kEmpty;
+    const std::size_t length = engine::Utf16Length(text);
+    if (length < kShortestSearch || length > kLongestSearch) return SearchProblem::kLength;
+    const std::u32string characters = engine::DecodeUtf8(text);
+    return std::ranges::all_of(characters, IsSearchable) ? SearchProblem::kNone : SearchProblem::kCharacters;
+}
+
+bool IsSendableLine(std::string_view text, std::size_t longest) {
+    return !text.empty() && text.find('\n') == std::string_view::npos && engine::Utf16Length(text) <= longest;
+}
+
+std::string_view Shortened(std::string_view text, std::size_t length) {
+    constexpr char32_t kFirstBeyondBasicPlane = 0x10000;
+    std::size_t kept = 0;
+    std::size_t units = 0;
+    for (std::size_t end = 0; end < text.size(); kept = end) {
+        units += engine::NextCharacter(text, end) >= kFirstBeyondBasicPlane ? 2 : 1;
+        if (units > length) break;
+    }
+    return text.substr(0, kept);
+}
+
+}  // namespace game::rules

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace game::rules {
+
+// Limits of the social side, which the client checks before asking and the server again before doing.
+
+inline constexpr int kMostFriends = 50;
+inline constexpr int kMostBlocked = 50;
+inline constexpr int kGiftGold = 5;
+inline constexpr int kMostGiftsADay = 10;
+
+/// The horn's item, one of which each broadcast uses up.
+inline constexpr int kHornItem = 50010001;
+/// In UTF-16 units, as the inputs count them: chat inputs stop at 60, and a broadcast may hold 90.
+inline constexpr std::size_t kLongestChatInput = 60;
+inline constexpr std::size_t kLongestChatLine = 90;
+
+enum class SearchProblem { kNone, kEmpty, kLength, kCharacters };
+
+/// A name to search for: 4 to 24 UTF-16 units of ASCII letters and digits, "@", "_" and the common CJK
+/// ideographs U+4E00 to U+9FA5.
+SearchProblem CheckSearchText(std::string_view text);
+
+/// A chat line that may be sent: not empty, on one line, and no longer than `longest` UTF-16 units.
+bool IsSendableLine(std::string_view text, std::size_t longest);
+
+/// The whole characters of `text` that fit in `length` UTF-16 units.
+std::string_view Shortened(std::string_view text, std::size_t length);
+
+}  // namespace game::rules

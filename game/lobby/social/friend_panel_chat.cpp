@@ -1,0 +1,211 @@
+// The chat with the chosen friend, its emoticons, and the unread counts that outlive the screen.
+#include <algorithm>
+
+#include "engine/io/device.h"
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/flow/game_tcp.h"
+#include "game/lobby/social/friend_panel.h"
+#include "game/lobby/social/notice_panel.h"
+#include "game/lobby/widgets/ava_icon_panel.h"
+#include "game/lobby/widgets/icon_panel.h"
+#include "game/lobby/widgets/player_row.h"
+#include "game/net/prompts.h"
+#include "game/net/proto/chat.pb.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/net/proto/social.pb.h"
+
+namespace game {
+namespace {
+
+using namespace protocol::game;
+
+constexpr int kMostUnread = 30;
+/// Lines of a friend shown when his chat opens.
+constexpr size_t kShownLines = 30;
+/// An emoticon is added while the input's text is at most this wide.
+constexpr float kWidestForEmoticon = 20 * 16 - 32;
+/// Around the text of a line, and between lines.
+constexpr float kLinePadding = 36;
+constexpr float kLowestLine = 104;
+
+uint64_t OwnGuid() { return self::player ? self::player->guid() : 0; }
+
+}  // namespace
+
+void FriendPanel::AddUnreadMsg(uint64_t guid, int n) {
+    int& count = unread_list_[guid];
+    count += n;
+    if (count <= kMostUnread) return;
+    self::unread_msg_num -= count - kMostUnread;
+    count = kMostUnread;
+}
+
+void FriendPanel::CountUnreadNum() {
+    int total = 0;
+    for (const auto& [guid, count] : unread_list_) total += count;
+    self::unread_msg_num = total;
+    if (!self::player) return;
+    engine::io::Settings& settings = engine::io::Device::Current().settings();
+    settings.SetString(fmt::format("{}_total_unread_num", self::player->guid()), std::to_string(total));
+    settings.Save();
+}
+
+void FriendPanel::InitExpressPanel() {
+    Object& grid = Child("express_panel/bg/grid");
+    Object& model = Child("express_panel/bg/express_res");
+    for (const auto& [id, row] : Config::t_biaoqing) {
+        Object& button = model.Clone(grid);
+        button.SetName(std::to_string(id));
+        button.Get<Sprite>("icon").SetSprite(row.icon);  // The model's sprite is in the atlas emoticon.
+        button.SetActive(true);
+        OnClick(button, &FriendPanel::SelectExpress);
+    }
+    grid.Get<Grid>().Reposition();
+}
+
+void FriendPanel::InitChatMsg() {
+    if (!NoticePanel::Instance) return;
+    for (kez::social_t& entry : friend_list_) {
+        AddUnreadMsg(entry.target_guid(), entry.msgs_size());
+        self::unread_msg_num += entry.msgs_size();
+        for (int i = 0; i < entry.msgs_size(); ++i) {
+            smsg_chat line;
+            line.set_time(i < entry.msgtimes_size() ? entry.msgtimes(i) : 0);
+            line.set_text(entry.msgs(i));
+            line.set_player_name(entry.name());
+            line.set_player_guid(entry.target_guid());
+            line.set_sex(entry.sex());
+            line.set_level(entry.level());
+            line.set_avatar(entry.avatar());
+            line.set_toukuang(entry.toukuang());
+            line.set_name_color(NoticePanel::GetVipNameColor(entry));
+            line.set_type(0);
+            line.set_region_id(0);
+            NoticePanel::Instance->AddSocialMsg(entry.target_guid(), line);
+        }
+        entry.clear_msgs();
+        entry.clear_msgtimes();
+        NoticePanel::RankSocialMsg(entry.target_guid());
+    }
+}
+
+void FriendPanel::InitChatPanel() {
+    unread_msg = 0;
+    SetActive("express_panel", false);
+    SetActive("chat_panel/unread_btn", false);
+    chat_input_->SetValue("");
+    chat_lines_.Clear();
+
+    int& count = unread_list_[cur_social_id_];
+    if (count > 0) {
+        self::unread_msg_num -= std::exchange(count, 0);
+        ShowTips();
+    }
+    NoticePanel::SaveSocialMsg(cur_social_id_);
+    SetActive("chat_panel", true);
+
+    const PrivateChatStore::Lines* lines =
+        NoticePanel::Instance ? NoticePanel::Instance->GetSocialMsg(cur_social_id_) : nullptr;
+    if (!lines) return;
+    const size_t first = lines->size() > kShownLines ? lines->size() - kShownLines : 0;
+    for (size_t i = first; i < lines->size(); ++i) NewMesssage((*lines)[i]);
+    chat_lines_.ShowNewest();
+}
+
+void FriendPanel::NewMesssage(const smsg_chat& line) {
+    const bool own = line.player_guid() == OwnGuid();
+    Object& view = Child("chat_panel/chat_view");
+    Object& shown = view.Child(own ? "chat_msg_self_res" : "chat_msg_other_res").Clone(view);
+    Label& text = shown.Get<Label>("text");
+    text.SetText(line.text());
+    PlayerCard card{.guid = line.player_guid(),
+                    .name = line.player_name(),
+                    .name_color = line.name_color(),
+                    .level = line.level(),
+                    .avatar = line.avatar(),
+                    .toukuang = line.toukuang(),
+                    .sex = line.sex()};
+    Object& avatar_root = shown.Child("avatar_root");
+    avatar_root.DestroyChildren();
+    if (const Ref<Object> portrait = AvaIconPanel::Instance->GetAvatarSex("social_res", {}, card.avatar, "",
+                                                                          card.toukuang, card.sex)) {
+        Attach(*portrait, avatar_root);
+    }
+    Sprite& bubble = shown.Get<Sprite>("bubble");
+    bubble.SetSize(bubble.size() + Vec2(text.width(), text.height()));
+    const float height = std::max(kLowestLine, static_cast<float>(text.height()) + kLinePadding);
+    chat_lines_.Add(shown, height);
+}
+
+void FriendPanel::SendMessage() {
+    const std::string text = chat_input_->value();
+    if (text.empty()) return prompts::ShowNoticeKey("FriendPanel_019");
+    chat_input_->SetValue("");
+    if (text.find('\n') != std::string::npos) return prompts::ShowNoticeKey("FriendPanel_018");
+    cmsg_social_chat request;
+    request.set_target_guid(cur_social_id_);
+    request.set_text(text);
+    GameTcp::Send(opclient_t::CMSG_SOCIAL_CHAT, request);
+}
+
+void FriendPanel::SelectExpress(Object& button) {
+    SetActive("express_panel", false);
+    const uint64_t id = GuidOf(button);
+    if (id == 0) return;
+    const std::string text = chat_input_->value();
+    if (chat_input_->label().MeasureWidth(text) > kWidestForEmoticon) return;
+    chat_input_->SetValue(fmt::format("{}[#{}]", text, id));
+}
+
+void FriendPanel::SMSG_SOCIAL_CHAT(const smsg_chat& line) {
+    if (!Instance) {
+        AddUnreadMsg(line.player_guid(), 1);
+        ++self::unread_msg_num;
+        return;
+    }
+    Instance->OnSocialChat(line);
+}
+
+void FriendPanel::OnSocialChat(const smsg_chat& line) {
+    const uint64_t sender = line.player_guid();
+    if (sender != cur_social_id_ && sender != OwnGuid()) {
+        AddUnreadMsg(sender, 1);
+        ++self::unread_msg_num;
+        if (cur_page_ == kFriendPage) {
+            if (Object* row = RowOf(sender)) {
+                row->Child("tip").SetActive(true);
+                row->Get<Label>("tip/Label").SetText(std::to_string(GetUnreadNum(sender)));
+            }
+        }
+        return ShowTips();
+    }
+    const bool chat_shown = Child("chat_panel").active();
+    if (sender == OwnGuid()) {
+        if (NoticePanel::Instance && cur_social_id_ != 0)
+            NoticePanel::Instance->AddSocialMsg(cur_social_id_, line);
+        if (chat_shown) NewMesssage(line);
+        return CheckLatestMsg();
+    }
+    if (!chat_shown) return;
+    // The notice panel stores the friend's line after this.
+    NewMesssage(line);
+    if (chat_lines_.ShowsNewest()) return;
+    ++unread_msg;
+    SetText("chat_panel/unread_btn/Label", Config::Format(ScriptText("FriendPanel_027"), {unread_msg}));
+    SetActive("chat_panel/unread_btn", true);
+}
+
+void FriendPanel::CheckLatestMsg() {
+    chat_lines_.ShowNewest();
+    unread_msg = 0;
+    SetActive("chat_panel/unread_btn", false);
+}
+
+void FriendPanel::OnDragFinished(Object& /*view*/) {
+    if (!chat_lines_.ShowsNewest()) return;
+    unread_msg = 0;
+    SetActive("chat_panel/unread_btn", false);
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include "game/lobby/widgets/chat_list.h"
+
+#include <algorithm>
+
+namespace game {
+namespace {
+
+/// A view this close to its bottom still counts as showing the newest line.
+constexpr float kFollowSlack = 24;
+
+}  // namespace
+
+ChatList::ChatList(ScrollView& view, size_t most_lines)
+    : view_(view), home_(view.object().local_position()), most_lines_(most_lines) {}
+
+void ChatList::Clear() {
+    for (const Line& line : lines_) line.object->Destroy();
+    lines_.clear();
+    maxh_ = minh_ = 0;
+    ScrollTo(0);
+}
+
+float ChatList::ViewHeight() const { return view_->panel().size().y; }
+
+float ChatList::Depth() const { return -view_->panel().clip_offset().y; }
+
+bool ChatList::ShowsNewest() const { return Depth() + ViewHeight() + kFollowSlack >= maxh_; }
+
+bool ChatList::Add(Object& line, float height) {
+    const bool was_away = !ShowsNewest();
+    line.SetLocalPosition({0, ViewHeight() / 2 - maxh_, 0});
+    line.SetActive(true);
+    lines_.push_back({line, height});
+    maxh_ += height;
+    if (!was_away) ShowNewest();
+
+    if (lines_.size() > most_lines_) {
+        minh_ += lines_.front().height;
+        lines_.front().object->Destroy();
+        lines_.pop_front();
+        if (Depth() < minh_) ScrollTo(minh_);
+    }
+    return was_away;
+}
+
+void ChatList::ShowNewest() { ScrollTo(std::max(minh_, maxh_ - ViewHeight())); }
+
+void ChatList::ScrollTo(float depth) {
+    view_->StopSpring();
+    view_->panel().SetClipOffset({0, -depth});
+    view_->object().SetLocalPosition({home_.x, home_.y + depth, home_.z});
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+
+#include "game/shell/prelude.h"
+
+namespace game {
+
+/// The lines of a chat in a vertical scroll view, oldest at the top. Each line lies the height of the one
+/// before it below that one; past `most_lines` the oldest go. While the newest line shows, the view follows
+/// each new one down; once the player has scrolled up it stays where it is, and the new lines count as
+/// unread.
+class ChatList {
+public:
+    ChatList() = default;
+    /// The view's place when the list is cleared is its own place now.
+    ChatList(ScrollView& view, size_t most_lines);
+
+    /// Destroys every line and takes the view back to its top.
+    void Clear();
+    /// Places a line that lies in the view, whose top is its origin. Returns whether the player had scrolled
+    /// away from the newest lines.
+    bool Add(Object& line, float height);
+    /// Scrolls to the newest line.
+    void ShowNewest();
+    bool ShowsNewest() const;
+
+    size_t size() const { return lines_.size(); }
+
+private:
+    struct Line {
+        Ref<Object> object;
+        float height = 0;
+    };
+
+    float ViewHeight() const;
+    /// How far the window has been scrolled down from the top of the first line ever added.
+    float Depth() const;
+    /// `depth` is how far below the top of the first line ever added the top of the window lies.
+    void ScrollTo(float depth);
+
+    Ref<ScrollView> view_;
+    Vec3 home_;
+    size_t most_lines_ = 0;
+    std::deque<Line> lines_;  ///< Oldest first.
+    float maxh_ = 0;          ///< The height of every line ever added.
+    float minh_ = 0;          ///< The height of those dropped since.
+};
+
+}  // namespace game

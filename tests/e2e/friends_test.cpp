@@ -1,0 +1,229 @@
+#include <gmock/gmock.h>
+
+#include "game/data/self.h"
+#include "game/lobby/social/friend_panel.h"
+#include "game/lobby/social/notice_panel.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/net/proto/social.pb.h"
+#include "tests/driver/game_test.h"
+#include "tests/driver/hall_paths.h"
+#include "tests/driver/server_push.h"
+#include "tests/driver/social_pushes.h"
+#include "tests/driver/social_scene.h"
+
+namespace test {
+namespace {
+
+using namespace game;
+using namespace protocol::game;
+using enum opclient_t;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+const std::string kPanel = "FriendPanel/";
+std::string Row(uint64_t guid) { return kPanel + "social_view/" + std::to_string(guid); }
+
+/// A player in the hall with friends, one of whom waits with gold and two lines.
+class Friends : public GameTest {
+protected:
+    void SetUp() override {
+        LaunchToHall().WaitGone("MessagePanel");
+        scene_.emplace(game().application().server());
+        me_ = self::player->guid();
+        juniper_ = scene_->AddPlayer("Juniper");
+        mallow_ = scene_->AddPlayer("Mallow");
+        scene_->Befriend(me_, mallow_);
+        scene_->Befriend(me_, juniper_);
+        scene_->Gift(juniper_, me_, 5);
+        scene_->Say(juniper_, me_, "first");
+        scene_->Say(juniper_, me_, "雪 🐧");
+        // As the summary at sign-in would have told.
+        self::friend_guids = {mallow_, juniper_};
+        Push<smsg_social_gold>(SMSG_SOCIAL_GOLD, "gold: 5");
+    }
+
+    void Open() {
+        game().Click(InHall(hall_button::kFriends));
+        game().Wait(kPanel + "friend_panel");
+    }
+    void Answer() { game().WaitGone("MaskPanel"); }
+
+    std::vector<std::string> ChatTexts() {
+        std::vector<std::string> texts;
+        const Ref<Object> view = game().Find(kPanel + "chat_panel/chat_view");
+        for (const Ref<Object>& line : view->children()) {
+            if (line->active() && line->name().ends_with("_res"))
+                texts.push_back(line->Get<Label>("text").text());
+        }
+        return texts;
+    }
+
+    std::optional<SocialScene> scene_;
+    uint64_t me_ = 0, juniper_ = 0, mallow_ = 0;
+};
+
+TEST_F(Friends, LinesSentWhileAwayAreCountedUntilTheirChatOpensAndRepliesGoBothWays) {
+    Open();
+    EXPECT_EQ(game().Text(Row(juniper_) + "/tip/Label"), "2");
+    EXPECT_EQ(game().Text(kPanel + "left_panel/friend_btn/tip/Label"), "2");
+    EXPECT_EQ(game().Text(Row(juniper_) + "/state"), ScriptText("FriendPanel_003"));
+
+    game().Click(Row(juniper_));
+    EXPECT_THAT(ChatTexts(), ElementsAre("first", "雪 🐧"));
+    EXPECT_EQ(self::unread_msg_num, 0);
+    EXPECT_FALSE(game().IsShown(Row(juniper_) + "/tip"));
+    EXPECT_FALSE(game().IsShown(kPanel + "left_panel/friend_btn/tip"));
+
+    game().Click(kPanel + "chat_panel/send_btn");
+    EXPECT_EQ(Toast(), ScriptText("FriendPanel_019"));
+    game().Type(kPanel + "chat_panel/chat_input", "[ff0000]see you there");
+    game().Click(kPanel + "chat_panel/send_btn");
+    game().WaitUntil("the echo", [&] { return ChatTexts().size() == 3; });
+    EXPECT_EQ(ChatTexts().back(), "[ff0000]see you there");
+    EXPECT_EQ(game().Text(kPanel + "chat_panel/chat_input"), "");
+
+    // A line of another friend only marks his row; one of the open chat shows at once.
+    PushChat(SMSG_SOCIAL_CHAT, mallow_, 0, "psst");
+    EXPECT_EQ(game().Text(Row(mallow_) + "/tip/Label"), "1");
+    PushChat(SMSG_SOCIAL_CHAT, juniper_, 0, "ok!");
+    EXPECT_EQ(ChatTexts().back(), "ok!");
+    EXPECT_EQ(self::unread_msg_num, 1);
+
+    // The lines were handed over once: the friend tab fetches no second copy.
+    game().Click(kPanel + "left_panel/friend_btn");
+    Answer();
+    EXPECT_FALSE(game().IsShown(Row(juniper_) + "/tip"));
+}
+
+TEST_F(Friends, AnEmoticonGoesIntoTheInputUntilItIsFull) {
+    Open();
+    game().Click(Row(juniper_));
+    game().Click(kPanel + "chat_panel/express_btn");
+    game().Click(kPanel + "express_panel/bg/grid/2");
+    EXPECT_EQ(game().Text(kPanel + "chat_panel/chat_input"), "[#2]");
+    EXPECT_FALSE(game().IsShown(kPanel + "express_panel"));
+    const std::string wide(40, 'W');
+    game().Type(kPanel + "chat_panel/chat_input", wide);
+    game().Click(kPanel + "chat_panel/express_btn");
+    game().Click(kPanel + "express_panel/bg/grid/3");
+    EXPECT_EQ(game().Text(kPanel + "chat_panel/chat_input"), wide);
+}
+
+TEST_F(Friends, ASearchIsCheckedBeforeItGoesAndFindsPlayersByName) {
+    const uint64_t stranger = scene_->AddPlayer("雪地小狐");
+    Open();
+    game().Click(kPanel + "friend_panel/search_btn");
+    for (const auto& [typed, key] :
+         {std::pair("", "FriendPanel_024"), std::pair("abc", "FriendPanel_022"),
+          std::pair("Mal low", "FriendPanel_023"), std::pair("Mallow!", "FriendPanel_023")}) {
+        game().Type(kPanel + "search_panel/search_input", typed);
+        game().Click(kPanel + "search_panel/search_begin");
+        EXPECT_EQ(Toast(), ScriptText(key)) << typed;
+        EXPECT_EQ(game().Text(kPanel + "search_panel/search_input"), typed);
+    }
+    game().Type(kPanel + "search_panel/search_input", "雪地小狐");
+    game().Click(kPanel + "search_panel/search_begin");
+    Answer();
+    EXPECT_EQ(game().Text(kPanel + "search_panel/search_input"), "");
+    const std::string row = kPanel + "search_panel/search_view/" + std::to_string(stranger);
+    EXPECT_EQ(game().Text(row + "/name"), "雪地小狐");
+    game().Click(row + "/add_btn");
+    EXPECT_TRUE(game().IsShown("NoticePanel/verify_panel"));
+}
+
+TEST_F(Friends, AnAcceptedRequestAddsTheFriendAndARefusedOneGoesQuietly) {
+    const uint64_t bramble = scene_->AddPlayer("Bramble");
+    const uint64_t thistle = scene_->AddPlayer("Thistle");
+    scene_->Request(bramble, me_, "We met in the arena!");
+    scene_->Request(thistle, me_, "hi");
+    self::apply_num = 2;
+    Open();
+    game().Click(kPanel + "friend_panel/apply_btn");
+    Answer();
+    const std::string rows = kPanel + "apply_panel/apply_view/";
+    EXPECT_THAT(game().Text(rows + std::to_string(bramble) + "/verify"), HasSubstr("We met in the arena!"));
+
+    game().Click(rows + std::to_string(bramble) + "/ok");
+    Answer();
+    EXPECT_TRUE(game().IsShown(rows + std::to_string(bramble) + "/tip"));
+    EXPECT_FALSE(game().IsShown(rows + std::to_string(bramble) + "/ok"));
+    EXPECT_EQ(self::apply_num, 1);
+    EXPECT_EQ(self::social_type(bramble), self::kFriendList);
+
+    game().Click(rows + std::to_string(thistle) + "/no");
+    Answer();
+    EXPECT_EQ(self::apply_num, 0);
+    EXPECT_THAT(game().Text(rows + std::to_string(thistle) + "/tip"),
+                HasSubstr(ScriptText("FriendPanel_016")));
+    game().Click(kPanel + "apply_panel/close_btn");
+    EXPECT_TRUE(game().IsShown(Row(bramble)));
+    EXPECT_FALSE(game().IsShown(Row(thistle)));
+}
+
+TEST_F(Friends, AGiftGoesOnceAndCollectingPaysWhatWaits) {
+    Open();
+    game().Click(Row(mallow_) + "/gold_btn");
+    Answer();
+    EXPECT_EQ(Toast(), ScriptText("FriendPanel_026"));
+    EXPECT_FALSE(game().IsShown(Row(mallow_) + "/gold_btn"));
+    EXPECT_THAT(self::player->social_golds(), ElementsAre(mallow_));
+
+    const int gold = self::player->gold();
+    EXPECT_TRUE(game().IsShown(kPanel + "friend_panel/gift_btn/tip"));
+    game().Click(kPanel + "friend_panel/gift_btn");
+    EXPECT_EQ(game().Text(kPanel + "gift_panel/gift_view/" + std::to_string(juniper_) + "/name"), "Juniper");
+    game().Click(kPanel + "gift_panel/get_gift_btn");
+    Answer();
+    game().Wait("GainPanel");
+    EXPECT_EQ(self::player->gold(), gold + 5);
+    EXPECT_FALSE(self::social_gold);
+
+    GUIRoot::HideGUI("GainPanel", true);
+    game().Click(kPanel + "friend_panel/gift_btn");
+    EXPECT_TRUE(game().IsShown(kPanel + "gift_panel/empty_tip"));
+    game().Click(kPanel + "gift_panel/get_gift_btn");
+    EXPECT_FALSE(game().IsShown("MaskPanel"));
+    EXPECT_EQ(self::player->gold(), gold + 5);
+}
+
+TEST_F(Friends, ABlockedFriendMovesToTheBlackListUntilUnblocked) {
+    Open();
+    kez::player_t player;
+    player.set_guid(mallow_);
+    FriendPanel::AddPlayerBlack(player);
+    Answer();
+    EXPECT_FALSE(game().IsShown(Row(mallow_)));
+    EXPECT_EQ(self::social_type(mallow_), self::kBlackList);
+
+    game().Click(kPanel + "left_panel/black_btn");
+    Answer();
+    game().Click(Row(mallow_));
+    game().Click(kPanel + "black_panel/black_del");
+    game().Click("SelectPanel/double_panel/yes");
+    Answer();
+    EXPECT_FALSE(game().IsShown(Row(mallow_)));
+    EXPECT_TRUE(game().IsShown(kPanel + "empty_panel"));
+    EXPECT_EQ(self::social_type(mallow_), 0);
+
+    game().Click(kPanel + "black_panel/clear_btn");
+    EXPECT_EQ(game().Text("SelectPanel/des"), ScriptText("FriendPanel_021"));
+}
+
+TEST_F(Friends, PushesFromTheServerReorderTheOpenList) {
+    Open();
+    Push<smsg_social_stat>(SMSG_SOCIAL_STAT, fmt::format("target_guid: {} stat: 2 name: 'Juniper'", mallow_));
+    EXPECT_EQ(game().Text(Row(mallow_) + "/state"), ScriptText("FriendPanel_001"));
+    EXPECT_EQ(game().Find(kPanel + "social_view")->children().at(1)->name(), std::to_string(mallow_));
+    EXPECT_THAT(game().Text(kPanel + "friend_panel/num"), HasSubstr("1 / 2"));
+
+    Push<smsg_social_delete>(SMSG_SOCIAL_DELETE, fmt::format("target_guid: {}", mallow_));
+    EXPECT_FALSE(game().IsShown(Row(mallow_)));
+    EXPECT_THAT(game().Text(kPanel + "friend_panel/num"), HasSubstr("0 / 1"));
+
+    game().Click("BackPanel/Anchor_top_left/top_left_panel/back_btn");
+    game().Wait("HallPanel");
+    EXPECT_FALSE(GUIRoot::HasGUI("FriendPanel"));
+}
+
+}  // namespace
+}  // namespace test
