@@ -9,7 +9,9 @@
 #include "game/lobby/profile/new_achieve_panel.h"
 #include "game/lobby/profile/role_get_panel.h"
 #include "game/lobby/shop/shop_panel.h"
+#include "game/lobby/social/chat_panel.h"
 #include "game/lobby/social/friend_panel.h"
+#include "game/lobby/social/mail_panel.h"
 #include "game/lobby/social/notice_panel.h"
 
 namespace app {
@@ -29,6 +31,8 @@ void WireNotices() {
 
     StoreHooks::clear_unread_list = &FriendPanel::ClearUnreadList;
     GUIRoot::Register<FriendPanel>("FriendPanel");
+    GUIRoot::Register<ChatPanel>("ChatPanel");
+    GUIRoot::Register<MailPanel>("MailPanel");
     SocialHooks::AddBlack = &FriendPanel::AddBlack;
     SocialHooks::SMSG_SOCIAL_ADD = &FriendPanel::SMSG_SOCIAL_ADD;
     SocialHooks::SMSG_SOCIAL_DELETE = &FriendPanel::SMSG_SOCIAL_DELETE;

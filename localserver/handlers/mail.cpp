@@ -3,6 +3,7 @@
 #include "game/data/rules/possessions.h"
 #include "game/data/rules/social.h"
 #include "game/data/tables/reward.h"
+#include "localserver/handlers/grant_reply.h"
 #include "localserver/handlers/handlers.h"
 #include "localserver/services.h"
 
@@ -62,25 +63,16 @@ void Forget(Services& services, std::uint64_t guid) {
     services.database.Run("DELETE FROM mails WHERE guid = ?", {guid});
 }
 
-/// Books a mail's attachments and lists them in the reply, roles apart.
+/// Books a mail's attachments and lists them in the reply.
 template <class Reply>
-void Collect(Services& services, Player& player, kez::post_t& mail, Reply& reply) {
-    for (int i = 0; i < mail.type_size(); ++i) {
-        const Rds reward{mail.type(i), mail.value1(i), mail.value2(i), mail.value3(i)};
-        if (reward.type == game::kRewardRole) {
-            if (const auto role = services.players.GrantRole(player, reward.value1))
-                *reply.add_roles() = *role;
-            continue;
-        }
-        game::rules::Grant(player.record, reward);
-        reply.add_types(reward.type);
-        reply.add_value1s(reward.value1);
-        reply.add_value2s(reward.value2);
-        reply.add_value3s(reward.value3);
-    }
+void Collect(const Request& request, Player& player, kez::post_t& mail, Reply& reply) {
+    std::vector<Rds> rewards;
+    for (int i = 0; i < mail.type_size(); ++i)
+        rewards.push_back({mail.type(i), mail.value1(i), mail.value2(i), mail.value3(i)});
+    GrantInto(request, player, rewards, reply);
     mail.set_is_read(1);
     mail.set_is_pick(1);
-    Store(services, mail);
+    Store(request.services, mail);
 }
 
 void Look(const Request& request) {
@@ -102,7 +94,7 @@ void Get(const Request& request) {
     if (mail.is_pick() != 0) throw Refusal("Server_claimed");
     Player player = services.players.Load(request.guid);
     pb::smsg_post_get reply;
-    Collect(services, player, mail, reply);
+    Collect(request, player, mail, reply);
     services.players.Save(player);
     request.Reply(SMSG_POST_GET, reply);
     services.PushBalances(player.record);
@@ -121,7 +113,7 @@ void GetAll(const Request& request) {
     pb::smsg_post_get_all reply;
     for (kez::post_t& mail : Mailbox(services, request.guid)) {
         if (mail.is_pick() != 0) continue;
-        Collect(services, player, mail, reply);
+        Collect(request, player, mail, reply);
         reply.add_post_guids(mail.guid());
     }
     services.players.Save(player);

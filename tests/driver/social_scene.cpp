@@ -59,4 +59,9 @@ void SocialScene::Mail(std::uint64_t owner, kez::post_t mail) {
     server_.Run([&](Services& services) { localserver::SendMail(services, owner, std::move(mail)); });
 }
 
+void SocialScene::ClearMail(std::uint64_t owner) {
+    server_.Run(
+        [&](Services& services) { services.database.Run("DELETE FROM mails WHERE owner = ?", {owner}); });
+}
+
 }  // namespace test

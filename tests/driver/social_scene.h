@@ -23,6 +23,7 @@ public:
     /// A private line that waits for its receiver.
     void Say(std::uint64_t sender, std::uint64_t receiver, const std::string& text);
     void Mail(std::uint64_t owner, kez::post_t mail);
+    void ClearMail(std::uint64_t owner);
 
 private:
     localserver::Server& server_;

@@ -48,8 +48,8 @@ protected:
         ann_->Await(SMSG_SOCIAL_ADD);
     }
 
-    void Say(GameLink& from, const GameLink& to, const std::string& text) {
-        from.Send(CMSG_SOCIAL_CHAT, Make<pb::cmsg_social_chat>("target_guid: {} text: '{}'", to.guid, text));
+    void Say(GameLink& from, std::uint64_t to, const std::string& text) {
+        from.Send(CMSG_SOCIAL_CHAT, Make<pb::cmsg_social_chat>("target_guid: {} text: '{}'", to, text));
         from.Await(SMSG_SOCIAL_CHAT);
     }
 
@@ -181,15 +181,16 @@ TEST_F(Social, GiftsWaitForTheReceiverAndPayOnce) {
 
 TEST_F(Social, PrivateLinesReachTheFriendOnceAndWaitForOneAway) {
     BecomeFriends();
-    Say(*ann_, *bob_, "live");
+    const std::uint64_t bob = bob_->guid;
+    Say(*ann_, bob, "live");
     EXPECT_EQ(bob_->Await<pb::smsg_chat>(SMSG_SOCIAL_CHAT).text(), "live");
     // The client that saw it live is not handed it again...
     EXPECT_EQ(Look(*bob_, 2).socials(0).msgs_size(), 0);
 
-    Say(*ann_, *bob_, "seen, not yet opened");
+    Say(*ann_, bob, "seen, not yet opened");
     bob_.reset();
-    Say(*ann_, *bob_, "while away");
-    Say(*ann_, *bob_, "雪 ❄ 🐧");
+    Say(*ann_, bob, "while away");
+    Say(*ann_, bob, "雪 ❄ 🐧");
     // ...but one that starts afresh counts it as unread with those sent while it was away.
     bob_.emplace(port());
     bob_->Send(CMSG_WEB_LOGIN, Make<pb::cmsg_web_login>("token: 'bob'"));

@@ -8,7 +8,6 @@ namespace game::rules {
 namespace {
 
 constexpr std::size_t kShortestSearch = 4;
-constexpr std::size_t kLongestSearch = 24;
 
 bool IsSearchable(char32_t c) {
     return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U'@' ||

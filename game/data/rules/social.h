@@ -18,6 +18,8 @@ inline constexpr int kHornItem = 50010001;
 inline constexpr std::size_t kLongestChatInput = 60;
 inline constexpr std::size_t kLongestChatLine = 90;
 
+inline constexpr std::size_t kLongestSearch = 24;
+
 enum class SearchProblem { kNone, kEmpty, kLength, kCharacters };
 
 /// A name to search for: 4 to 24 UTF-16 units of ASCII letters and digits, "@", "_" and the common CJK

@@ -8,7 +8,9 @@
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
 #include "game/lobby/hall/hall_panel.h"
+#include "game/lobby/social/social.h"
 #include "game/lobby/widgets/back_panel.h"
+#include "game/lobby/widgets/chat_input.h"
 #include "game/lobby/widgets/player_row.h"
 #include "game/net/prompts.h"
 #include "game/net/proto/chat.pb.h"
@@ -52,6 +54,24 @@ bool HasRecord(const std::vector<kez::social_t>& list, uint64_t record_guid) {
 
 bool IsOnline(const kez::social_t& entry) { return (entry.sflag() & kOnlineFlag) != 0; }
 
+/// A player recommended as a team-mate, as a relation of the friend list.
+kez::social_t AsRelation(const Social& recommended) {
+    kez::social_t relation;
+    relation.set_guid(recommended.guid);
+    relation.set_player_guid(recommended.player_guid);
+    relation.set_target_guid(recommended.target_guid);
+    relation.set_name(recommended.name);
+    relation.set_cup(recommended.cup);
+    relation.set_avatar(recommended.avatar);
+    relation.set_toukuang(recommended.toukuang);
+    relation.set_level(recommended.level);
+    relation.set_sex(recommended.sex);
+    relation.set_stype(recommended.stype);
+    relation.set_gold(recommended.gold);
+    relation.set_verify(std::to_string(recommended.verify));
+    return relation;
+}
+
 }  // namespace
 
 void FriendPanel::OnInit() {
@@ -70,6 +90,8 @@ void FriendPanel::OnInit() {
     gift_rows_ = RowList(Child("gift_panel/gift_view"), Child("gift_panel/gift_view/gift_res"), kResultPitch);
     search_input_ = Get<TextInput>("search_panel/search_input");
     chat_input_ = Get<TextInput>("chat_panel/chat_input");
+    LimitUtf16(*this, *chat_input_, rules::kLongestChatInput);
+    LimitUtf16(*this, *search_input_, rules::kLongestSearch);
     chat_lines_ = ChatList(Get<ScrollView>("chat_panel/chat_view"), kMostUnread);
     for (const char* button :
          {"left_panel/friend_btn",    "left_panel/black_btn",      "friend_panel/search_btn",
@@ -111,7 +133,13 @@ void FriendPanel::OnInit() {
 
 void FriendPanel::OnParam(const Params& param) {
     if (param.empty()) return;
-    friend_list_ = param.Get<std::vector<kez::social_t>>(0);
+    if (param.Is<std::vector<Social>>(0)) {
+        friend_list_.clear();
+        for (const Social& recommended : param.Get<std::vector<Social>>(0))
+            friend_list_.push_back(AsRelation(recommended));
+    } else {
+        friend_list_ = param.Get<std::vector<kez::social_t>>(0);
+    }
     RankSocial(friend_list_);
     InitChatMsg();
     CountUnreadNum();
@@ -436,6 +464,8 @@ void FriendPanel::OnSocialStat(const smsg_social_stat& msg) {
 }
 
 void FriendPanel::SMSG_SOCAIL_LOOK(const smsg_social_look& reply) {
+    // While a profile covers the screen, the lists it asks for are its own.
+    if (!object().active()) return;
     std::vector<kez::social_t> socials(reply.socials().begin(), reply.socials().end());
     switch (look_type_) {
         case 1:

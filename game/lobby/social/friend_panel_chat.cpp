@@ -1,6 +1,7 @@
 // The chat with the chosen friend, its emoticons, and the unread counts that outlive the screen.
 #include <algorithm>
 
+#include "engine/core/parse_number.h"
 #include "engine/io/device.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -8,6 +9,7 @@
 #include "game/lobby/social/friend_panel.h"
 #include "game/lobby/social/notice_panel.h"
 #include "game/lobby/widgets/ava_icon_panel.h"
+#include "game/lobby/widgets/chat_input.h"
 #include "game/lobby/widgets/icon_panel.h"
 #include "game/lobby/widgets/player_row.h"
 #include "game/net/prompts.h"
@@ -23,8 +25,6 @@ using namespace protocol::game;
 constexpr int kMostUnread = 30;
 /// Lines of a friend shown when his chat opens.
 constexpr size_t kShownLines = 30;
-/// An emoticon is added while the input's text is at most this wide.
-constexpr float kWidestForEmoticon = 20 * 16 - 32;
 /// Around the text of a line, and between lines.
 constexpr float kLinePadding = 36;
 constexpr float kLowestLine = 104;
@@ -151,11 +151,7 @@ void FriendPanel::SendMessage() {
 
 void FriendPanel::SelectExpress(Object& button) {
     SetActive("express_panel", false);
-    const uint64_t id = GuidOf(button);
-    if (id == 0) return;
-    const std::string text = chat_input_->value();
-    if (chat_input_->label().MeasureWidth(text) > kWidestForEmoticon) return;
-    chat_input_->SetValue(fmt::format("{}[#{}]", text, id));
+    if (engine::TryParseNumber<int>(button.name())) AppendExpression(*chat_input_, button.name());
 }
 
 void FriendPanel::SMSG_SOCIAL_CHAT(const smsg_chat& line) {

@@ -1,6 +1,6 @@
 #include "game/lobby/social/friend_request_box.h"
 
-#include "engine/core/utf8.h"
+#include "game/data/rules/social.h"
 #include "game/data/self.h"
 #include "game/flow/game_tcp.h"
 #include "game/lobby/social/friend_panel.h"
@@ -12,16 +12,6 @@ namespace {
 
 constexpr size_t kMostFriends = 50;
 constexpr size_t kLongestGreeting = 45;
-
-/// The whole characters that fit the length, counted as the server counts it.
-std::string Shortened(const std::string& text, size_t length) {
-    size_t kept = 0;
-    for (size_t end = 0; end < text.size(); kept = end) {
-        engine::NextCharacter(text, end);
-        if (engine::Utf16Length(std::string_view(text).substr(0, end)) > length) break;
-    }
-    return text.substr(0, kept);
-}
 
 }  // namespace
 
@@ -45,7 +35,7 @@ void FriendRequestBox::AddFriend() {
     if (greeting_->value().empty()) return prompts::ShowNoticeKey("NoticePanel_004");
     protocol::game::cmsg_social_apply request;
     request.set_target_guid(add_guid_);
-    request.set_verify(Shortened(greeting_->value(), kLongestGreeting));
+    request.set_verify(std::string(rules::Shortened(greeting_->value(), kLongestGreeting)));
     GameTcp::Send(opclient_t::CMSG_SOCIAL_APPLY, request, {opclient_t::SMSG_SOCIAL_APPLY});
     box_->SetActive(false);
 }

@@ -6,6 +6,7 @@
 #include "game/flow/state.h"
 #include "game/lobby/hall/hall_panel.h"
 #include "game/lobby/hall/hall_scene.h"
+#include "game/lobby/social/chat_panel.h"
 #include "game/lobby/social/friend_panel.h"
 #include "game/net/message.h"
 #include "game/net/proto/records/player.pb.h"
@@ -77,6 +78,7 @@ void NoticePanel::SMSG_CHAT(const smsg_chat& line) {
     if (line.type() != kWorldLine && line.type() != kHornLine) return;
     chat_msg_.push_back({line, chat_msg::kWorld});
     if (HallPanel::Instance) HallPanel::Instance->SMSG_CHAT(line);
+    if (ChatPanel::Instance) ChatPanel::Instance->SMSG_CHAT(line);
     if (line.type() == kHornLine) ticker_->AddHorn(line.player_name(), line.name_color(), line.text());
 }
 
@@ -85,6 +87,7 @@ void NoticePanel::SMSG_SYS_INFO(const smsg_sys_info& info) {
     line.set_text(info.text());
     chat_msg_.push_back({line, chat_msg::kSystem});
     if (HallPanel::Instance) HallPanel::Instance->SMSG_SYS_INFO(info);
+    if (ChatPanel::Instance) ChatPanel::Instance->SMSG_SYS_INFO(info);
 }
 
 void NoticePanel::SMSG_SOCIAL_CHAT(const smsg_chat& pushed) {

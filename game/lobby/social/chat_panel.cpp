@@ -1,0 +1,306 @@
+#include "game/lobby/social/chat_panel.h"
+
+#include "engine/core/parse_number.h"
+#include "engine/core/utf8.h"
+#include "game/data/rules/progress.h"
+#include "game/data/rules/social.h"
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/flow/game_tcp.h"
+#include "game/lobby/social/notice_panel.h"
+#include "game/lobby/widgets/ava_icon_panel.h"
+#include "game/lobby/widgets/chat_input.h"
+#include "game/lobby/widgets/icon_panel.h"
+#include "game/lobby/widgets/player_row.h"
+#include "game/net/prompts.h"
+#include "game/net/proto/profile.pb.h"
+#include "game/net/proto/records/player.pb.h"
+
+namespace game {
+namespace {
+
+using namespace protocol::game;
+
+/// Lines kept in the list, and shown from the history when a tab opens.
+constexpr size_t kMostLines = 10;
+constexpr float kTickSeconds = 0.1f;
+constexpr float kHornSeconds = 5;
+/// Below a line's text, and below a system line.
+constexpr float kLineGap = 40;
+constexpr float kLowestLine = 112;
+
+/// Values of `smsg_chat::type`.
+constexpr int kWorldLine = 0;
+constexpr int kHornLine = 1;
+
+constexpr const char* kTabSprite = "lt_haoyoudi";
+
+}  // namespace
+
+void ChatPanel::OnInit() {
+    Instance = this;
+    SetActive("bg", true);
+    GUIRoot::UIEffect(Child("main_panel"), GUIRoot::kFromLeft);
+    lines_ = ChatList(Get<ScrollView>("main_panel/Anchor_left/msg_panel/chat_view"), kMostLines);
+    chat_input_ = Get<TextInput>("main_panel/Anchor_bottom_left/input_panel/chat_input");
+    horn_input_ = Get<TextInput>("main_panel/horn_panel/horn_input");
+    LimitUtf16(*this, *chat_input_, rules::kLongestChatInput);
+    LimitUtf16(*this, *horn_input_, rules::kLongestChatInput);
+
+    const std::string input = "main_panel/Anchor_bottom_left/input_panel/";
+    const std::string tabs = "main_panel/Anchor_top_left/top_left_panel/";
+    for (const std::string& button :
+         {input + "send_btn", input + "horn_btn", input + "express_btn", input + "unread_btn",
+          std::string("main_panel/horn_panel/horn_send_btn"),
+          std::string("main_panel/horn_panel/horn_close_btn"),
+          std::string("main_panel/Anchor_left/msg_panel/close_btn"), tabs + "all_btn", tabs + "channel_btn",
+          tabs + "sys_btn"}) {
+        OnClick(button, &ChatPanel::Click);
+    }
+    for (const Ref<Object>& expression : Child("main_panel/Anchor_bottom_left/express_panel/list").children())
+        OnClick(*expression, &ChatPanel::SelectExpress);
+    OnSubmit(chat_input_->object(), [this] { SendMessage(); });
+    AddButtonEvent(Child("main_panel/Anchor_left/msg_panel/chat_view"), "onDragFinished");
+
+    SetActive("main_panel/Anchor_bottom_left/express_panel", false);
+    SetActive("main_panel/horn_panel", false);
+    SetActive("main_panel/Anchor_left/msg_panel/horn_panel/horn_res", false);
+    SetActive(input + "unread_btn", false);
+    AddRepeatTimer("ChatPanel", &ChatPanel::HornTick, kTickSeconds, kTickSeconds);
+
+    OnReply(opclient_t::SMSG_CHAT_LABA, &ChatPanel::SMSG_CHAT_LABA);
+    OnReply(opclient_t::SMSG_PLAYER_LOOK, &ChatPanel::SMSG_PLAYER_LOOK);
+    OnMessage("team_join_msg", &ChatPanel::Close);
+    LoadChannel();
+    InitLabaNum();
+}
+
+void ChatPanel::OnDestroy() {
+    horn_msgs_.clear();
+    RemoveRepeatTimer("ChatPanel");
+    wndClass = kAll;
+    if (Instance.get() == this) Instance = nullptr;
+}
+
+void ChatPanel::Close() { GUIRoot::HideGUI("ChatPanel", true); }
+
+void ChatPanel::Click(Object& button) {
+    const std::string& name = button.name();
+    if (name == "send_btn") {
+        SendMessage();
+    } else if (name == "horn_btn") {
+        OpenHornPanel();
+    } else if (name == "express_btn") {
+        Object& picker = Child("main_panel/Anchor_bottom_left/express_panel");
+        picker.SetActive(!picker.active());
+    } else if (name == "horn_send_btn") {
+        SendHornMessage();
+    } else if (name == "horn_close_btn") {
+        SetActive("main_panel/horn_panel", false);
+        horn_input_->SetValue("");
+    } else if (name == "unread_btn") {
+        CheckLatestMsg();
+    } else if (name == "close_btn") {
+        Close();
+    } else if (name == "all_btn" || name == "channel_btn" || name == "sys_btn") {
+        wndClass = name == "all_btn" ? kAll : name == "channel_btn" ? kChannel : kSystem;
+        LoadChannel();
+    }
+}
+
+void ChatPanel::LoadChannel() {
+    ClearInit();
+    const std::string tabs = "main_panel/Anchor_top_left/top_left_panel/";
+    for (const auto& [button, tab] :
+         {std::pair("all_btn", kAll), std::pair("channel_btn", kChannel), std::pair("sys_btn", kSystem)}) {
+        Get<Sprite>(tabs + button).SetSprite(tab == wndClass ? "" : kTabSprite);
+    }
+    const bool can_write = wndClass != kSystem;
+    SetActive("main_panel/Anchor_bottom_left/input_panel", can_write);
+    if (!can_write) SetActive("main_panel/Anchor_bottom_left/express_panel", false);
+    if (!can_write || !NoticePanel::Instance) return;
+
+    const std::vector<chat_msg> history = wndClass == kAll
+                                              ? NoticePanel::Instance->GetMsg()
+                                              : NoticePanel::Instance->GetMsgType(chat_msg::kWorld);
+    const size_t first = history.size() > kMostLines ? history.size() - kMostLines : 0;
+    for (size_t i = first; i < history.size(); ++i) {
+        if (history[i].type_id == chat_msg::kWorld) NewMesssage(history[i].data);
+    }
+    lines_.ShowNewest();
+}
+
+void ChatPanel::ClearInit() {
+    lines_.Clear();
+    unread_msg = 0;
+    SetActive("main_panel/Anchor_bottom_left/input_panel/unread_btn", false);
+}
+
+void ChatPanel::NewMesssage(const smsg_chat& line) {
+    Object& view = Child("main_panel/Anchor_left/msg_panel/chat_view");
+    Object& shown = view.Child("chat_msg_res").Clone(view);
+    Object& avatar_root = shown.Child("avatar_root");
+    if (const Ref<Object> portrait =
+            AvaIconPanel::Instance->GetAvatarSex("social_res", Bind<Object&>(&ChatPanel::OpenZone),
+                                                 line.avatar(), "", line.toukuang(), line.sex())) {
+        Attach(*portrait, avatar_root);
+        portrait->Child("avatar").SetName(std::to_string(line.player_guid()));
+    }
+    shown.Get<Label>("lv/Label").SetText(std::to_string(line.level()));
+    Label& name = shown.Get<Label>("name");
+    name.SetText(line.player_name());
+    IconPanel::InitVipLabel(name, line.name_color());
+    const t_region* region = Config::get_t_foregion(line.region_id());
+    shown.Get<Sprite>("region").SetSprite(region ? region->icon : "");
+    shown.Child("tip").SetActive(line.type() == kHornLine);
+    Label& text = shown.Get<Label>("text");
+    text.SetText(line.text());
+    const float top = -text.object().local_position().y;
+    lines_.Add(shown, std::max(kLowestLine, top + static_cast<float>(text.height()) + kLineGap / 2));
+}
+
+void ChatPanel::NewSysMessage(const smsg_sys_info& info) {
+    Object& view = Child("main_panel/Anchor_left/msg_panel/chat_view");
+    Object& shown = view.Child("sys_msg_res").Clone(view);
+    Label& label = shown.Get<Label>();
+    label.SetText(info.text());
+    const auto height = static_cast<float>(label.height());
+    shown.Get<Sprite>("bg").SetHeight(height + kLineGap / 2);
+    const bool away = lines_.Add(shown, height + kLineGap);
+    if (away) CountUnread();
+}
+
+void ChatPanel::CountUnread() {
+    ++unread_msg;
+    const std::string button = "main_panel/Anchor_bottom_left/input_panel/unread_btn";
+    SetText(button + "/Label", Config::Format(ScriptText("ChatPanel_005"), {unread_msg}));
+    SetActive(button, true);
+}
+
+void ChatPanel::SMSG_CHAT(const smsg_chat& line) {
+    if (wndClass == kSystem || (line.type() != kWorldLine && line.type() != kHornLine)) return;
+    const bool away = !lines_.ShowsNewest();
+    NewMesssage(line);
+    if (line.player_guid() == (self::player ? self::player->guid() : 0)) {
+        CheckLatestMsg();
+    } else if (away) {
+        CountUnread();
+    }
+    if (line.type() == kHornLine) horn_msgs_.push_back(line);
+}
+
+void ChatPanel::SMSG_SYS_INFO(const smsg_sys_info& info) {
+    if (wndClass == kChannel) return;
+    NewSysMessage(info);
+}
+
+void ChatPanel::CheckLatestMsg() {
+    lines_.ShowNewest();
+    SetActive("main_panel/Anchor_bottom_left/input_panel/unread_btn", false);
+}
+
+void ChatPanel::OnDragFinished(Object& /*view*/) {
+    if (!lines_.ShowsNewest()) return;
+    unread_msg = 0;
+    SetActive("main_panel/Anchor_bottom_left/input_panel/unread_btn", false);
+}
+
+void ChatPanel::HornTick() {
+    Object& display = Child("main_panel/Anchor_left/msg_panel/horn_panel/horn_res");
+    if (display.active()) {
+        horn_time_ += kTickSeconds;
+        if (horn_time_ + kTickSeconds / 2 < kHornSeconds) return;
+        horn_msgs_.pop_front();
+        horn_time_ = 0;
+        return display.SetActive(false);
+    }
+    if (!horn_msgs_.empty()) ShowHorn(horn_msgs_.front());
+}
+
+void ChatPanel::ShowHorn(const smsg_chat& line) {
+    Object& display = Child("main_panel/Anchor_left/msg_panel/horn_panel/horn_res");
+    Label& name = display.Get<Label>("name");
+    name.SetText(line.player_name());
+    IconPanel::InitVipLabel(name, line.name_color());
+    const t_region* region = Config::get_t_foregion(line.region_id());
+    display.Get<Sprite>("region").SetSprite(region ? region->icon : "");
+    display.Get<Label>("text").SetText(line.text());
+    AvaIconPanel::Instance->ModifyAvatar(display.Child("avatar_inf"), line.avatar(), "", line.toukuang(),
+                                         line.sex());
+    display.SetActive(true);
+}
+
+void ChatPanel::SendMessage() {
+    const std::string text = chat_input_->value();
+    if (text.empty()) return prompts::ShowNoticeKey("ChatPanel_002");
+    chat_input_->SetValue("");
+    if (text.find('\n') != std::string::npos) return prompts::ShowNoticeKey("ChatPanel_001");
+    cmsg_chat request;
+    request.set_type(kWorldLine);
+    request.set_text(text);
+    GameTcp::Send(opclient_t::CMSG_CHAT_CHANNEL, request);
+}
+
+void ChatPanel::OpenHornPanel() {
+    horn_input_->SetValue("");
+    SetTextKey(horn_input_->label().object(), "ChatPanel_006");
+    SetActive("main_panel/horn_panel", true);
+}
+
+void ChatPanel::SendHornMessage() {
+    const std::string text = horn_input_->value();
+    if (text.empty()) return prompts::ShowNoticeKey("ChatPanel_002");
+    if (self::get_item_num(rules::kHornItem) < 1) {
+        prompts::ShowNoticeKey("ChatPanel_004");
+        const tdic_shop* row = Config::get_shop_by_item(rules::kHornItem);
+        return GUIRoot::ShowGUI("BuyPanel",
+                                {row ? row->id : 0, std::vector<std::string>{"ChatPanel", "HallPanel"},
+                                 Param(this, [this] { InitLabaNum(); })});
+    }
+    if (text.find('\n') != std::string::npos) return prompts::ShowNoticeKey("ChatPanel_001");
+    if (engine::Utf16Length(text) > rules::kLongestChatLine) return prompts::ShowNoticeKey("ChatPanel_003");
+    cmsg_chat request;
+    request.set_type(kHornLine);
+    request.set_text(text);
+    GameTcp::Send(opclient_t::CMSG_CHAT_CHANNEL, request);
+    horn_input_->SetValue("");
+    SetActive("main_panel/horn_panel", false);
+}
+
+void ChatPanel::SMSG_CHAT_LABA() {
+    if (self::get_item_num(rules::kHornItem) <= 0) return;
+    self::delete_item_num(rules::kHornItem, 1);
+    self::add_all_type_num(rules::kProgressHorn, 1);
+    InitLabaNum();
+}
+
+void ChatPanel::InitLabaNum() {
+    const std::string count = std::to_string(self::get_item_num(rules::kHornItem));
+    SetText("main_panel/Anchor_bottom_left/input_panel/horn_btn/Label", count);
+    SetText("main_panel/horn_panel/horn_num/Label", count);
+}
+
+void ChatPanel::SelectExpress(Object& button) {
+    SetActive("main_panel/Anchor_bottom_left/express_panel", false);
+    if (engine::TryParseNumber<int>(button.name())) AppendExpression(*chat_input_, button.name());
+}
+
+void ChatPanel::OpenZone(Object& avatar) {
+    if (avatar.name() == self::guid) {
+        Close();
+        GUIRoot::HideGUI("HallPanel", true);
+        return GUIRoot::ShowGUI("ZonePanel", {*self::player, self::battle_results});
+    }
+    cmsg_player_look request;
+    request.set_target_guid(GuidOf(avatar));
+    GameTcp::Send(opclient_t::CMSG_PLAYER_LOOK, request, {opclient_t::SMSG_PLAYER_LOOK});
+}
+
+void ChatPanel::SMSG_PLAYER_LOOK(const smsg_player_look& reply) {
+    GUIRoot::ShowGUI("ZonePanel",
+                     {reply.player(), std::vector(reply.battle_his().begin(), reply.battle_his().end())});
+    Close();
+    GUIRoot::HideGUI("HallPanel", true);
+}
+
+}  // namespace game

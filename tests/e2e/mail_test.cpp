@@ -1,0 +1,151 @@
+#include <gmock/gmock.h>
+
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/lobby/social/mail_panel.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/shell/prelude.h"
+#include "game/shell/server_clock.h"
+#include "tests/driver/game_test.h"
+#include "tests/driver/hall_paths.h"
+#include "tests/driver/social_scene.h"
+
+namespace test {
+namespace {
+
+using namespace game;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+const std::string kRows = "MailPanel/mail_panel/mail_view/content/";
+const std::string kDetail = "MailPanel/detail_panel/";
+constexpr uint64_t kWeek = 604800000;
+
+kez::post_t Mail(const std::string& title, bool attached) {
+    kez::post_t mail;
+    mail.set_title(title);
+    mail.set_text("text of " + title);
+    mail.set_sender_name("Glimmock");
+    if (attached) {
+        mail.add_type(kRewardResource);
+        mail.add_value1(kResourceGold);
+        mail.add_value2(10);
+        mail.add_value3(0);
+    }
+    return mail;
+}
+
+class Mailbox : public GameTest {
+protected:
+    void SetUp() override { LaunchToHall().WaitGone("MessagePanel"); }
+
+    void Open() {
+        game().Click(InHall(hall_button::kMail));
+        game().Wait("MailPanel/mail_panel");
+        game().WaitGone("MaskPanel");
+    }
+    std::vector<std::string> Titles() {
+        std::vector<std::string> titles;
+        for (const Ref<Object>& row : game().Find(kRows)->children()) {
+            if (row->active()) titles.push_back(row->Get<Label>("title").text());
+        }
+        return titles;
+    }
+    std::string RowOf(const std::string& title) {
+        for (const Ref<Object>& row : game().Find(kRows)->children()) {
+            if (row->active() && row->Get<Label>("title").text() == title) return kRows + row->name();
+        }
+        throw DriverError("no mail " + title);
+    }
+    void Answer() { game().WaitGone("MaskPanel"); }
+};
+
+TEST_F(Mailbox, TheWelcomePaysOnceAndCanThenBeDeleted) {
+    EXPECT_EQ(self::post_num, 1);
+    Open();
+    ASSERT_EQ(Titles().size(), 1u);
+    EXPECT_FALSE(game().IsShown("MailPanel/detail_panel"));
+    game().Click(kRows + game().Find(kRows)->children().back()->name());
+    Answer();
+    EXPECT_EQ(game().Text(kDetail + "form/form_label"), "Glimmock");
+    EXPECT_THAT(game().Text(kDetail + "limit_time"), HasSubstr("6"));
+    EXPECT_TRUE(game().IsShown(kDetail + "get_btn"));
+    EXPECT_EQ(self::post_num, 1);
+
+    const int gold = self::player->gold();
+    game().Click(kDetail + "get_btn");
+    Answer();
+    game().Wait("GainPanel");
+    EXPECT_EQ(self::player->gold(), gold + 200);
+    EXPECT_EQ(self::post_num, 0);
+    GUIRoot::HideGUI("GainPanel", true);
+    EXPECT_TRUE(game().IsShown(kDetail + "del_btn"));
+    EXPECT_TRUE(game().IsShown(kDetail + "reward_root"));
+
+    game().Click("MailPanel/mail_panel/get_all_btn");
+    game().Click("SelectPanel/double_panel/yes");
+    Answer();
+    EXPECT_EQ(self::player->gold(), gold + 200);
+    EXPECT_FALSE(game().IsShown("MailPanel/detail_panel"));
+
+    game().Click(kRows + game().Find(kRows)->children().back()->name());
+    game().Click(kDetail + "del_btn");
+    Answer();
+    EXPECT_TRUE(Titles().empty());
+    EXPECT_TRUE(game().IsShown("MailPanel/empty_panel"));
+    EXPECT_FALSE(game().IsShown("MailPanel/detail_panel"));
+    game().Click("MailPanel/mail_panel/del_all_btn");
+    game().Click("SelectPanel/double_panel/yes");
+    EXPECT_EQ(Toast(), ScriptText("MailPanel_001"));
+}
+
+TEST_F(Mailbox, UncollectedMailComesFirstAndReadingPlainMailCountsItOnce) {
+    SocialScene scene(game().application().server());
+    scene.ClearMail(self::player->guid());
+    for (const auto& [title, attached] : {std::pair("1", true), std::pair("2", false), std::pair("3", true),
+                                          std::pair("4", false), std::pair("5", true)}) {
+        scene.Mail(self::player->guid(), Mail(title, attached));
+    }
+    self::post_num = 5;
+    Open();
+    EXPECT_THAT(Titles(), ElementsAre("3", "1", "5", "4", "2"));
+
+    game().Click(RowOf("2"));
+    Answer();
+    EXPECT_EQ(self::post_num, 4);
+    EXPECT_TRUE(game().IsShown(RowOf("2") + "/mask"));
+    game().Click(RowOf("4"));
+    Answer();
+    game().Click(RowOf("2"));
+    EXPECT_FALSE(game().IsShown("MaskPanel"));
+    EXPECT_EQ(self::post_num, 3);
+
+    game().Click(RowOf("3"));
+    Answer();
+    EXPECT_EQ(self::post_num, 3);
+    game().Click("MailPanel/mail_panel/get_all_btn");
+    game().Click("SelectPanel/double_panel/yes");
+    Answer();
+    EXPECT_EQ(self::post_num, 0);
+    GUIRoot::HideGUI("GainPanel", true);
+    game().Click("MailPanel/mail_panel/del_all_btn");
+    game().Click("SelectPanel/double_panel/yes");
+    Answer();
+    EXPECT_TRUE(Titles().empty());
+}
+
+TEST_F(Mailbox, MailLeavesWhenItsWeekIsOver) {
+    Open();
+    game().Click(kRows + game().Find(kRows)->children().back()->name());
+    Answer();
+    ServerClock::set_server_time(ServerClock::now() + kWeek);
+    game().Click(kRows + game().Find(kRows)->children().back()->name());
+    EXPECT_EQ(game().Text(kDetail + "limit_time"),
+              Config::Format(ScriptText("MailPanel_006"), {ScriptText("MailPanel_007")}));
+    game().StepSeconds(61);
+    EXPECT_TRUE(Titles().empty());
+    EXPECT_FALSE(game().IsShown("MailPanel/detail_panel"));
+}
+
+}  // namespace
+}  // namespace test

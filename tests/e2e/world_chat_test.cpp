@@ -1,0 +1,143 @@
+#include <gmock/gmock.h>
+
+#include "game/data/rules/possessions.h"
+#include "game/data/rules/social.h"
+#include "game/data/self.h"
+#include "game/data/tables/config.h"
+#include "game/net/message.h"
+#include "game/net/proto/chat.pb.h"
+#include "game/net/proto/records/player.pb.h"
+#include "game/shell/prelude.h"
+#include "tests/driver/game_test.h"
+#include "tests/driver/hall_paths.h"
+#include "tests/driver/server_push.h"
+#include "tests/driver/social_pushes.h"
+
+namespace test {
+namespace {
+
+using namespace game;
+using namespace protocol::game;
+using enum opclient_t;
+using testing::ElementsAre;
+
+const std::string kChat = "ChatPanel/main_panel/";
+const std::string kInput = kChat + "Anchor_bottom_left/input_panel/";
+const std::string kTabs = kChat + "Anchor_top_left/top_left_panel/";
+const std::string kHorn = kChat + "Anchor_left/msg_panel/horn_panel/horn_res";
+
+class WorldChat : public GameTest {
+protected:
+    void SetUp() override { LaunchToHall().WaitGone("MessagePanel"); }
+
+    void Open() {
+        game().Click(InHall(hall_button::kChat));
+        game().Wait(kChat);
+    }
+    /// The texts of the lines shown, oldest first; system lines are their own label.
+    std::vector<std::string> Lines() {
+        std::vector<std::string> texts;
+        for (const Ref<Object>& line : game().Find(kChat + "Anchor_left/msg_panel/chat_view")->children()) {
+            if (!line->active()) continue;
+            texts.push_back(line->name() == "sys_msg_res" ? "sys:" + line->Get<Label>().text()
+                                                          : line->Get<Label>("text").text());
+        }
+        return texts;
+    }
+    void Horns(int count) {
+        game().application().server().EditPlayer(self::player->guid(), [&](kez::player_t& player) {
+            rules::AddItem(player, rules::kHornItem, count - rules::ItemCount(player, rules::kHornItem));
+        });
+        rules::AddItem(*self::player, rules::kHornItem, count - self::get_item_num(rules::kHornItem));
+    }
+};
+
+TEST_F(WorldChat, TabsShowTheStoredWorldLinesAndThenWhatArrivesForThem) {
+    for (int i = 1; i <= 12; ++i) {
+        PushChat(SMSG_CHAT, 7, 0, "w" + std::to_string(i));
+        if (i % 4 == 0) Push<smsg_sys_info>(SMSG_SYS_INFO, fmt::format("text: 's{}'", i));
+    }
+    Open();
+    // The last ten of everything, less the system lines among them.
+    EXPECT_THAT(Lines(), ElementsAre("w5", "w6", "w7", "w8", "w9", "w10", "w11", "w12"));
+    game().Click(kTabs + "channel_btn");
+    EXPECT_EQ(Lines().size(), 10u);
+    Push<smsg_sys_info>(SMSG_SYS_INFO, "text: 'not here'");
+    EXPECT_EQ(Lines().back(), "w12");
+
+    game().Click(kTabs + "sys_btn");
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_FALSE(game().IsShown(kInput));
+    PushChat(SMSG_CHAT, 7, 0, "not here either");
+    for (int i = 1; i <= 11; ++i) Push<smsg_sys_info>(SMSG_SYS_INFO, fmt::format("text: 'n{}'", i));
+    EXPECT_EQ(Lines().size(), 10u);
+    EXPECT_EQ(Lines().front(), "sys:n2");
+}
+
+TEST_F(WorldChat, ALineScrolledAwayFromCountsAsUnreadUntilThePlayerLooks) {
+    Open();
+    for (int i = 0; i < 10; ++i)
+        PushChat(SMSG_CHAT, 7, 0, "a long line that fills the list " + std::to_string(i));
+    game().Drag(kChat + "Anchor_left/msg_panel/chat_view", {0, -400});
+    game().StepSeconds(1);
+    Push<smsg_sys_info>(SMSG_SYS_INFO, "text: 'one'");
+    Push<smsg_sys_info>(SMSG_SYS_INFO, "text: 'two'");
+    EXPECT_EQ(game().Text(kInput + "unread_btn/Label"), Config::Format(ScriptText("ChatPanel_005"), {2}));
+    game().Click(kInput + "unread_btn");
+    EXPECT_FALSE(game().IsShown(kInput + "unread_btn"));
+}
+
+TEST_F(WorldChat, OwnLinesComeBackFromTheServerAndBadOnesNeverLeave) {
+    Open();
+    game().Click(kInput + "send_btn");
+    EXPECT_EQ(Toast(), ScriptText("ChatPanel_002"));
+    game().Type(kInput + "chat_input", "Hello, 雪原 🐧 [ff0000]red");
+    game().Click(kInput + "send_btn");
+    game().WaitUntil("the echo", [&] { return !Lines().empty(); });
+    EXPECT_THAT(Lines(), ElementsAre("Hello, 雪原 🐧 [ff0000]red"));
+    EXPECT_EQ(game().Text(kInput + "chat_input"), "");
+
+    game().Click(kInput + "express_btn");
+    game().Click(kChat + "Anchor_bottom_left/express_panel/list/4");
+    EXPECT_EQ(game().Text(kInput + "chat_input"), "[#4]");
+}
+
+TEST_F(WorldChat, AHornCostsOneWhenTheServerTakesItAndShowsForFiveSeconds) {
+    Horns(1);
+    Open();
+    EXPECT_EQ(game().Text(kInput + "horn_btn/Label"), "1");
+    game().Click(kInput + "horn_btn");
+    game().Type(kChat + "horn_panel/horn_input", std::string(60, 'h'));
+    game().Click(kChat + "horn_panel/horn_send_btn");
+    game().WaitUntil("the horn", [&] { return game().IsShown(kHorn); });
+    EXPECT_EQ(self::get_item_num(rules::kHornItem), 0);
+    EXPECT_EQ(game().Text(kInput + "horn_btn/Label"), "0");
+    EXPECT_FALSE(game().IsShown(kChat + "horn_panel"));
+
+    PushChat(SMSG_CHAT, 7, 1, "second");
+    game().StepSeconds(4.5f);
+    EXPECT_EQ(game().Text(kHorn + "/text"), std::string(60, 'h'));
+    game().StepSeconds(1);
+    game().WaitUntil(
+        "the next horn", [&] { return game().Text(kHorn + "/text") == "second"; }, 1);
+
+    game().Click(kInput + "horn_btn");
+    game().Type(kChat + "horn_panel/horn_input", "no horn");
+    game().Click(kChat + "horn_panel/horn_send_btn");
+    EXPECT_EQ(Toast(), ScriptText("ChatPanel_004"));
+    game().Wait("BuyPanel");
+}
+
+TEST_F(WorldChat, ClosingItOrJoiningATeamDestroysItAndItHearsNothingMore) {
+    Open();
+    game().Click(kChat + "Anchor_left/msg_panel/close_btn");
+    EXPECT_FALSE(GUIRoot::HasGUI("ChatPanel"));
+    PushChat(SMSG_CHAT, 7, 1, "after");
+    Open();
+    Message::add_message({.name = "team_join_msg"});
+    game().StepSeconds(0.2f);
+    EXPECT_FALSE(GUIRoot::HasGUI("ChatPanel"));
+}
+
+}  // namespace
+}  // namespace test
