@@ -39,17 +39,17 @@ struct ServerHooks {
 struct SocialHooks {
     // FriendPanel.
     static inline Hook<void(const protocol::game::smsg_social_add&)> SMSG_SOCIAL_ADD{
-        "SocialHooks::SMSG_SOCIAL_ADD", WhenEmpty::kScreenToCome};
+        "SocialHooks::SMSG_SOCIAL_ADD"};
     static inline Hook<void(const protocol::game::smsg_social_delete&)> SMSG_SOCIAL_DELETE{
-        "SocialHooks::SMSG_SOCIAL_DELETE", WhenEmpty::kScreenToCome};
+        "SocialHooks::SMSG_SOCIAL_DELETE"};
     static inline Hook<void(const protocol::game::smsg_social_stat&)> SMSG_SOCIAL_STAT{
-        "SocialHooks::SMSG_SOCIAL_STAT", WhenEmpty::kScreenToCome};
+        "SocialHooks::SMSG_SOCIAL_STAT"};
     static inline Hook<void(const protocol::game::smsg_social_gift_receive&)> ReceiveGift{
-        "SocialHooks::ReceiveGift", WhenEmpty::kScreenToCome};
+        "SocialHooks::ReceiveGift"};
     static inline Hook<void(const kez::social_t&)> AddBlack{"SocialHooks::AddBlack"};
     static inline Hook<int(uint64_t guid)> GetUnreadNum{"SocialHooks::GetUnreadNum"};
     static inline Hook<void(uint64_t guid, int delta)> AddUnreadMsg{"SocialHooks::AddUnreadMsg"};
-    static inline Hook<void()> ShowTip{"SocialHooks::ShowTip", WhenEmpty::kScreenToCome};
+    static inline Hook<void()> ShowTip{"SocialHooks::ShowTip"};
 
     // ZonePanel.
     static inline Hook<void(uint64_t guid)> AddFriendEnd{"SocialHooks::AddFriendEnd"};

@@ -12,11 +12,7 @@ namespace {
 
 /// The hooks of screens not built yet. Whoever builds one fills its hooks in app/wiring, drops their mark and
 /// strikes them here.
-const std::vector<std::string_view> kNotBuiltYet = {
-    "SocialHooks::SMSG_SOCIAL_ADD",  "SocialHooks::SMSG_SOCIAL_DELETE",
-    "SocialHooks::SMSG_SOCIAL_STAT", "SocialHooks::ReceiveGift",
-    "SocialHooks::ShowTip",
-};
+const std::vector<std::string_view> kNotBuiltYet = {};
 
 TEST(Wiring, FillsEveryHookButThoseOfScreensStillToCome) {
     app::Wire();
