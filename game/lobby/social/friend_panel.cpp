@@ -218,7 +218,7 @@ void FriendPanel::SocialLook(int type) {
 }
 
 std::vector<kez::social_t>& FriendPanel::RankSocial(std::vector<kez::social_t>& list) {
-    std::ranges::stable_partition(list, IsOnline);
+    std::stable_partition(list.begin(), list.end(), IsOnline);
     return list;
 }
 
