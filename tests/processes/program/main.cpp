@@ -148,13 +148,19 @@ void ReadResults(Driver& game) {
 
 void Fight(Driver& game) {
     test::Brawler brawler(game);
+    // An order to fall out of step is taken even while the client catches up, which on a busy machine may last
+    // the whole battle, and carried out once the client has a unit of its own.
+    bool fall_out_of_step = false;
     while (!Battle::is_end) {
         brawler.Act();
         if (brawler.deeds().moved) SayOnce("moved");
         if (brawler.deeds().threw) SayOnce("threw");
         if (brawler.deeds().picked_talent) SayOnce("picked a talent");
-        if (BattlePlayers::me && !BattlePlayers::jiasu && ReadOrder(0) == 'c')
+        if (ReadOrder(0) == 'c') fall_out_of_step = true;
+        if (fall_out_of_step && BattlePlayers::me) {
             ++BattlePlayers::me->player.score;
+            fall_out_of_step = false;
+        }
     }
     SayOnce(fmt::format("ended at frame {}", BattlePlayers::zhen));
     if (BattlePlayers::battle_type == battle_kind::kTeam) ReadResults(game);
