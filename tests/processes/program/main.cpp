@@ -148,8 +148,8 @@ void ReadResults(Driver& game) {
 
 void Fight(Driver& game) {
     test::Brawler brawler(game);
-    // An order to fall out of step is taken even while the client catches up, which on a busy machine may last
-    // the whole battle, and carried out once the client has a unit of its own.
+    // An order to fall out of step is taken even while the client catches up, which on a busy machine may
+    // last the whole battle, and carried out once the client has a unit of its own.
     bool fall_out_of_step = false;
     while (!Battle::is_end) {
         brawler.Act();
