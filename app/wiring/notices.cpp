@@ -1,6 +1,5 @@
 // The lobby's pop-ups, and what listens for social events on every screen.
 
-#include "game/aftermath/achievements/lua_achieve.h"
 #include "game/data/store_hooks.h"
 #include "game/flow/flow_hooks.h"
 #include "game/flow/server_hooks.h"
@@ -25,7 +24,6 @@ void WireNotices() {
     GUIRoot::Register<LevelUpPanel>("LevelUpPanel");
     GUIRoot::Register<RoleGetPanel>("RoleGetPanel");
 
-    LuaAchieve::AddHallAchieve = &AchieveAnimation::AddHallAchieve;
     ViewHooks::close_achievement_backdrop = &AchieveAnimation::CloseBG;
     ServerHooks::refresh_roll_reward = &ShopPanel::RefreshRollReward;
 

@@ -7,6 +7,7 @@
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
+#include "game/lobby/profile/achieve_animation.h"
 #include "game/net/direct_net_message.h"
 #include "game/net/proto/battle_entry.pb.h"
 #include "game/net/proto/records/player.pb.h"
@@ -120,7 +121,7 @@ void BattleAchieve::SMSG_BATTLE_ACHIEVE() {
     for (const int id : self::player->achieve_id()) {
         const t_achievement* row = Config::get_t_achievement(id);
         if (IsCountedInBattle(row) && self::get_achieve_num(id) >= row->target_num) {
-            LuaAchieve::AddHallAchieve(id, /*delay=*/false);
+            AchieveAnimation::AddHallAchieve(id, /*delay=*/false);
         }
     }
 }

@@ -4,11 +4,11 @@
 
 #include "game/aftermath/achievements/battle_achieve.h"
 #include "game/aftermath/achievements/goal_kinds.h"
-#include "game/aftermath/achievements/lua_achieve.h"
 #include "game/battle/battle_players.h"
 #include "game/battle/rankings.h"
 #include "game/data/rules/progress.h"
 #include "game/data/self.h"
+#include "game/lobby/profile/achieve_animation.h"
 #include "game/units/guid.h"
 
 namespace game {
@@ -119,7 +119,7 @@ void BattleAchieve::CompleteCup() {
     for (const auto& chain : ChainsOf(rules::kProgressBestCup)) {
         for (const Goal* goal : chain) {
             if (IsComplete(goal->id) || self::get_achieve_num(goal->id) < goal->target_num) continue;
-            LuaAchieve::AddHallAchieve(goal->id, /*delay=*/true);
+            AchieveAnimation::AddHallAchieve(goal->id, /*delay=*/true);
             completeAchieve.push_back(goal->id);
         }
     }

@@ -5,6 +5,7 @@
 #include "game/data/rules/progress.h"
 #include "game/data/self.h"
 #include "game/data/tables/goal_tables.h"
+#include "game/lobby/profile/achieve_animation.h"
 
 namespace game {
 namespace {
@@ -39,7 +40,7 @@ void LuaAchieve::QueueReached(int kind, bool delay) {
     if (!self::player || !rows) return;
     for (const t_achievement* row : *rows) {
         if (self::get_achieve_num(row->id) < row->target_num || !IsFirstComplete(row->id)) continue;
-        AddHallAchieve(row->id, delay);
+        AchieveAnimation::AddHallAchieve(row->id, delay);
         completeAchieve.push_back(row->id);
     }
 }

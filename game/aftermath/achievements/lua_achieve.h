@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "game/shell/hook.h"
-
 namespace game {
 
 /// The lobby's achievement checks. Each runs right after the change it is named for, and queues what is newly
@@ -12,8 +10,6 @@ class LuaAchieve {
 public:
     LuaAchieve() = delete;
 
-    /// The pop-up's queue. With `delay` the achievement waits there; without, it may show at once.
-    static inline Hook<void(int id, bool delay)> AddHallAchieve{"LuaAchieve::AddHallAchieve"};
     /// What has been queued, or completed in a battle, since the sign-in.
     static inline std::vector<int> completeAchieve;
 

@@ -18,6 +18,8 @@ public:
 
     /// Queues an achievement. Without `check`, a free queue starts at once when the game is in the hall.
     static void AddHallAchieve(int achieve_id, bool check);
+    /// What is queued and not yet claimed, oldest first.
+    const std::deque<int>& Queued() const { return hall_achieve_list; }
     /// Claims the next one unless one is under way. Giving either value respects the hold, and a level-up
     /// pop-up shown in its place; none ignores both.
     static void CheckHallAchieve(std::optional<bool> status = {});

@@ -4,9 +4,11 @@
 #include "game/aftermath/achievements/lua_achieve.h"
 #include "game/battle/battle_players.h"
 #include "game/data/self.h"
+#include "game/lobby/profile/achieve_animation.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/records/role.pb.h"
 #include "tests/game/data/memory_tables.h"
+#include "tests/support/world_test.h"
 
 namespace test {
 namespace {
@@ -20,8 +22,9 @@ constexpr int kBoy = 1001;
 constexpr int kGirl = 1002;
 constexpr int kBuff = 7;
 
-/// The local player, a boy who leads on score, and a girl, in an online single battle.
-class Achievements : public testing::Test {
+/// The local player, a boy who leads on score, and a girl, in an online single battle; the hall's pop-up
+/// queue shows what the checks reach.
+class Achievements : public WorldTest {
 protected:
     /// Starts afresh with these goals, each "dtype, pre or level, target, kind, parameters", numbered from 1.
     void Start(const std::vector<std::string>& achievements, const std::vector<std::string>& tasks = {}) {
@@ -48,7 +51,16 @@ protected:
         BattlePlayers::me = BattlePlayers::players_list.front();
         BattleAchieve::Init();
         LuaAchieve::OnInit();
-        LuaAchieve::AddHallAchieve = [this](int id, bool delay) { queued_.emplace_back(id, delay); };
+        AchieveAnimation::Instance = Object::Create("achievements").AddComponent<AchieveAnimation>();
+        seen_ = 0;
+    }
+
+    /// What reached the pop-up's queue since the last look.
+    std::vector<int> Queued() {
+        const std::deque<int>& queued = AchieveAnimation::Instance->Queued();
+        std::vector<int> fresh(queued.begin() + static_cast<std::ptrdiff_t>(seen_), queued.end());
+        seen_ = queued.size();
+        return fresh;
     }
 
     static std::shared_ptr<BattleAnimalPlayer> MakePlayer(std::string guid, int role_id, int sex, int score) {
@@ -72,7 +84,7 @@ protected:
     }
     static auto Counted() { return Listed(BattleAchieve::battleAchieveList); }
 
-    std::vector<std::pair<int, bool>> queued_;
+    size_t seen_ = 0;
 };
 
 TEST_F(Achievements, EachDeedAdvancesTheGoalsItFitsAndNoNearMiss) {
@@ -177,13 +189,13 @@ TEST_F(Achievements, TheReplyBooksTheCountsAndQueuesWhatIsReached) {
     Kill();
     Kill();
     EXPECT_THAT(BattleAchieve::completeAchieve, ElementsAre(1));
-    EXPECT_THAT(queued_, IsEmpty());
+    EXPECT_THAT(Queued(), IsEmpty());
 
     BattleAchieve::SMSG_BATTLE_ACHIEVE();
     EXPECT_EQ(self::get_achieve_num(1), 10);
     EXPECT_EQ(self::get_achieve_num(2), 2);
     EXPECT_EQ(self::get_achieve_num(3), 0) << "the lobby counts this one";
-    EXPECT_THAT(queued_, ElementsAre(Pair(1, false)));
+    EXPECT_THAT(Queued(), ElementsAre(1));
 }
 
 TEST_F(Achievements, TheLobbyQueuesEachOncePerSignIn) {
@@ -201,11 +213,11 @@ TEST_F(Achievements, TheLobbyQueuesEachOncePerSignIn) {
         LuaAchieve::RoleAmountChange(true);
         LuaAchieve::RoleStarLevelUp();
         LuaAchieve::TTypeChange();
-        return std::exchange(queued_, {});
+        return Queued();
     };
 
     LuaAchieve::LoadFromClient({8});
-    EXPECT_THAT(check_all(), ElementsAre(Pair(2, false), Pair(4, true), Pair(6, false), Pair(7, true)));
+    EXPECT_THAT(check_all(), ElementsAre(2, 4, 6, 7));
     EXPECT_THAT(check_all(), IsEmpty());
     LuaAchieve::OnInit();
     EXPECT_EQ(check_all().size(), 5u);
