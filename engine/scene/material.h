@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "engine/core/color.h"
+#include "engine/scene/texture.h"
 
 namespace engine {
 
@@ -31,6 +33,8 @@ struct Material {
     bool two_sided = false;
     bool depth_test = true;
     int order = 0;
+    /// Multiplies the vertex colours at each vertex's texture coordinate; none paints with the colours alone.
+    std::shared_ptr<Texture> texture;
 };
 
 }  // namespace engine

@@ -1,0 +1,194 @@
+#include "host/avatar/avatar_records.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string_view>
+
+namespace Tavrin::Avatar {
+namespace {
+
+constexpr std::array<std::string_view, 21> kElementNames = {
+    "None",     "Blush",         "Pupli",   "Freckles", "EyeAccessory", "Hair", "Beard",
+    "Forehead", "HeadAccessory", "Tattoos", "Neck",     "Body",         "Coat", "Handheld_R",
+    "Wings",    "Tail",          "Socks",   "Shoes",    "Legs",         "Head", "Eyebrow"};
+
+}  // namespace
+
+std::string ElementName(Element element) {
+    const auto value = static_cast<std::int32_t>(element);
+    if (value >= 0 && value < static_cast<std::int32_t>(kElementNames.size()))
+        return std::string(kElementNames[static_cast<std::size_t>(value)]);
+    return std::to_string(value);
+}
+
+std::int32_t AvatarSetting::pid = 0;
+std::string AvatarSetting::user;
+std::string AvatarSetting::address;
+const std::vector<Element> AvatarSetting::defaultElements = {Element::Body, Element::Head, Element::Pupli,
+                                                             Element::Legs};
+
+bool AvatarSetting::IsDefault(Element element) {
+    return std::find(defaultElements.begin(), defaultElements.end(), element) != defaultElements.end();
+}
+
+void AvatarSetting::Reset() {
+    pid = 0;
+    user.clear();
+    address.clear();
+}
+
+void AvatarConfig::RemoveConfig(const std::shared_ptr<ElementData>& data) {
+    const auto found = std::find(items.begin(), items.end(), data);
+    if (found != items.end()) items.erase(found);
+}
+
+void BonesConfig::Initialized(const std::string& text) {
+    if (text.empty()) return;
+    const engine::Json json = engine::Json::parse(text);
+    if (!json.is_array()) throw std::invalid_argument("the bone mapping is not a JSON array");
+    std::vector<std::shared_ptr<BonesData>> parsed;
+    for (const auto& entry : json) parsed.push_back(std::make_shared<BonesData>(entry.get<BonesData>()));
+    configs_ = std::move(parsed);
+}
+
+void BonesConfig::AddConfig(Element element, const std::string& path) {
+    RemoveConfig(element);
+    configs().push_back(std::make_shared<BonesData>(BonesData{path, element}));
+}
+
+void BonesConfig::RemoveConfig(Element element) {
+    const auto found = GetConfig(element);
+    if (!found) return;
+    auto& list = configs();
+    list.erase(std::find(list.begin(), list.end(), found));
+}
+
+std::shared_ptr<BonesData> BonesConfig::GetConfig(Element element) {
+    for (const auto& entry : configs()) {
+        if (entry->position_type != element) continue;
+        // The first entry of a slot decides, so an empty path leaves the slot unmapped.
+        return IsEmpty(entry->location_path) ? nullptr : entry;
+    }
+    return nullptr;
+}
+
+void BonesConfig::EnsureLoadConfig() {
+    if (!configs_) configs_.emplace();
+}
+
+void PutText(engine::Json& json, const char* key, const Text& text) {
+    json[key] = text ? engine::Json(*text) : engine::Json(nullptr);
+}
+
+void GetText(const engine::Json& json, const char* key, Text& text) {
+    const auto found = json.find(key);
+    if (found == json.end() || found->is_null()) return;
+    text = found->get<std::string>();
+}
+
+namespace {
+
+void GetElement(const engine::Json& json, const char* key, Element& element) {
+    std::int32_t value = static_cast<std::int32_t>(element);
+    GetNumber(json, key, value);
+    element = static_cast<Element>(value);
+}
+
+}  // namespace
+
+void to_json(engine::Json& json, const ElementData& data) {
+    json = engine::Json::object();
+    PutText(json, "id", data.id);
+    PutText(json, "model", data.model);
+    json["element"] = static_cast<std::int32_t>(data.element);
+    PutText(json, "texture", data.texture);
+    PutText(json, "icon", data.icon);
+    PutText(json, "name", data.name);
+    PutText(json, "model_name", data.model_name);
+    json["publish_status"] = data.publish_status;
+    json["version"] = data.version;
+    json["crc"] = data.crc;
+}
+
+void from_json(const engine::Json& json, ElementData& data) {
+    GetText(json, "id", data.id);
+    GetText(json, "model", data.model);
+    GetElement(json, "element", data.element);
+    GetText(json, "texture", data.texture);
+    GetText(json, "icon", data.icon);
+    GetText(json, "name", data.name);
+    GetText(json, "model_name", data.model_name);
+    GetNumber(json, "publish_status", data.publish_status);
+    GetNumber(json, "version", data.version);
+    GetNumber(json, "crc", data.crc);
+}
+
+void to_json(engine::Json& json, const AvatarConfig& config) {
+    json = engine::Json::object();
+    PutText(json, "name", config.name);
+    PutText(json, "group", config.group);
+    PutText(json, "icon", config.icon);
+    PutText(json, "md5", config.md5);
+    engine::Json items = engine::Json::array();
+    for (const auto& item : config.items) items.push_back(item ? engine::Json(*item) : engine::Json(nullptr));
+    json["items"] = std::move(items);
+}
+
+void from_json(const engine::Json& json, AvatarConfig& config) {
+    GetText(json, "name", config.name);
+    GetText(json, "group", config.group);
+    GetText(json, "icon", config.icon);
+    GetText(json, "md5", config.md5);
+    const auto items = json.find("items");
+    if (items == json.end() || items->is_null()) return;
+    for (const auto& item : *items)
+        config.items.push_back(std::make_shared<ElementData>(item.get<ElementData>()));
+}
+
+void to_json(engine::Json& json, const AvatarOptions& options) {
+    json = engine::Json::object();
+    PutText(json, "address", options.address);
+    PutText(json, "skeleton", options.skeleton);
+    json["version"] = options.version;
+    json["crc"] = options.crc;
+    PutText(json, "config", options.config);
+    PutText(json, "userId", options.userId);
+    PutText(json, "quality", options.quality);
+    json["pid"] = options.pid;
+}
+
+void from_json(const engine::Json& json, AvatarOptions& options) {
+    GetText(json, "address", options.address);
+    GetText(json, "skeleton", options.skeleton);
+    GetNumber(json, "version", options.version);
+    GetNumber(json, "crc", options.crc);
+    GetText(json, "config", options.config);
+    GetText(json, "userId", options.userId);
+    GetText(json, "quality", options.quality);
+    GetNumber(json, "pid", options.pid);
+}
+
+void to_json(engine::Json& json, const BonesData& bones) {
+    json = engine::Json::object();
+    PutText(json, "location_path", bones.location_path);
+    json["position_type"] = static_cast<std::int32_t>(bones.position_type);
+}
+
+void from_json(const engine::Json& json, BonesData& bones) {
+    GetText(json, "location_path", bones.location_path);
+    GetElement(json, "position_type", bones.position_type);
+}
+
+std::vector<std::shared_ptr<ElementData>> ElementDataListFromJson(const std::string& text) {
+    const engine::Json json = engine::Json::parse(text);
+    if (!json.is_array()) throw std::invalid_argument("a JSON array of parts was expected");
+    std::vector<std::shared_ptr<ElementData>> list;
+    for (const auto& entry : json) {
+        if (!entry.is_object()) throw std::invalid_argument("a part record is not a JSON object");
+        list.push_back(std::make_shared<ElementData>(entry.get<ElementData>()));
+    }
+    return list;
+}
+
+}  // namespace Tavrin::Avatar

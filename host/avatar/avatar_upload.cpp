@@ -1,0 +1,252 @@
+#include "host/avatar/avatar_upload.h"
+
+#include <stdexcept>
+
+#include "host/core/client_console.h"
+#include "host/services/web/upload_api.h"
+
+namespace Tavrin::Avatar {
+namespace {
+
+constexpr const char* kCreatePath = "avatar/resource/v1/matter/create";
+constexpr const char* kDonePath = "avatar/resource/v1/matter/done?name=";
+constexpr int kSuccess = 200;
+
+std::exception_ptr Failure(const std::string& message) {
+    return std::make_exception_ptr(std::runtime_error(message));
+}
+
+std::string TransportFailure(const engine::io::HttpResponse& response) {
+    return response.error + "\n" + response.body;
+}
+
+engine::io::HttpHeaders ServiceHeaders() {
+    return {{"userid", AvatarSetting::user}, {"pid", std::to_string(AvatarSetting::pid)}};
+}
+
+/// Polls the request once a frame until it has ended.
+engine::Routine Finish(engine::io::HttpRequest* request) {
+    while (!request->Poll()) co_await engine::NextFrame();
+}
+
+void GetMatter(const engine::Json& json, Matter& matter) {
+    GetText(json, "id", matter.id);
+    GetText(json, "sid", matter.sid);
+    GetText(json, "md5", matter.md5);
+    GetText(json, "name", matter.name);
+    GetText(json, "type", matter.type);
+    GetNumber(json, "size", matter.size);
+    GetText(json, "audit_status", matter.audit_status);
+    GetText(json, "object", matter.object);
+    GetText(json, "url", matter.url);
+}
+
+template <class T>
+T ReadReply(const std::string& body) {
+    const engine::Json json = engine::Json::parse(body);
+    if (!json.is_object()) throw std::invalid_argument("the reply is not a JSON object: " + body);
+    return json.get<T>();
+}
+
+}  // namespace
+
+void to_json(engine::Json& json, const RequestCreateFileData& request) {
+    json = engine::Json::object();
+    PutText(json, "sid", request.sid);
+    PutText(json, "name", request.name);
+    PutText(json, "md5", request.md5);
+    json["size"] = request.size;
+    PutText(json, "type", request.type);
+    PutText(json, "audit_status", request.audit_status);
+}
+
+void from_json(const engine::Json& json, RequestCreateFileData& request) {
+    GetText(json, "sid", request.sid);
+    GetText(json, "name", request.name);
+    GetText(json, "md5", request.md5);
+    GetNumber(json, "size", request.size);
+    GetText(json, "type", request.type);
+    GetText(json, "audit_status", request.audit_status);
+}
+
+void to_json(engine::Json& json, const Matter& matter) {
+    json = engine::Json::object();
+    PutText(json, "id", matter.id);
+    PutText(json, "sid", matter.sid);
+    PutText(json, "md5", matter.md5);
+    PutText(json, "name", matter.name);
+    PutText(json, "type", matter.type);
+    json["size"] = matter.size;
+    PutText(json, "audit_status", matter.audit_status);
+    PutText(json, "object", matter.object);
+    PutText(json, "url", matter.url);
+}
+
+void from_json(const engine::Json& json, Matter& matter) { GetMatter(json, matter); }
+
+void from_json(const engine::Json& json, Data& data) {
+    GetNumber(json, "code", data.code);
+    GetText(json, "msg", data.msg);
+    if (const auto matter = json.find("matter"); matter != json.end() && matter->is_object())
+        GetMatter(*matter, data.matter);
+    if (const auto headers = json.find("headers"); headers != json.end() && headers->is_object()) {
+        for (const auto& [name, values] : headers->items()) {
+            std::vector<std::string> texts;
+            if (values.is_array()) {
+                for (const auto& value : values) texts.push_back(value.get<std::string>());
+            } else if (values.is_string()) {
+                texts.push_back(values.get<std::string>());
+            }
+            data.headers.emplace_back(name, std::move(texts));
+        }
+    }
+    GetText(json, "up_link", data.up_link);
+}
+
+void to_json(engine::Json& json, const UploadAssetResponse& response) {
+    json = engine::Json::object();
+    json["code"] = response.code;
+    PutText(json, "msg", response.msg);
+    json["data"] = static_cast<const Matter&>(response.data);
+}
+
+void from_json(const engine::Json& json, UploadAssetResponse& response) {
+    GetNumber(json, "code", response.code);
+    GetText(json, "msg", response.msg);
+    if (const auto data = json.find("data"); data != json.end() && data->is_object())
+        GetMatter(*data, response.data);
+}
+
+void from_json(const engine::Json& json, ResponseCreateFile& response) {
+    GetNumber(json, "code", response.code);
+    GetText(json, "msg", response.msg);
+    if (const auto data = json.find("data"); data != json.end() && data->is_object())
+        response.data = data->get<Data>();
+}
+
+void from_json(const engine::Json& json, ServerElementData& data) {
+    GetText(json, "id", data.id);
+    GetNumber(json, "element", data.element);
+    GetNumber(json, "organization_id", data.organization_id);
+    GetText(json, "name", data.name);
+    GetText(json, "icon", data.icon);
+    GetText(json, "icon_hash", data.icon_hash);
+    GetNumber(json, "publish_status", data.publish_status);
+    GetNumber(json, "price", data.price);
+    GetText(json, "model", data.model);
+    GetText(json, "texture", data.texture);
+    GetText(json, "model_name", data.model_name);
+}
+
+void from_json(const engine::Json& json, ResponsePublishingElementDatas& response) {
+    GetNumber(json, "code", response.code);
+    GetText(json, "msg", response.msg);
+    const auto data = json.find("data");
+    if (data == json.end() || !data->is_object()) return;
+    GetNumber(*data, "max_count", response.data.max_count);
+    if (const auto list = data->find("list"); list != data->end() && list->is_array())
+        for (const auto& entry : *list) response.data.list.push_back(entry.get<ServerElementData>());
+}
+
+UploadAssetResponse ResponseCreateFile::Generic() const {
+    UploadAssetResponse response;
+    response.code = kSuccess;
+    response.msg = "";
+    response.data.name = data.matter.name;
+    response.data.sid = data.matter.sid;
+    response.data.md5 = data.matter.md5;
+    response.data.type = data.matter.type;
+    response.data.url = data.matter.url;
+    response.data.size = data.matter.size;
+    return response;
+}
+
+namespace AvatarExtension {
+
+void SetRequestHeaders(engine::io::HttpCall* request, const HeaderLists* headers) {
+    if (!request || !headers || headers->empty()) return;
+    for (const auto& [name, values] : *headers) {
+        for (const auto& value : values) {
+            auto& sent = request->headers;
+            std::erase_if(sent, [&, &name = name](const auto& header) { return header.first == name; });
+            sent.emplace_back(name, value);
+        }
+    }
+}
+
+engine::Routine UploadAsset(RequestCreateFileData request, std::shared_ptr<const std::string> bytes,
+                            UploadCallback callback) {
+    const engine::io::HttpClient client;
+    // Calls back once, whichever way the routine ends.
+    bool called = false;
+    const auto answer = [&](std::shared_ptr<UploadAssetResponse> response, std::exception_ptr failure) {
+        if (called) return;
+        called = true;
+        if (callback) callback(std::move(response), std::move(failure));
+    };
+    if (!bytes) bytes = std::make_shared<const std::string>();
+
+    try {
+        const std::string json = engine::Json(request).dump();
+        engine::io::HttpCall create{.method = engine::io::HttpMethod::kPost,
+                                    .url = AvatarSetting::address + kCreatePath,
+                                    .headers = ServiceHeaders(),
+                                    .body = std::make_shared<const std::string>(json)};
+        create.headers.insert(create.headers.begin(), {"Content-Type", "application/json"});
+        Client::Console::WriteLineFormat("{0} {1}", {create.url, json});
+        engine::io::HttpRequest creating = client.Send(std::move(create));
+        co_await Finish(&creating);
+        if (!creating.response().ok()) {
+            answer(nullptr, Failure(TransportFailure(creating.response())));
+            co_return;
+        }
+        // The reply names a pre-signed address and storage headers, so it stays out of the log.
+        const auto created = ReadReply<ResponseCreateFile>(creating.response().body);
+        if (created.code != kSuccess) {
+            answer(nullptr, Failure(Str(created.msg)));
+            co_return;
+        }
+        if (IsEmpty(created.data.up_link)) {
+            answer(std::make_shared<UploadAssetResponse>(created.Generic()), nullptr);
+            co_return;
+        }
+
+        engine::io::HttpCall transfer{
+            .method = engine::io::HttpMethod::kPut, .url = *created.data.up_link, .body = bytes};
+        SetRequestHeaders(&transfer, &created.data.headers);
+        engine::io::HttpRequest transferring = client.Send(std::move(transfer));
+        co_await Finish(&transferring);
+        if (!transferring.response().ok()) {
+            answer(nullptr, Failure(TransportFailure(transferring.response())));
+            co_return;
+        }
+
+        engine::io::HttpCall done{
+            .method = engine::io::HttpMethod::kPost,
+            .url = AvatarSetting::address + kDonePath + Web::EncodeQueryValue(Str(request.name)),
+            .headers = ServiceHeaders(),
+            .body = std::make_shared<const std::string>()};
+        const std::string done_url = done.url;
+        engine::io::HttpRequest confirming = client.Send(std::move(done));
+        co_await Finish(&confirming);
+        if (!confirming.response().ok()) {
+            answer(nullptr, Failure(done_url + "\n" + TransportFailure(confirming.response())));
+            co_return;
+        }
+        Client::Console::WriteLine(confirming.response().body);
+        auto confirmed =
+            std::make_shared<UploadAssetResponse>(ReadReply<UploadAssetResponse>(confirming.response().body));
+        if (confirmed->code != kSuccess) {
+            answer(nullptr, Failure(Str(confirmed->msg)));
+            co_return;
+        }
+        answer(std::move(confirmed), nullptr);
+    } catch (...) {
+        // A reply that cannot be read fails the upload like any other failure.
+        answer(nullptr, std::current_exception());
+    }
+}
+
+}  // namespace AvatarExtension
+
+}  // namespace Tavrin::Avatar
