@@ -107,15 +107,30 @@ const GlyphPicture& PictureCache::Glyph(const ui::Glyph& glyph, float scale) {
 
 TextureRegion PictureCache::Image(const std::shared_ptr<const engine::Image>& image) {
     const auto [entry, is_new] = images_.try_emplace(image.get());
-    if (is_new) {
-        Bitmap bitmap = BlankBitmap(image->width, image->height);
-        Premultiply(bitmap, image->pixels.data(), bitmap.width * 4);
-        entry->second.source = image;
-        BindSmooth(entry->second.texture);
+    Upload& upload = entry->second;
+    const bool same = !is_new && upload.source.lock() == image && upload.width == image->width &&
+                      upload.height == image->height;
+    if (same && upload.revision == image->revision) return {upload.texture.id(), {{0, 0}, {1, 1}}};
+
+    // Only what changed since the last upload, when the picture still knows.
+    const std::optional<PixelBox> changed = same ? image->ChangedSince(upload.revision) : std::nullopt;
+    const PixelBox box = changed ? *changed : image->whole();
+    upload.source = image;
+    upload.revision = image->revision;
+    upload.width = image->width;
+    upload.height = image->height;
+    BindSmooth(upload.texture);
+    if (box.empty()) return {upload.texture.id(), {{0, 0}, {1, 1}}};
+    Bitmap bitmap = BlankBitmap(box.right - box.left, box.top - box.bottom);
+    Premultiply(bitmap, &image->at(box.left, box.bottom), image->width * 4);
+    if (changed) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, box.left, box.bottom, bitmap.width, bitmap.height, GL_RGBA,
+                        GL_UNSIGNED_BYTE, bitmap.pixels.data());
+    } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      bitmap.pixels.data());
     }
-    return {entry->second.texture.id(), {{0, 0}, {1, 1}}};
+    return {upload.texture.id(), {{0, 0}, {1, 1}}};
 }
 
 }  // namespace engine::desktop

@@ -25,12 +25,15 @@ public:
     /// `scale` is how many times its natural size in units the picture is shown.
     const TextureRegion& Sprite(const ui::SpriteArt& art, float scale);
     const GlyphPicture& Glyph(const ui::Glyph& glyph, float scale);
+    /// Uploaded again when the picture's revision has moved since.
     TextureRegion Image(const std::shared_ptr<const engine::Image>& image);
 
 private:
     struct Upload {
         std::weak_ptr<const engine::Image> source;
         gl::Texture texture;
+        std::uint64_t revision = 0;
+        int width = 0, height = 0;
     };
 
     Typeface& typeface_;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/core/render_target.h"
 #include "engine/desktop/platform.h"
 #include "engine/ui/label.h"
 #include "engine/ui/texture.h"
@@ -55,6 +56,19 @@ TEST_F(InterfaceRendererTest, PicturesAreUprightAndSlicesKeepTheirBorders) {
     screen.Get<ui::Texture>("photo").SetImage(photo);
     EXPECT_EQ(At({600, -90}), kRed);
     EXPECT_EQ(At({600, 90}), kGreen);
+}
+
+TEST_F(InterfaceRendererTest, APictureDrawnIntoIsUploadedAgainOnlyWhenItChanged) {
+    Object& screen = BuildOnBlack(R"({"name": "canvas", "Texture": {"size": 200}})");
+    RenderTarget target(2, 2, "canvas");
+    target.Draw({0, 0, 2, 2}, Image(1, 1, kRed));
+    screen.Get<ui::Texture>("canvas").SetImage(target.shown());
+    EXPECT_EQ(At({0, 0}), kRed);
+    target.Draw({0, 0, 2, 2}, Image(1, 1, kGreen));
+    EXPECT_EQ(At({0, 0}), kGreen);
+    // A write that nobody announces is not seen: the upload follows the revision alone.
+    const_cast<Image&>(target.image()).pixels.assign(4, kRed);
+    EXPECT_EQ(At({0, 0}), kGreen);
 }
 
 TEST_F(InterfaceRendererTest, PanelsClipSoftenAndFadeWhatIsBelowThem) {
