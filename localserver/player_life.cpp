@@ -21,11 +21,6 @@ std::string DrawFromNameColumn(int column) {
     return names && !names->empty() ? (*names)[RandomBelow(static_cast<int>(names->size()))] : "";
 }
 
-std::string DrawName(std::uint64_t guid) {
-    const std::string name = DrawFromNameColumn(1) + DrawFromNameColumn(2);
-    return name.empty() ? std::to_string(guid) : name;
-}
-
 std::chrono::sys_days DayOf(std::uint64_t time) {
     using namespace std::chrono;
     return floor<days>(sys_time<milliseconds>(milliseconds(time)) + kServerZone);
@@ -37,6 +32,11 @@ std::chrono::sys_days MondayOf(std::uint64_t time) {
 }
 
 }  // namespace
+
+std::string DrawName(std::uint64_t guid) {
+    const std::string name = DrawFromNameColumn(1) + DrawFromNameColumn(2);
+    return name.empty() ? std::to_string(guid) : name;
+}
 
 Player NewPlayer(Services& services, std::uint64_t guid) {
     const game::t_role* starter = Config::get_t_role(kStarterRole);

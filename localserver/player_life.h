@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "localserver/storage/players.h"
 
 namespace localserver {
 
 class Services;
+
+/// A name from the table's two columns of name parts; the guid when they are empty.
+std::string DrawName(std::uint64_t guid);
 
 /// A level 1 player with a drawn name and the starter role deployed.
 Player NewPlayer(Services& services, std::uint64_t guid);

@@ -6,6 +6,7 @@
 #include "game/data/tables/config.h"
 #include "game/net/proto/reward.pb.h"
 #include "localserver/handlers/handlers.h"
+#include "localserver/robots.h"
 
 namespace localserver {
 namespace {
@@ -42,6 +43,7 @@ Services::Services(engine::io::EventLoop& loop, Settings initial_settings)
       routes_(AllRoutes()) {
     settings.game_port = sessions.port();
     settings.battle_port = relay.port();
+    Transact([this] { EnlistRobots(*this); });
 }
 
 std::uint64_t Services::now() const {

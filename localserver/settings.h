@@ -37,6 +37,7 @@ struct Settings {
     std::uint16_t public_battle_port = 0;
 
     bool tutorial = true;  ///< Whether new players start in the tutorial.
+    int robots = 12;       ///< Robot players, kept on the leaderboards and among the friend suggestions.
     BattleSettings battle;
 
     /// Access key ids and their secrets that the object store accepts signatures of.

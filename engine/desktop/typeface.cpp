@@ -12,9 +12,10 @@
 namespace engine::desktop {
 namespace {
 
-/// In order of preference; fontconfig substitutes for any that is not installed.
+/// In order of preference; fontconfig substitutes for any that is not installed. The last one draws
+/// the emoji and symbols that players type in names and chat, in outline like every other glyph.
 constexpr const char* kFontPatterns[] = {"Quicksand:bold", "WenQuanYi Micro Hei:lang=zh-cn",
-                                         "DejaVu Sans:bold"};
+                                         "DejaVu Sans:bold", "Symbola"};
 /// Glyphs are measured this large, so that rounding to pixels does not show.
 constexpr int kMeasuringSize = 512;
 /// Added all round every glyph, in font sizes: the boldest cut is still too light for a toy-like look.
@@ -37,7 +38,8 @@ FontFile FindFont(FcConfig* config, const char* description) {
     const Owned<FcPattern, FcPatternDestroy> found(FcFontMatch(config, wanted.get(), &result));
     FcChar8* path = nullptr;
     if (!found || FcPatternGetString(found.get(), FC_FILE, 0, &path) != FcResultMatch) {
-        throw std::runtime_error("No font is installed; install fonts-quicksand and fonts-wqy-microhei.");
+        throw std::runtime_error(
+            "No font is installed; install fonts-quicksand, fonts-wqy-microhei and fonts-symbola.");
     }
     FontFile file{reinterpret_cast<const char*>(path)};
     FcPatternGetInteger(found.get(), FC_INDEX, 0, &file.index);

@@ -7,6 +7,7 @@
 #include "game/net/proto/profile.pb.h"
 #include "localserver/handlers/handlers.h"
 #include "localserver/handlers/relations.h"
+#include "localserver/robots.h"
 #include "localserver/services.h"
 
 namespace localserver {
@@ -84,6 +85,25 @@ void Look(const Request& request) {
     request.Reply(SMSG_SOCAIL_LOOK, reply);
 }
 
+void Befriend(Services& services, std::uint64_t guid, std::uint64_t other) {
+    Relate(services, guid, other, kFriend);
+    Player player = services.players.Load(guid);
+    rules::AddProgressOfType(player.record, rules::kProgressFriend, 1);
+    services.players.Save(player);
+}
+
+/// A robot takes the request at once, as a player who accepts it in the same moment.
+void BefriendRobot(const Request& request, std::uint64_t robot) {
+    Services& services = request.services;
+    if (CountRelated(services, robot, kFriend) >= rules::kMostFriends)
+        throw Refusal("Server_their_friends_full");
+    DropRequests(services, request.guid, robot);
+    Befriend(services, request.guid, robot);
+    Befriend(services, robot, request.guid);
+    request.Reply(SMSG_SOCIAL_APPLY);
+    services.Push(request.guid, SMSG_SOCIAL_ADD, Wrapped(CardOf(services, request.guid, robot)));
+}
+
 void Apply(const Request& request) {
     Services& services = request.services;
     const auto application = request.Read<pb::cmsg_social_apply>();
@@ -97,6 +117,7 @@ void Apply(const Request& request) {
         throw Refusal("Server_refuses_requests");
     // Asking someone to be a friend takes them off one's own black list, as the client does.
     if (KindOf(services, request.guid, target) == kBlocked) Unrelate(services, request.guid, target);
+    if (IsRobot(services, target)) return BefriendRobot(request, target);
     services.database.Run(
         "INSERT OR REPLACE INTO friend_requests (receiver, sender, greeting) VALUES (?, ?, ?)",
         {target, request.guid, application.verify()});
@@ -105,13 +126,6 @@ void Apply(const Request& request) {
     pb::smsg_social_apply notice;
     notice.set_num(WaitingRequests(services, target));
     services.Push(target, SMSG_SOCIAL_APPLY_RECEIVE, notice);
-}
-
-void Befriend(Services& services, std::uint64_t guid, std::uint64_t other) {
-    Relate(services, guid, other, kFriend);
-    Player player = services.players.Load(guid);
-    rules::AddProgressOfType(player.record, rules::kProgressFriend, 1);
-    services.players.Save(player);
 }
 
 void Answer(const Request& request) {

@@ -24,6 +24,8 @@ void DeclareOptions(CLI::App& app, localserver::Settings& settings) {
     app.add_option("--public-battle-port", settings.public_battle_port,
                    "Battle port given to clients, if another");
     app.add_flag("!--no-tutorial", settings.tutorial, "Start new players in the hall");
+    app.add_option("--robots", settings.robots, "Robot players kept on the leaderboards")
+        ->check(CLI::NonNegativeNumber);
 
     localserver::BattleSettings& battle = settings.battle;
     app.add_option("--seats", battle.seats, "Players of a single battle, robots included");

@@ -66,6 +66,7 @@ constexpr const char* kSchema = R"(
     CREATE INDEX IF NOT EXISTS private_lines_by_receiver ON private_lines (receiver);
     CREATE TABLE IF NOT EXISTS mails (guid INTEGER PRIMARY KEY, owner INTEGER NOT NULL, record BLOB NOT NULL);
     CREATE INDEX IF NOT EXISTS mails_by_owner ON mails (owner);
+    CREATE TABLE IF NOT EXISTS robots (guid INTEGER PRIMARY KEY);
     INSERT INTO guids SELECT 1000000 WHERE NOT EXISTS (SELECT * FROM guids);
     PRAGMA user_version = 1;
     COMMIT;

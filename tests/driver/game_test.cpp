@@ -14,6 +14,7 @@ GameTest::GameTest() : options_{.data_dir = data_.path(), .display = app::Displa
     const char* seed = std::getenv("GLIMMOCK_TEST_SEED");
     engine::Random::Seed(seed ? static_cast<std::uint32_t>(std::stoul(seed)) : 1);
     options_.local_server.tutorial = false;
+    options_.local_server.robots = 0;  // Lists then hold the players that a test makes, and only them.
 }
 
 Driver& GameTest::Launch() { return driver_.emplace(options_); }
@@ -31,6 +32,8 @@ void GameTest::TearDown() {
 }
 
 Tour::Tour() {
+    options_.local_server.robots =
+        localserver::Settings{}.robots;  // The boards and suggestions as players see them.
     const char* game_options = std::getenv("GLIMMOCK_SHOT_OPTIONS");
     if (!game_options) return;
     CLI::App command_line;

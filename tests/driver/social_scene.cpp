@@ -40,6 +40,17 @@ void SocialScene::Request(std::uint64_t sender, std::uint64_t receiver, const st
     });
 }
 
+bool SocialScene::HasRequest(std::uint64_t sender, std::uint64_t receiver) {
+    bool found = false;
+    server_.Run([&](Services& services) {
+        found = services.database
+                    .FirstRow("SELECT 1 FROM friend_requests WHERE receiver = ? AND sender = ?",
+                              {receiver, sender})
+                    .has_value();
+    });
+    return found;
+}
+
 void SocialScene::Gift(std::uint64_t giver, std::uint64_t receiver, int gold) {
     server_.Run([&](Services& services) {
         services.database.Run("UPDATE relations SET gold = gold + ? WHERE owner = ? AND target = ?",

@@ -18,6 +18,7 @@ public:
     void Befriend(std::uint64_t one, std::uint64_t other);
     void Block(std::uint64_t owner, std::uint64_t target);
     void Request(std::uint64_t sender, std::uint64_t receiver, const std::string& greeting);
+    bool HasRequest(std::uint64_t sender, std::uint64_t receiver);
     /// Gold that `giver` gave `receiver`, waiting to be collected.
     void Gift(std::uint64_t giver, std::uint64_t receiver, int gold);
     /// A private line that waits for its receiver.

@@ -9,6 +9,7 @@
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
 #include "tests/driver/server_push.h"
+#include "tests/driver/social_scene.h"
 
 namespace test {
 namespace {
@@ -150,6 +151,46 @@ TEST_F(Ranks, FriendBoardsPutTheHighestFirstAndHoldThePlayer) {
     EXPECT_EQ(game().Find("RankPanel/bottom_anchor/self_info/rank/icon")->Get<Sprite>().sprite_name(),
               "mc_three");
     EXPECT_FALSE(game().IsShown("RankPanel/bottom_anchor/self_info/gold")) << "no gift for oneself";
+}
+
+using RankRows = GameTest;
+
+/// Another player's rows reach the server: a request from the world board, a gift and a profile from the
+/// friend board.
+TEST_F(RankRows, AnotherPlayersRowAsksGivesAndOpensTheirProfile) {
+    LaunchToHall().WaitGone("MessagePanel");
+    SocialScene scene(game().application().server());
+    const uint64_t me = self::player->guid();
+    const uint64_t juniper = scene.AddPlayer("Juniper");
+    const uint64_t mallow = scene.AddPlayer("Mallow");
+    scene.Befriend(me, juniper);
+    self::friend_guids = {juniper};  // As the summary at sign-in would have told.
+    game().Click(InHall(hall_button::kRanks));
+    const RankPanel& panel = GUIRoot::GetPanel("RankPanel")->Get<RankPanel>();
+    game().WaitUntil("the world board", [&] { return panel.Board(RankPanel::kCup, "world") != nullptr; });
+
+    const std::string rows = "RankPanel/right_anchor/rank_view/content/sc_item/";
+    game().Click(rows + "add_friend");  // Only a stranger's row asks: here Mallow's.
+    game().WaitGone("MaskPanel");
+    EXPECT_EQ(Toast(), ScriptText("RankPanel_011"));
+    EXPECT_TRUE(scene.HasRequest(me, mallow));
+
+    game().Click("RankPanel/left_anchor/friend");
+    game().WaitUntil("the friend boards", [&] { return panel.Board(RankPanel::kCup, "friend") != nullptr; });
+    game().Click(rows + std::to_string(juniper));
+    game().WaitGone("MaskPanel");
+    EXPECT_EQ(Toast(), ScriptText("RankPanel_010"));
+    EXPECT_FALSE(game().IsShown(rows + std::to_string(juniper)));
+    EXPECT_THAT(self::player->social_golds(), testing::ElementsAre(juniper));
+
+    game().Click(rows + "tx/social_res/" + std::to_string(juniper));
+    game().Wait("ZonePanel/home_panel/other_panel");
+    EXPECT_FALSE(game().IsShown("ZonePanel/home_panel/self_panel"));
+    EXPECT_THAT(game().Text("ZonePanel/home_panel/data_panel/name"), testing::HasSubstr("Juniper"));
+    game().Click(kBack);
+    game().Wait("RankPanel");
+    EXPECT_EQ(panel.GetAreaCode(), "friend");
+    EXPECT_TRUE(game().IsShown(rows + "tx/social_res/" + std::to_string(juniper)));
 }
 
 }  // namespace

@@ -47,9 +47,11 @@ protected:
     static constexpr std::uint64_t kSaturdayNoon = 1'704'513'600'000;
     static constexpr std::uint64_t kHour = 3'600'000;
 
+    /// Without robots, so that lists hold the test's players alone.
     explicit ServerFixture(const BattleSettings& battle = {}) {
-        server_.emplace(
-            Settings{.data_dir = folder_.path(), .battle = battle, .clock = [this] { return now_.load(); }});
+        server_.emplace(Settings{.data_dir = folder_.path(), .robots = 0, .battle = battle, .clock = [this] {
+                                     return now_.load();
+                                 }});
     }
 
     int port() const { return server_->settings().game_port; }

@@ -2,6 +2,8 @@
 #include "game/data/rules/possessions.h"
 #include "game/net/proto/chat.pb.h"
 #include "game/net/proto/mail.pb.h"
+#include "game/net/proto/profile.pb.h"
+#include "game/net/proto/rank.pb.h"
 #include "game/net/proto/social.pb.h"
 #include "tests/localserver/server_fixture.h"
 
@@ -262,6 +264,39 @@ TEST_F(Social, WelcomeMailPaysOnceAndExpiresAfterAWeek) {
     now_ += 1;
     later.Send(CMSG_POST_LOOK);
     EXPECT_THAT(later.Await<pb::smsg_post_look>(SMSG_POST_LOOK).posts(), IsEmpty());
+}
+
+/// A server of robots alone: a newcomer still finds boards to climb and friends to make.
+TEST_F(Social, RobotsStandOnTheBoardsAndTakeFriendRequestsAtOnce) {
+    constexpr int kRobots = 4;
+    const std::uint64_t bob = bob_->guid;
+    ann_.reset();
+    bob_.reset();
+    Restart([](Settings& settings) { settings.robots = kRobots; });
+    Restart();  // A restart enlists no second roster.
+    std::optional<GameLink> ann;
+    SignIn(ann, "ann", "Annika");
+
+    ann->Send(CMSG_RANK, Make<pb::cmsg_rank>("id: 2"));
+    const kez::rank_t board = ann->Await<pb::smsg_rank>(SMSG_RANK).rank();
+    ASSERT_EQ(board.player_guid_size(), kRobots + 2);  // Bob is stored too.
+    EXPECT_TRUE(std::ranges::is_sorted(board.value(), std::greater()));
+
+    ann->Send(CMSG_SOCIAL_TUIJIAN);
+    const std::vector<std::uint64_t> suggested = Guids(ann->Await<pb::smsg_social_look>(SMSG_SOCIAL_TUIJIAN));
+    ASSERT_EQ(suggested.size(), kRobots + 1u);
+    EXPECT_EQ(suggested.front(), bob);  // Robots have never signed in, so they come after every player.
+    const std::uint64_t robot = suggested.back();
+
+    ann->Send(CMSG_PLAYER_LOOK, Make<pb::cmsg_player_look>("target_guid: {}", robot));
+    EXPECT_EQ(ann->Await<pb::smsg_player_look>(SMSG_PLAYER_LOOK).player().guid(), robot);
+
+    ann->Send(CMSG_SOCIAL_APPLY, Make<pb::cmsg_social_apply>("target_guid: {} verify: 'hi'", robot));
+    ann->Await(SMSG_SOCIAL_APPLY);
+    EXPECT_EQ(ann->Await<pb::smsg_social_add>(SMSG_SOCIAL_ADD).social().target_guid(), robot);
+    const auto friends = Look(*ann, 2);
+    ASSERT_THAT(Guids(friends), ElementsAre(robot));
+    EXPECT_NE(friends.socials(0).sflag(), kOnlineFlag);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(Tour, Friends) {
     scene.Befriend(me, juniper);
     scene.Gift(juniper, me, 5);
     scene.Say(juniper, me, "Snowball fight by the pond? [#2]");
-    scene.Say(juniper, me, "湖边见！");
+    scene.Say(juniper, me, "湖边见！🐧☃");
     scene.Request(scene.AddPlayer("Bramble"), me, "We met in the arena!");
     scene.Block(me, scene.AddPlayer("Grumpkin"));
 

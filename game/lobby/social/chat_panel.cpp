@@ -139,17 +139,18 @@ void ChatPanel::ClearInit() {
 void ChatPanel::NewMesssage(const smsg_chat& line) {
     Object& view = Child("main_panel/Anchor_left/msg_panel/chat_view");
     Object& shown = view.Child("chat_msg_res").Clone(view);
-    Object& avatar_root = shown.Child("avatar_root");
-    if (const Ref<Object> portrait =
-            AvaIconPanel::Instance->GetAvatarSex("social_res", Bind<Object&>(&ChatPanel::OpenZone),
-                                                 line.avatar(), "", line.toukuang(), line.sex())) {
-        Attach(*portrait, avatar_root);
-        portrait->Child("avatar").SetName(std::to_string(line.player_guid()));
-    }
-    shown.Get<Label>("lv/Label").SetText(std::to_string(line.level()));
+    const PlayerCard card{.guid = line.player_guid(),
+                          .name = line.player_name(),
+                          .name_color = line.name_color(),
+                          .level = line.level(),
+                          .avatar = line.avatar(),
+                          .toukuang = line.toukuang(),
+                          .sex = line.sex()};
+    ShowPortrait(shown.Child("avatar_root"), card, "social_res", Bind<Object&>(&ChatPanel::OpenZone));
+    shown.Get<Label>("lv/Label").SetText(std::to_string(card.level));
     Label& name = shown.Get<Label>("name");
-    name.SetText(line.player_name());
-    IconPanel::InitVipLabel(name, line.name_color());
+    name.SetText(card.name);
+    IconPanel::InitVipLabel(name, card.name_color);
     const t_region* region = Config::get_t_foregion(line.region_id());
     shown.Get<Sprite>("region").SetSprite(region ? region->icon : "");
     shown.Child("tip").SetActive(line.type() == kHornLine);

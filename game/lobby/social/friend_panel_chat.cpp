@@ -8,7 +8,6 @@
 #include "game/flow/game_tcp.h"
 #include "game/lobby/social/friend_panel.h"
 #include "game/lobby/social/notice_panel.h"
-#include "game/lobby/widgets/ava_icon_panel.h"
 #include "game/lobby/widgets/chat_input.h"
 #include "game/lobby/widgets/icon_panel.h"
 #include "game/lobby/widgets/player_row.h"
@@ -126,12 +125,7 @@ void FriendPanel::NewMesssage(const smsg_chat& line) {
                     .avatar = line.avatar(),
                     .toukuang = line.toukuang(),
                     .sex = line.sex()};
-    Object& avatar_root = shown.Child("avatar_root");
-    avatar_root.DestroyChildren();
-    if (const Ref<Object> portrait = AvaIconPanel::Instance->GetAvatarSex("social_res", {}, card.avatar, "",
-                                                                          card.toukuang, card.sex)) {
-        Attach(*portrait, avatar_root);
-    }
+    ShowPortrait(shown.Child("avatar_root"), card, "social_res");
     Sprite& bubble = shown.Get<Sprite>("bubble");
     bubble.SetSize(bubble.size() + Vec2(text.width(), text.height()));
     const float height = std::max(kLowestLine, static_cast<float>(text.height()) + kLinePadding);

@@ -3,8 +3,8 @@
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/lobby/social/rank_panel.h"
-#include "game/lobby/widgets/ava_icon_panel.h"
 #include "game/lobby/widgets/icon_panel.h"
+#include "game/lobby/widgets/player_row.h"
 #include "game/net/proto/records/player.pb.h"
 
 namespace game {
@@ -45,17 +45,15 @@ void RankPanel::InitCommon(Object& row, const social_t_1& entry) {
     if (const t_region* region = Config::get_t_foregion(record.region_id() < 1 ? 0 : record.region_id()))
         IconPanel::SetIcon(row.Get<Sprite>("area"), region->icon);
 
-    Object& holder = row.Child("tx");
-    holder.DestroyChildren();
+    PlayerCard card = CardOf(record);
+    card.guid = record.player_guid();  // A board entry names its player there, not as a relation's target.
     const Ref<Object> avatar =
-        AvaIconPanel::Instance->GetAvatarSex("social_res", Bind<Object&>(&RankPanel::OpenZonePanel),
-                                             record.avatar(), "", record.toukuang(), record.sex());
+        ShowPortrait(row.Child("tx"), card, "social_res", Bind<Object&>(&RankPanel::OpenZonePanel));
     if (!avatar) return;
-    Attach(*avatar, holder);
     avatar->SetActive(true);
     avatar->Get<Sprite>("frame").SetSize(kFrameSize);
-    avatar->Get<Sprite>("avatar").SetSize(kPictureSize);
-    avatar->Child("avatar").SetName(std::to_string(record.player_guid()));
+    avatar->Get<Sprite>(std::to_string(card.guid))
+        .SetSize(kPictureSize);  // The picture takes the guid's name.
 }
 
 Object& RankPanel::GoldOf(Object& row) {

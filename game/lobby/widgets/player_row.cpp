@@ -30,13 +30,18 @@ void ShowPlayerRow(Object& row, const PlayerCard& card, std::string_view portrai
     cup_root.DestroyChildren();
     Attach(IconPanel::Instance->GetCupInf(card.cup), cup_root);
 
-    Object& avatar_root = row.Child("avatar_root");
-    avatar_root.DestroyChildren();
+    ShowPortrait(row.Child("avatar_root"), card, portrait, std::move(open_profile));
+}
+
+Ref<Object> ShowPortrait(Object& holder, const PlayerCard& card, std::string_view portrait,
+                         WidgetBinder::WidgetAction open_profile) {
+    holder.DestroyChildren();
     const Ref<Object> picture = AvaIconPanel::Instance->GetAvatarSex(
         portrait, std::move(open_profile), card.avatar, "", card.toukuang, card.sex);
-    if (!picture) return;
-    Attach(*picture, avatar_root);
+    if (!picture) return {};
+    Attach(*picture, holder);
     picture->Child("avatar").SetName(std::to_string(card.guid));
+    return picture;
 }
 
 uint64_t GuidOf(const Object& named) { return engine::TryParseNumber<uint64_t>(named.name()).value_or(0); }

@@ -23,6 +23,12 @@ struct PlayerCard {
 
 PlayerCard CardOf(const kez::social_t& relation);
 
+/// Puts the player's portrait, made from the model `portrait`, into `holder` in place of what it held, and
+/// returns it; null when the model is missing. Its "avatar" child is named with the guid in decimal, and
+/// clicking it runs `open_profile`, which gets that child; with no action it takes no clicks.
+Ref<Object> ShowPortrait(Object& holder, const PlayerCard& card, std::string_view portrait,
+                         WidgetBinder::WidgetAction open_profile = {});
+
 /// Fills a row of a player list. The row holds the labels "name" and "lv/Label" and two empty places,
 /// "cup_root" for the cup badge and "avatar_root" for the portrait made from the model `portrait`; what
 /// these held before is replaced. The portrait's "avatar" child is named with the guid in decimal, and

@@ -1,0 +1,69 @@
+#include "localserver/robots.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "game/data/tables/config.h"
+#include "localserver/player_life.h"
+#include "localserver/services.h"
+#include "localserver/storage/secrets.h"
+
+namespace localserver {
+namespace {
+
+using game::Config;
+
+// Robots are about as good as players of their first weeks.
+constexpr int kHighestLevel = 20;
+constexpr int kMostAchievementPoints = 400;
+constexpr int kLowestBestScore = 100;
+constexpr int kBestScoreSpread = 2500;
+constexpr int kMostKills = 20;
+constexpr int kLongestStreak = 8;
+/// Draws for a name that no other player has; the name parts allow several hundred.
+constexpr int kNameDraws = 20;
+
+int RandomIn(int from, int to) { return from + RandomBelow(to - from + 1); }
+
+Player NewRobot(Services& services, std::uint64_t guid, std::set<std::string>& taken) {
+    Player robot = NewPlayer(services, guid);
+    kez::player_t& record = robot.record;
+    for (int draw = 0; draw < kNameDraws && taken.contains(record.name()); ++draw)
+        record.set_name(DrawName(guid));
+    taken.insert(record.name());
+    record.set_is_guide(false);
+    record.set_level(
+        RandomIn(1, std::min(kHighestLevel, std::max(1, static_cast<int>(Config::t_exps.size())))));
+    const int cup = Config::t_cups.empty() ? 0 : RandomBelow(static_cast<int>(Config::t_cups.size()));
+    record.set_cup(cup);
+    record.set_max_cup(cup);
+    record.set_achieve_point(RandomIn(0, kMostAchievementPoints));
+    record.set_max_score(RandomIn(kLowestBestScore, kLowestBestScore + kBestScoreSpread));
+    record.set_max_sha(RandomIn(0, kMostKills));
+    record.set_max_lsha(RandomIn(0, std::min(record.max_sha(), kLongestStreak)));
+    if (const game::t_region* region = Config::get_random_region()) record.set_region_id(region->id);
+    return robot;
+}
+
+}  // namespace
+
+void EnlistRobots(Services& services) {
+    const auto enlisted =
+        static_cast<int>(services.database.Run("SELECT count(*) FROM robots").at(0).number(0));
+    if (enlisted >= services.settings.robots) return;
+    std::set<std::string> taken;
+    for (const Database::Row& row : services.database.Run("SELECT guid FROM players"))
+        taken.insert(services.players.Load(row.number(0)).record.name());
+    for (int count = enlisted; count < services.settings.robots; ++count) {
+        const std::uint64_t guid = services.database.NewGuid();
+        services.players.Save(NewRobot(services, guid, taken));
+        services.database.Run("INSERT INTO robots (guid) VALUES (?)", {guid});
+    }
+}
+
+bool IsRobot(Services& services, std::uint64_t guid) {
+    return services.database.FirstRow("SELECT 1 FROM robots WHERE guid = ?", {guid}).has_value();
+}
+
+}  // namespace localserver
