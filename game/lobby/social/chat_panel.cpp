@@ -139,13 +139,7 @@ void ChatPanel::ClearInit() {
 void ChatPanel::NewMesssage(const smsg_chat& line) {
     Object& view = Child("main_panel/Anchor_left/msg_panel/chat_view");
     Object& shown = view.Child("chat_msg_res").Clone(view);
-    const PlayerCard card{.guid = line.player_guid(),
-                          .name = line.player_name(),
-                          .name_color = line.name_color(),
-                          .level = line.level(),
-                          .avatar = line.avatar(),
-                          .toukuang = line.toukuang(),
-                          .sex = line.sex()};
+    const PlayerCard card = CardOf(line);
     ShowPortrait(shown.Child("avatar_root"), card, "social_res", Bind<Object&>(&ChatPanel::OpenZone));
     shown.Get<Label>("lv/Label").SetText(std::to_string(card.level));
     Label& name = shown.Get<Label>("name");

@@ -118,14 +118,7 @@ void FriendPanel::NewMesssage(const smsg_chat& line) {
     Object& shown = view.Child(own ? "chat_msg_self_res" : "chat_msg_other_res").Clone(view);
     Label& text = shown.Get<Label>("text");
     text.SetText(line.text());
-    PlayerCard card{.guid = line.player_guid(),
-                    .name = line.player_name(),
-                    .name_color = line.name_color(),
-                    .level = line.level(),
-                    .avatar = line.avatar(),
-                    .toukuang = line.toukuang(),
-                    .sex = line.sex()};
-    ShowPortrait(shown.Child("avatar_root"), card, "social_res");
+    ShowPortrait(shown.Child("avatar_root"), CardOf(line), "social_res");
     Sprite& bubble = shown.Get<Sprite>("bubble");
     bubble.SetSize(bubble.size() + Vec2(text.width(), text.height()));
     const float height = std::max(kLowestLine, static_cast<float>(text.height()) + kLinePadding);

@@ -5,6 +5,7 @@
 #include "engine/core/parse_number.h"
 #include "game/lobby/widgets/ava_icon_panel.h"
 #include "game/lobby/widgets/icon_panel.h"
+#include "game/net/proto/chat.pb.h"
 #include "game/net/proto/records/social.pb.h"
 
 namespace game {
@@ -17,6 +18,16 @@ PlayerCard CardOf(const kez::social_t& relation) {
             .avatar = relation.avatar(),
             .toukuang = relation.toukuang(),
             .sex = relation.sex()};
+}
+
+PlayerCard CardOf(const protocol::game::smsg_chat& line) {
+    return {.guid = line.player_guid(),
+            .name = line.player_name(),
+            .name_color = line.name_color(),
+            .level = line.level(),
+            .avatar = line.avatar(),
+            .toukuang = line.toukuang(),
+            .sex = line.sex()};
 }
 
 void ShowPlayerRow(Object& row, const PlayerCard& card, std::string_view portrait,

@@ -22,6 +22,8 @@ struct PlayerCard {
 };
 
 PlayerCard CardOf(const kez::social_t& relation);
+/// The speaker of a chat line.
+PlayerCard CardOf(const protocol::game::smsg_chat& line);
 
 /// Puts the player's portrait, made from the model `portrait`, into `holder` in place of what it held, and
 /// returns it; null when the model is missing. Its "avatar" child is named with the guid in decimal, and
