@@ -3,6 +3,7 @@
 #include "game/data/self.h"
 #include "game/lobby/social/friend_panel.h"
 #include "game/lobby/social/notice_panel.h"
+#include "game/lobby/social/zone_panel.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/social.pb.h"
 #include "tests/driver/game_test.h"
@@ -223,6 +224,18 @@ TEST_F(Friends, PushesFromTheServerReorderTheOpenList) {
     game().Click("BackPanel/Anchor_top_left/top_left_panel/back_btn");
     game().Wait("HallPanel");
     EXPECT_FALSE(GUIRoot::HasGUI("FriendPanel"));
+}
+
+TEST_F(Friends, AFriendsPortraitOpensTheirProfileAndBackComesHere) {
+    Open();
+    game().Click(Row(juniper_) + "/avatar_root/social_res/" + std::to_string(juniper_));
+    game().Wait("ZonePanel/home_panel/other_panel");
+    EXPECT_THAT(game().Text("ZonePanel/home_panel/data_panel/name"), HasSubstr("Juniper"));
+    EXPECT_EQ(ZonePanel::Instance->open_mode(), ZonePanel::kFromFriends);
+    EXPECT_FALSE(game().IsShown("ZonePanel/home_panel/other_panel/friend_btn")) << "already a friend";
+    game().Click("BackPanel/Anchor_top_left/top_left_panel/back_btn");
+    game().Wait(kPanel + "friend_panel");
+    EXPECT_FALSE(GUIRoot::HasGUI("ZonePanel"));
 }
 
 }  // namespace

@@ -193,5 +193,24 @@ TEST_F(RankRows, AnotherPlayersRowAsksGivesAndOpensTheirProfile) {
     EXPECT_TRUE(game().IsShown(rows + "tx/social_res/" + std::to_string(juniper)));
 }
 
+TEST(RankBoards, AWorldBoardEndsWithItsShortestList) {
+    kez::rank_t rank;
+    for (const uint64_t guid : {7, 8, 9}) {
+        rank.add_player_guid(guid);
+        rank.add_name("P" + std::to_string(guid));
+        rank.add_sex(0);
+        rank.add_level(1);
+        rank.add_avatar(0);
+        rank.add_toukuang(0);
+        rank.add_region_id(0);
+        rank.add_name_color(0);
+    }
+    rank.add_value(30);
+    rank.add_value(20);
+    const RankBoard board = RankPanel::ParseRank(rank);
+    ASSERT_EQ(board.size(), 2u);
+    EXPECT_EQ(std::pair(board[1]->record.player_guid(), board[1]->value), std::pair(uint64_t{8}, 20));
+}
+
 }  // namespace
 }  // namespace test

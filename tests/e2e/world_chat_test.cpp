@@ -4,6 +4,7 @@
 #include "game/data/rules/social.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/lobby/social/zone_panel.h"
 #include "game/net/message.h"
 #include "game/net/proto/chat.pb.h"
 #include "game/net/proto/records/player.pb.h"
@@ -12,6 +13,7 @@
 #include "tests/driver/hall_paths.h"
 #include "tests/driver/server_push.h"
 #include "tests/driver/social_pushes.h"
+#include "tests/driver/social_scene.h"
 
 namespace test {
 namespace {
@@ -137,6 +139,26 @@ TEST_F(WorldChat, ClosingItOrJoiningATeamDestroysItAndItHearsNothingMore) {
     Message::add_message({.name = "team_join_msg"});
     game().StepSeconds(0.2f);
     EXPECT_FALSE(GUIRoot::HasGUI("ChatPanel"));
+}
+
+TEST_F(WorldChat, ASpeakersPortraitOpensTheirProfileAndOwnLinesTheOwnOne) {
+    const uint64_t juniper = SocialScene(game().application().server()).AddPlayer("Juniper");
+    PushChat(SMSG_CHAT, juniper, 0, "over here");
+    Open();
+    const std::string portraits =
+        kChat + "Anchor_left/msg_panel/chat_view/chat_msg_res/avatar_root/social_res/";
+    game().Click(portraits + std::to_string(juniper));
+    game().Wait("ZonePanel/home_panel/other_panel");
+    EXPECT_THAT(game().Text("ZonePanel/home_panel/data_panel/name"), testing::HasSubstr("Juniper"));
+    EXPECT_FALSE(GUIRoot::HasGUI("ChatPanel"));
+    game().Click("BackPanel/Anchor_top_left/top_left_panel/back_btn");
+    game().Wait("HallPanel");
+
+    PushChat(SMSG_CHAT, self::player->guid(), 0, "me again");
+    Open();
+    game().Click(portraits + std::to_string(self::player->guid()));
+    game().Wait("ZonePanel/home_panel/self_panel");
+    EXPECT_EQ(ZonePanel::Instance->shown(), self::player.get()) << "edits show at once on the store's record";
 }
 
 }  // namespace

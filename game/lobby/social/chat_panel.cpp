@@ -8,6 +8,7 @@
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
 #include "game/lobby/social/notice_panel.h"
+#include "game/lobby/social/zone_panel.h"
 #include "game/lobby/widgets/ava_icon_panel.h"
 #include "game/lobby/widgets/chat_input.h"
 #include "game/lobby/widgets/icon_panel.h"
@@ -284,7 +285,7 @@ void ChatPanel::OpenZone(Object& avatar) {
     if (avatar.name() == self::guid) {
         Close();
         GUIRoot::HideGUI("HallPanel", true);
-        return GUIRoot::ShowGUI("ZonePanel", {*self::player, self::battle_results});
+        return GUIRoot::ShowGUI("ZonePanel", {self::player, self::battle_results});
     }
     cmsg_player_look request;
     request.set_target_guid(GuidOf(avatar));
@@ -292,8 +293,7 @@ void ChatPanel::OpenZone(Object& avatar) {
 }
 
 void ChatPanel::SMSG_PLAYER_LOOK(const smsg_player_look& reply) {
-    GUIRoot::ShowGUI("ZonePanel",
-                     {reply.player(), std::vector(reply.battle_his().begin(), reply.battle_his().end())});
+    GUIRoot::ShowGUI("ZonePanel", ZonePanel::LookedUp(reply));
     Close();
     GUIRoot::HideGUI("HallPanel", true);
 }

@@ -9,6 +9,7 @@
 #include "game/flow/game_tcp.h"
 #include "game/lobby/hall/hall_panel.h"
 #include "game/lobby/social/social.h"
+#include "game/lobby/social/zone_panel.h"
 #include "game/lobby/widgets/back_panel.h"
 #include "game/lobby/widgets/chat_input.h"
 #include "game/lobby/widgets/player_row.h"
@@ -490,7 +491,7 @@ void FriendPanel::OpenZonePanel(Object& avatar) {
     const uint64_t guid = GuidOf(avatar);
     if (std::to_string(guid) == self::guid) {
         CloseSelf();
-        return GUIRoot::ShowGUI("ZonePanel", {*self::player, self::battle_results});
+        return GUIRoot::ShowGUI("ZonePanel", {self::player, self::battle_results});
     }
     cmsg_player_look request;
     request.set_target_guid(guid);
@@ -499,8 +500,9 @@ void FriendPanel::OpenZonePanel(Object& avatar) {
 
 void FriendPanel::SMSG_PLAYER_LOOK(const smsg_player_look& reply) {
     if (!object().active()) return;
-    GUIRoot::ShowGUI("ZonePanel",
-                     {reply.player(), std::vector(reply.battle_his().begin(), reply.battle_his().end()), 1});
+    Params profile = ZonePanel::LookedUp(reply);
+    profile.push_back(int{ZonePanel::kFromFriends});
+    GUIRoot::ShowGUI("ZonePanel", profile);
     GUIRoot::HideGUI("FriendPanel", false);
 }
 

@@ -5,6 +5,7 @@
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
+#include "game/lobby/social/zone_panel.h"
 #include "game/net/prompts.h"
 #include "game/net/proto/profile.pb.h"
 #include "game/net/proto/rank.pb.h"
@@ -293,14 +294,13 @@ void RankPanel::OpenZonePanel(Object& avatar) {
         return;
     }
     SetActive(object(), false);
-    GUIRoot::ShowGUI("ZonePanel", {std::shared_ptr<kez::player_t>(self::player), self::battle_results, 2});
+    GUIRoot::ShowGUI("ZonePanel", {self::player, self::battle_results, int{ZonePanel::kFromRanks}});
 }
 
 void RankPanel::SMSG_PLAYER_LOOK(const smsg_player_look& reply) {
-    self::BattleHistory history;
-    for (const kez::battle_his_t& record : reply.battle_his())
-        history.push_back(std::make_shared<kez::battle_his_t>(record));
-    GUIRoot::ShowGUI("ZonePanel", {std::make_shared<kez::player_t>(reply.player()), history, 2});
+    Params profile = ZonePanel::LookedUp(reply);
+    profile.push_back(int{ZonePanel::kFromRanks});
+    GUIRoot::ShowGUI("ZonePanel", profile);
     SetActive(object(), false);
 }
 

@@ -14,22 +14,22 @@ social_t_1::social_t_1(const kez::social_t& relation) : record(relation) {
 }
 
 RankBoard RankPanel::ParseRank(const kez::rank_t& rank) {
+    // A place needs every list: a board ends with its shortest one.
+    const int places = std::min({rank.player_guid_size(), rank.name_size(), rank.sex_size(),
+                                 rank.level_size(), rank.avatar_size(), rank.toukuang_size(),
+                                 rank.region_id_size(), rank.name_color_size(), rank.value_size()});
     RankBoard board;
-    // The names decide the length; a shorter list reads as zeros.
-    const auto at = [](const auto& list, int i) {
-        return i < list.size() ? list[i] : std::remove_cvref_t<decltype(list[0])>();
-    };
-    for (int i = 0; i < rank.name_size(); ++i) {
+    for (int i = 0; i < places; ++i) {
         auto entry = std::make_shared<social_t_1>();
-        entry->record.set_player_guid(at(rank.player_guid(), i));
+        entry->record.set_player_guid(rank.player_guid(i));
         entry->record.set_name(rank.name(i));
-        entry->record.set_sex(at(rank.sex(), i));
-        entry->record.set_level(at(rank.level(), i));
-        entry->record.set_avatar(at(rank.avatar(), i));
-        entry->record.set_toukuang(at(rank.toukuang(), i));
-        entry->record.set_region_id(at(rank.region_id(), i));
-        entry->record.set_name_color(at(rank.name_color(), i));
-        entry->value = at(rank.value(), i);
+        entry->record.set_sex(rank.sex(i));
+        entry->record.set_level(rank.level(i));
+        entry->record.set_avatar(rank.avatar(i));
+        entry->record.set_toukuang(rank.toukuang(i));
+        entry->record.set_region_id(rank.region_id(i));
+        entry->record.set_name_color(rank.name_color(i));
+        entry->value = rank.value(i);
         board.push_back(std::move(entry));
     }
     return board;

@@ -8,6 +8,7 @@
 #include "game/lobby/widgets/ava_icon_panel.h"
 #include "game/lobby/widgets/back_panel.h"
 #include "game/lobby/widgets/icon_panel.h"
+#include "game/net/proto/profile.pb.h"
 #include "game/net/proto/records/battle.pb.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/shell/server_clock.h"
@@ -61,6 +62,13 @@ void ZonePanel::OnInit() {
     OnReply(opclient_t::SMSG_CHANGE_NAME, &ZonePanel::SMSG_CHANGE_NAME);
     OnReply(opclient_t::SMSG_MODIFY_DATA, &ZonePanel::SMSG_MODIFY_DATA);
     OnReply(opclient_t::SMSG_INFOMATION, &ZonePanel::SMSG_INFOMATION);
+}
+
+Params ZonePanel::LookedUp(const protocol::game::smsg_player_look& reply) {
+    self::BattleHistory history;
+    for (const kez::battle_his_t& record : reply.battle_his())
+        history.push_back(std::make_shared<kez::battle_his_t>(record));
+    return {std::make_shared<kez::player_t>(reply.player()), std::move(history)};
 }
 
 void ZonePanel::OnParam(const Params& param) {

@@ -34,6 +34,10 @@ public:
     static void AddFriendEnd(uint64_t guid);
     static void SMSG_SOCIAL_BLACK();
 
+    /// The player and history of a look-up reply, as the panel's first two arguments; the caller may add a
+    /// mode.
+    static Params LookedUp(const protocol::game::smsg_player_look& reply);
+
     const kez::player_t* shown() const { return player.get(); }
     int open_mode() const { return open_mode_; }
     int GetCurrentAchieveLevel() const;
