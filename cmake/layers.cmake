@@ -10,21 +10,22 @@ set(GLIMMOCK_LAYERS
     physics/swing
     game/net/proto game/data/tables game/data/rules game/units/nav game/battle
     game/shell game/data game/net game/flow game
-    host/core host/services host/avatar/paint host/avatar host/avatar/drawing host/avatar/bridge host
+    host/core host/services host/boot host/avatar/paint host/avatar host/avatar/drawing host/avatar/bridge host
     localserver
     app)
 
 # Layers that see less than everything before them. An entry names a layer, a folder and every layer in it, or a
 # library.
 # The launcher stands on the engine alone, so game/ and host/ never see each other, and app/ alone joins them.
-set(GLIMMOCK_LAYER_SEES_host engine host/core host/services host/avatar)
+set(GLIMMOCK_LAYER_SEES_host engine host/core host/services host/boot host/avatar)
+set(GLIMMOCK_LAYER_SEES_host/boot engine host/core host/services)
 set(GLIMMOCK_LAYER_SEES_host/core engine)
 set(GLIMMOCK_LAYER_SEES_host/services engine host/core)
 # The avatar editor: painting layers and drafts, which the avatar shows, then the avatar, then painting a part of
 # it, then the bridge through which a page drives it all.
 set(GLIMMOCK_LAYER_SEES_host/avatar/paint engine host/core)
-set(GLIMMOCK_LAYER_SEES_host/avatar engine host/core host/services host/avatar/paint)
-set(GLIMMOCK_LAYER_SEES_host/avatar/drawing engine host/core host/services host/avatar)
-set(GLIMMOCK_LAYER_SEES_host/avatar/bridge engine host/core host/services host/avatar)
+set(GLIMMOCK_LAYER_SEES_host/avatar engine host/core host/services host/boot host/avatar/paint)
+set(GLIMMOCK_LAYER_SEES_host/avatar/drawing engine host/core host/services host/boot host/avatar)
+set(GLIMMOCK_LAYER_SEES_host/avatar/bridge engine host/core host/services host/boot host/avatar)
 # The local server shares the messages, the tables and the reward rules with the client, and nothing else.
 set(GLIMMOCK_LAYER_SEES_localserver engine/core engine/io game/net/proto game/data/tables game/data/rules)

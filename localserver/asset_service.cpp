@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/io/digest.h"
 #include "engine/io/event_loop.h"
+#include "localserver/platform_service.h"
 #include "localserver/services.h"
 
 namespace localserver {
@@ -106,7 +107,9 @@ public:
             };
         };
         http.Get(R"(/assets/android/([^/]+))", guarded([self](Request request, Response response) {
-                     ServeFile(response, request.matches[1], self->root_ / "assets" / "android");
+                     const auto found = LocatePackage(self->services_.settings, request.matches[1]);
+                     if (!found) return Refuse(response, kNotFound, "no such file");
+                     ServeFile(response, found->filename(), found->parent_path());
                  }));
         const std::string matter = "/" + std::string(kMatterPath);
         http.Post(matter + "create/?",

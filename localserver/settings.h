@@ -38,6 +38,9 @@ struct Settings {
 
     bool tutorial = true;  ///< Whether new players start in the tutorial.
     int robots = 12;       ///< Robot players, kept on the leaderboards and among the friend suggestions.
+    /// The launcher's current version, which the platform version service announces, and where to get it.
+    std::string platform_version = "1.0";
+    std::string platform_download;
     BattleSettings battle;
 
     /// Access key ids and their secrets that the object store accepts signatures of.

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/io/io_error.h"
 #include "localserver/asset_service.h"
+#include "localserver/platform_service.h"
 #include "localserver/services.h"
 
 namespace localserver {
@@ -48,6 +49,7 @@ WebService::WebService(engine::io::EventLoop& loop, Services& services)
     http_->set_keep_alive_max_count(1);  // An idle connection would hold a worker and delay the shutdown.
     ServeDescriptions();
     ServeAccounts();
+    ServePlatform(*http_, services_.settings);
     ServeAssets(*http_, loop_, services_, [this] { return url(); });
     Bind();
     listener_ = std::jthread([this] { http_->listen_after_bind(); });

@@ -35,7 +35,8 @@ bool LeavesFolder(const fs::path& name) {
     return name.empty() || name.is_absolute() || std::find(name.begin(), name.end(), "..") != name.end();
 }
 
-std::string ReadEntry(zip* archive, std::size_t index, const std::string& path) {
+std::string ReadEntry(zip* archive, std::size_t index, const std::string& path,
+                      std::size_t limit = std::string::npos) {
     const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(zip_fopen_index(archive, index, 0),
                                                                    zip_fclose);
     if (!entry) Fail(path, zip_strerror(archive));
@@ -44,6 +45,7 @@ std::string ReadEntry(zip* archive, std::size_t index, const std::string& path) 
     while (const zip_int64_t count = zip_fread(entry.get(), block.data(), block.size())) {
         if (count < 0) Fail(path, zip_file_strerror(entry.get()));
         bytes.append(block.data(), count);
+        if (bytes.size() > limit) break;
     }
     return bytes;
 }
@@ -53,6 +55,37 @@ std::string ReadEntry(zip* archive, std::size_t index, const std::string& path) 
 void ZipDiscarder::operator()(zip* archive) const { zip_discard(archive); }
 
 ZipReader::ZipReader(std::string path) : path_(std::move(path)), archive_(Open(path_, ZIP_RDONLY)) {}
+
+ZipReader::ZipReader(std::string name, std::shared_ptr<const std::string> bytes)
+    : path_(std::move(name)), bytes_(std::move(bytes)) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes_->data(), bytes_->size(), 0, &error);
+    zip* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    if (!archive) {
+        if (source) zip_source_free(source);
+        const std::string reason = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        Fail(path_, reason);
+    }
+    zip_error_fini(&error);
+    archive_.reset(archive);
+}
+
+std::size_t ZipReader::entry_size(std::size_t index) const {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive_.get(), index, 0, &stat) != 0) Fail(path_, zip_strerror(archive_.get()));
+    if (!(stat.valid & ZIP_STAT_SIZE)) Fail(path_, "an entry without a size");
+    return stat.size;
+}
+
+std::string ZipReader::Read(std::size_t index, std::size_t limit) const {
+    if (entry_size(index) > limit) Fail(path_, "the entry \"" + entry_name(index) + "\" is too large");
+    std::string bytes = ReadEntry(archive_.get(), index, path_, limit);
+    if (bytes.size() > limit) Fail(path_, "the entry \"" + entry_name(index) + "\" is too large");
+    return bytes;
+}
 
 std::size_t ZipReader::entry_count() const { return zip_get_num_entries(archive_.get(), 0); }
 
@@ -77,7 +110,8 @@ void ZipReader::Extract(std::size_t index, const std::string& folder) const {
 ZipWriter::ZipWriter(std::string path)
     : path_(std::move(path)), archive_(Open(path_, ZIP_CREATE | ZIP_TRUNCATE)) {}
 
-void ZipWriter::AddFile(const std::string& entry_name, const std::string& file_path) {
+void ZipWriter::AddFile(const std::string& entry_name, const std::string& file_path,
+                        std::optional<std::time_t> date) {
     if (!archive_) Fail(path_, "already finished");
     zip* archive = archive_.get();
     zip_source_t* source = zip_source_file(archive, file_path.c_str(), 0, 0);
@@ -85,7 +119,7 @@ void ZipWriter::AddFile(const std::string& entry_name, const std::string& file_p
     const zip_int64_t index = zip_file_add(archive, entry_name.c_str(), source, ZIP_FL_ENC_GUESS);
     if (index < 0) zip_source_free(source);
     if (index < 0 || zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, kDeflateLevel) != 0 ||
-        zip_file_set_mtime(archive, index, std::time(nullptr), 0) != 0) {
+        zip_file_set_mtime(archive, index, date.value_or(std::time(nullptr)), 0) != 0) {
         Fail(path_, zip_strerror(archive));
     }
 }

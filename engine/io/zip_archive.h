@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct zip;
@@ -17,9 +19,15 @@ struct ZipDiscarder {
 class ZipReader {
 public:
     explicit ZipReader(std::string path);
+    /// Reads an archive held in memory; `name` stands for it in messages.
+    ZipReader(std::string name, std::shared_ptr<const std::string> bytes);
 
     std::size_t entry_count() const;
     std::string entry_name(std::size_t index) const;
+    /// The entry's unpacked size, as its directory records it.
+    std::size_t entry_size(std::size_t index) const;
+    /// The entry's unpacked bytes; more than `limit` of them is refused before they are read.
+    std::string Read(std::size_t index, std::size_t limit) const;
 
     /// Writes the entry below `folder`, creating folders and replacing an older file. A backslash in the name
     /// separates folders; a name that is absolute or contains ".." is refused.
@@ -27,6 +35,7 @@ public:
 
 private:
     std::string path_;
+    std::shared_ptr<const std::string> bytes_;
     std::unique_ptr<zip, ZipDiscarder> archive_;
 };
 
@@ -35,8 +44,9 @@ class ZipWriter {
 public:
     explicit ZipWriter(std::string path);
 
-    /// Deflated at level 6 and dated now.
-    void AddFile(const std::string& entry_name, const std::string& file_path);
+    /// Deflated at level 6 and dated `date`, or now: a fixed date makes the same files the same archive.
+    void AddFile(const std::string& entry_name, const std::string& file_path,
+                 std::optional<std::time_t> date = std::nullopt);
     void Finish();
 
 private:

@@ -1,0 +1,42 @@
+#include "host/boot/asset.h"
+
+#include <atomic>
+
+namespace Tavrin::Resource {
+namespace {
+
+int NewInstanceId() {
+    static std::atomic<int> last{0};
+    return ++last;
+}
+
+}  // namespace
+
+std::string AssetStem(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (const auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+    return name;
+}
+
+Asset::Asset(std::string name) : name_(std::move(name)), instance_id_(NewInstanceId()) {}
+Asset::Asset(const Asset& other) : name_(other.name_), instance_id_(NewInstanceId()) {}
+
+std::shared_ptr<Asset> Asset::Clone() const { return std::make_shared<Asset>(*this); }
+
+std::shared_ptr<Asset> Asset::FromBytes(const std::string& path, std::string bytes) {
+    if (path.ends_with(".json")) return JsonAsset::FromBytes(path, std::move(bytes));
+    return TextAsset::FromBytes(path, std::move(bytes));
+}
+
+std::shared_ptr<TextAsset> TextAsset::FromBytes(const std::string& path, std::string bytes) {
+    return std::make_shared<TextAsset>(AssetStem(path), std::move(bytes));
+}
+
+std::shared_ptr<JsonAsset> JsonAsset::FromBytes(const std::string& path, std::string bytes) {
+    auto json = nlohmann::json::parse(bytes, nullptr, false, /*ignore_comments=*/true);
+    if (json.is_discarded()) return nullptr;
+    return std::make_shared<JsonAsset>(AssetStem(path), std::move(json));
+}
+
+}  // namespace Tavrin::Resource

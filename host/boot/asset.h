@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace Tavrin::Resource {
+
+/// What bundles hold and the resource manager hands out, named by its file name without extension. Each has
+/// an instance id of its own, by which hand-outs are counted.
+class Asset {
+public:
+    explicit Asset(std::string name);
+    Asset(const Asset& other);
+    Asset& operator=(const Asset&) = delete;
+    virtual ~Asset() = default;
+
+    /// By the file's extension: ".json" gives a JSON template, anything else a text asset.
+    static std::shared_ptr<Asset> FromBytes(const std::string& path, std::string bytes);
+
+    const std::string& name() const { return name_; }
+    int instance_id() const { return instance_id_; }
+    /// Templates are cloned for each hand-out, so that each user may change its own; the rest is shared.
+    virtual bool IsTemplate() const { return false; }
+    /// A copy with an instance id of its own.
+    virtual std::shared_ptr<Asset> Clone() const;
+
+private:
+    std::string name_;
+    int instance_id_;
+};
+
+/// Bytes as they were packaged.
+class TextAsset : public Asset {
+public:
+    TextAsset(std::string name, std::string bytes) : Asset(std::move(name)), bytes_(std::move(bytes)) {}
+
+    static std::shared_ptr<TextAsset> FromBytes(const std::string& path, std::string bytes);
+
+    const std::string& text() const { return bytes_; }
+    const std::string& bytes() const { return bytes_; }
+    std::shared_ptr<Asset> Clone() const override { return std::make_shared<TextAsset>(*this); }
+
+private:
+    std::string bytes_;
+};
+
+/// A JSON document: skeletons, parts and other descriptions that their users fill in.
+class JsonAsset : public Asset {
+public:
+    JsonAsset(std::string name, nlohmann::json json) : Asset(std::move(name)), json_(std::move(json)) {}
+
+    /// None for bytes that are not JSON.
+    static std::shared_ptr<JsonAsset> FromBytes(const std::string& path, std::string bytes);
+
+    const nlohmann::json& json() const { return json_; }
+    nlohmann::json& json() { return json_; }
+    bool IsTemplate() const override { return true; }
+    std::shared_ptr<Asset> Clone() const override { return std::make_shared<JsonAsset>(*this); }
+
+private:
+    nlohmann::json json_;
+};
+
+/// The file name of a path without its extension.
+std::string AssetStem(const std::string& path);
+
+}  // namespace Tavrin::Resource

@@ -1,0 +1,92 @@
+#include "host/boot/asset_bundle.h"
+
+#include <zlib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/io/io_error.h"
+#include "engine/io/zip_archive.h"
+
+namespace Tavrin::Resource {
+namespace {
+
+std::atomic<int> loaded_count{0};
+
+bool ClimbsOut(const std::string& name) {
+    const std::filesystem::path path(name);
+    if (name.empty() || path.is_absolute() || name.find('\\') != std::string::npos) return true;
+    for (const auto& piece : path)
+        if (piece == "..") return true;
+    return false;
+}
+
+}  // namespace
+
+std::uint32_t Crc32(const std::vector<unsigned char>& bytes) {
+    return static_cast<std::uint32_t>(crc32_z(crc32(0L, Z_NULL, 0), bytes.data(), bytes.size()));
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(const std::string& name,
+                                                         const std::vector<unsigned char>& bytes,
+                                                         std::uint32_t crc) {
+    if (crc != 0 && Crc32(bytes) != crc)
+        throw std::runtime_error("the package " + name + " fails its checksum");
+    // An archive of no entries is no package: something meant to be one went missing on the way.
+    if (bytes.empty()) throw std::runtime_error("the package " + name + " is empty");
+    std::shared_ptr<AssetBundle> bundle(new AssetBundle);
+    bundle->name_ = name;
+    try {
+        const engine::io::ZipReader reader(name,
+                                           std::make_shared<const std::string>(bytes.begin(), bytes.end()));
+        if (reader.entry_count() > kMostEntries)
+            throw std::runtime_error("the package " + name + " holds too many entries");
+        std::size_t total = 0;
+        for (std::size_t index = 0; index < reader.entry_count(); ++index) {
+            const std::string entry = reader.entry_name(index);
+            if (ClimbsOut(entry))
+                throw std::runtime_error("the package " + name + " names \"" + entry + "\"");
+            if (entry.ends_with('/')) continue;
+            total += reader.entry_size(index);
+            if (total > kLargestContent) throw std::runtime_error("the package " + name + " is too large");
+            bundle->entries_[entry] = reader.Read(index, kLargestEntry);
+        }
+    } catch (const engine::io::IoError& error) {
+        throw std::runtime_error("the package " + name + " is no bundle: " + error.what());
+    }
+    ++loaded_count;
+    bundle->counted_ = true;
+    return bundle;
+}
+
+AssetBundle::~AssetBundle() {
+    if (counted_ && !unloaded_) --loaded_count;
+}
+
+int AssetBundle::LoadedCount() { return loaded_count; }
+
+const std::string* AssetBundle::Find(const std::string& name) const {
+    if (unloaded_) return nullptr;
+    if (const auto exact = entries_.find(name); exact != entries_.end()) return &exact->first;
+    for (const auto& [path, bytes] : entries_)
+        if (AssetStem(path) == name) return &path;
+    return nullptr;
+}
+
+bool AssetBundle::Contains(const std::string& name) const { return Find(name) != nullptr; }
+
+void AssetBundle::Unload(bool /*unloadAllLoadedObjects*/) {
+    if (unloaded_) return;
+    unloaded_ = true;
+    entries_.clear();
+    if (counted_) --loaded_count;
+}
+
+std::vector<std::string> AssetBundle::GetAllAssetNames() const {
+    std::vector<std::string> names;
+    for (const auto& [path, bytes] : entries_) names.push_back(path);
+    return names;
+}
+
+}  // namespace Tavrin::Resource

@@ -1,0 +1,170 @@
+#include "host/boot/package_info.h"
+
+#include <algorithm>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "host/core/app_config.h"
+#include "host/core/client_console.h"
+#include "host/core/client_file.h"
+
+namespace Tavrin {
+namespace {
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+std::string Lower(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+[[noreturn]] void Malformed(std::size_t index, const std::string& reason) {
+    throw std::invalid_argument("package list record " + std::to_string(index) + ": " + reason);
+}
+
+template <class Number>
+Number ReadNumber(const Json& record, const char* key, std::size_t index, std::int64_t lowest,
+                  std::int64_t highest) {
+    const auto found = record.find(key);
+    if (found == record.end() || !found->is_number_integer())
+        Malformed(index, std::string("no whole ") + key);
+    const auto value = found->get<std::int64_t>();
+    if (value < lowest || value > highest) Malformed(index, std::string(key) + " is out of range");
+    return static_cast<Number>(value);
+}
+
+std::vector<std::string> ReadList(const Json& record, const char* key, std::size_t index) {
+    const auto found = record.find(key);
+    if (found == record.end() || found->is_null()) return {};
+    if (!found->is_array()) Malformed(index, std::string(key) + " is not a list");
+    std::vector<std::string> list;
+    for (const Json& item : *found) {
+        if (!item.is_string()) Malformed(index, std::string(key) + " holds a non-text");
+        list.push_back(item.get<std::string>());
+    }
+    return list;
+}
+
+std::string ReadText(const Json& record, const char* key, std::size_t index) {
+    const auto found = record.find(key);
+    if (found == record.end() || !found->is_string()) Malformed(index, std::string("no text ") + key);
+    return found->get<std::string>();
+}
+
+}  // namespace
+
+std::vector<PackageInfo::Ptr> PackageInfo::packages;
+
+std::string PackageInfo::FileName() const {
+    const auto slash = name.find_last_of('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::vector<PackageInfo::Ptr> ParsePackageList(const std::string& text) {
+    const Json root = Json::parse(text, nullptr, false);
+    if (!root.is_array()) throw std::invalid_argument("the package list is not a JSON array");
+    std::vector<PackageInfo::Ptr> list;
+    std::set<std::string> names;
+    for (std::size_t index = 0; index < root.size(); ++index) {
+        const Json& record = root[index];
+        if (!record.is_object()) Malformed(index, "not an object");
+        auto package = std::make_shared<PackageInfo>();
+        package->crc = ReadNumber<std::uint32_t>(record, "crc", index, 0, UINT32_MAX);
+        package->version = ReadNumber<std::uint32_t>(record, "version", index, 0, UINT32_MAX);
+        package->length = ReadNumber<std::int64_t>(record, "length", index, 0, kLargestPackage);
+        package->name = ReadText(record, "name", index);
+        package->module = ReadText(record, "module", index);
+        package->files = ReadList(record, "files", index);
+        package->dependencies = ReadList(record, "dependencies", index);
+        if (package->name.empty()) Malformed(index, "an empty name");
+        if (!names.insert(package->name).second)
+            Malformed(index, "\"" + package->name + "\" is listed twice");
+        list.push_back(std::move(package));
+    }
+    return list;
+}
+
+std::string SerializePackageList(const std::vector<PackageInfo::Ptr>& list) {
+    OrderedJson root = OrderedJson::array();
+    for (const auto& package : list) {
+        OrderedJson record;
+        record["crc"] = package->crc;
+        record["version"] = package->version;
+        record["length"] = package->length;
+        record["name"] = package->name;
+        record["module"] = package->module;
+        record["files"] = package->files.empty() ? OrderedJson(nullptr) : OrderedJson(package->files);
+        record["dependencies"] =
+            package->dependencies.empty() ? OrderedJson(nullptr) : OrderedJson(package->dependencies);
+        root.push_back(std::move(record));
+    }
+    return root.dump();
+}
+
+void PackageInfo::LoadModulePackageConfig(const std::string& module) {
+    const std::string list_name = AppConfig::GetModuleFileListName(module);
+    if (!Client::File::Exists(list_name)) return;
+    const auto bytes = Client::File::ReadData(list_name);
+    try {
+        auto list = ParsePackageList(std::string(bytes.begin(), bytes.end()));
+        packages.insert(packages.end(), list.begin(), list.end());
+    } catch (const std::exception& error) {
+        Client::Console::WriteError(std::string(error.what()));
+    }
+}
+
+bool PackageInfo::EnsureAssetBuilderConfigStatus() { return !packages.empty(); }
+
+PackageInfo::Ptr PackageInfo::GetPackage(const std::string& name) {
+    for (const auto& package : packages)
+        if (package->name == name) return package;
+    return nullptr;
+}
+
+bool PackageInfo::IsHaveAsset(const std::string& path) const {
+    if (path.starts_with("Assets")) return std::ranges::find(files, path) != files.end();
+    return std::ranges::any_of(files, [&](const std::string& file) {
+        const auto slash = file.find_last_of('/');
+        return (slash == std::string::npos ? file : file.substr(slash + 1)) == path;
+    });
+}
+
+PackageInfo::Ptr PackageInfo::GetPackageWithAssetName(const std::string& path) {
+    for (const auto& package : packages)
+        if (package->IsHaveAsset(path)) return package;
+    return nullptr;
+}
+
+std::optional<std::vector<PackageInfo::Ptr>> PackageInfo::GetModulePackages(const std::string& module) {
+    if (packages.empty()) return std::nullopt;
+    std::vector<Ptr> found;
+    const std::string wanted = Lower(module);
+    for (const auto& package : packages)
+        if (Lower(package->module) == wanted) found.push_back(package);
+    return found;
+}
+
+std::vector<PackageInfo::Ptr> PackageInfo::GetDependciesPackages(const Ptr& package) {
+    std::vector<Ptr> result;
+    std::vector<const PackageInfo*> path;
+    const std::function<void(const Ptr&, std::vector<Ptr>&)> collect = [&](const Ptr& record,
+                                                                           std::vector<Ptr>& into) {
+        into.push_back(record);
+        path.push_back(record.get());
+        for (const std::string& name : record->dependencies) {
+            const Ptr dependency = GetPackage(name);
+            if (!dependency || std::ranges::find(path, dependency.get()) != path.end()) continue;
+            std::vector<Ptr> collected;
+            collect(dependency, collected);
+            for (const Ptr& found : collected)
+                if (std::ranges::find(into, found) == into.end()) into.push_back(found);
+        }
+        path.pop_back();
+    };
+    if (package) collect(package, result);
+    return result;
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,85 @@
+#include "host/boot/update_resource_runnable.h"
+
+#include <algorithm>
+
+#include "host/boot/check_update_runnable.h"
+#include "host/core/app_config.h"
+#include "host/core/client_console.h"
+#include "host/core/client_file.h"
+#include "host/core/client_running.h"
+#include "host/core/runnable_extension.h"
+
+namespace Tavrin::Resource {
+namespace {
+
+constexpr const char* kKey = "[UPDATE RESOURCES LIST]";
+
+std::vector<PackageInfo::Ptr> StoredList(const std::string& list_name) {
+    if (!Client::File::Exists(list_name)) return {};
+    try {
+        const auto bytes = Client::File::ReadData(list_name);
+        return ParsePackageList(std::string(bytes.begin(), bytes.end()));
+    } catch (const std::exception& error) {
+        Client::Console::WriteError(std::string(error.what()));
+        return {};
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<UpdateResourceRunnable> UpdateResourceRunnable::Create(
+    const std::vector<PackageInfo::Ptr>& packages) {
+    std::string key = kKey;
+    for (const auto& package : packages) key += package->name;
+    std::shared_ptr<UpdateResourceRunnable> task;
+    if (Client::Running::TryGetOrCreate(key, task)) return task;
+    task->packages = packages;
+    std::vector<Web::PackageFile> files;
+    for (const auto& package : packages) files.push_back({package->name, package->version, package->crc});
+    task->runnable = Web::MultiFileDownload::Create(files);
+    Execute::RunnableExtension::Execute(task, task->runnable);
+    Execute::RunnableExtension::Execute(
+        task, [](std::shared_ptr<UpdateResourceRunnable> self) { self->RefreshLocalFileList(); });
+    return task;
+}
+
+UpdateResourceRunnable& UpdateResourceRunnable::ListenerProgres(std::function<void(float)> listener) {
+    runnable->ListenerProgres(std::move(listener));
+    return *this;
+}
+
+bool UpdateResourceRunnable::EnsureExecutedSuccessful() { return runnable->EnsureExecutedSuccessful(); }
+
+void UpdateResourceRunnable::RefreshLocalFileList() {
+    // The download's result is wiped soon after it completes: read it now.
+    const auto arrived = runnable->result();
+    std::vector<std::pair<std::string, std::vector<PackageInfo::Ptr>>> modules;
+    for (const auto& context : arrived) {
+        const auto record = std::ranges::find_if(packages, [&](const auto& package) {
+            return package->name == context->url || package->FileName() == context->name;
+        });
+        if (record == packages.end()) continue;
+        auto group = std::ranges::find_if(
+            modules, [&](const auto& entry) { return entry.first == (*record)->module; });
+        if (group == modules.end()) group = modules.insert(modules.end(), {(*record)->module, {}});
+        group->second.push_back(*record);
+    }
+    for (const auto& [module, downloaded] : modules) {
+        const std::string list_name = AppConfig::GetModuleFileListName(module);
+        std::vector<PackageInfo::Ptr> list = StoredList(list_name);
+        for (const auto& record : downloaded) {
+            const auto old =
+                std::ranges::find_if(list, [&](const auto& entry) { return entry->name == record->name; });
+            if (old != list.end()) {
+                *old = record;
+            } else {
+                list.push_back(record);
+            }
+        }
+        const std::string json = SerializePackageList(list);
+        Client::File::WriterData(list_name, Files::Bytes(json.begin(), json.end()), 0, 0);
+        Client::Console::WriteLine("更新" + list_name + "文件列表" + json);
+    }
+}
+
+}  // namespace Tavrin::Resource

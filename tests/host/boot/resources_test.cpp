@@ -1,0 +1,211 @@
+#include <gmock/gmock.h>
+
+#include "host/boot/client_resource.h"
+#include "host/core/data_cacheing.h"
+#include "tests/host/boot/boot_world.h"
+
+namespace Tavrin::Resource {
+namespace {
+
+using test::FailureOf;
+
+/// Packages published, downloaded into the store and preloaded, as the launcher's start leaves them.
+class ResourcesTest : public test::BootWorld {
+protected:
+    void Preload() {
+        const auto check = Client::Resource::CheckUpdateAssetList(kModule);
+        Finish(check);
+        const auto records = check->result();
+        Finish(Client::Resource::UpdateModuleAssetList(records));
+        const auto preload = Client::Resource::PreLoadBundle(kModule);
+        Finish(preload);
+        EXPECT_TRUE(preload->EnsureExecutedSuccessful());
+    }
+    void PublishParts() {
+        Publish("skeleton.bundle", 1, {{"Assets/Avatar/skeleton.json", R"({"bones": 3})"}});
+        Publish("body.bundle", 1,
+                {{"Assets/Avatar/Body/body.json", R"({"mesh": "body"})"},
+                 {"Assets/Avatar/Body/note.txt", "soft"}});
+        // The body needs the skeleton: its record names it.
+        auto list = ParsePackageList(
+            engine::io::ReadFile(server_->settings().data_dir + "/assets/android/avatars_files.data"));
+        list[1]->dependencies = {"skeleton.bundle"};
+        engine::io::WriteFile(server_->settings().data_dir + "/assets/android/avatars_files.data",
+                              SerializePackageList(list));
+    }
+    template <class T>
+    std::shared_ptr<T> Load(const std::string& path) {
+        const auto task = Client::Resource::LoadAssetAsync<T>(path);
+        Finish(task);
+        // The result leaves with the task.
+        return task->result();
+    }
+    std::shared_ptr<BundleRefrence> Tracked(const std::string& name) {
+        for (const auto& reference : RefrenceManager::instance().bundles)
+            if (reference->name_ == name) return reference;
+        return nullptr;
+    }
+};
+
+TEST_F(ResourcesTest, AModulePreloadTracksEveryPackageAndAssetsComeByPathOrStem) {
+    PublishParts();
+    Preload();
+    ASSERT_TRUE(Tracked("skeleton.bundle"));
+    EXPECT_EQ(Tracked("body.bundle")->refCount, 0);
+
+    const auto note = Load<TextAsset>("Assets/Avatar/Body/note.txt");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text(), "soft");
+    EXPECT_EQ(Load<TextAsset>("note.txt"), note) << "a shared asset is handed out as itself";
+    EXPECT_EQ(Tracked("body.bundle")->refCount, 2);
+    Client::Resource::Release(note);
+    Client::Resource::Release(note);
+    EXPECT_FALSE(Tracked("body.bundle")) << "released: waiting in the cache";
+    Step(1, 61);
+    EXPECT_EQ(LogCount("Unload AssetBundle:body.bundle"), 1);
+}
+
+TEST_F(ResourcesTest, TemplatesAreClonedAndReleaseThemselves) {
+    PublishParts();
+    Preload();
+    auto first = Load<JsonAsset>("Assets/Avatar/skeleton.json");
+    auto second = Load<JsonAsset>("skeleton.json");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_NE(first->instance_id(), second->instance_id());
+    first->json()["bones"] = 4;
+    EXPECT_EQ(second->json()["bones"], 3) << "each holder changes its own";
+    const auto reference = Tracked("skeleton.bundle");
+    EXPECT_EQ(reference->refCount, 2);
+    EXPECT_EQ(reference->objects.size(), 1u) << "the template is loaded once";
+    Step(5);  // The tasks let go of their results.
+    first.reset();
+    EXPECT_EQ(reference->refCount, 1);
+    second.reset();
+    EXPECT_FALSE(Tracked("skeleton.bundle"));
+    Step(1, 30);
+    const auto again = Load<JsonAsset>("skeleton.json");
+    EXPECT_EQ(Tracked("skeleton.bundle"), reference) << "taken back from the cache within its idle time";
+    EXPECT_EQ(reference->objects.size(), 1u);
+}
+
+TEST_F(ResourcesTest, EqualRequestsShareOneTaskAndAPackageLoadsWithItsDependencies) {
+    PublishParts();
+    const auto check = Client::Resource::CheckUpdateAssetList(kModule);
+    Finish(check);
+    const auto records = check->result();
+    Finish(Client::Resource::UpdateModuleAssetList(records));
+    PackageInfo::LoadModulePackageConfig(kModule);
+
+    const auto first = Client::Resource::LoadAssetAsync<JsonAsset>("body.json");
+    EXPECT_EQ(Client::Resource::LoadAssetAsync<JsonAsset>("body.json"), first);
+    Finish(first);
+    ASSERT_TRUE(first->result());
+    EXPECT_EQ(first->result()->json()["mesh"], "body");
+    EXPECT_TRUE(Tracked("skeleton.bundle")) << "loaded with the body";
+    EXPECT_EQ(AssetBundle::LoadedCount(), 2);
+}
+
+TEST_F(ResourcesTest, WhatCannotBeFoundFailsOrComesBackEmpty) {
+    const auto no_extension = Client::Resource::LoadAssetAsync<TextAsset>("Assets/Avatar/body");
+    Finish(no_extension);
+    EXPECT_EQ(FailureOf(no_extension->exception()), ResourceManager::kLoadFailure);
+    EXPECT_EQ(LogCount("加载文件需要文件扩展名：Assets/Avatar/body"), 1);
+
+    const auto unknown = Client::Resource::LoadAssetAsync<TextAsset>("Assets/none.txt");
+    Finish(unknown);
+    EXPECT_FALSE(unknown->exception());
+    EXPECT_FALSE(unknown->result()) << "callers test for a result";
+
+    EXPECT_FALSE(Client::Resource::LoadAsset<TextAsset>("http://127.0.0.1:1/x.txt"));
+    EXPECT_EQ(LogCount("网络资源不能同步加载"), 1);
+    Client::Resource::Release(std::make_shared<TextAsset>("stray", ""));
+    EXPECT_EQ(LogCount("释放资源，但是没有找到资源所引用的资源包:stray"), 1);
+
+    const auto built_in = Client::Resource::LoadAsset<JsonAsset>("Resources/windows/MsgBox.json");
+    ASSERT_TRUE(built_in) << "built-in resources are found by bare name";
+    EXPECT_EQ(built_in->name(), "MsgBox");
+}
+
+TEST_F(ResourcesTest, AStoredPackageIsReadSynchronously) {
+    PublishParts();
+    Preload();
+    RefrenceManager::instance().bundles.clear();
+    const auto body = Client::Resource::LoadAsset<JsonAsset>("Assets/Avatar/Body/body.json");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->json()["mesh"], "body");
+}
+
+TEST_F(ResourcesTest, APackageThatIsNoGoodBundleFailsTheLoadAndLeavesNothingLoaded) {
+    PublishParts();
+    Preload();
+    RefrenceManager::instance().bundles.clear();
+    ASSERT_EQ(AssetBundle::LoadedCount(), 0);
+    // The stored skeleton is damaged: its checksum no longer holds.
+    Client::File::WriterData("skeleton.bundle", {'P', 'K', 3, 4});
+    const auto task = Client::Resource::LoadAssetAsync<JsonAsset>("body.json");
+    Finish(task);
+    EXPECT_FALSE(task->result());
+    EXPECT_FALSE(Tracked("body.bundle"));
+    EXPECT_EQ(AssetBundle::LoadedCount(), 0) << "the body it did load is unloaded again";
+    EXPECT_FALSE(Client::File::Exists("skeleton.bundle")) << "dropped, so that the next start downloads it";
+    EXPECT_THAT(log_.text(), testing::HasSubstr("加载资源失败"));
+
+    Step(5);  // The failed load leaves the registry.
+    const auto again = Client::Resource::LoadAssetAsync<JsonAsset>("body.json");
+    Finish(again);
+    ASSERT_TRUE(again->result()) << "a new request loads afresh, downloading what is missing";
+}
+
+TEST_F(ResourcesTest, ABundleAtAnAddressLoadsOnceAndAFailedOneSaysSo) {
+    const std::string url = server_->url() + "assets/android/";
+    const std::string bytes = Publish("cape.bundle", 1, {{"Assets/Cape/cape.json", R"({"red": 1})"}});
+    const std::uint32_t crc = Crc32({bytes.begin(), bytes.end()});
+    const auto cape =
+        Client::Resource::LoadNetworkAssetAsync<JsonAsset>(url + "cape.bundle", "", nullptr, 1, crc);
+    Finish(cape);
+    ASSERT_TRUE(cape->result());
+    EXPECT_EQ(cape->result()->json()["red"], 1);
+    const auto bundle = Client::Resource::LoadNetworkBundleAsync(url + "cape.bundle", 1, crc);
+    EXPECT_EQ(bundle, LoadingManager::Completed()) << "tracked already";
+
+    const auto missing = Client::Resource::LoadNetworkBundleAsync(url + "nothing.bundle", 1, 0);
+    Finish(missing);
+    EXPECT_FALSE(missing->EnsureExecutedSuccessful());
+    const auto wrong = Client::Resource::LoadNetworkBundleAsync(url + "cape2.bundle", 1, crc + 1);
+    Publish("cape2.bundle", 1, {{"Assets/Cape/cape2.json", "{}"}});
+    Finish(wrong);
+    EXPECT_FALSE(wrong->EnsureExecutedSuccessful()) << "the checksum does not hold";
+}
+
+TEST(AssetBundleTest, BytesThatAreNoSafeBundleAreRefused) {
+    test::TempFolder folder;
+    const auto zip = [&](const std::string& entry, const std::string& bytes) {
+        const std::string source = folder.Write("source", bytes);
+        engine::io::ZipWriter writer(folder.path() + "/out.zip");
+        writer.AddFile(entry, source, 0);
+        writer.Finish();
+        const std::string archive = engine::io::ReadFile(folder.path() + "/out.zip");
+        return std::vector<unsigned char>(archive.begin(), archive.end());
+    };
+    const auto good = zip("Assets/a.txt", "fine");
+    EXPECT_TRUE(AssetBundle::LoadFromMemory("good", good, Crc32(good))->Contains("a"));
+    auto truncated = good;
+    truncated.resize(good.size() / 2);
+    const std::vector<std::pair<std::string, std::vector<unsigned char>>> cases = {
+        {"not a zip", {'h', 'e', 'l', 'l', 'o'}},
+        {"empty", {}},
+        {"truncated", truncated},
+        {"climbs out", zip("../escape.txt", "x")},
+        {"climbs out below Assets", zip("Assets/../../escape.txt", "x")},
+        {"absolute", zip("/etc/escape.txt", "x")},
+        {"over-large", zip("Assets/big.txt", std::string(AssetBundle::kLargestEntry + 1, 'z'))},
+    };
+    for (const auto& [what, bytes] : cases)
+        EXPECT_THROW(AssetBundle::LoadFromMemory(what, bytes, 0), std::runtime_error) << what;
+    EXPECT_THROW(AssetBundle::LoadFromMemory("wrong crc", good, Crc32(good) + 1), std::runtime_error);
+    EXPECT_EQ(AssetBundle::LoadedCount(), 0);
+}
+
+}  // namespace
+}  // namespace Tavrin::Resource
