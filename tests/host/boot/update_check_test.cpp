@@ -29,6 +29,12 @@ protected:
         return update;
     }
     std::vector<PackageInfo::Ptr> StoredList() { return ParsePackageList(Stored("avatars_files.data")); }
+    /// Downloads complete in any order, and a first list follows it.
+    std::uint32_t StoredVersion(const std::string& name) {
+        for (const auto& record : StoredList())
+            if (record->name == name) return record->version;
+        return 0;
+    }
 };
 
 TEST_F(UpdateCheckTest, AFirstStartTakesEverythingAndANewerPackageAloneComesLater) {
@@ -49,16 +55,19 @@ TEST_F(UpdateCheckTest, AFirstStartTakesEverythingAndANewerPackageAloneComesLate
     EXPECT_EQ(progress.back(), 1.0f);
     EXPECT_EQ(Stored("body.bundle"), body);
     EXPECT_EQ(StoredList().size(), 2u);
-    EXPECT_EQ(StoredList()[0]->crc, Crc32({body.begin(), body.end()}));
+    for (const auto& record : StoredList())
+        if (record->name == "body.bundle") EXPECT_EQ(record->crc, Crc32({body.begin(), body.end()}));
     Step(5);
     EXPECT_TRUE(Check().empty());
 
+    const std::string order = StoredList()[0]->name;
     const std::string newer = Publish("hair.bundle", 2, {{"Assets/Avatar/hair.json", R"({"long": true})"}});
     EXPECT_EQ(Check(), (std::vector<std::string>{"hair.bundle"}));
     Update();
     EXPECT_EQ(Stored("hair.bundle"), newer);
     ASSERT_EQ(StoredList().size(), 2u);
-    EXPECT_EQ(StoredList()[1]->version, 2u) << "replaced in place";
+    EXPECT_EQ(StoredVersion("hair.bundle"), 2u);
+    EXPECT_EQ(StoredList()[0]->name, order) << "replaced in place";
     EXPECT_TRUE(Check().empty());
 }
 
@@ -83,8 +92,8 @@ TEST_F(UpdateCheckTest, APackageThatFailsToArriveIsOfferedAgain) {
     // The built packages know no hair either: the download fails after its attempts.
     const auto update = Update();
     EXPECT_FALSE(update->EnsureExecutedSuccessful());
-    EXPECT_EQ(StoredList()[0]->version, 2u);
-    EXPECT_EQ(StoredList()[1]->version, 1u) << "the old record stays";
+    EXPECT_EQ(StoredVersion("body.bundle"), 2u);
+    EXPECT_EQ(StoredVersion("hair.bundle"), 1u) << "the old record stays";
     EXPECT_EQ(Check(), (std::vector<std::string>{"hair.bundle"}));
 }
 
