@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "game/net/proto/records/mail.pb.h"
 #include "game/net/proto/social.pb.h"
@@ -47,6 +48,11 @@ void SeatSearchingTeams(Services& services);
 bool LeaveTeam(Services& services, std::uint64_t guid);
 /// Fills the roulette's cells of a player who has none.
 void StockRoulette(kez::player_t& player);
+/// Stands in for the chain that a wallet application transfers tokens on: a transfer of the player's tokens
+/// to the exchange's address pays its jewels, with the exchange's notice and the balances. False, with
+/// nothing moved, for a transfer from no player's wallet, to another address, of an amount the exchange does
+/// not take, or of more than the player holds.
+bool SettleTransfer(Services& services, std::string_view from, std::string_view to, std::uint64_t amount);
 /// The summary that follows signing in.
 void PushSocialSummary(Services& services, std::uint64_t guid);
 /// Tells the player's friends, and those who blocked him, that he has come or gone.

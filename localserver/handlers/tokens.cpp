@@ -1,3 +1,7 @@
+#include <charconv>
+#include <optional>
+#include <string_view>
+
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
@@ -21,6 +25,18 @@ enum WithdrawalStatus : int { kPending = 0, kPaid = 1 };
 
 /// The wallet that this server pretends the player holds.
 std::string WalletOf(std::uint64_t guid) { return fmt::format("0x{:040x}", guid); }
+
+/// The player whose pretended wallet that is.
+std::optional<std::uint64_t> GuidOfWallet(std::string_view wallet) {
+    constexpr std::size_t kGuidDigits = 16;
+    if (!game::rules::IsWalletAddress(wallet)) return std::nullopt;
+    const std::string_view digits = wallet.substr(wallet.size() - kGuidDigits);
+    std::uint64_t guid = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), guid, 16);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    if (WalletOf(guid) != wallet) return std::nullopt;
+    return guid;
+}
 
 /// Pays the tokens of every withdrawal whose wait is over.
 void SettleWithdrawals(Services& services, kez::player_t& player) {
@@ -139,6 +155,28 @@ void NftClaim(const Request& request) {
 }
 
 }  // namespace
+
+bool SettleTransfer(Services& services, std::string_view from, std::string_view to, std::uint64_t amount) {
+    const std::optional<std::uint64_t> guid = GuidOfWallet(from);
+    if (!guid || to != kReceiverAddress) return false;
+    const TokenLimits limits = TokenLimits::Of(game::rules::kTokensToJewelsRule);
+    if (!game::rules::IsTokenAmountAllowed(limits, game::rules::kTokensToJewelsRule, amount)) return false;
+    std::optional<Player> player = services.players.Find(*guid);
+    if (!player || player->record.qix() < amount) return false;
+
+    kez::player_t& record = player->record;
+    const std::uint64_t jewels = amount / limits.rate;
+    record.set_qix(record.qix() - amount);
+    game::rules::AddResource(record, game::kResourceJewel,
+                             static_cast<int>(std::min<std::uint64_t>(jewels, INT32_MAX)));
+    services.players.Save(*player);
+    pb::smsg_exchange_jewele notice;
+    notice.set_qix_num(amount);
+    notice.set_jewel(jewels);
+    services.Push(*guid, SMSG_EXCHANGE_JEWEL, notice);
+    services.PushBalances(record);
+    return true;
+}
 
 Routes TokenRoutes() {
     return {

@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "engine/core/split.h"
+#include "game/data/rules/tokens.h"
 #include "game/data/self.h"
 #include "game/lobby/shop/wallet_manager.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/shell/wallet_config.h"
+#include "localserver/handlers/handlers.h"
+#include "localserver/server.h"
 #include "tests/driver/game_test.h"
 
 namespace test {
@@ -33,6 +37,27 @@ public:
 private:
     std::vector<std::string>& calls_;
     std::string answer_;
+};
+
+/// A wallet application whose transfers the local server carries, as the chain would: a transfer it takes is
+/// answered done, one it refuses failed.
+class ChainWallet : public game::WalletApp {
+public:
+    explicit ChainWallet(localserver::Server& server) : server_(server) {}
+    void Call(const std::string& method, const std::string& text, const Answer& answer) override {
+        if (method != "transfer") return answer("OnTransferFinished", "1/0/{}");
+        // 1/chain/Transfer/from/receiver/to/amount/sign/
+        const std::vector<std::string_view> fields = engine::Split(text, '/');
+        const std::optional<std::uint64_t> amount = game::rules::ParseTokenAmount(fields.at(6));
+        bool carried = false;
+        server_.Run([&](localserver::Services& services) {
+            carried = amount && localserver::SettleTransfer(services, fields.at(3), fields.at(5), *amount);
+        });
+        answer("OnTransferFinished", carried ? "0/0/{}" : "1/0/{}");
+    }
+
+private:
+    localserver::Server& server_;
 };
 
 class Tokens : public GameTest {
@@ -114,6 +139,48 @@ TEST_F(Tokens, AnExchangeHandsTheServersTransactionToTheWallet) {
     game().Click("WalletSelect/root/exit");
     EXPECT_TRUE(game().IsShown("SelectPanel")) << "closing the chooser says nothing was exchanged";
     EXPECT_EQ(self::player->qix(), 50'000u) << "only the server moves tokens";
+}
+
+TEST_F(Tokens, AnExchangeThatTheChainCarriesPaysItsJewels) {
+    LaunchWith([](kez::player_t& player) {
+        player.set_qix(30'000);
+        player.set_jewel(5);
+    });
+    WalletManager::SetApp(std::make_unique<ChainWallet>(game().application().server()));
+    game().Click("TopPanel/Anchor_top_right/jewel_pro/rechag_btn");
+    game().Type(kExchangeInput, "1.2345");
+    game().TapKey(engine::Key::kReturn);
+    for (const int round : {1, 2}) {
+        WalletManager::GetInstance().IsLogin = false;
+        game().Click("ExchangePanel/recharge/panel/content/r_extract_btn");
+        game().Wait("WalletSelect/root/tp_btn");
+        game().Click("WalletSelect/root/tp_btn");
+        game().WaitUntil("the exchange's balances", [&] { return self::player->jewel() == 5 + 123 * round; });
+        EXPECT_TRUE(WalletManager::GetInstance().IsLogin) << round;
+        EXPECT_EQ(self::player->qix(), 30'000u - 12'300u * static_cast<unsigned>(round)) << round;
+    }
+    game().Click("ExchangePanel/recharge/panel/content/r_extract_btn");
+    game().WaitGone("MaskPanel");
+    EXPECT_FALSE(game().IsShown("WalletSelect/root")) << "no transaction for tokens that are not there";
+
+    // The chain carries only the player's own tokens, to the exchange, and no more than are there.
+    const std::string wallet = fmt::format("0x{:040x}", self::player->guid());
+    const std::string receiver = game::WalletConfig::ReceiveQixAddress;
+    const std::tuple<std::string, std::string, std::uint64_t> kRefused[] = {{wallet, wallet, 100},
+                                                                            {receiver, receiver, 100},
+                                                                            {wallet, receiver, 12'300},
+                                                                            {wallet, receiver, 150}};
+    for (const auto& [from, to, amount] : kRefused) {
+        bool carried = true;
+        game().application().server().Run(
+            [&, &from = from, &to = to, &amount = amount](localserver::Services& services) {
+                carried = localserver::SettleTransfer(services, from, to, amount);
+            });
+        EXPECT_FALSE(carried) << from << " " << to << " " << amount;
+    }
+    LaunchToHall();
+    EXPECT_EQ(self::player->qix(), 5'400u) << "the server kept the same figures";
+    EXPECT_EQ(self::player->jewel(), 251);
 }
 
 TEST_F(Tokens, TheWalletsAnswersAreReadAtTheirFirstTwoSlashesOnly) {

@@ -10,6 +10,7 @@ namespace game::rules {
 namespace {
 
 constexpr int kDecimals = 4;
+constexpr std::size_t kAddressDigits = 40;
 constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
 
 /// The table's columns are signed; a negative bound reads as none.
@@ -83,6 +84,12 @@ std::uint64_t TypedExchange(const TokenLimits& limits, std::string_view typed) {
 bool IsTokenAmountAllowed(const TokenLimits& limits, int rule, std::uint64_t amount) {
     if (amount < limits.min || amount > limits.max || amount == 0) return false;
     return rule != kTokensToJewelsRule || amount % limits.rate == 0;
+}
+
+bool IsWalletAddress(std::string_view text) {
+    if (text.size() != 2 + kAddressDigits || !text.starts_with("0x")) return false;
+    return std::all_of(text.begin() + 2, text.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace game::rules

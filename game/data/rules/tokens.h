@@ -47,4 +47,7 @@ std::uint64_t TypedExchange(const TokenLimits& limits, std::string_view typed);
 /// exchanging.
 bool IsTokenAmountAllowed(const TokenLimits& limits, int rule, std::uint64_t amount);
 
+/// A wallet's address: "0x" and forty hexadecimal digits.
+bool IsWalletAddress(std::string_view text);
+
 }  // namespace game::rules

@@ -1,18 +1,16 @@
 #include "game/lobby/shop/wallet_manager.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "engine/core/data.h"
 #include "engine/core/log.h"
 #include "engine/core/parse_number.h"
+#include "game/data/rules/tokens.h"
 #include "game/shell/wallet_config.h"
 
 namespace game {
 namespace {
 
-constexpr std::size_t kAddressDigits = 40;
 /// The kind of answer that carries the wallet's address.
 constexpr int kAddressAnswer = 1;
 
@@ -70,11 +68,7 @@ WalletManager& WalletManager::GetInstance() {
 
 void WalletManager::SetApp(std::unique_ptr<WalletApp> app) { GetInstance().app_ = std::move(app); }
 
-bool WalletManager::IsAddress(std::string_view text) {
-    if (text.size() != 2 + kAddressDigits || !text.starts_with("0x")) return false;
-    return std::all_of(text.begin() + 2, text.end(),
-                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-}
+bool WalletManager::IsAddress(std::string_view text) { return rules::IsWalletAddress(text); }
 
 void WalletManager::Call(const std::string& method, const std::string& text) {
     if (!app_) app_ = std::make_unique<AbsentWallet>();
