@@ -42,11 +42,8 @@ void Buy(const Request& request) {
     game::rules::AddResource(player.record, row->past_type, -*game::rules::PriceOf(row->price, order.num()));
     if (row->type == game::rules::kShopRoles)
         game::rules::AddProgressOfType(player.record, game::rules::kProgressRoleBought, 1);
-    pb::smsg_item_buy reply;
-    GrantInto(request, player, {game::rules::BoughtReward(*row, order.num())}, reply);
-    request.services.players.Save(player);
-    request.Reply(SMSG_ITEM_BUY, reply);
-    request.services.PushBalances(player.record);
+    GrantAndReply<pb::smsg_item_buy>(request, player, {game::rules::BoughtReward(*row, order.num())},
+                                     SMSG_ITEM_BUY);
 }
 
 void Sell(const Request& request) {
@@ -56,7 +53,7 @@ void Sell(const Request& request) {
     Require(game::rules::CheckSell(player.record, item, order.num()));
 
     game::rules::RemoveItem(player.record, item->id, order.num());
-    game::rules::Grant(player.record, game::rules::SaleReward(*item, order.num()));
+    Book(request.services, player, game::rules::SaleReward(*item, order.num()));
     if (item->type == game::kItemFragment)
         game::rules::AddProgressOfType(player.record, game::rules::kProgressFragmentSold, 1);
     request.services.players.Save(player);
@@ -76,11 +73,7 @@ void Use(const Request& request) {
     std::vector<Rds> rewards;
     for (int opened = 0; opened < order.num(); ++opened)
         rewards.insert(rewards.end(), box->rewards.begin(), box->rewards.end());
-    pb::smsg_item_apply reply;
-    GrantInto(request, player, rewards, reply);
-    request.services.players.Save(player);
-    request.Reply(SMSG_ITEM_APPLY, reply);
-    request.services.PushBalances(player.record);
+    GrantAndReply<pb::smsg_item_apply>(request, player, rewards, SMSG_ITEM_APPLY);
 }
 
 void Draw(const Request& request) {
@@ -95,12 +88,7 @@ void Draw(const Request& request) {
     const int cell = RandomBelow(game::rules::kRouletteCells);
     game::rules::AddResource(record, price->past_type, -price->price);
     record.set_duobao_num(record.duobao_num() + 1);
-    const Rds won = game::rules::DrawnReward(record, cells[static_cast<size_t>(cell)]);
-    if (won.type == game::kRewardRole) {
-        request.services.players.GrantRole(player, won.value1);
-    } else {
-        game::rules::Grant(record, won);
-    }
+    Book(request.services, player, game::rules::DrawnReward(record, cells[static_cast<size_t>(cell)]));
     request.services.players.Save(player);
     pb::smsg_duobao reply;
     reply.set_id(cell);
@@ -116,11 +104,7 @@ void SignToday(const Request& request) {
     if (!reward) throw Refusal("Server_unsupported");
     record.set_sign_finish(1);
     record.set_sign_time(request.services.now());
-    if (reward->type == game::kRewardRole) {
-        request.services.players.GrantRole(player, reward->value1);
-    } else {
-        game::rules::Grant(record, *reward);
-    }
+    Book(request.services, player, *reward);
     request.services.players.Save(player);
     request.Reply(SMSG_SIGN);
     request.services.PushBalances(record);

@@ -32,7 +32,7 @@ void ClaimTask(const Request& request) {
     if (player.record.level() < task->level || !rules::IsTaskClaimable(player.record, *task))
         throw Refusal("Server_not_earned");
     rules::MarkTaskClaimed(player.record, id);
-    for (const game::Rds& reward : task->rewards) rules::Grant(player.record, reward);
+    Book(request.services, player, task->rewards);
     request.services.players.Save(player);
     request.Reply(SMSG_TASK);
     request.services.PushBalances(player.record);
@@ -47,7 +47,7 @@ void ClaimDaily(const Request& request) {
     if (rules::Contains(player.record.daily_reward(), id)) throw Refusal("Server_claimed");
     if (!rules::IsDailyClaimable(player.record, *daily)) throw Refusal("Server_not_earned");
     rules::MarkDailyClaimed(player.record, id);
-    for (const game::Rds& reward : daily->rewards) rules::Grant(player.record, reward);
+    Book(request.services, player, daily->rewards);
     player.record.set_daily_point(player.record.daily_point() + rules::ActivityPointsOf(*daily));
     request.services.players.Save(player);
     request.Reply(SMSG_DAILY);
@@ -64,7 +64,7 @@ void ClaimActivityReward(const Request& request) {
     if (rules::Contains(player.record.daily_get_id(), id)) throw Refusal("Server_claimed");
     if (!rules::IsActivityRewardClaimable(player.record, *row)) throw Refusal("Server_not_earned");
     rules::MarkActivityRewardClaimed(player.record, id);
-    rules::Grant(player.record, {row->type, row->value1, row->value2, row->value3});
+    Book(request.services, player, game::Rds{row->type, row->value1, row->value2, row->value3});
     request.services.players.Save(player);
     request.Reply(SMSG_DAILY_REWARD);
     request.services.PushBalances(player.record);

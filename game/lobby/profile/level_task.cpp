@@ -432,31 +432,24 @@ void LevelTask::OpenDailyTaskPage() {
     row.Get<Grid>().Reposition();
 
     Object& markers = top.Child("active_degree_sign");
-    for (const Ref<Object>& marker : sign_res_List) marker->SetActive(false);
+    sign_res_List.HideAll();
     const int last_point = degrees.empty() ? 1 : std::max(1, std::prev(degrees.end())->second.point);
     k = 0;
     for (const auto& [id, degree] : degrees) {
-        if (static_cast<size_t>(k) >= sign_res_List.size())
-            sign_res_List.emplace_back(&top.Child("sign_res").Clone(markers));
-        Object& marker = *sign_res_List[static_cast<size_t>(k)];
-        marker.SetLocalScale(Vec3(1));
+        Object& marker = sign_res_List.Take(static_cast<size_t>(k), top.Child("sign_res"), markers);
         marker.Get<Label>("label").SetText(std::to_string(degree.point));
         marker.SetLocalPosition(
             {static_cast<float>(degree.point) / static_cast<float>(last_point) * kMarkerRowWidth, 0, 0});
-        marker.SetActive(true);
         ++k;
     }
 
     Object& content = daily_page_->Child("daily_task_panel/content");
     k = 0;
     for (const auto& [id, daily] : Config::t_dailys) {
-        if (static_cast<size_t>(k) >= daily_task_List.size())
-            daily_task_List.emplace_back(&daily_page_->Child("daily_task_res").Clone(content));
-        Object& line = *daily_task_List[static_cast<size_t>(k)];
-        line.SetLocalScale(Vec3(1));
+        Object& line =
+            daily_task_List.Take(static_cast<size_t>(k), daily_page_->Child("daily_task_res"), content);
         line.SetName(std::to_string(id));
         AddButtonEvent(line.Child("daily_get_btn"), "click");
-        line.SetActive(true);
         ++k;
     }
     content.Get<Grid>().Reposition();

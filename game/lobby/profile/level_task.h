@@ -8,6 +8,7 @@
 #include "game/data/self.h"
 #include "game/lobby/widgets/full_screen_panel.h"
 #include "game/lobby/widgets/pending_claim.h"
+#include "game/lobby/widgets/row_pool.h"
 
 namespace game {
 
@@ -84,9 +85,9 @@ private:
     PendingClaim send_daily_task_id;
     PendingClaim send_daily_activedegree_id;
 
-    std::vector<Ref<Object>> daily_task_List;
+    RowPool daily_task_List;
     std::vector<Ref<Object>> daily_task_RewardList;
-    std::vector<Ref<Object>> sign_res_List;
+    RowPool sign_res_List;
 
     Ref<Object> level_page_;
     Ref<Object> daily_page_;

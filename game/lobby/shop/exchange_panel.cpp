@@ -123,16 +123,11 @@ void ExchangePanel::SetRecord(const protocol::game::msg_qixp_withdraw_log_list& 
     DicRecordTime.clear();
     Object& content = Child("withdraw/right_panel/content");
     SetActive(content.Child("empty"), log.withdraw_list_size() == 0);
-    for (const Ref<Object>& row : recordListObj) row->SetActive(false);
+    recordListObj.HideAll();
     Object& grid = content.Child("ScrollView/content");
     for (int i = 0; i < log.withdraw_list_size(); ++i) {
         const kez::qixp_withdraw_log& entry = log.withdraw_list(i);
-        if (i >= std::ssize(recordListObj)) {
-            Object& copy = LuaHelper::Instantiate(content.Child("item"), grid);
-            copy.SetLocalScale(Vec3(1));
-            recordListObj.push_back(copy);
-        }
-        Object& row = *recordListObj[static_cast<size_t>(i)];
+        Object& row = recordListObj.Take(static_cast<size_t>(i), content.Child("item"), grid);
         const bool done = entry.status() != 0;
         row.Get<Sprite>("state_bg").SetSprite(done ? "tab_di" : "tab_di_1");
         SetText(row.Child("state_bg/state_label"),
@@ -146,7 +141,6 @@ void ExchangePanel::SetRecord(const protocol::game::msg_qixp_withdraw_log_list& 
                                                        {self::GetTime(static_cast<double>(entry.ctime())),
                                                         self::getNumRate(entry.amount())}));
         row.Get<Sprite>().SetSprite(i % 2 == 1 ? "purses_5" : "purses_6");
-        row.SetActive(true);
     }
     grid.Get<Grid>().Reposition();
 }

@@ -6,6 +6,7 @@
 #include "game/data/rules/tokens.h"
 #include "game/lobby/widgets/full_screen_panel.h"
 #include "game/lobby/widgets/request_guard.h"
+#include "game/lobby/widgets/row_pool.h"
 #include "game/net/proto/fwd.h"
 
 namespace game {
@@ -48,7 +49,7 @@ private:
     std::uint64_t w_fromNum = 0;
     std::uint64_t r_fromNum = 0;
     std::vector<Pending> DicRecordTime;
-    std::vector<Ref<Object>> recordListObj;
+    RowPool recordListObj;
     RequestGuard request_;
 };
 

@@ -40,15 +40,12 @@ void NftRewardPanel::GetNftReward() {
 
 void NftRewardPanel::SMSG_GST_NFT_REWARD_LIST(const protocol::game::smsg_get_nft_reward_list& reply) {
     Object& content = Child(kContent);
-    for (const Ref<Object>& row : nftList) row->SetActive(false);
+    nftList.HideAll();
     SetActive(content.Child("empty"), reply.nftlist_size() == 0);
     Object& grid = content.Child("Scroll_View/content");
     for (int i = 0; i < reply.nftlist_size(); ++i) {
         const kez::nft_t& token = reply.nftlist(i);
-        if (i >= std::ssize(nftList)) nftList.push_back(LuaHelper::Instantiate(content.Child("item"), grid));
-        Object& row = *nftList[static_cast<size_t>(i)];
-        row.SetLocalScale(Vec3(1));
-        row.SetActive(true);
+        Object& row = nftList.Take(static_cast<size_t>(i), content.Child("item"), grid);
         SetText(row.Child("name_label"), std::to_string(token.tokenid()));
         SetText(row.Child("desc_label"),
                 token.ctime() != 0 ? self::GetTime(static_cast<double>(token.ctime())) : kNoDate);

@@ -4,6 +4,7 @@
 
 #include "game/lobby/widgets/full_screen_panel.h"
 #include "game/lobby/widgets/request_guard.h"
+#include "game/lobby/widgets/row_pool.h"
 #include "game/net/proto/fwd.h"
 
 namespace game {
@@ -22,7 +23,7 @@ private:
     void SMSG_GST_NFT_REWARD_LIST(const protocol::game::smsg_get_nft_reward_list& reply);
     void SMSG_GET_NFT_REWARD(const protocol::game::smsg_get_nft_reward& reply);
 
-    std::vector<Ref<Object>> nftList;
+    RowPool nftList;
     RequestGuard request_;
 };
 
