@@ -40,17 +40,16 @@ void BuyPanel::OnInit() {
     exchange_panel_ = Child("exchange_panel");
     num_label_ = Get<Label>("buy_panel/buy_amount/Label");
     price_label_ = Get<Label>("buy_panel/buy_price/Label");
-    stepper_.emplace(
-        *this, "buy_panel", buy_item_num_, [this] { return max_num; }, [this] { RefreshAmount(); });
+    InitQuantity(
+        "buy_panel", buy_item_num_, [this] { return max_num; }, [this] { RefreshAmount(); },
+        opclient_t::SMSG_ITEM_BUY);
     OnClick("buy_panel/ok_btn", &BuyPanel::Buy, "ding");
     OnClick("exchange_panel/exchange_btn", &BuyPanel::Buy, "ding");
     OnClick("buy_panel/no_btn", &BuyPanel::ClosePanel);
     OnClick("exchange_panel/close_btn", &BuyPanel::ClosePanel);
     OnClick("buy_panel/infor_panel/item_icon/icon", &BuyPanel::ShowDetail);
     OnClick("exchange_panel/icon", &BuyPanel::ShowDetail);
-    request_.Watch(*this, {opclient_t::SMSG_ITEM_BUY});
     OnReply(opclient_t::SMSG_ITEM_BUY, &BuyPanel::SMSG_ITEM_BUY);
-    OnMessage("team_join_msg", &BuyPanel::TeamJoin);
     buy_panel_->SetActive(false);
     exchange_panel_->SetActive(false);
 }
@@ -158,11 +157,6 @@ void BuyPanel::Buy() {
     request.set_id(row->id);
     request.set_num(buy_item_num_);
     GameTcp::Send(opclient_t::CMSG_ITEM_BUY, request, {opclient_t::SMSG_ITEM_BUY});
-}
-
-void BuyPanel::TeamJoin() {
-    // A purchase on its way closes the dialog with its answer, which must still be booked.
-    if (!request_.busy()) CloseSelf();
 }
 
 // The server has taken the payment, so the purchase is booked whatever the local copy says.

@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/lobby/shop/quantity_stepper.h"
-#include "game/lobby/widgets/request_guard.h"
+#include "game/lobby/shop/quantity_dialog.h"
 #include "game/net/proto/fwd.h"
-#include "game/shell/prelude.h"
 
 namespace game {
 
@@ -16,14 +14,11 @@ struct tdic_shop;
 /// Buys a shop row in a chosen quantity: `{row, panels to hide or nothing, action or nothing}`. The panels
 /// are those that the new-role pop-up moves out of its way; the action runs after a confirmed purchase. A
 /// fashion is bought one at a time, in the exchange view.
-class BuyPanel : public BEventListener {
+class BuyPanel : public QuantityDialog {
 public:
     void OnInit() override;
     void OnParam(const Params& param) override;
 
-    void AddItem(int step) { stepper_->Step(step); }
-    void DelItem(int step) { stepper_->Step(-step); }
-    void ClosePanel() { CloseSelf(); }
     void Buy();
 
 private:
@@ -32,7 +27,6 @@ private:
     void InitExchangePanel();
     void RefreshAmount();
     void ShowDetail();
-    void TeamJoin();
     void SMSG_ITEM_BUY(const protocol::game::smsg_item_buy& reply);
 
     int buy_item_id_ = 0;
@@ -45,8 +39,6 @@ private:
     Ref<Object> exchange_panel_;
     Ref<Label> num_label_;
     Ref<Label> price_label_;
-    std::optional<QuantityStepper> stepper_;
-    RequestGuard request_;
 };
 
 }  // namespace game

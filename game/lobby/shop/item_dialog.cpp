@@ -9,13 +9,11 @@ namespace game {
 
 void ItemDialog::OnInit() {
     GUIRoot::UIEffectScalePos(Child("main_panel"), true, GUIRoot::kBounce);
-    stepper_.emplace(
-        *this, "main_panel", item_num_, [this] { return Owned(); }, [this] { RefreshAmount(); });
+    InitQuantity(
+        "main_panel", item_num_, [this] { return Owned(); }, [this] { RefreshAmount(); }, Reply());
     OnClick("main_panel/ok_btn", &ItemDialog::Confirm, "ding");
     OnClick("main_panel/no_btn", &ItemDialog::ClosePanel);
     OnClick("main_panel/infor_panel/item_icon/icon", [this] { ShowDetail(kRewardItem, item_id_); });
-    request_.Watch(*this, {Reply()});
-    OnMessage("team_join_msg", &ItemDialog::TeamJoin);
 }
 
 void ItemDialog::OnParam(const Params& param) {
@@ -49,21 +47,16 @@ void ItemDialog::RefreshAmount() {
     ShowPrice();
 }
 
-void ItemDialog::Confirm() {
-    if (Owned() < item_num_ || request_.busy()) return;
-    if (!request_.TryBegin()) return;
-    if (!Send()) request_.End();
-}
-
-void ItemDialog::TeamJoin() {
-    // A request on its way closes the dialog with its answer, which must still be booked.
-    if (!request_.busy()) CloseSelf();
-}
-
 void ItemDialog::Finish() {
     const Action done = func_;
     CloseSelf();
     if (done) done();
+}
+
+void ItemDialog::Confirm() {
+    if (Owned() < item_num_ || request_.busy()) return;
+    if (!request_.TryBegin()) return;
+    if (!Send()) request_.End();
 }
 
 }  // namespace game

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <optional>
-
-#include "game/lobby/shop/quantity_stepper.h"
-#include "game/lobby/widgets/request_guard.h"
-#include "game/shell/prelude.h"
+#include "game/lobby/shop/quantity_dialog.h"
 
 namespace game {
 
@@ -12,14 +8,10 @@ struct tdic_reward;
 
 /// What the sell and use dialogs share: `{item, action or nothing}`. They show the item in "main_panel", step
 /// a quantity up to the number owned, send one request and, once it is confirmed, close and run the action.
-class ItemDialog : public BEventListener {
+class ItemDialog : public QuantityDialog {
 public:
     void OnInit() override;
     void OnParam(const Params& param) override;
-
-    void AddItem(int step) { stepper_->Step(step); }
-    void DelItem(int step) { stepper_->Step(-step); }
-    void ClosePanel() { CloseSelf(); }
 
 protected:
     const tdic_reward* Item() const;
@@ -39,13 +31,9 @@ protected:
     int item_id_ = 0;
     int item_num_ = 1;
     Action func_;
-    RequestGuard request_;
 
 private:
     void RefreshAmount();
-    void TeamJoin();
-
-    std::optional<QuantityStepper> stepper_;
 };
 
 }  // namespace game
