@@ -70,12 +70,12 @@ int AchieveAnimation::GetCurrentAchieveLevel() {
 
 void AchieveAnimation::CMSG_ACHIEVE() {
     hall_achieve_state = true;
-    send_achieve = hall_achieve_list.front();
-    send_link_ = GameTcp::Links();
+    const int id = hall_achieve_list.front();
+    send_achieve.Send(id);
     hall_achieve_list.pop_front();
 
     protocol::game::cmsg_achieve request;
-    request.set_id(*send_achieve);
+    request.set_id(id);
     GameTcp::Send(opclient_t::CMSG_ACHIEVE, request, {opclient_t::SMSG_ACHIEVE});
     Log::Info("AchieveAnimation10");
     const auto give_up = [this] {
@@ -84,18 +84,15 @@ void AchieveAnimation::CMSG_ACHIEVE() {
     AddTimer(kTimeOutTimer, give_up, GameTcp::kDefaultWaitSeconds);
 }
 
-bool AchieveAnimation::AwaitsAnswer() {
-    if (send_link_ != GameTcp::Links()) send_achieve.reset();
-    return send_achieve.has_value();
-}
+bool AchieveAnimation::AwaitsAnswer() { return send_achieve.outstanding(); }
 
 void AchieveAnimation::SMSG_ACHIEVE() {
     Log::Info("AchieveAnimation11");
-    if (!AwaitsAnswer()) return;
+    const std::optional<int> id = send_achieve.Answer();
+    if (!id) return;
     RemoveTimer(kResumeTimer);
-    const int id = *std::exchange(send_achieve, std::nullopt);
-    OpenHallAchieve(id, GetCurrentAchieveLevel(), self::player->achieve_point());
-    rules::ClaimAchievement(*self::player, id);
+    OpenHallAchieve(*id, GetCurrentAchieveLevel(), self::player->achieve_point());
+    rules::ClaimAchievement(*self::player, *id);
     Message::add_message({.name = "refresh_all_achieve"});
 }
 
@@ -106,7 +103,7 @@ void AchieveAnimation::SMSG_ERROR() {
     // An error does not say which request it refuses. If it was another's, the grant is right behind it, and
     // must not be taken for that of the next claim. So the claim awaits it a moment longer.
     const auto resume = [this] {
-        send_achieve.reset();
+        send_achieve.Forget();
         if (IsInHall()) CheckHallAchieve(false);
     };
     AddTimer(kResumeTimer, resume, kResumeDelay);

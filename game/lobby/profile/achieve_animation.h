@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "game/lobby/profile/achieve_level_bar.h"
+#include "game/lobby/widgets/pending_claim.h"
 #include "game/shell/prelude.h"
 
 namespace game {
@@ -60,8 +61,7 @@ private:
     bool hall_delay_status = false;
     /// The claim awaiting its answer, which may come after the time-out. The link keeps its order and the
     /// server answers each claim once, with the grant or an error, so the next of these is this claim's.
-    std::optional<int> send_achieve;
-    int send_link_ = 0;  ///< The connection that the claim went out on; a new one never brings its answer.
+    PendingClaim send_achieve;
     Ref<Object> hall_achieve_obj;
     std::optional<AchieveLevelBar> level_bar_;
     std::deque<FightToast> fightQueue;
