@@ -12,6 +12,7 @@
 #include "localserver/server.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
+#include "tests/driver/tap.h"
 
 namespace test {
 namespace {
@@ -65,8 +66,12 @@ TEST_F(Looks, EachKindOfFashionIsWornAndTakenOffAndStaysWorn) {
         game().Click(kOperate);
         game().WaitGone("MaskPanel");
         EXPECT_EQ(Worn(kind), 0) << tab;
-        game().Click(kOperate);
+        // A double tap asks once, so the client does not take the wear back off while the server keeps it on.
+        Tap(game().PixelOf(kOperate));
+        Tap(game().PixelOf(kOperate));
+        game().Step();
         game().WaitGone("MaskPanel");
+        EXPECT_EQ(Worn(kind), fashion) << tab;
     }
     LaunchToHall();
     EXPECT_EQ(std::tuple(Worn(1), Worn(2), Worn(3)), std::tuple(102, 201, 301));
