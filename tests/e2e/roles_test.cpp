@@ -83,8 +83,10 @@ TEST_F(Roles, CraftingSpendsTheFragmentsOnceAndPresentsTheRole) {
     });
     OpenPip();
     EXPECT_EQ(game().Text(kCraft + "/Label"), ScriptText("RolePanel_007"));
+    server().HoldReplies(true);
     game().Click(kCraft);
     EXPECT_TRUE(game().IsShown("MaskPanel")) << "a second tap waits behind the mask";
+    server().HoldReplies(false);
     game().Wait("RoleGetPanel/HechengPanel");
     game().Click("RoleGetPanel/HechengPanel/Anchor_bottom/ok_btn");
     game().WaitGone("RoleGetPanel");
