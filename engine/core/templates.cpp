@@ -65,11 +65,21 @@ Ref<Component> Templates::AddComponent(Object& object, std::string_view type_nam
     return factory == Factories().end() ? nullptr : &factory->second(object);
 }
 
+Object& Templates::Instantiate(const Data& data, std::string name, Ref<Object> parent) {
+    const Entry entry = Build(data, name, std::make_shared<const std::string>(name));
+    return entry.prototype->Clone(parent);
+}
+
 Templates::Entry Templates::Build(std::string_view path) {
-    const Data data = Data::Load(path);
-    auto prototype = std::make_unique<Object>(Object::Key(), std::string(path.substr(path.rfind('/') + 1)));
+    return Build(Data::Load(path), std::string(path.substr(path.rfind('/') + 1)),
+                 std::make_shared<const std::string>(path));
+}
+
+Templates::Entry Templates::Build(const Data& data, std::string name,
+                                  std::shared_ptr<const std::string> path) {
+    auto prototype = std::make_unique<Object>(Object::Key(), std::move(name));
     prototype->prototype_ = true;
-    prototype->template_path_ = std::make_shared<const std::string>(path);
+    prototype->template_path_ = std::move(path);
 
     PendingLoads loads;
     BuildNode(*prototype, data, loads);

@@ -41,6 +41,9 @@ public:
     static Object& Instantiate(std::string_view path, Ref<Object> parent = nullptr) {
         return Require(path).Clone(parent);
     }
+    /// An object tree from a description that is no file, such as one downloaded, named `name`. Nothing is
+    /// kept of it. Throws a ContentError when it is malformed.
+    static Object& Instantiate(const Data& data, std::string name, Ref<Object> parent = nullptr);
 
     /// The sprites, sounds, texts and templates that a template names.
     static std::vector<AssetReference> References(std::string_view path);
@@ -57,6 +60,7 @@ private:
 
     static void RegisterType(std::string_view name, Factory factory);
     static Entry Build(std::string_view path);
+    static Entry Build(const Data& data, std::string name, std::shared_ptr<const std::string> path);
     static void BuildNode(Object& object, const Data& node, PendingLoads& loads);
 };
 

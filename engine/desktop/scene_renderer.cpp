@@ -35,6 +35,27 @@ SceneRenderer::UploadedMesh::UploadedMesh(const Mesh& mesh) {
 void SceneRenderer::BeginFrame() {
     statistics_ = {};
     std::erase_if(meshes_, [](const auto& entry) { return entry.first.use_count() == 1; });
+    std::erase_if(textures_, [](const auto& entry) { return entry.second.source.expired(); });
+}
+
+void SceneRenderer::BindTexture(const std::shared_ptr<Texture>& texture) {
+    if (!texture) return;
+    UploadedTexture& uploaded = textures_[texture.get()];
+    if (uploaded.source.lock() != texture) uploaded = {texture, {}, 0};
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, uploaded.name.id());
+    if (uploaded.revision == texture->revision()) return;
+    uploaded.revision = texture->revision();
+    const Image& image = texture->image();
+    // Image rows run bottom up, as texture rows do.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    ++statistics_.texture_uploads;
 }
 
 void SceneRenderer::Draw(const Camera& camera) {
@@ -56,6 +77,7 @@ void SceneRenderer::Draw(const Camera& camera) {
 void SceneRenderer::Draw(const Drawing& drawing) {
     const Material& material = drawing.material;
     (drawing.mesh->bones().empty() ? rigid_ : skinned_).Use(drawing);
+    BindTexture(material.texture);
     glBindVertexArray(meshes_.try_emplace(drawing.mesh, *drawing.mesh).first->second.layout.id());
 
     const bool solid = material.blend == Material::Blend::kOpaque;

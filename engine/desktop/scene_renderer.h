@@ -27,12 +27,21 @@ private:
         gl::Buffer indices;
     };
 
+    struct UploadedTexture {
+        std::weak_ptr<Texture> source;
+        gl::Texture name;
+        std::uint64_t revision = 0;
+    };
+
     void Draw(const Drawing& drawing);
+    /// Binds the material's texture, uploading it again when its pixels have changed.
+    void BindTexture(const std::shared_ptr<Texture>& texture);
     void DrawRanges(const Drawing& drawing);
 
     SceneShader rigid_{1};
     SceneShader skinned_{1 + Mesh::kMostBones};
     std::unordered_map<std::shared_ptr<const Mesh>, UploadedMesh> meshes_;
+    std::unordered_map<const Texture*, UploadedTexture> textures_;
     SceneStatistics statistics_;
 };
 

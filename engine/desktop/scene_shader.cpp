@@ -13,6 +13,7 @@ layout(location = 1) in vec3 normal;
 layout(location = 2) in vec4 color;
 layout(location = 3) in float glow;
 layout(location = 4) in float pose;
+layout(location = 5) in vec2 uv;
 
 uniform mat4 to_clip;
 uniform vec3 eye, to_sun, sun, ambient, bounce, rim, fog;
@@ -22,6 +23,7 @@ uniform vec3 lit_rim_white;
 uniform mat4 poses[POSES];
 
 out vec4 shade;
+out vec2 texel;
 
 vec3 Lit(vec3 base, vec3 world, mat3 axes) {
     // The cofactors turn a normal correctly under any scale.
@@ -44,14 +46,19 @@ void main() {
     shade = color * tint;
     if (lit_rim_white.x > 0.0) shade.rgb = Lit(shade.rgb, world.xyz, mat3(to_world));
     shade.rgb = mix(shade.rgb, vec3(1.0), lit_rim_white.z);
+    texel = uv;
 }
 )";
 
 constexpr std::string_view kFragmentSource = R"(
 in vec4 shade;
+in vec2 texel;
 out vec4 pixel;
 
-void main() { pixel = shade; }
+uniform sampler2D picture;
+uniform bool textured;
+
+void main() { pixel = textured ? shade * texture(picture, texel) : shade; }
 )";
 
 }  // namespace
@@ -65,6 +72,7 @@ void SceneShader::SetAttributes() {
     gl::SetAttribute(2, 4, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, color));
     gl::SetAttribute(3, 1, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, glow));
     gl::SetAttribute(4, 1, GL_INT, sizeof(Vertex), offsetof(Vertex, pose));
+    gl::SetAttribute(5, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, uv));
 }
 
 void SceneShader::SetScene(const View& view, const Light& light) const {
@@ -89,6 +97,8 @@ void SceneShader::Use(const Drawing& drawing) const {
     glUniformMatrix4fv(poses_, static_cast<GLsizei>(drawing.poses.size()), GL_FALSE, &drawing.poses[0][0][0]);
     glUniform4f(tint_, material.tint.r, material.tint.g, material.tint.b, material.tint.a * material.alpha);
     glUniform3f(lit_rim_white_, material.lit, material.rim, material.white);
+    glUniform1i(textured_, material.texture != nullptr);
+    glUniform1i(picture_, 0);
 }
 
 }  // namespace engine::desktop

@@ -25,6 +25,8 @@ private:
     GLint poses_ = program_.Uniform("poses");
     GLint tint_ = program_.Uniform("tint");
     GLint lit_rim_white_ = program_.Uniform("lit_rim_white");
+    GLint textured_ = program_.Uniform("textured");
+    GLint picture_ = program_.Uniform("picture");
 };
 
 }  // namespace engine::desktop

@@ -1,6 +1,7 @@
 #include "engine/scene/mesh.h"
 
 #include <map>
+#include <stdexcept>
 
 namespace engine {
 namespace {
@@ -13,8 +14,16 @@ constexpr float kLeastTiledDiagonal = 6 * kTileSize;
 
 }  // namespace
 
-Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std::vector<std::string> bones)
-    : vertices_(std::move(vertices)), indices_(std::move(indices)), bones_(std::move(bones)) {
+Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std::vector<std::string> bones,
+           std::vector<BlendShape> blend_shapes)
+    : vertices_(std::move(vertices)),
+      indices_(std::move(indices)),
+      bones_(std::move(bones)),
+      blend_shapes_(std::move(blend_shapes)) {
+    for (const BlendShape& shape : blend_shapes_) {
+        if (shape.offsets.size() != vertices_.size())
+            throw std::invalid_argument("the blend shape \"" + shape.name + "\" does not move every vertex");
+    }
     for (const Vertex& vertex : vertices_) bounds_.Enclose(vertex.position);
     if (indices_.size() >= kLeastTiledIndices &&
         glm::distance(bounds_.least, bounds_.most) > kLeastTiledDiagonal) {
@@ -38,6 +47,22 @@ void Mesh::CutIntoTiles() {
         for (const std::uint32_t index : indices) tile.bounds.Enclose(vertices_[index].position);
         indices_.insert(indices_.end(), indices.begin(), indices.end());
     }
+}
+
+std::shared_ptr<const Mesh> Mesh::Morphed(const std::shared_ptr<const Mesh>& self,
+                                          const std::vector<float>& weights) const {
+    std::vector<Vertex> moved;
+    for (std::size_t shape = 0; shape < blend_shapes_.size() && shape < weights.size(); ++shape) {
+        if (weights[shape] == 0) continue;
+        if (moved.empty()) moved = vertices_;
+        const auto& offsets = blend_shapes_[shape].offsets;
+        for (std::size_t i = 0; i < moved.size(); ++i) moved[i].position += weights[shape] * offsets[i];
+    }
+    if (moved.empty()) return self;
+    // The indices keep the order the tiles gave them, so the copy draws alike.
+    auto morphed = std::make_shared<Mesh>(std::move(moved), indices_, bones_);
+    morphed->tiles_ = {{whole(), morphed->bounds_}};
+    return morphed;
 }
 
 std::vector<IndexRange> Mesh::VisibleRanges(const Frustum& frustum) const {

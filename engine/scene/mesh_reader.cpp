@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -19,6 +20,10 @@ struct Style {
     std::optional<float> glow;
     std::optional<bool> flat;
     std::string bone;
+    /// Where the shape's texture coordinates land: the least u and v, then the most.
+    Vec4 uv_rect{0, 0, 1, 1};
+    /// How the shape moves in each named blend shape.
+    std::map<std::string, Vec3> morphs;
 
     static Style Read(const Data& entry) {
         Style style{.color = entry["color"], .second_color = entry["color2"]};
@@ -28,6 +33,8 @@ struct Style {
         if (const Data glow = entry["glow"]) style.glow = glow.As<float>();
         if (const Data flat = entry["flat"]) style.flat = flat.As<bool>();
         entry.Read("bone", style.bone);
+        style.uv_rect = entry["uv_rect"].Or(style.uv_rect);
+        for (const auto& [name, offset] : entry["morph"].Members()) style.morphs[name] = offset.As<Vec3>();
         return style;
     }
 
@@ -40,6 +47,12 @@ struct Style {
         if (inner.glow) style.glow = inner.glow;
         if (inner.flat) style.flat = inner.flat;
         if (!inner.bone.empty()) style.bone = inner.bone;
+        if (inner.uv_rect != Vec4(0, 0, 1, 1)) {
+            const Vec2 least(uv_rect.x, uv_rect.y), span = Vec2(uv_rect.z, uv_rect.w) - least;
+            style.uv_rect = {least + span * Vec2(inner.uv_rect.x, inner.uv_rect.y),
+                             least + span * Vec2(inner.uv_rect.z, inner.uv_rect.w)};
+        }
+        for (const auto& [name, offset] : inner.morphs) style.morphs[name] += offset;
         return style;
     }
 
@@ -101,7 +114,14 @@ public:
         }
     }
 
-    Mesh Finish() && { return {std::move(vertices_), std::move(indices_), std::move(bones_)}; }
+    Mesh Finish() && {
+        std::vector<BlendShape> shapes;
+        for (auto& [name, offsets] : blend_shapes_) {
+            offsets.resize(vertices_.size());
+            shapes.push_back({name, std::move(offsets)});
+        }
+        return {std::move(vertices_), std::move(indices_), std::move(bones_), std::move(shapes)};
+    }
 
 private:
     void Add(Surface surface, const Style& style) {
@@ -115,12 +135,36 @@ private:
         const glm::mat3 turn_normal = glm::determinant(axes) != 0 ? glm::inverseTranspose(axes) : axes;
         const Color first = style.Resolve(style.color, Color());
         const Color second = style.Resolve(style.second_color, first);
+        // Shapes without texture coordinates of their own are mapped flat: across x, and up y or, for a shape
+        // that lies flat, along z.
+        Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
         for (const Surface::Point& point : surface.points) {
+            low = glm::min(low, point.position);
+            high = glm::max(high, point.position);
+        }
+        const bool lying = high.z - low.z > high.y - low.y;
+        const auto flat = [lying](const Vec3& position) {
+            return Vec2(position.x, lying ? position.z : position.y);
+        };
+        const Vec2 least = flat(low);
+        const Vec2 extent = glm::max(flat(high) - least, Vec2(1e-6f));
+        const Vec2 rect_least(style.uv_rect.x, style.uv_rect.y);
+        const Vec2 rect_span = Vec2(style.uv_rect.z, style.uv_rect.w) - rect_least;
+        const auto first_vertex = vertices_.size();
+        for (const Surface::Point& point : surface.points) {
+            const Vec2 uv = point.uv.value_or((flat(point.position) - least) / extent);
             vertices_.push_back({.position = style.placement * Vec4(point.position, 1),
                                  .normal = Normalized(turn_normal * point.normal),
                                  .color = point.color.value_or(Lerp(first, second, point.gradient)),
                                  .glow = style.glow.value_or(0),
-                                 .pose = PoseOf(point.bone.empty() ? style.bone : point.bone)});
+                                 .pose = PoseOf(point.bone.empty() ? style.bone : point.bone),
+                                 .uv = rect_least + rect_span * uv});
+        }
+        for (const auto& [name, offset] : style.morphs) {
+            auto& offsets = blend_shapes_[name];
+            offsets.resize(vertices_.size());
+            const Vec3 moved = glm::mat3(style.placement) * offset;
+            std::fill(offsets.begin() + static_cast<std::ptrdiff_t>(first_vertex), offsets.end(), moved);
         }
     }
 
@@ -134,6 +178,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<std::string> bones_;
+    std::map<std::string, std::vector<Vec3>> blend_shapes_;
 };
 
 Mesh BuildMesh(const Data& data) {

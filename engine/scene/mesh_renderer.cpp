@@ -27,6 +27,8 @@ std::optional<Drawing> MeshRenderer::Describe(const View& view) const {
 
 void SkinnedMeshRenderer::SetSkin(std::shared_ptr<const Mesh> mesh, std::vector<Ref<Object>> bones) {
     mesh_ = std::move(mesh);
+    weights_.clear();
+    morphed_ = nullptr;
     bones_ = std::move(bones);
     bones_.resize(mesh_ ? mesh_->bones().size() : 0);
 }
@@ -45,9 +47,30 @@ void SkinnedMeshRenderer::Remap(const CloneMap& map) {
     for (Ref<Object>& bone : bones_) map.Apply(bone);
 }
 
+bool SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
+    if (index < 0 || index >= blend_shape_count()) return false;
+    weights_.resize(static_cast<std::size_t>(blend_shape_count()));
+    if (weights_[static_cast<std::size_t>(index)] != weight) morphed_ = nullptr;
+    weights_[static_cast<std::size_t>(index)] = weight;
+    return true;
+}
+
+float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < weights_.size()
+               ? weights_[static_cast<std::size_t>(index)]
+               : 0.0f;
+}
+
+std::shared_ptr<const Mesh> SkinnedMeshRenderer::drawn_mesh() const {
+    if (!mesh_ || weights_.empty()) return mesh_;
+    if (!morphed_) morphed_ = mesh_->Morphed(mesh_, weights_);
+    return morphed_;
+}
+
 std::optional<Drawing> SkinnedMeshRenderer::Describe(const View& view) const {
     if (!mesh_) return std::nullopt;
-    Drawing drawing{mesh_, {mesh_->whole()}, {}, material(), object().position()};
+    const std::shared_ptr<const Mesh> mesh = drawn_mesh();
+    Drawing drawing{mesh, {mesh->whole()}, {}, material(), object().position()};
     const float reach = mesh_->reach();
     Bounds bounds;
     const auto follow = [&](const Object* bone) {

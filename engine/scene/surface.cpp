@@ -65,7 +65,13 @@ Surface Surface::Lathe(std::span<const Vec2> profile, int segments, float arc) {
             const float angle =
                 arc * kDegToRad * (static_cast<float>(column) / static_cast<float>(segments) - 0.5f);
             const auto turn = [&](Vec2 v) { return Vec3(v.x * std::sin(angle), v.y, v.x * std::cos(angle)); };
-            surface.points.push_back({turn(profile[row]), turn(normal)});
+            surface.points.push_back(
+                {.position = turn(profile[row]),
+                 .normal = turn(normal),
+                 .uv = Vec2(static_cast<float>(column) / static_cast<float>(segments),
+                            profile.size() > 1
+                                ? static_cast<float>(row) / static_cast<float>(profile.size() - 1)
+                                : 0.0f)});
         }
     }
     surface.JoinRows(segments + 1);

@@ -19,13 +19,15 @@ struct Surface {
         float gradient = 0;          ///< 0 at the shape's first colour, 1 at its second.
         std::optional<Color> color;  ///< In place of the shape's.
         std::string bone;            ///< In place of the shape's.
+        /// The texture coordinate, 0 to 1; without one the shape is mapped flat from the front.
+        std::optional<Vec2> uv;
     };
 
     std::vector<Point> points;
     std::vector<uint32_t> indices;  ///< Clockwise, seen from the front.
 
     /// Turns a profile of (radius, y), listed bottom to top, about the y axis through `arc` degrees centred
-    /// on +z.
+    /// on +z. The texture wraps once around, u following the turn and v the profile.
     static Surface Lathe(std::span<const Vec2> profile, int segments, float arc);
     /// Fills an outline of (x, z) on the ground, or raises it into a prism. Throws when it cannot be filled.
     static Surface Prism(std::vector<Vec2> outline, float height);

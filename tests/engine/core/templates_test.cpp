@@ -114,5 +114,15 @@ TEST_F(TemplatesTest, ASceneArrivesNextFrameAndReplacesWhatIsNotKept) {
     expected_exceptions_ = 1;
 }
 
+TEST_F(TemplatesTest, DescriptionsThatAreNoFileBuildTreesOfTheirOwn) {
+    const Data data =
+        Data::Parse(R"({"Pointer": {"target": "face"}, "children": [{"name": "face"}]})", "sent");
+    Object& made = Templates::Instantiate(data, "sent");
+    EXPECT_EQ(made.name(), "sent");
+    EXPECT_EQ(made.Get<Pointer>("").target, made.Find("face"));
+    EXPECT_FALSE(Templates::Find("sent")) << "nothing is kept";
+    EXPECT_THROW(Templates::Instantiate(Data::Parse(R"({"Nothing": {}})", "bad"), "bad"), ContentError);
+}
+
 }  // namespace
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/desktop/browser.h"
 #include "engine/desktop/image_codec.h"
 #include "engine/desktop/sound_output.h"
+#include "engine/scene/mesh_renderer.h"
 #include "engine/scene/renderer.h"
 #include "engine/ui/root.h"
 #include "tests/engine/scene/scene_test.h"
@@ -52,6 +53,26 @@ TEST_F(PlatformTest, DrawsASkinnedBodyThatFlashesAndFadesAsOne) {
     EXPECT_THAT(At(2, 3), Shows(0x808080));
     model.Child("bone").SetActive(false);
     EXPECT_THAT(At(2, 3), Shows(0x000000));
+}
+
+TEST_F(PlatformTest, PaintsTexturesAndUploadsThemAgainOnlyWhenChanged) {
+    // A quad facing the camera, its texture's left half red and right half blue.
+    Object& quad = Make(R"({"SkinnedMeshRenderer": {"material": {"lit": false}, "mesh": {"shapes": [
+        {"shape": "grid", "size": [4, 4], "rotation": [-90, 0, 0], "color": "#FFFFFF"}]}}})");
+    auto texture = std::make_shared<Texture>(2, 1);
+    texture->pixels().at(0, 0) = {255, 0, 0, 255};
+    texture->pixels().at(1, 0) = {0, 0, 255, 255};
+    auto& skin = quad.Get<SkinnedMeshRenderer>("");
+    skin.material().texture = texture;
+    const bool mirrored = At(-1, 0).r < 128;
+    EXPECT_EQ(platform_.statistics().texture_uploads, 1);
+    EXPECT_THAT(At(mirrored ? 1 : -1, 0), Shows(0xFF0000));
+    EXPECT_THAT(At(mirrored ? -1 : 1, 0), Shows(0x0000FF));
+    EXPECT_EQ(platform_.statistics().texture_uploads, 0) << "unchanged, so not sent again";
+    texture->pixels().at(0, 0) = {0, 255, 0, 255};
+    texture->Changed();
+    EXPECT_THAT(At(mirrored ? 1 : -1, 0), Shows(0x00FF00));
+    EXPECT_EQ(platform_.statistics().texture_uploads, 1);
 }
 
 TEST_F(PlatformTest, LightsTheSideThatFacesTheSunEvenWhenMirrored) {

@@ -93,5 +93,46 @@ TEST_F(MeshTest, ALargeMeshIsCulledInTilesThatKeepWhatShows) {
     EXPECT_LT(kept, 300);
 }
 
+TEST_F(MeshTest, ShapesCarryTextureCoordinatesAndBlendShapes) {
+    const auto mesh = MeshOf(R"({"shapes": [
+        {"shape": "sphere", "segments": 8, "uv_rect": [0, 0, 0.5, 1]},
+        {"shape": "box", "position": [3, 0, 0], "uv_rect": [0.5, 0, 1, 1], "morph": {"smile": [0, 1, 0]}}]})");
+    Vec2 least(1), most(0);
+    for (const Vertex& vertex : mesh->vertices()) {
+        const bool box = vertex.position.x > 2;
+        EXPECT_EQ(vertex.uv.x >= 0.5f, box || vertex.uv.x == 0.5f) << "each shape keeps to its own rectangle";
+        least = glm::min(least, vertex.uv);
+        most = glm::max(most, vertex.uv);
+    }
+    EXPECT_THAT(least, IsNear(Vec2(0, 0)));
+    EXPECT_THAT(most, IsNear(Vec2(1, 1)));
+
+    ASSERT_EQ(mesh->blend_shapes().size(), 1u);
+    EXPECT_EQ(mesh->blend_shapes()[0].name, "smile");
+    EXPECT_EQ(mesh->Morphed(mesh, {}), mesh);
+    EXPECT_EQ(mesh->Morphed(mesh, {0}), mesh);
+    const auto smiling = mesh->Morphed(mesh, {0.5f});
+    for (std::size_t i = 0; i < mesh->vertices().size(); ++i) {
+        const float lift = mesh->vertices()[i].position.x > 2 ? 0.5f : 0;
+        EXPECT_NEAR(smiling->vertices()[i].position.y, mesh->vertices()[i].position.y + lift, 1e-5);
+    }
+    EXPECT_THROW(Mesh({Vertex{}}, {}, {}, {{"bad", {}}}), std::invalid_argument);
+}
+
+TEST_F(MeshTest, SkinnedRenderersDrawTheirBlendShapesByWeight) {
+    Object& face = Make(R"({"SkinnedMeshRenderer": {"mesh": {"shapes": [
+        {"shape": "box", "morph": {"open": [0, 0, 2]}}]}}})");
+    auto& skin = face.Get<SkinnedMeshRenderer>("");
+    EXPECT_EQ(skin.blend_shape_count(), 1);
+    EXPECT_FALSE(skin.SetBlendShapeWeight(1, 1));
+    EXPECT_EQ(skin.drawn_mesh(), skin.mesh());
+    EXPECT_TRUE(skin.SetBlendShapeWeight(0, 1));
+    const auto open = skin.drawn_mesh();
+    EXPECT_NE(open, skin.mesh());
+    EXPECT_EQ(skin.drawn_mesh(), open) << "made once per change";
+    EXPECT_NEAR(open->bounds().most.z, 2.5f, 1e-5);
+    EXPECT_FLOAT_EQ(skin.GetBlendShapeWeight(0), 1);
+}
+
 }  // namespace
 }  // namespace engine
