@@ -21,6 +21,20 @@ void FrameComposer::Draw() {
     for (const Ref<Camera>& camera : std::span(above, cameras.end())) scene_.Draw(*camera);
 }
 
+Image FrameComposer::Snapshot(const Camera& camera, int width, int height) {
+    scene_.BeginFrame();
+    scene_.Draw(camera);
+    const Image screen = ReadBack();
+    const int side = std::min(screen.width, screen.height);
+    const int left = (screen.width - side) / 2, bottom = (screen.height - side) / 2;
+    Image picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            picture.at(x, y) = screen.at(left + x * side / width, bottom + y * side / height);
+    }
+    return picture;
+}
+
 Image FrameComposer::ReadBack() {
     Image image(Screen::width(), Screen::height());
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());

@@ -14,6 +14,9 @@ public:
     void Draw();
     /// What was last drawn, until the window presents it.
     static Image ReadBack();
+    /// What the camera alone sees, the middle square of the screen scaled to width x height. It draws
+    /// into the back buffer, which the next frame draws over.
+    Image Snapshot(const Camera& camera, int width, int height);
 
     const SceneStatistics& statistics() const { return scene_.statistics(); }
 

@@ -10,6 +10,7 @@
 #include "engine/desktop/frame_pacer.h"
 #include "engine/desktop/input_pump.h"
 #include "engine/desktop/sound_output.h"
+#include "engine/scene/snapshot.h"
 
 namespace engine::desktop {
 namespace {
@@ -34,9 +35,13 @@ struct Platform::Devices {
     Clock::time_point last_frame = Clock::now();
 };
 
-Platform::Platform(const WindowOptions& options) : devices_(std::make_unique<Devices>(options)) {}
+Platform::Platform(const WindowOptions& options) : devices_(std::make_unique<Devices>(options)) {
+    SetSnapshotMaker([this](const Camera& camera, int width, int height) {
+        return devices_->composer.Snapshot(camera, width, height);
+    });
+}
 
-Platform::~Platform() = default;
+Platform::~Platform() { SetSnapshotMaker(nullptr); }
 
 void Platform::RunFrame() {
     PumpInput();

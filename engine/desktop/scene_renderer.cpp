@@ -1,6 +1,7 @@
 #include "engine/desktop/scene_renderer.h"
 
 #include <glm/matrix.hpp>
+#include <optional>
 
 #include "engine/core/screen.h"
 #include "engine/scene/draw_list.h"
@@ -40,21 +41,38 @@ void SceneRenderer::BeginFrame() {
 
 void SceneRenderer::BindTexture(const std::shared_ptr<Texture>& texture) {
     if (!texture) return;
-    UploadedTexture& uploaded = textures_[texture.get()];
-    if (uploaded.source.lock() != texture) uploaded = {texture, {}, 0};
+    const std::shared_ptr<const Image>& image = texture->shown();
+    const auto [entry, fresh] = textures_.try_emplace(image.get());
+    UploadedTexture& uploaded = entry->second;
+    const bool same = !fresh && uploaded.source.lock() == image && uploaded.width == image->width &&
+                      uploaded.height == image->height;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, uploaded.name.id());
-    if (uploaded.revision == texture->revision()) return;
-    uploaded.revision = texture->revision();
-    const Image& image = texture->image();
-    // Image rows run bottom up, as texture rows do.
+    if (same && uploaded.revision == image->revision) return;
+
+    // Only what changed since the last upload, when the picture still knows; image rows run bottom up, as
+    // texture rows do.
+    const std::optional<PixelBox> changed = same ? image->ChangedSince(uploaded.revision) : std::nullopt;
+    uploaded.source = image;
+    uploaded.revision = image->revision;
+    uploaded.width = image->width;
+    uploaded.height = image->height;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, image->width);
+    if (changed) {
+        if (!changed->empty())
+            glTexSubImage2D(GL_TEXTURE_2D, 0, changed->left, changed->bottom, changed->right - changed->left,
+                            changed->top - changed->bottom, GL_RGBA, GL_UNSIGNED_BYTE,
+                            &image->at(changed->left, changed->bottom));
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image->pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     ++statistics_.texture_uploads;
 }
 

@@ -28,9 +28,10 @@ private:
     };
 
     struct UploadedTexture {
-        std::weak_ptr<Texture> source;
+        std::weak_ptr<const Image> source;
         gl::Texture name;
         std::uint64_t revision = 0;
+        int width = 0, height = 0;
     };
 
     void Draw(const Drawing& drawing);
@@ -41,7 +42,7 @@ private:
     SceneShader rigid_{1};
     SceneShader skinned_{1 + Mesh::kMostBones};
     std::unordered_map<std::shared_ptr<const Mesh>, UploadedMesh> meshes_;
-    std::unordered_map<const Texture*, UploadedTexture> textures_;
+    std::unordered_map<const Image*, UploadedTexture> textures_;
     SceneStatistics statistics_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -8,40 +9,43 @@
 
 namespace engine {
 
-/// A picture that a material paints its mesh with, kept in memory in 8-bit RGBA. Whoever changes its pixels
-/// calls Changed, and the drawing side uploads it again before the next frame that shows it.
+/// A picture that a material paints its mesh with, in 8-bit RGBA. The drawing side uploads what changed
+/// (Image::Changed) before the next frame that shows it. A texture either owns its picture, which its user
+/// writes through `pixels`, or shows one that something else draws into, such as a render target.
 class Texture {
 public:
-    Texture(int width, int height, std::string name = {}, bool render_target = false)
-        : image_(width, height), name_(std::move(name)), render_target_(render_target) {}
+    Texture(int width, int height, std::string name = {}) : Texture(Image(width, height), std::move(name)) {}
     explicit Texture(Image image, std::string name = {}, bool render_target = false)
-        : image_(std::move(image)), name_(std::move(name)), render_target_(render_target) {}
+        : owned_(std::make_shared<Image>(std::move(image))),
+          shown_(owned_),
+          name_(std::move(name)),
+          render_target_(render_target) {}
+    /// Shows a picture drawn elsewhere, and sees each change to it.
+    Texture(std::shared_ptr<const Image> drawn, std::string name)
+        : shown_(std::move(drawn)), name_(std::move(name)), render_target_(true) {}
 
-    const Image& image() const { return image_; }
-    /// For writing: call Changed afterwards.
-    Image& pixels() { return image_; }
-    void Changed() { ++revision_; }
-    /// Replaces the whole picture, at whatever size it has.
-    void Assign(Image image) {
-        image_ = std::move(image);
-        Changed();
+    const Image& image() const { return *shown_; }
+    const std::shared_ptr<const Image>& shown() const { return shown_; }
+    /// For writing: call Changed afterwards. A texture that shows a drawn picture cannot be written.
+    Image& pixels() {
+        if (!owned_) throw std::logic_error("the texture " + name_ + " shows a picture drawn elsewhere");
+        return *owned_;
     }
+    void Changed() { pixels().Changed(); }
 
-    int width() const { return image_.width; }
-    int height() const { return image_.height; }
+    int width() const { return shown_->width; }
+    int height() const { return shown_->height; }
     const std::string& name() const { return name_; }
     void set_name(std::string name) { name_ = std::move(name); }
     /// Drawn into rather than read from a file; such a texture is copied before it is handed out as a
     /// picture.
     bool render_target() const { return render_target_; }
-    /// Counts the changes, so that an upload can tell whether it is stale.
-    std::uint64_t revision() const { return revision_; }
 
 private:
-    Image image_;
+    std::shared_ptr<Image> owned_;
+    std::shared_ptr<const Image> shown_;
     std::string name_;
     bool render_target_ = false;
-    std::uint64_t revision_ = 1;
 };
 
 }  // namespace engine

@@ -195,7 +195,8 @@ engine::Routine UploadAsset(RequestCreateFileData request, std::shared_ptr<const
         create.headers.insert(create.headers.begin(), {"Content-Type", "application/json"});
         Client::Console::WriteLineFormat("{0} {1}", {create.url, json});
         engine::io::HttpRequest creating = client.Send(std::move(create));
-        co_await Finish(&creating);
+        engine::Routine finished1 = Finish(&creating);
+        co_await finished1;
         if (!creating.response().ok()) {
             answer(nullptr, Failure(TransportFailure(creating.response())));
             co_return;
@@ -215,7 +216,8 @@ engine::Routine UploadAsset(RequestCreateFileData request, std::shared_ptr<const
             .method = engine::io::HttpMethod::kPut, .url = *created.data.up_link, .body = bytes};
         SetRequestHeaders(&transfer, &created.data.headers);
         engine::io::HttpRequest transferring = client.Send(std::move(transfer));
-        co_await Finish(&transferring);
+        engine::Routine finished2 = Finish(&transferring);
+        co_await finished2;
         if (!transferring.response().ok()) {
             answer(nullptr, Failure(TransportFailure(transferring.response())));
             co_return;
@@ -228,7 +230,8 @@ engine::Routine UploadAsset(RequestCreateFileData request, std::shared_ptr<const
             .body = std::make_shared<const std::string>()};
         const std::string done_url = done.url;
         engine::io::HttpRequest confirming = client.Send(std::move(done));
-        co_await Finish(&confirming);
+        engine::Routine finished3 = Finish(&confirming);
+        co_await finished3;
         if (!confirming.response().ok()) {
             answer(nullptr, Failure(done_url + "\n" + TransportFailure(confirming.response())));
             co_return;

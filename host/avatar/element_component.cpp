@@ -1,13 +1,219 @@
 #include "host/avatar/element_component.h"
 
-#include <stdexcept>
-
+#include "engine/io/digest.h"
+#include "host/avatar/avatar_assets.h"
+#include "host/avatar/avatar_builded.h"
+#include "host/avatar/avatar_pictures.h"
+#include "host/avatar/avatar_upload.h"
 #include "host/avatar/error_info.h"
+#include "host/avatar/notices.h"
+#include "host/avatar/painting_layers.h"
 #include "host/core/client_console.h"
+#include "host/core/client_running.h"
+#include "host/core/client_tools.h"
+#include "host/core/game_object_extension.h"
+#include "host/core/string_extension.h"
 
 namespace Tavrin::Avatar {
+namespace {
 
-ElementComponent::~ElementComponent() { *alive_ = false; }
+constexpr int kIconSize = 256;
+constexpr const char* kPictureType = "image/png";
+constexpr const char* kAuditStatus = "2";
+
+std::string AssetMissing(const std::string& address, char which) {
+    return Client::Console::Format(ErrorInfo::NOT_FIND_THE_ELEMENT_ASSET, {address}) + which;
+}
+
+/// Runs one upload to its end; the response or the failure lands in the out-values.
+engine::Routine UploadOne(std::string name, std::shared_ptr<const std::string> bytes,
+                          std::shared_ptr<UploadAssetResponse>* response) {
+    RequestCreateFileData request(std::move(name), engine::io::Md5Hex(*bytes), kPictureType, kAuditStatus,
+                                  static_cast<std::int32_t>(bytes->size()));
+    engine::Routine upload = AvatarExtension::UploadAsset(
+        std::move(request), bytes,
+        [response](std::shared_ptr<UploadAssetResponse> answer, std::exception_ptr failure) {
+            if (failure) Client::Console::WriteError(FailureText(failure));
+            *response = std::move(answer);
+        });
+    co_await upload;
+}
+
+}  // namespace
+
+void ElementComponent::Fail(const std::string& text) {
+    if (runnable) runnable->SetResult(Failure(text));
+}
+
+std::shared_ptr<Execute::Runnable<>> ElementComponent::SetElementData(std::shared_ptr<ElementData> data) {
+    if (!data || IsEmpty(data->model) || IsEmpty(data->texture)) {
+        return Client::Running::FromException(
+            Failure("bad element data:" + (data ? ToJsonText(*data) : std::string("null"))));
+    }
+    std::shared_ptr<Task> task;
+    Client::Running::TryGetOrCreate(ElementName(data->element), task);
+    runnable = task;
+    const auto self = shared_from_this();
+    task->Execute([self, task, data] { return CreateSettingElementModelRunnable(self, task, data); });
+    task->Execute([self, data] { return CreateSettingElementTextureRunnable(self, data); });
+    return task;
+}
+
+engine::Routine ElementComponent::CreateSettingElementModelRunnable(std::shared_ptr<ElementComponent> self,
+                                                                    std::shared_ptr<Task> task,
+                                                                    std::shared_ptr<ElementData> data) {
+    if (self->elementData && self->elementData->model == data->model) co_return;
+    std::string address;
+    try {
+        address = StringExtension::GetElementAssetBundlePath(Str(data->model));
+    } catch (...) {
+        task->SetResult(std::current_exception());
+        co_return;
+    }
+    const auto load = AvatarAssets::LoadModel(address, data->version, data->crc);
+    engine::Routine wait1 = load->Waitting();
+    co_await wait1;
+    self->OnLoadElementModelCompleted(load->result(), load->exception(), task, *data);
+}
+
+void ElementComponent::OnLoadElementModelCompleted(engine::Ref<engine::Object> loaded,
+                                                   std::exception_ptr failure,
+                                                   const std::shared_ptr<Task>& task,
+                                                   const ElementData& data) {
+    if (failure || !loaded) {
+        RaiseNotice();
+        task->SetResult(Failure(AssetMissing(Str(data.model), '2')));
+        return;
+    }
+    // The slot was cleared, or the avatar left, while the model was on its way.
+    const engine::Ref<engine::Object> skeleton = _builded ? _builded->gameObject : nullptr;
+    if (!skeleton) {
+        loaded->DestroyNow();
+        return;
+    }
+    Client::Console::WriteLine(Objects{"set element model", ElementName(data.element)});
+    if (gameObject) gameObject->DestroyNow();
+    gameObject = loaded;
+
+    engine::Ref<engine::Object> parent = skeleton;
+    if (const auto bone = BonesConfig::instance().GetConfig(data.element)) {
+        parent = GameObjectExtension::FindChild(*skeleton, Str(bone->location_path));
+        if (!parent) {
+            task->SetResult(Failure(ErrorInfo::NOT_FIND_THE_ELEMENT_POINT));
+            RaiseNotice(ErrorInfo::NOT_FIND_THE_ELEMENT_POINT);
+            gameObject->DestroyNow();
+            gameObject = nullptr;
+            return;
+        }
+    }
+    GameObjectExtension::SetParent(gameObject, parent, engine::Vec3(0), engine::Vec3(0), engine::Vec3(1));
+}
+
+engine::Routine ElementComponent::CreateSettingElementTextureRunnable(std::shared_ptr<ElementComponent> self,
+                                                                      std::shared_ptr<ElementData> data) {
+    if (!self->gameObject) co_return;
+    if (data->publish_status == static_cast<std::int32_t>(PublishState::Drafts)) {
+        engine::Routine wait5 = CombineDrawingData(self, data);
+        co_await wait5;
+        if (self->_builded) GameObjectExtension::ToCameraCenter(self->_builded->gameObject);
+        co_return;
+    }
+    const auto load = AvatarAssets::LoadTexture(Str(data->texture));
+    engine::Routine wait2 = load->Waitting();
+    co_await wait2;
+    self->OnLoadElementTextureCompleted(load->result(), load->exception(), data);
+}
+
+void ElementComponent::OnLoadElementTextureCompleted(std::shared_ptr<engine::Texture> texture,
+                                                     std::exception_ptr failure,
+                                                     std::shared_ptr<ElementData> data) {
+    if (failure || !texture) {
+        const std::string text = AssetMissing(Str(data->texture), '6');
+        Fail(text);
+        RaiseNotice(text);
+        return;
+    }
+    elementData = std::move(data);
+    SetElementTexture(std::move(texture));
+}
+
+engine::Routine ElementComponent::CombineDrawingData(std::shared_ptr<ElementComponent> self,
+                                                     std::shared_ptr<ElementData> data) {
+    const auto download = AvatarAssets::LoadBytes(Str(data->texture));
+    engine::Routine wait3 = download->Waitting();
+    co_await wait3;
+    if (!download->EnsureExecutedSuccessful()) co_return;
+    PaintingLayers::Painting painting;
+    ElementData under;
+    try {
+        painting = PaintingLayers::Read(*download->result());
+        under = FromJsonText<ElementData>(painting.part);
+    } catch (...) {
+        Client::Console::WriteError(std::current_exception());
+        co_return;
+    }
+    const auto picture = AvatarAssets::LoadTexture(Str(under.texture));
+    engine::Routine wait4 = picture->Waitting();
+    co_await wait4;
+    if (picture->exception() || !picture->result()) {
+        const std::string text =
+            Client::Console::Format(ErrorInfo::NOT_FIND_THE_ELEMENT_ASSET, {Str(under.texture)});
+        self->Fail(text);
+        RaiseNotice(text + "4");
+        co_return;
+    }
+    if (painting.layers.empty() || !self->gameObject) co_return;
+    auto composite = std::make_shared<engine::Texture>(
+        PaintingLayers::Composite(picture->result()->image(), painting.layers), picture->result()->name());
+    self->SetElementTexture(std::move(composite));
+    self->elementData = std::move(data);
+}
+
+void ElementComponent::UploadElementData(std::string id, std::string name,
+                                         std::shared_ptr<const std::string> bytes, PublishState state,
+                                         Completion completion) {
+    Client::Tools::StartCoroutine(Upload(shared_from_this(), std::move(id), std::move(name), std::move(bytes),
+                                         state, std::move(completion)));
+}
+
+engine::Routine ElementComponent::Upload(std::shared_ptr<ElementComponent> self, std::string id,
+                                         std::string name, std::shared_ptr<const std::string> bytes,
+                                         PublishState state, Completion completion) {
+    std::shared_ptr<const std::string> icon;
+    try {
+        icon = std::make_shared<const std::string>(ScreenshotPng(self->gameObject, kIconSize));
+    } catch (...) {
+        Client::Console::WriteError(std::current_exception());
+        if (completion) completion(nullptr);
+        co_return;
+    }
+    std::shared_ptr<UploadAssetResponse> icon_upload;
+    engine::Routine icon_sent = UploadOne(name + "_icon.png", icon, &icon_upload);
+    co_await icon_sent;
+    if (!icon_upload) {
+        if (completion) completion(nullptr);
+        co_return;
+    }
+    std::shared_ptr<UploadAssetResponse> texture_upload;
+    engine::Routine texture_sent = UploadOne(name + ".png", bytes, &texture_upload);
+    co_await texture_sent;
+    if (!texture_upload) {
+        if (completion) completion(nullptr);
+        co_return;
+    }
+    auto record = std::make_shared<ElementData>();
+    record->name = name;
+    record->id = id;
+    record->texture = texture_upload->data.url;
+    record->icon = icon_upload->data.url;
+    if (self->elementData) {
+        record->model = self->elementData->model;
+        record->element = self->elementData->element;
+        record->model_name = self->elementData->model_name;
+    }
+    record->publish_status = static_cast<std::int32_t>(state);
+    if (completion) completion(std::move(record));
+}
 
 engine::Renderer* ElementComponent::FirstRenderer() const {
     if (!gameObject || !gameObject->active_in_hierarchy()) return nullptr;
@@ -23,7 +229,7 @@ void ElementComponent::SetElementTexture(std::shared_ptr<engine::Texture> textur
         const std::string text =
             Client::Console::Format(ErrorInfo::Please_set_the_model_first_before_setting_the_map,
                                     {elementData ? ElementName(elementData->element) : std::string()});
-        if (runnable) runnable->SetResult(std::make_exception_ptr(std::runtime_error(text)));
+        Fail(text);
         Client::Console::WriteError(text);
         return;
     }

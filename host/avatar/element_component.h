@@ -23,7 +23,6 @@ public:
 
     explicit ElementComponent(AvatarBuilded* builded) : _builded(builded) {}
     ElementComponent(const ElementComponent&) = delete;
-    ~ElementComponent();
 
     /// The slot's task, which loads the record's model and then its texture. A record without a model or a
     /// texture gets a task that fails a moment later.
@@ -48,21 +47,26 @@ public:
     std::shared_ptr<Execute::Runnable<>> runnable;
 
 private:
-    engine::Routine CreateSettingElementModelRunnable(std::shared_ptr<Execute::Runnable<>> task,
-                                                      std::shared_ptr<ElementData> data);
-    engine::Routine CreateSettingElementTextureRunnable(std::shared_ptr<ElementData> data);
-    void OnLoadElementModelCompleted(const Value& loaded, std::exception_ptr failure,
-                                     std::shared_ptr<ElementData> data);
+    using Task = Execute::Runnable<>;
+
+    static engine::Routine CreateSettingElementModelRunnable(std::shared_ptr<ElementComponent> self,
+                                                             std::shared_ptr<Task> task,
+                                                             std::shared_ptr<ElementData> data);
+    static engine::Routine CreateSettingElementTextureRunnable(std::shared_ptr<ElementComponent> self,
+                                                               std::shared_ptr<ElementData> data);
+    void OnLoadElementModelCompleted(engine::Ref<engine::Object> loaded, std::exception_ptr failure,
+                                     const std::shared_ptr<Task>& task, const ElementData& data);
     void OnLoadElementTextureCompleted(std::shared_ptr<engine::Texture> texture, std::exception_ptr failure,
                                        std::shared_ptr<ElementData> data);
-    engine::Routine CombineDrawingData(std::shared_ptr<ElementData> data);
-    engine::Routine Upload(std::string id, std::string name, std::shared_ptr<const std::string> bytes,
-                           PublishState state, Completion completion);
+    static engine::Routine CombineDrawingData(std::shared_ptr<ElementComponent> self,
+                                              std::shared_ptr<ElementData> data);
+    static engine::Routine Upload(std::shared_ptr<ElementComponent> self, std::string id, std::string name,
+                                  std::shared_ptr<const std::string> bytes, PublishState state,
+                                  Completion completion);
     /// The first renderer that is shown, depth first from the part.
     engine::Renderer* FirstRenderer() const;
-
-    /// Reads as null once the component is gone, for loads that finish after it.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    /// Records the failure on the slot's task.
+    void Fail(const std::string& text);
 };
 
 }  // namespace Tavrin::Avatar

@@ -1,5 +1,6 @@
 #include "host/core/game_object_extension.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -41,6 +42,63 @@ engine::Bounds At(const Vec3& point) {
     box.Enclose(point);
     return box;
 }
+
+/// The textures of several skins in one picture, stacked bottom to top, with a white corner for skins that
+/// have none. One texture shared by every skin is used as it is.
+class TextureAtlas {
+public:
+    explicit TextureAtlas(const std::vector<Ref<engine::SkinnedMeshRenderer>>& skins) {
+        std::vector<std::shared_ptr<engine::Texture>> distinct;
+        for (const auto& skin : skins) {
+            const auto& texture = skin->material().texture;
+            if (std::ranges::find(distinct, texture) == distinct.end()) distinct.push_back(texture);
+        }
+        if (distinct.size() == 1) {
+            texture_ = distinct.front();
+            regions_.assign(skins.size(), {0, 0, 1, 1});
+            return;
+        }
+        constexpr int kPlainSize = 2;
+        int width = kPlainSize, height = 0;
+        for (const auto& texture : distinct) {
+            width = std::max(width, texture ? texture->width() : kPlainSize);
+            height += texture ? texture->height() : kPlainSize;
+        }
+        engine::Image image(width, height);
+        std::vector<engine::Vec4> placed;
+        int bottom = 0;
+        for (const auto& texture : distinct) {
+            const engine::Image plain(kPlainSize, kPlainSize, {255, 255, 255, 255});
+            const engine::Image& source = texture ? texture->image() : plain;
+            for (int y = 0; y < source.height; ++y)
+                std::copy_n(&source.at(0, y), source.width, &image.at(0, bottom + y));
+            // Plain skins read the middle of their white block, away from its neighbours.
+            const float inset = texture ? 0.0f : 0.5f;
+            placed.push_back(
+                {inset / static_cast<float>(width),
+                 (static_cast<float>(bottom) + inset) / static_cast<float>(height),
+                 (static_cast<float>(source.width) - inset) / static_cast<float>(width),
+                 (static_cast<float>(bottom + source.height) - inset) / static_cast<float>(height)});
+            bottom += source.height;
+        }
+        for (const auto& skin : skins) {
+            const auto at = std::ranges::find(distinct, skin->material().texture) - distinct.begin();
+            regions_.push_back(placed[static_cast<std::size_t>(at)]);
+        }
+        texture_ = std::make_shared<engine::Texture>(std::move(image), "Combined");
+    }
+
+    engine::Vec2 Place(std::size_t skin, engine::Vec2 uv) const {
+        const engine::Vec4& region = regions_[skin];
+        return {region.x + glm::clamp(uv.x, 0.0f, 1.0f) * (region.z - region.x),
+                region.y + glm::clamp(uv.y, 0.0f, 1.0f) * (region.w - region.y)};
+    }
+    const std::shared_ptr<engine::Texture>& texture() const { return texture_; }
+
+private:
+    std::shared_ptr<engine::Texture> texture_;
+    std::vector<engine::Vec4> regions_;
+};
 
 }  // namespace
 
@@ -108,21 +166,25 @@ Ref<Object> FindParent(const Object& object, std::string_view name) {
 Ref<engine::SkinnedMeshRenderer> Combine(Object& object) {
     const auto skins = object.GetComponentsInChildren<engine::SkinnedMeshRenderer>();
     if (skins.empty()) return nullptr;
+    const TextureAtlas atlas(skins);
     std::vector<engine::Vertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<Ref<Object>> bones;
     std::vector<std::string> names;
+    std::vector<engine::BlendShape> shapes;
     std::map<engine::Handle, int, bool (*)(const engine::Handle&, const engine::Handle&)> bone_index(
         [](const engine::Handle& a, const engine::Handle& b) {
             return a.slot != b.slot ? a.slot < b.slot : a.generation < b.generation;
         });
     Object& combined = Object::Create("Combined", &object);
     const engine::Mat4 to_combined = glm::inverse(combined.local_to_world());
-    for (const auto& skin : skins) {
-        if (!skin->mesh()) continue;
+    for (std::size_t skin_index = 0; skin_index < skins.size(); ++skin_index) {
+        const auto& skin = skins[skin_index];
+        const auto mesh = skin->drawn_mesh();
+        if (!mesh) continue;
         const engine::Mat4 own_to_combined = to_combined * skin->object().local_to_world();
         const auto first = static_cast<std::uint32_t>(vertices.size());
-        for (engine::Vertex vertex : skin->mesh()->vertices()) {
+        for (engine::Vertex vertex : mesh->vertices()) {
             if (vertex.pose == 0) {
                 vertex.position = own_to_combined * engine::Vec4(vertex.position, 1);
                 vertex.normal =
@@ -136,16 +198,31 @@ Ref<engine::SkinnedMeshRenderer> Combine(Object& object) {
                 }
                 vertex.pose = at->second + 1;
             }
+            vertex.uv = atlas.Place(skin_index, vertex.uv);
             vertices.push_back(vertex);
         }
-        for (const std::uint32_t index : skin->mesh()->indices()) indices.push_back(first + index);
+        // Blend shapes of one name move the vertices of every skin that has it.
+        for (const engine::BlendShape& shape : mesh->blend_shapes()) {
+            auto found = std::ranges::find(shapes, shape.name, &engine::BlendShape::name);
+            if (found == shapes.end()) found = shapes.insert(shapes.end(), {shape.name, {}});
+            found->offsets.resize(first);
+            for (std::size_t i = 0; i < shape.offsets.size(); ++i) {
+                const bool own = mesh->vertices()[i].pose == 0;
+                found->offsets.push_back(
+                    own ? engine::Vec3(own_to_combined * engine::Vec4(shape.offsets[i], 0))
+                        : shape.offsets[i]);
+            }
+        }
+        for (const std::uint32_t index : mesh->indices()) indices.push_back(first + index);
         skin->SetEnabled(false);
     }
+    for (engine::BlendShape& shape : shapes) shape.offsets.resize(vertices.size());
     auto& renderer = combined.AddComponent<engine::SkinnedMeshRenderer>();
     renderer.material() = skins.front()->material();
-    renderer.SetSkin(
-        std::make_shared<engine::Mesh>(std::move(vertices), std::move(indices), std::move(names)),
-        std::move(bones));
+    renderer.material().texture = atlas.texture();
+    renderer.SetSkin(std::make_shared<engine::Mesh>(std::move(vertices), std::move(indices), std::move(names),
+                                                    std::move(shapes)),
+                     std::move(bones));
     return &renderer;
 }
 

@@ -69,7 +69,8 @@ inline void ListenEngineEvent(Ref<Object> object, EngineEventNames kind, Action<
 inline std::string GetInEditorAssetPath(const Object&) { return {}; }
 
 /// Merges the skinned meshes at and below the object into one new skinned renderer, on a child "Combined",
-/// and switches the merged ones off. Null when there is nothing to merge.
+/// and switches the merged ones off. Their textures are stacked into one, and blend shapes of one name
+/// move every merged skin that has them. Null when there is nothing to merge.
 Ref<engine::SkinnedMeshRenderer> Combine(Object& object);
 
 /// The renderers' bounds at and below the object: grown from the average of their centres. Empty at the

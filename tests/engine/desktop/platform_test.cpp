@@ -70,7 +70,7 @@ TEST_F(PlatformTest, PaintsTexturesAndUploadsThemAgainOnlyWhenChanged) {
     EXPECT_THAT(At(mirrored ? -1 : 1, 0), Shows(0x0000FF));
     EXPECT_EQ(platform_.statistics().texture_uploads, 0) << "unchanged, so not sent again";
     texture->pixels().at(0, 0) = {0, 255, 0, 255};
-    texture->Changed();
+    texture->pixels().Changed({0, 0, 1, 1});
     EXPECT_THAT(At(mirrored ? 1 : -1, 0), Shows(0x00FF00));
     EXPECT_EQ(platform_.statistics().texture_uploads, 1);
 }

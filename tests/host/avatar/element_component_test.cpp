@@ -27,15 +27,16 @@ TEST_F(ElementComponentTest, TheTextureGoesOnTheFirstShownRendererAndDrawnOnesAr
     EXPECT_EQ(shown.material().texture, picture);
     EXPECT_EQ(component.GetElementTexture(), picture);
 
-    const auto target = std::make_shared<engine::Texture>(2, 2, "target", true);
-    target->pixels().at(1, 0) = {9, 8, 7, 6};
+    auto drawn = std::make_shared<engine::Image>(2, 2);
+    drawn->at(1, 0) = {9, 8, 7, 6};
+    const auto target = std::make_shared<engine::Texture>(drawn, "target");
     component.SetElementTexture(target);
     const auto copy = component.GetElementTexture();
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, target);
     EXPECT_NE(copy, component.GetElementTexture()) << "a new copy each time";
     EXPECT_FALSE(copy->render_target());
-    EXPECT_EQ(copy->image().pixels, target->image().pixels);
+    EXPECT_EQ(copy->image().pixels, drawn->pixels);
 
     part.SetActive(false);
     EXPECT_EQ(component.GetElementTexture(), nullptr) << "a hidden part shows no renderer";

@@ -100,5 +100,38 @@ TEST_F(SceneObjectTest, CombiningMergesSkinsOverSharedBones) {
     EXPECT_FALSE(Go::Combine(Object::Create("bare")));
 }
 
+TEST_F(SceneObjectTest, MergedSkinsShareOneTextureAndKeepTheirBlendShapes) {
+    Object& avatar = Object::Create("avatar");
+    const auto skin = [&](const std::string& name, engine::Pixel colour,
+                          std::vector<engine::BlendShape> shapes) {
+        std::vector<engine::Vertex> vertices(3);
+        for (std::size_t i = 0; i < vertices.size(); ++i) vertices[i].uv = {static_cast<float>(i) / 2, 1};
+        auto& renderer = Object::Create(name, &avatar).AddComponent<engine::SkinnedMeshRenderer>();
+        renderer.SetSkin(std::make_shared<engine::Mesh>(vertices, std::vector<std::uint32_t>{0, 1, 2},
+                                                        std::vector<std::string>{}, std::move(shapes)),
+                         {});
+        renderer.material().texture = std::make_shared<engine::Texture>(engine::Image(4, 2, colour));
+    };
+    skin("face", {255, 0, 0, 255}, {{"smile", {Vec3(0, 1, 0), Vec3(0), Vec3(0)}}});
+    skin("hair", {0, 0, 255, 255}, {});
+    const auto merged = Go::Combine(avatar);
+    ASSERT_TRUE(merged);
+    const auto& atlas = merged->material().texture;
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->width(), 4);
+    EXPECT_EQ(atlas->height(), 4);
+    const auto texel = [&](engine::Vec2 uv) {
+        return atlas->image().at(std::min(3, static_cast<int>(uv.x * 4)),
+                                 std::min(3, static_cast<int>(uv.y * 4 - 0.01f)));
+    };
+    EXPECT_EQ(texel(merged->mesh()->vertices()[0].uv), (engine::Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(texel(merged->mesh()->vertices()[5].uv), (engine::Pixel{0, 0, 255, 255}));
+    ASSERT_EQ(merged->blend_shape_count(), 1);
+    const auto& smile = merged->mesh()->blend_shapes()[0];
+    ASSERT_EQ(smile.offsets.size(), 6u);
+    EXPECT_EQ(smile.offsets[0], Vec3(0, 1, 0));
+    EXPECT_EQ(smile.offsets[3], Vec3(0)) << "the hair has no smile";
+}
+
 }  // namespace
 }  // namespace Tavrin

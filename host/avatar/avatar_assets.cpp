@@ -1,0 +1,115 @@
+#include "host/avatar/avatar_assets.h"
+
+#include <stdexcept>
+
+#include <zlib.h>
+
+#include "engine/core/data.h"
+#include "engine/core/templates.h"
+#include "engine/desktop/image_decode.h"
+#include "host/core/client_running.h"
+#include "host/services/web/web_service.h"
+
+namespace Tavrin::Avatar::AvatarAssets {
+namespace {
+
+template <class Task>
+std::shared_ptr<Task> NewTask() {
+    std::shared_ptr<Task> task;
+    Client::Running::TryGetOrCreate(Execute::NewGuidText(), task);
+    return task;
+}
+
+/// Downloads the address into the task's text, or records why it could not.
+engine::Routine Download(std::string address, std::shared_ptr<std::string> into,
+                         std::exception_ptr* failure) {
+    const auto download = Web::WebService::DownloadAssetBytes(address);
+    engine::Routine wait1 = download->Waitting();
+    co_await wait1;
+    if (download->exception()) {
+        *failure = download->exception();
+        co_return;
+    }
+    *into = std::string(download->result().begin(), download->result().end());
+}
+
+}  // namespace
+
+std::string FileStem(const std::string& address) {
+    std::string name = address.substr(0, address.find_first_of("?#"));
+    name = name.substr(name.find_last_of('/') + 1);
+    const auto dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::shared_ptr<engine::Texture> DecodeTexture(const std::string& bytes, std::string name) {
+    std::string error;
+    auto image = engine::desktop::DecodeImage(bytes, &error);
+    if (!image) throw std::invalid_argument(error);
+    return std::make_shared<engine::Texture>(std::move(*image), std::move(name));
+}
+
+std::shared_ptr<BytesTask> LoadBytes(const std::string& address) {
+    auto task = NewTask<BytesTask>();
+    task->Execute([task, address]() -> engine::Routine {
+        return [](std::shared_ptr<BytesTask> task, std::string address) -> engine::Routine {
+            auto bytes = std::make_shared<std::string>();
+            std::exception_ptr failure;
+            engine::Routine wait2 = Download(address, bytes, &failure);
+            co_await wait2;
+            if (failure) {
+                task->SetResult(failure);
+            } else {
+                task->SetResult(std::shared_ptr<const std::string>(std::move(bytes)));
+            }
+        }(task, address);
+    });
+    return task;
+}
+
+std::shared_ptr<ModelTask> LoadModel(const std::string& address, std::uint32_t /*version*/,
+                                     std::uint32_t crc) {
+    auto task = NewTask<ModelTask>();
+    task->Execute([task, address, crc]() -> engine::Routine {
+        return
+            [](std::shared_ptr<ModelTask> task, std::string address, std::uint32_t crc) -> engine::Routine {
+                auto bytes = std::make_shared<std::string>();
+                std::exception_ptr failure;
+                engine::Routine wait3 = Download(address, bytes, &failure);
+                co_await wait3;
+                try {
+                    if (failure) std::rethrow_exception(failure);
+                    if (crc != 0 && ::crc32(0, reinterpret_cast<const Bytef*>(bytes->data()),
+                                            static_cast<uInt>(bytes->size())) != crc)
+                        throw std::runtime_error(address + " does not match its checksum");
+                    const std::string name = FileStem(address);
+                    const engine::Data data = engine::Data::Parse(*bytes, name);
+                    task->SetResult(engine::Ref<engine::Object>(&engine::Templates::Instantiate(data, name)));
+                } catch (...) {
+                    task->SetResult(std::current_exception());
+                }
+            }(task, address, crc);
+    });
+    return task;
+}
+
+std::shared_ptr<TextureTask> LoadTexture(const std::string& address) {
+    auto task = NewTask<TextureTask>();
+    task->Execute([task, address]() -> engine::Routine {
+        return [](std::shared_ptr<TextureTask> task, std::string address) -> engine::Routine {
+            auto bytes = std::make_shared<std::string>();
+            std::exception_ptr failure;
+            engine::Routine wait4 = Download(address, bytes, &failure);
+            co_await wait4;
+            try {
+                if (failure) std::rethrow_exception(failure);
+                task->SetResult(DecodeTexture(*bytes, FileStem(address)));
+            } catch (...) {
+                task->SetResult(std::current_exception());
+            }
+        }(task, address);
+    });
+    return task;
+}
+
+}  // namespace Tavrin::Avatar::AvatarAssets

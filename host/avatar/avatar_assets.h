@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/scene/texture.h"
+#include "host/core/runnable.h"
+
+/// How the editor fetches what it shows: models, pictures and saved paintings from the network. Each load is
+/// a task of its own that completes with the thing or with a failure.
+namespace Tavrin::Avatar::AvatarAssets {
+
+using ModelTask = Execute::Runnable<engine::Ref<engine::Object>>;
+using TextureTask = Execute::Runnable<std::shared_ptr<engine::Texture>>;
+using BytesTask = Execute::Runnable<std::shared_ptr<const std::string>>;
+
+/// A new instance of the model at the address: a description of an object tree, as the content tools write
+/// it, named after the address's file without its extension. Version and checksum are those of the package
+/// (a zero checksum checks nothing).
+std::shared_ptr<ModelTask> LoadModel(const std::string& address, std::uint32_t version, std::uint32_t crc);
+/// A new texture decoded from the PNG or JPEG picture at the address, named after its file.
+std::shared_ptr<TextureTask> LoadTexture(const std::string& address);
+std::shared_ptr<BytesTask> LoadBytes(const std::string& address);
+
+/// A new texture from picture bytes; throws, saying why, for bytes that are no picture it can read.
+std::shared_ptr<engine::Texture> DecodeTexture(const std::string& bytes, std::string name = {});
+
+/// The file name of an address without folders, query or extension.
+std::string FileStem(const std::string& address);
+
+}  // namespace Tavrin::Avatar::AvatarAssets
