@@ -15,6 +15,7 @@
 #include "game/net/network_manager.h"
 #include "game/shell/app_facade.h"
 #include "game/shell/shell_hooks.h"
+#include "host/avatar/demo/avatar_example.h"
 
 namespace app {
 namespace {
@@ -80,6 +81,7 @@ void Application::Launch(const Options& options) {
     const std::string url = server_ ? server_->url() : options.server_url;
     LaunchSettings::default_url = url;
     LaunchSettings::development_url = url;
+    Tavrin::Avatar::Demo::AvatarExample::service_address = url;
     if (!options.scene.empty()) {
         // A load that fails is only logged, and would leave an empty window.
         engine::Templates::Require("scenes/" + options.scene);

@@ -10,7 +10,8 @@ set(GLIMMOCK_LAYERS
     physics/swing
     game/net/proto game/data/tables game/data/rules game/units/nav game/battle
     game/shell game/data game/net game/flow game
-    host/core host/services host/boot host/avatar/paint host/avatar host/avatar/drawing host/avatar/bridge host
+    host/core host/services host/boot host/avatar/paint host/avatar host/avatar/drawing host/avatar/bridge
+    host/avatar/demo host
     localserver
     app)
 
@@ -27,5 +28,8 @@ set(GLIMMOCK_LAYER_SEES_host/avatar/paint engine host/core)
 set(GLIMMOCK_LAYER_SEES_host/avatar engine host/core host/services host/boot host/avatar/paint)
 set(GLIMMOCK_LAYER_SEES_host/avatar/drawing engine host/core host/services host/boot host/avatar)
 set(GLIMMOCK_LAYER_SEES_host/avatar/bridge engine host/core host/services host/boot host/avatar)
+# The demonstration plays the hosting page, so it may drive everything of the editor.
+set(GLIMMOCK_LAYER_SEES_host/avatar/demo engine host/core host/services host/boot host/avatar host/avatar/drawing
+    host/avatar/bridge)
 # The local server shares the messages, the tables and the reward rules with the client, and nothing else.
 set(GLIMMOCK_LAYER_SEES_localserver engine/core engine/io game/net/proto game/data/tables game/data/rules)

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/io/io_error.h"
 #include "localserver/asset_service.h"
+#include "localserver/avatar_service.h"
 #include "localserver/platform_service.h"
 #include "localserver/services.h"
 
@@ -51,6 +52,7 @@ WebService::WebService(engine::io::EventLoop& loop, Services& services)
     ServeAccounts();
     ServePlatform(*http_, services_.settings);
     ServeAssets(*http_, loop_, services_, [this] { return url(); });
+    ServeAvatars(*http_, [this] { return url(); });
     Bind();
     listener_ = std::jthread([this] { http_->listen_after_bind(); });
     // A stop that came before this would be missed.

@@ -1,6 +1,7 @@
 // The launcher: the logic it may enter by name, and its demonstration scene.
 
 #include "game/shell/app_facade.h"
+#include "host/avatar/demo/avatar_example.h"
 #include "host/core/assembly_extension.h"
 #include "host/demo/entity_walk_demo.h"
 
@@ -28,6 +29,7 @@ Tavrin::Value LaunchGame(const Tavrin::Objects& arguments) {
 
 void WireHost() {
     Tavrin::Demo::RegisterDemoComponents();
+    Tavrin::Avatar::Demo::RegisterAvatarDemoComponents();
     // The one list of logic the launcher can reach by name: nothing is ever loaded from a file.
     Tavrin::AssemblyExtension::Load({"glimmock",
                                      {{"AppFacade",

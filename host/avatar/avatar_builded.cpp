@@ -7,6 +7,7 @@
 #include "host/avatar/avatar_assets.h"
 #include "host/avatar/avatar_pictures.h"
 #include "host/avatar/avatar_upload.h"
+#include "host/avatar/camera/camera_ctrl.h"
 #include "host/avatar/error_info.h"
 #include "host/avatar/event_names.h"
 #include "host/avatar/notices.h"
@@ -52,6 +53,7 @@ void AvatarBuilded::Initialize(const std::string& skeleton, std::uint32_t versio
         }
         self->gameObject = GameObjectExtension::SetParent(instance, nullptr, engine::Vec3(0), engine::Vec3(0),
                                                           engine::Vec3(1));
+        CameraCtrl::instance().SetTarget(self->gameObject);
         const auto animators = instance->GetComponentsInChildren<engine::Animator>();
         self->animator = animators.empty() ? nullptr : animators.front();
     });

@@ -1,5 +1,6 @@
 #include "host/avatar/avatar_instance.h"
 
+#include "host/avatar/camera/camera_ctrl.h"
 #include "host/avatar/error_info.h"
 #include "host/avatar/event_names.h"
 #include "host/avatar/notices.h"
@@ -50,6 +51,7 @@ void AvatarInstance::Initialized(const AvatarOptions& options) {
     avatar = std::make_unique<AvatarBuilded>();
     AvatarSetting::user = Str(options.userId);
     AvatarSetting::pid = options.pid;
+    CameraCtrl::instance().Hide(ControllerState::Pen);
     avatar->Initialize(Str(options.skeleton), options.version, options.crc, Str(options.address));
 }
 

@@ -7,7 +7,8 @@
 #include "host/avatar/avatar_upload.h"
 #include "host/avatar/error_info.h"
 #include "host/avatar/notices.h"
-#include "host/avatar/painting_layers.h"
+#include "host/avatar/paint/layer_composite.h"
+#include "host/avatar/paint/saved_painting.h"
 #include "host/core/client_console.h"
 #include "host/core/client_running.h"
 #include "host/core/client_tools.h"
@@ -143,10 +144,12 @@ engine::Routine ElementComponent::CombineDrawingData(std::shared_ptr<ElementComp
     engine::Routine wait3 = download->Waitting();
     co_await wait3;
     if (!download->EnsureExecutedSuccessful()) co_return;
-    PaintingLayers::Painting painting;
+    Paint::SavedPainting painting;
     ElementData under;
     try {
-        painting = PaintingLayers::Read(*download->result());
+        const std::string& bytes = *download->result();
+        painting = Paint::SavedPainting::Read(
+            std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
         under = FromJsonText<ElementData>(painting.part);
     } catch (...) {
         Client::Console::WriteError(std::current_exception());
@@ -163,9 +166,12 @@ engine::Routine ElementComponent::CombineDrawingData(std::shared_ptr<ElementComp
         co_return;
     }
     if (painting.layers.empty() || !self->gameObject) co_return;
-    auto composite = std::make_shared<engine::Texture>(
-        PaintingLayers::Composite(picture->result()->image(), painting.layers), picture->result()->name());
-    self->SetElementTexture(std::move(composite));
+    const engine::Image& beneath = picture->result()->image();
+    Paint::Texture2D original(beneath.width, beneath.height, picture->result()->name());
+    *original.image = beneath;
+    engine::RenderTarget render(beneath.width, beneath.height, original.name);
+    Paint::LayerComposite().Apply(render, original, painting.layers);
+    self->SetElementTexture(std::make_shared<engine::Texture>(render.image(), original.name));
     self->elementData = std::move(data);
 }
 

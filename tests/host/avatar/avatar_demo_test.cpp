@@ -1,0 +1,114 @@
+#include <gmock/gmock.h>
+
+#include "engine/desktop/platform.h"
+#include "engine/io/device.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/components.h"
+#include "host/avatar/client_avatar.h"
+#include "host/avatar/demo/avatar_example.h"
+#include "host/avatar/event_names.h"
+#include "host/core/client_events.h"
+#include "host/core/client_tools.h"
+#include "localserver/server.h"
+#include "tests/host/avatar/avatar_world.h"
+#include "tests/support/temp_folder.h"
+
+namespace Tavrin::Avatar::Demo {
+namespace {
+
+using testing::HasSubstr;
+
+/// The demonstration driving the editor over the content the build makes, served by the local server.
+class AvatarDemoTest : public test::AvatarWorld {
+protected:
+    AvatarDemoTest() {
+        engine::RegisterSceneComponents();
+        engine::Object::Create("camera").AddComponent<engine::Camera>();
+        AvatarExample::service_address = server_.url();
+        for (const char* name : {EventNames::ERROR_MESSAGE_NOTICE, EventNames::COMBINE_AVATAR_COMPLATED,
+                                 EventNames::EXPORT_AVATAR_CONFIG_COMPLATED})
+            Client::Events::Register(
+                name, [this, name](Value data) { events_.push_back(name + (" " + data.ToText())); });
+    }
+    ~AvatarDemoTest() override { AvatarExample::service_address.clear(); }
+
+    bool Heard(const std::string& event) {
+        return PumpUntil([&] {
+            return std::ranges::any_of(events_,
+                                       [&](const std::string& seen) { return seen.starts_with(event); });
+        });
+    }
+
+    test::TempFolder folder_;
+    engine::io::Device device_{{.data_dir = folder_.path() + "/device"}};
+    engine::desktop::Platform platform_{{.width = 320, .height = 240, .off_screen = true}};
+    localserver::Server server_{localserver::Settings{.data_dir = folder_.path() + "/server"}};
+    AvatarExample& example_ = engine::Object::Create("example").AddComponent<AvatarExample>();
+    std::vector<std::string> events_;
+};
+
+TEST_F(AvatarDemoTest, EachSkeletonIsDressedInEveryPublishedPartAndMerged) {
+    const auto parts = AvatarExample::BuiltInParts();
+    ASSERT_EQ(parts.size(), 11u);
+    std::vector<int> slots;
+    for (const auto& part : parts) slots.push_back(static_cast<int>(part->element));
+    EXPECT_EQ(slots, (std::vector<int>{0, 1, 13, 4, 6, 7, 2, 9, 8, 5, 41}));
+    EXPECT_EQ(Str(parts.back()->name).size(), 24u);
+
+    for (const int type : {0, 1}) {
+        events_.clear();
+        example_.SelectionGirl(type);
+        ASSERT_TRUE(Heard(EventNames::COMBINE_AVATAR_COMPLATED));
+        for (const auto& seen : events_) EXPECT_THAT(seen, testing::Not(HasSubstr("NOTICE"))) << seen;
+        auto& avatar = *AvatarInstance::instance().avatar;
+        EXPECT_EQ(avatar.groupName, type == 0 ? "mesh_boy_001_skeleton" : "mesh_girl_001_skeleton");
+        EXPECT_EQ(LogCount("set element model"), 10 * (type + 1))
+            << "every part but the skeleton's own record";
+        ASSERT_TRUE(avatar.skinned);
+        EXPECT_EQ(avatar.skinned->object().parent()->name(), "mesh");
+        const auto& atlas = avatar.skinned->material().texture;
+        ASSERT_TRUE(atlas);
+        EXPECT_GE(atlas->height(), 256 * 10) << "each part brought a texture of its own";
+        ASSERT_EQ(avatar.skinned->blend_shape_count(), 1) << "the mouth opens";
+        Client::Avatar::PlayFaceAction({{0, 1.0f}});
+        EXPECT_FLOAT_EQ(avatar.skinned->GetBlendShapeWeight(0), 1.0f);
+        EXPECT_TRUE(avatar.animator) << "the skeleton plays the characters' moves";
+        Client::Avatar::PlayAction("run");
+    }
+
+    events_.clear();
+    example_.Publishing();
+    ASSERT_TRUE(Heard(EventNames::EXPORT_AVATAR_CONFIG_COMPLATED));
+    EXPECT_THAT(events_.back(), HasSubstr("\"group\":\"mesh_girl_001_skeleton\""));
+}
+
+TEST_F(AvatarDemoTest, ThePublishedPartsOfAGroupAreListed) {
+    AvatarSetting::address = server_.url();
+    std::vector<std::shared_ptr<ElementData>> listed;
+    bool called = false;
+    const auto list = [&](const std::string& group) {
+        called = false;
+        Client::Tools::StartCoroutine(AvatarExample::RequestPublishingElementDatas(
+            group, [&](std::vector<std::shared_ptr<ElementData>> parts, std::exception_ptr error) {
+                called = !error;
+                listed = std::move(parts);
+            }));
+        return PumpUntil([&] { return called; });
+    };
+    ASSERT_TRUE(list("mesh_boy_001_skeleton"));
+    ASSERT_EQ(listed.size(), 9u);
+    EXPECT_EQ(Str(listed[0]->model), server_.url() + "avatar/files/android/boy_body_001.json");
+    ASSERT_TRUE(list("a group & more"));
+    EXPECT_TRUE(listed.empty());
+
+    example_.OnNewDrawingLayer(std::string("a"));
+    example_.OnNewDrawingLayer(std::string("a"));
+    example_.OnNewDrawingLayer(nullptr);
+    example_.OnDeleteDrawingLayer(std::string("b"));
+    EXPECT_EQ(example_.layers(), (std::vector<std::string>{"a"}));
+    example_.OnDeleteDrawingLayer(std::string("a"));
+    EXPECT_TRUE(example_.layers().empty());
+}
+
+}  // namespace
+}  // namespace Tavrin::Avatar::Demo
