@@ -88,6 +88,7 @@ engine::Image DrawIcon(const engine::Image& texture) {
 }
 
 /// The bones of every character, from the rig of the game's own characters, so that their animations play.
+/// Lists of one are made with Json::array: to some compilers a braced list of one JSON value is that value.
 Json Skeleton(const Json& entry) {
     const double size = entry.value("size", 1.25);
     const Json face_scale = entry.value("face_scale", Json::array({1, 1, 1}));
@@ -98,24 +99,26 @@ Json Skeleton(const Json& entry) {
     };
     Json face = bone("Face", {0, 0.34, 0}, {bone("Eyes", {0, 0, 0}), bone("Hat", {0, 0, 0})});
     face["scale"] = face_scale;
-    const Json spine =
-        bone("Bip01 Spine1", {0, 0.12, 0},
-             {bone("ArmL", {-0.2, 0.15, 0}), bone("ArmR", {0.2, 0.15, 0}, {bone("Bone001", {0, -0.33, 0})}),
-              bone("Bip001 Neck", {0, 0.25, 0}, {bone("Head", {0, 0, 0}, {face})})});
+    const Json spine = bone(
+        "Bip01 Spine1", {0, 0.12, 0},
+        {bone("ArmL", {-0.2, 0.15, 0}),
+         bone("ArmR", {0.2, 0.15, 0}, Json::array({bone("Bone001", {0, -0.33, 0})})),
+         bone("Bip001 Neck", {0, 0.25, 0}, Json::array({bone("Head", {0, 0, 0}, Json::array({face}))}))});
     const Json pelvis = bone("Pelvis", {0, 0.43, 0},
                              {bone("LegL", {-0.115, -0.08, 0}), bone("LegR", {0.115, -0.08, 0}), spine});
-    Json shadow{
-        {"name", "shadow"},
-        {"position", {0, 0.045, 0}},
-        {"MeshRenderer",
-         {{"mesh",
-           {{"color", "#27508F50"}, {"shapes", {{{"shape", "disc"}, {"radius", 0.34}, {"segments", 16}}}}}},
-          {"material", {{"lit", false}, {"blend", "alpha"}, {"order", -3}}}}}};
-    return {
-        {"Animator", {{"controller", "anim/character"}}},
-        {"children",
-         {{{"name", "mesh"}},
-          {{"name", "rig"}, {"scale", size}, {"children", {shadow, bone("Bip01", {0, 0, 0}, {pelvis})}}}}}};
+    Json shadow{{"name", "shadow"},
+                {"position", {0, 0.045, 0}},
+                {"MeshRenderer",
+                 {{"mesh",
+                   {{"color", "#27508F50"},
+                    {"shapes", Json::array({{{"shape", "disc"}, {"radius", 0.34}, {"segments", 16}}})}}},
+                  {"material", {{"lit", false}, {"blend", "alpha"}, {"order", -3}}}}}};
+    return {{"Animator", {{"controller", "anim/character"}}},
+            {"children",
+             {{{"name", "mesh"}},
+              {{"name", "rig"},
+               {"scale", size},
+               {"children", {shadow, bone("Bip01", {0, 0, 0}, Json::array({pelvis}))}}}}}};
 }
 
 void Write(const std::filesystem::path& path, const std::string& bytes) {
