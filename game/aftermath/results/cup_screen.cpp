@@ -20,8 +20,6 @@ constexpr float kFlightSeconds = 0.6f;
 constexpr float kShatterSeconds = 1;
 constexpr float kShakeSeconds = 0.5f;
 
-constexpr Vec3 kLevelStep(0, 20, 0);
-
 /// Where the template rests a badge, and how far off the next tier's comes in.
 Vec3 BadgePlace(const Object& view) { return view.Child("badge_place").local_position(); }
 Vec3 TierStep(const Object& view) {
@@ -139,7 +137,9 @@ void CupScreen::TopCupShow(bool is_up, int num) const {
     Object& old_level = badge_->Child("lv/lv_view/Label");
     Object& new_level = old_level.Clone(old_level.parent());
     new_level.Get<Label>().SetText(std::to_string(num));
-    Replace(old_level, new_level, Vec3(0), is_up ? kLevelStep : -kLevelStep);
+    // The next level comes in from where the template keeps it, the one before it from as far the other way.
+    const Vec3 step = badge_->Child("lv/lv_view/next_place").local_position();
+    Replace(old_level, new_level, Vec3(0), is_up ? step : -step);
     TweenManager::Add_Tween_Alpha(old_level, kSlideSeconds, 1, 0);
     TweenManager::Add_Tween_Alpha(new_level, kSlideSeconds, 0, 1);
     hud_.PlaySound(is_up ? "rankup" : "rankdown");

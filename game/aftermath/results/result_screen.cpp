@@ -23,9 +23,6 @@ constexpr char kOwnRow[] = "nxxt_002";
 constexpr char kWinnerRow[] = "nxxt_003";
 constexpr char kWinningTeamRow[] = "nxxt_004";
 
-constexpr Vec2 kFirstBadge(0, 5);
-constexpr float kBadgePitch = 36;
-
 constexpr int kPaidTeam = 2;
 constexpr int kWinRateTitle = 5;
 
@@ -159,11 +156,11 @@ void ResultScreen::ShowBadges(Object& row, const std::string& guid) const {
          {std::pair(&honours.mvpList, "zdjsbq_002"), std::pair(&honours.cgList, "zdjsbq_001"),
           std::pair(&honours.max_killList, "zdjsbq_003")}) {
         if (!rules::Contains(*holders, guid)) continue;
-        const Vec2 place = kFirstBadge + Vec2(kBadgePitch * static_cast<float>(shelf.child_count()), 0);
-        Object& badge = Attach(row.Child("hor_item").Clone(), shelf, place);
+        Object& badge = Attach(row.Child("hor_item").Clone(), shelf);
         badge.Get<Sprite>().SetSprite(sprite);
         hud_.AddButtonEvent(badge, "click");
     }
+    shelf.Get<Grid>().Reposition();
 }
 
 std::string_view ResultScreen::CupChangeText(const Finisher& finisher) const {

@@ -9,8 +9,6 @@
 namespace game {
 namespace {
 
-constexpr float kPitch = 95;
-
 /// `t_battle_attr::isBadState`.
 enum : int { kAlwaysBad = 1, kBadWhileNegative = 2 };
 
@@ -25,8 +23,9 @@ bool IsBadNow(const BattleAnimalPlayer& me, int attribute) {
 
 }  // namespace
 
-StateIcons::StateIcons(const Object& hud) : zhimang_(hud.Child("zhimang")) {
-    Object& row = hud.Child("Bottom/un_normal_state");
+StateIcons::StateIcons(const Object& hud)
+    : row_(hud.Child("Bottom/un_normal_state")), zhimang_(hud.Child("zhimang")) {
+    Object& row = *row_;
     for (const auto& [id, state] : Config::t_battle_attrs) {
         if (state.isBadState < kAlwaysBad) continue;
         Object& icon = hud.Child("Bottom/un_normal_state_res").Clone(row);
@@ -72,16 +71,15 @@ void StateIcons::Start(int id) {
 }
 
 void StateIcons::UnNormalStateAnimation() {
-    AdjustUnNormalStatePos();
     std::erase_if(un_normal_states_time, [this](const ShownState& state) { return !Drain(state); });
+    AdjustUnNormalStatePos();
 }
 
 void StateIcons::AdjustUnNormalStatePos() {
-    float x = -kPitch * (std::ssize(un_normal_states_time) - 1) / 2;
-    for (const ShownState& state : un_normal_states_time) {
-        un_normal_state_pools_.at(state.id)->SetLocalPosition({x, 0, 0});
-        x += kPitch;
-    }
+    int index = 0;
+    for (const ShownState& state : un_normal_states_time)
+        un_normal_state_pools_.at(state.id)->SetSiblingIndex(index++);
+    row_->Get<Grid>().Reposition();
 }
 
 bool StateIcons::Drain(const ShownState& state) {

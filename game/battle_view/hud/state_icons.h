@@ -38,6 +38,7 @@ private:
     /// The frame at which the state ends, or 0 when no buff imposes it; none for what is not a state.
     static std::optional<int> UpdateSkillBuffer(int buffer_id);
 
+    Ref<Object> row_;  ///< Lays the shown icons out in the order of their children.
     std::map<int, Ref<Object>> un_normal_state_pools_;
     std::vector<ShownState> un_normal_states_time;  ///< From left to right.
     Ref<Object> zhimang_;

@@ -14,8 +14,6 @@
 namespace game {
 namespace {
 
-constexpr Vec3 kDefaultHeadPosition{-416, 66, 0};
-
 /// `t_role::sex`.
 enum : int { kBoy = 0, kGirl = 1 };
 
@@ -70,8 +68,7 @@ void TalentPage::ShowRole(const t_role& role) {
         head->SetName("headbg");
     }
     for (const Ref<HitBox>& box : head->GetComponentsInChildren<HitBox>()) box->SetEnabled(false);
-    const Ref<Object> place = character.Find("head_pos");
-    head->SetLocalPosition(place ? place->local_position() : kDefaultHeadPosition);
+    head->SetLocalPosition(character.Child("head_pos").local_position());
     head->SetActive(true);
 
     const auto owned = self::get_role_id(role.id);

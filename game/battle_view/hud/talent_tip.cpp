@@ -9,12 +9,6 @@
 #include "game/shell/prelude.h"
 
 namespace game {
-namespace {
-
-constexpr Vec3 kAbove{0, 60, 0};
-
-}  // namespace
-
 void BindTalentTip(BattlePanel& hud, Object& widget, int talent_id, bool round_up) {
     const Ref<Object> tip = hud.Child("JsDesPanel");
     hud.OnPress(widget, [tip, talent_id, round_up](Object& pressed, bool down) {
@@ -25,7 +19,7 @@ void BindTalentTip(BattlePanel& hud, Object& widget, int talent_id, bool round_u
         const double value = TalentValue(*talent, level);
         tip->Get<Label>("talentDescBlock")
             .SetText(TalentEffect(*talent, round_up ? std::ceil(value) : value));
-        tip->SetPosition(pressed.position() + kAbove);
+        tip->SetPosition(pressed.position());
     });
 }
 

@@ -7,10 +7,6 @@ namespace game {
 namespace {
 
 constexpr int kBattleItemType = 2001;
-constexpr Vec2 kOriginFromBottomLeft{444, 20};
-
-Vec3 Origin() { return {kOriginFromBottomLeft - Vec2(GUIRoot::width / 2, GUIRoot::height / 2), 0}; }
-
 /// The tables colour descriptions for the detail card.
 std::string Recoloured(std::string text) {
     text = TimeUtil::string_replace(text, "[c2e5ed]", "[ffffff]");
@@ -20,8 +16,7 @@ std::string Recoloured(std::string text) {
 
 }  // namespace
 
-BattleItemView::BattleItemView(BEventListener& hall)
-    : hall_(hall), view_(hall, hall.Child("item_panel"), Origin()) {
+BattleItemView::BattleItemView(BEventListener& hall) : hall_(hall), view_(hall, hall.Child("item_panel")) {
     hall.OnClick(view_.main_panel().Child("close_btn"), [this] { HideItemPanel(); });
 }
 

@@ -13,20 +13,17 @@ namespace {
 constexpr int kCountedBattlesADay = 3;
 constexpr int kTeamModeId = 1;
 
-constexpr Vec2 kOriginFromBottomRight{-120, 160};
-constexpr Vec3 kSlide{100, 0, 0};
 constexpr float kSlideSeconds = 0.1f;
-
-Vec3 Origin() { return {kOriginFromBottomRight + Vec2(GUIRoot::width / 2, -(GUIRoot::height / 2)), 0}; }
 
 /// One card after the other, each to its place in the template.
 void SlideIn(Object& card, int mode, const Object& places) {
     const Ref<Object> own_place = places.Find(std::to_string(mode));
     const Vec3 place = (own_place ? *own_place : places.Child("others")).local_position();
+    const Vec3 entry = places.Child("entry_offset").local_position();
     const float delay = kSlideSeconds * static_cast<float>(1 + mode);
     card.SetLocalPosition(place);
     ui::SetAlpha(card, 0);
-    TweenManager::Add_Tween_Postion(card, kSlideSeconds, place + kSlide, place, TweenManager::kBounceIn,
+    TweenManager::Add_Tween_Postion(card, kSlideSeconds, place + entry, place, TweenManager::kBounceIn,
                                     delay);
     TweenManager::Add_Tween_Alpha(card, kSlideSeconds, 0, 1, TweenManager::kBounceIn, delay);
 }
@@ -34,7 +31,7 @@ void SlideIn(Object& card, int mode, const Object& places) {
 }  // namespace
 
 ModePicker::ModePicker(BEventListener& hall)
-    : hall_(hall), view_(hall, hall.Child("mode_panel"), Origin()), mode_detail_(hall.Child("mode_detail")) {
+    : hall_(hall), view_(hall, hall.Child("mode_panel")), mode_detail_(hall.Child("mode_detail")) {
     mode_detail_->SetActive(false);
     hall.OnClick(view_.main_panel().Child("Anchor_top_left/mode_close_btn"), [this] { HideModePanel(); });
     hall.OnClick(mode_detail_->Child("mode_detail_close"), [this] { mode_detail_->SetActive(false); });

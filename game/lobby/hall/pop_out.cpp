@@ -9,11 +9,11 @@ constexpr float kShrinkSeconds = 0.2f;
 
 void PopOut::Open() const {
     root_->SetActive(true);
-    GUIRoot::UIEffectScalePos(main_panel(), true, GUIRoot::kGrow, origin_);
+    GUIRoot::UIEffectScalePos(main_panel(), true, GUIRoot::kGrow, Origin());
 }
 
 void PopOut::Close() const {
-    GUIRoot::UIEffectScalePos(main_panel(), false, GUIRoot::kGrow, origin_);
+    GUIRoot::UIEffectScalePos(main_panel(), false, GUIRoot::kGrow, Origin());
     hall_.AddTimer(
         "HallPanel", [this] { Hide(); }, kShrinkSeconds);
 }
