@@ -13,9 +13,14 @@ void FrameComposer::Draw() {
     glClear(GL_COLOR_BUFFER_BIT);
     scene_.BeginFrame();
 
+    // A full-screen panel that hides the scene spares drawing it: on the software renderer the hall's scene
+    // costs more than all of a screen's widgets.
+    const bool covered = interface_.Gather();
     const std::vector<Ref<Camera>> cameras = Camera::InDrawingOrder();
     const auto above = std::ranges::find_if(cameras, &Camera::draws_interface);
-    for (const Ref<Camera>& camera : std::span(cameras.begin(), above)) scene_.Draw(*camera);
+    if (!covered) {
+        for (const Ref<Camera>& camera : std::span(cameras.begin(), above)) scene_.Draw(*camera);
+    }
     glViewport(0, 0, Screen::width(), Screen::height());
     interface_.Draw();
     for (const Ref<Camera>& camera : std::span(above, cameras.end())) scene_.Draw(*camera);

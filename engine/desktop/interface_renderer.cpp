@@ -13,15 +13,33 @@ constexpr float kBaselineDrop = 0.35f;
 
 Vec4 Premultiplied(Color color) { return {color.r * color.a, color.g * color.a, color.b * color.a, color.a}; }
 
-}  // namespace
-
-void InterfaceRenderer::Draw() {
-    pictures_.Trim(ui::Root::pixels_per_unit());
-    ui::Root::Paint(*this);
-    batch_.Flush(Screen::size(), ui::Root::size());
+/// Whether the upright rectangle `area`, moved by `origin`, `right` and `up`, lies over the whole interface.
+bool CoversAll(const ui::Rect& area, Vec2 origin, Vec2 right, Vec2 up) {
+    // A turned or slanted rectangle leaves corners of the screen free.
+    if (right.y != 0 || up.x != 0 || right.x <= 0 || up.y <= 0) return false;
+    const Vec2 scale(right.x, up.y);
+    const ui::Rect placed{origin + area.min * scale, origin + area.max * scale};
+    constexpr float kSlack = 0.5f;  ///< Of a unit: an anchored backdrop meets the edges with rounding.
+    const ui::Rect screen = ui::Rect::Around({0, 0}, ui::Root::size() - 2 * kSlack);
+    return placed.Contains(screen.min) && placed.Contains(screen.max);
 }
 
-void InterfaceRenderer::SetClip(const std::optional<ui::Clip>& clip) { batch_.SetClip(clip); }
+}  // namespace
+
+bool InterfaceRenderer::Gather() {
+    covered_ = false;
+    clipped_ = false;
+    pictures_.Trim(ui::Root::pixels_per_unit());
+    ui::Root::Paint(*this);
+    return covered_;
+}
+
+void InterfaceRenderer::Draw() { batch_.Flush(Screen::size(), ui::Root::size()); }
+
+void InterfaceRenderer::SetClip(const std::optional<ui::Clip>& clip) {
+    clipped_ = clip.has_value();
+    batch_.SetClip(clip);
+}
 
 void InterfaceRenderer::SetTransform(const Mat4& to_interface) {
     right_ = Vec2(to_interface[0]);
@@ -31,6 +49,11 @@ void InterfaceRenderer::SetTransform(const Mat4& to_interface) {
 }
 
 void InterfaceRenderer::PaintRect(const ui::Rect& area, Color top, Color bottom) {
+    // An opaque screen-wide rectangle, such as a full-screen panel's backdrop, hides all that came before it.
+    if (!clipped_ && top.a >= 1 && bottom.a >= 1 && CoversAll(area, origin_, right_, up_)) {
+        batch_.Discard();
+        covered_ = true;
+    }
     Add({}, ui::StretchedPatch(area), top, bottom);
 }
 

@@ -10,7 +10,10 @@ namespace engine::desktop {
 /// Draws the interface with OpenGL, and gives labels their real font for as long as it lives.
 class InterfaceRenderer : private ui::Painter {
 public:
-    /// Draws every active widget over what the bound framebuffer holds.
+    /// Takes down every active widget, to be drawn by `Draw`. True when one of them hides the whole screen,
+    /// so that what would lie beneath it need not be drawn.
+    bool Gather();
+    /// Draws what was gathered over what the bound framebuffer holds.
     void Draw();
 
 private:
@@ -28,6 +31,8 @@ private:
     Typeface typeface_;
     PictureCache pictures_{typeface_};
     QuadBatch batch_;
+    bool clipped_ = false;
+    bool covered_ = false;
     Vec2 origin_{0, 0};
     Vec2 right_{1, 0};
     Vec2 up_{0, 1};

@@ -81,8 +81,7 @@ void QuadBatch::Flush(Vec2 pixel_size, Vec2 unit_size) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
-    vertices_.clear();
-    runs_.clear();
+    Discard();
 }
 
 void QuadBatch::Upload() {

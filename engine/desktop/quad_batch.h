@@ -25,6 +25,11 @@ public:
     void Add(GLuint texture, const std::array<QuadVertex, 4>& quad);
     /// Draws and forgets what was added. The viewport is `pixel_size`, and shows `unit_size` units.
     void Flush(Vec2 pixel_size, Vec2 unit_size);
+    /// Forgets what was added, without drawing it.
+    void Discard() {
+        vertices_.clear();
+        runs_.clear();
+    }
 
 private:
     struct Run {

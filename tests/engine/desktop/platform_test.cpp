@@ -11,6 +11,7 @@
 #include "engine/scene/mesh_renderer.h"
 #include "engine/scene/renderer.h"
 #include "engine/ui/root.h"
+#include "engine/ui/solid.h"
 #include "tests/engine/scene/scene_test.h"
 #include "tests/support/log_capture.h"
 
@@ -96,6 +97,40 @@ TEST_F(PlatformTest, TheInterfaceLiesBetweenTheSceneAndLaterOverlays) {
     EXPECT_THAT(At(3, 0), Shows(0xFF0000));
     EXPECT_THAT(At(1, 0), Shows(0x00FF00));
     EXPECT_THAT(At(0, 0), Shows(0x0000FF));
+}
+
+TEST_F(PlatformTest, AScreenWideOpaquePanelSparesOnlyTheSceneBelowIt) {
+    Make(
+        R"({"position": [0, 0, -5], "MeshRenderer": {"mesh": {"shape": "box", "size": [8, 8, 1], "color": "#FF0000", "glow": 1}}})");
+    Object& cover = Make(
+        R"({"Camera": {"interface": true}, "Root": {}, "children": [{"name": "backdrop", "Anchor": {"stretch": "both"}, "Solid": {"color": "#00FF00"}}]})");
+    Make(
+        R"({"position": [0, 0, -10], "Camera": {"overlay": true, "depth": 1, "layers": ["UIRole"], "orthographic_size": 4}})");
+    Make(R"({"layer": "UIRole", "MeshRenderer": {"mesh": {"shape": "box", "color": "#0000FF", "glow": 1}}})");
+    Step();
+    Object& backdrop = cover.Child("backdrop");
+    struct Case {
+        std::string_view what;
+        std::function<void()> change;
+        int draw_calls;  ///< The overlay's one, and the scene's unless it is hidden.
+        int edge_color;
+    };
+    const Case cases[] = {
+        {"opaque", [] {}, 1, 0x00FF00},
+        {"see-through", [&] { backdrop.Get<ui::Solid>().SetAlpha(0.5f); }, 2, 0x808000},
+        {"moved aside",
+         [&] {
+             backdrop.Get<ui::Solid>().SetAlpha(1);
+             backdrop.SetLocalPosition({10, 0, 0});
+         },
+         2, 0x00FF00},
+    };
+    for (const Case& each : cases) {
+        each.change();
+        EXPECT_THAT(At(0, 0), Shows(0x0000FF)) << each.what;
+        EXPECT_THAT(At(3, 0), Shows(each.edge_color)) << each.what;
+        EXPECT_EQ(platform_.statistics().draw_calls, each.draw_calls) << each.what;
+    }
 }
 
 TEST_F(PlatformTest, WindowEventsBecomeInput) {
