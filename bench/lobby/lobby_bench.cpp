@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "bench/screens/screen_frames.h"
 #include "bench/support/report.h"
 #include "game/data/self.h"
 #include "game/flow/state.h"
@@ -106,16 +107,13 @@ double LeaderboardPage(Driver& game) {
 
 int main() {
     const test::TempFolder data;
-    app::Options options{.data_dir = data.path(), .display = app::Display::kOffScreen};
-    options.local_server.tutorial = false;
+    const app::Options options = bench::ScreenOptions(data);
     {
         Driver game(options);
-        game.Wait("HallPanel");
-        game.WaitGone("LoadPanel");
+        bench::ReachHall(game);
         bench::Report("team_match_ms", TeamMatch(game), "ms");
     }
     Driver game(options);
-    game.Wait("HallPanel");
-    game.WaitGone("LoadPanel");
+    bench::ReachHall(game);
     bench::Report("leaderboard_page_ms", LeaderboardPage(game), "ms");
 }

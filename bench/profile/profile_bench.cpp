@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "bench/screens/screen_frames.h"
 #include "bench/support/report.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -22,27 +23,20 @@ constexpr int kOpenings = 15;
 constexpr int kBagItems = 200;
 constexpr int kFirstExtraItem = 29'000'000;
 
-app::Options OptionsFor(const test::TempFolder& data) {
-    app::Options options{.data_dir = data.path(), .display = app::Display::kOffScreen};
-    options.local_server.tutorial = false;
-    return options;
-}
-
 /// From the request to open the screen to its first drawn frame, the median of several openings.
 double OpeningMilliseconds(Driver& game, const std::string& panel) {
-    std::vector<double> openings;
-    for (int i = 0; i < kOpenings; ++i) {
-        GUIRoot::HideGUI("HallPanel", true);
-        openings.push_back(bench::Milliseconds([&] {
-            GUIRoot::ShowGUI(panel, {});
-            game.application().Step(Driver::kFrame, /*draw=*/true);
-        }));
-        GUIRoot::HideGUI(panel, true);
-        GUIRoot::HideGUI("BackPanel", true);
-        GUIRoot::ShowGUI("HallPanel", {});
-        game.Step(3);
-    }
-    return bench::Percentile(openings, 50);
+    GUIRoot::HideGUI("HallPanel", true);
+    const double median = bench::OpeningMilliseconds(
+        game, kOpenings, [&] { GUIRoot::ShowGUI(panel, {}); },
+        [&] {
+            GUIRoot::HideGUI(panel, true);
+            GUIRoot::HideGUI("BackPanel", true);
+            GUIRoot::ShowGUI("HallPanel", {});
+            game.Step(3);
+            GUIRoot::HideGUI("HallPanel", true);
+        });
+    GUIRoot::ShowGUI("HallPanel", {});
+    return median;
 }
 
 /// The shipped tables with enough further items for the bag to hold `kBagItems` kinds.
@@ -64,9 +58,8 @@ void LoadTablesWithManyItems() {
 
 int main() {
     const test::TempFolder data;
-    Driver game(OptionsFor(data));
-    game.Wait("HallPanel");
-    game.WaitGone("LoadPanel");
+    Driver game(bench::ScreenOptions(data));
+    bench::ReachHall(game);
     bench::Report("role_roster_open_ms", OpeningMilliseconds(game, "RolePanel"), "ms");
 
     LoadTablesWithManyItems();

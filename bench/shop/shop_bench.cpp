@@ -1,6 +1,7 @@
 // The shop's heaviest moments at 1280x720: a page of many rows to its first drawn frame, and the frames of a
 // chest's ten-card reveal.
 
+#include "bench/screens/screen_frames.h"
 #include "bench/support/report.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -20,12 +21,6 @@ constexpr int kPageOpenings = 20;
 /// The chest whose reveal has ten cards.
 constexpr int kTenCardChest = 3;
 constexpr float kSecondsPerCard = 1.2f;
-
-app::Options OptionsFor(const test::TempFolder& data) {
-    app::Options options{.data_dir = data.path(), .display = app::Display::kOffScreen};
-    options.local_server.tutorial = false;
-    return options;
-}
 
 void SignIn(Driver& game) { game.Wait("HallPanel/Anchor_bottom_right/right_bottom_panel/online_btn", 60); }
 
@@ -48,17 +43,13 @@ void FillItemPage() {
 double ShopPageMilliseconds(Driver& game) {
     // A full screen takes the hall's place.
     GUIRoot::HideGUI("HallPanel", true);
-    std::vector<double> openings;
-    for (int i = 0; i < kPageOpenings; ++i) {
-        openings.push_back(bench::Milliseconds([&] {
-            GUIRoot::ShowGUI("ShopPanel", {1});
-            game.application().Step(Driver::kFrame, /*draw=*/true);
-        }));
-        GUIRoot::HideGUI("ShopPanel", true);
-        GUIRoot::HideGUI("BackPanel", true);
-        game.Step(2);
-    }
-    return bench::Percentile(openings, 50);
+    return bench::OpeningMilliseconds(
+        game, kPageOpenings, [] { GUIRoot::ShowGUI("ShopPanel", {1}); },
+        [&] {
+            GUIRoot::HideGUI("ShopPanel", true);
+            GUIRoot::HideGUI("BackPanel", true);
+            game.Step(2);
+        });
 }
 
 /// The unlock of a ten-card chest, already over.
@@ -79,7 +70,7 @@ double RevealFrameMilliseconds(Driver& game) {
     const int frames_per_card = static_cast<int>(kSecondsPerCard / Driver::kFrame);
     for (int card = 0; card < 12 && !game.IsShown("GainPanel"); ++card) {
         for (int i = 0; i < frames_per_card; ++i)
-            frames.push_back(bench::Milliseconds([&] { game.application().Step(Driver::kFrame, true); }));
+            frames.push_back(bench::Milliseconds([&] { bench::DrawnFrame(game); }));
         if (game.IsShown("ChestPanel/bg")) game.Click("ChestPanel/bg");
     }
     if (!game.IsShown("GainPanel")) throw std::runtime_error("the reveal did not end");
@@ -91,13 +82,13 @@ double RevealFrameMilliseconds(Driver& game) {
 int main() {
     const test::TempFolder data;
     {
-        Driver game(OptionsFor(data));
+        Driver game(bench::ScreenOptions(data));
         SignIn(game);
         FillItemPage();
         bench::Report("shop_page_ms", ShopPageMilliseconds(game), "ms");
         GiveReadyChest(game);
     }
-    Driver game(OptionsFor(data));
+    Driver game(bench::ScreenOptions(data));
     SignIn(game);
     bench::Report("chest_reveal_frame_ms", RevealFrameMilliseconds(game), "ms");
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "bench/screens/screen_frames.h"
 #include "bench/support/report.h"
 #include "game/data/self.h"
 #include "game/net/proto/chat.pb.h"
@@ -23,8 +24,6 @@ constexpr int kOpenings = 7;
 constexpr int kLines = 1000;
 constexpr double kLinesPerSecond = 20;
 
-void Draw(Driver& game) { game.application().Step(Driver::kFrame, /*draw=*/true); }
-
 /// From the tap on the hall's button to the first frame drawn with the list.
 double FriendPanelOpenMilliseconds(Driver& game) {
     test::SocialScene scene(game.application().server());
@@ -39,7 +38,7 @@ double FriendPanelOpenMilliseconds(Driver& game) {
         test::Tap(game.PixelOf(button));
         openings.push_back(bench::Milliseconds([&] {
             game.WaitUntil("the friend list", [&] {
-                Draw(game);
+                bench::DrawnFrame(game);
                 return game.IsShown("FriendPanel/friend_panel");
             });
         }));
@@ -63,7 +62,7 @@ double WorldChatFrameMilliseconds(Driver& game) {
                                 "text: 'Line {} of the storm, with a [#2] and some [ffc83d]colour[-]'",
                                 1000 + sent % 7, sent % 50 == 0 ? 1 : 0, sent));
             }
-            Draw(game);
+            bench::DrawnFrame(game);
         }));
     }
     return bench::Percentile(frames, 99);
@@ -73,11 +72,8 @@ double WorldChatFrameMilliseconds(Driver& game) {
 
 int main() {
     const test::TempFolder data;
-    app::Options options{.data_dir = data.path(), .display = app::Display::kOffScreen};
-    options.local_server.tutorial = false;
-    Driver game(options);
-    game.Wait("HallPanel");
-    game.WaitGone("LoadPanel");
+    Driver game(bench::ScreenOptions(data));
+    bench::ReachHall(game);
     bench::Report("friend_panel_open_ms", FriendPanelOpenMilliseconds(game), "ms");
     bench::Report("world_chat_frame_ms", WorldChatFrameMilliseconds(game), "ms");
 }
