@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "app/sub_game_launch.h"
 #include "app/wire.h"
 #include "engine/core/application_events.h"
 #include "engine/core/launch_resets.h"
@@ -16,6 +17,9 @@
 #include "game/shell/app_facade.h"
 #include "game/shell/shell_hooks.h"
 #include "host/avatar/demo/avatar_example.h"
+#include "host/boot/startup.h"
+#include "host/core/app_config.h"
+#include "host/services/ui/window_layer.h"
 
 namespace app {
 namespace {
@@ -35,6 +39,14 @@ std::unique_ptr<localserver::Server> StartServer(localserver::Settings settings,
                                                  const std::string& data_dir) {
     if (settings.data_dir.empty()) settings.data_dir = data_dir + "server";
     return std::make_unique<localserver::Server>(std::move(settings));
+}
+
+/// The launcher asks the server in use for its version and packages.
+void PointLauncherAt(const std::string& url) {
+    const auto config = Tavrin::AppConfig::instance();
+    if (!config) throw std::runtime_error("the launcher's configuration is missing or malformed");
+    config->addressOptions.addressDatas = {{.isOn = true, .name = "webapi", .address = url}};
+    config->hotfixOptions.AssetsUrl = {{.isOn = true, .name = "local", .address = url + "assets"}};
 }
 
 /// So that a crash costs few changes. After a failure, which is logged, the next attempt is on the way out.
@@ -61,6 +73,7 @@ Application::~Application() {
     world_.RequestQuit();
     DesktopHooks::open_url = nullptr;
     DesktopHooks::capture_jpeg = nullptr;
+    Tavrin::Startup::open_url = nullptr;
 }
 
 void Application::OpenDisplay(const Options& options) {
@@ -72,7 +85,10 @@ void Application::OpenDisplay(const Options& options) {
         .off_screen = options.display == Display::kOffScreen,
     });
     DesktopHooks::capture_jpeg = [this] { return engine::desktop::EncodeJpeg(platform_->Capture()); };
-    if (options.display == Display::kWindow) DesktopHooks::open_url = &engine::desktop::OpenUrl;
+    if (options.display == Display::kWindow) {
+        DesktopHooks::open_url = &engine::desktop::OpenUrl;
+        Tavrin::Startup::open_url = &engine::desktop::OpenUrl;
+    }
 }
 
 void Application::Launch(const Options& options) {
@@ -90,6 +106,14 @@ void Application::Launch(const Options& options) {
     }
     const std::string token =
         options.token ? *options.token : device_.credentials().Get(AppFacade::kSavedTokenKey);
+    if (options.launcher) {
+        PendingSubGame() = {token, url, options.language, options.account};
+        PointLauncherAt(url);
+        Tavrin::UI::InstallWindowLayer();
+        engine::Templates::Require("scenes/launcher");
+        world_.LoadScene("launcher");
+        return;
+    }
     AppFacade::LaunchGame({token, url, options.language});
     if (options.account) AppFacade::IsToke = AppFacade::IsAuto = false;
 }

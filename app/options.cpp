@@ -51,6 +51,7 @@ void AddOptions(CLI::App& command_line, Options& options) {
         ->type_name("FOLDER");
     command_line.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
     add_text("--size", ReadSize, "The window's size (1280x720)")->type_name("WxH");
+    command_line.add_flag("!--direct", options.launcher, "Start the game at once, without the launcher");
     command_line.add_option("--scene", options.scene, "Load this scene instead of launching the game")
         ->type_name("NAME");
 }

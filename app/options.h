@@ -34,6 +34,8 @@ struct Options {
     int height = 720;
     /// A scene to load in place of launching the game.
     std::string scene;
+    /// Start in the launcher, which checks for updates and enters the game; else the game starts at once.
+    bool launcher = false;
 
     // Not on the command line: each program decides.
     Display display = Display::kNone;

@@ -5,9 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/launch_resets.h"
 #include "host/core/app_config.h"
 #include "host/core/client_console.h"
 #include "host/core/client_file.h"
+#include "host/core/singleton.h"
 
 namespace Tavrin {
 namespace {
@@ -52,6 +54,13 @@ std::string ReadText(const Json& record, const char* key, std::size_t index) {
     if (found == record.end() || !found->is_string()) Malformed(index, std::string("no text ") + key);
     return found->get<std::string>();
 }
+
+// A new launch starts the launcher afresh: its managers, its catalogue and its settings.
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Add("Launcher", [] {
+    ResetSingletons();
+    PackageInfo::packages.clear();
+    AppConfig::_instance = nullptr;
+});
 
 }  // namespace
 

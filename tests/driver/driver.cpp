@@ -24,6 +24,7 @@ using Phase = engine::PointerEvent::Phase;
 
 constexpr float kSlideInSeconds = 2;
 constexpr int kDragFrames = 6;
+constexpr std::string_view kLauncherCanvas = "Canvas";
 
 /// Prefers an active match: lists keep hidden rows under the same names as their shown ones.
 Ref<Object> FindBelow(Object& parent, std::string_view path) {
@@ -111,8 +112,20 @@ void Driver::WaitGone(std::string_view path, float seconds) {
 }
 
 Ref<Object> Driver::Find(std::string_view path) const {
-    const Ref<Object> root = engine::World::Current().FindByName("UIRoot");
-    return root ? FindBelow(*root, path) : nullptr;
+    const engine::World& world = engine::World::Current();
+    const Ref<Object> root = world.FindByName("UIRoot");
+    if (const Ref<Object> found = root ? FindBelow(*root, path) : nullptr; found || path.empty())
+        return found;
+    // The launcher's windows stand on canvases of their own, one per depth.
+    Ref<Object> hidden;
+    for (int i = 0; i < world.root_count(); ++i) {
+        Object& canvas = world.root(i);
+        if (canvas.name() != kLauncherCanvas) continue;
+        const Ref<Object> found = FindBelow(canvas, path);
+        if (found && found->active_in_hierarchy()) return found;
+        if (!hidden) hidden = found;
+    }
+    return hidden;
 }
 
 bool Driver::IsShown(std::string_view path) const {
@@ -131,6 +144,11 @@ std::string Driver::Tree(std::string_view path) const {
     if (!top && !path.empty()) throw DriverError(fmt::format("there is no {}", path));
     std::string lines;
     if (top) Describe(*top, 0, lines);
+    if (path.empty()) {
+        const engine::World& world = engine::World::Current();
+        for (int i = 0; i < world.root_count(); ++i)
+            if (world.root(i).name() == kLauncherCanvas) Describe(world.root(i), 0, lines);
+    }
     return lines;
 }
 

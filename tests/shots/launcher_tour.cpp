@@ -1,10 +1,7 @@
-#include "engine/core/world.h"
 #include "engine/ui/progress_bar.h"
-#include "engine/ui/root.h"
-#include "host/core/frame_hub.h"
+#include "host/boot/loading_window.h"
 #include "host/services/ui/standard_windows.h"
 #include "host/services/ui/ui_extension.h"
-#include "host/services/ui/ui_layer.h"
 #include "host/services/ui/window_manager.h"
 #include "tests/driver/game_test.h"
 
@@ -13,48 +10,52 @@ namespace {
 
 using namespace Tavrin::UI;
 
-/// The launcher's loading screen, as its start shows it.
-class Loading : public UIWindow {
-public:
-    static UIOptions Options() { return {"Resources/Loading.prefab", UIDepth::Middle}; }
-};
+const std::string kBox = "MsgBox/ani/";
 
-/// The launcher's windows over its own loading screen, with the game's interface put away.
+/// The launcher's windows on the way into the game, from its first start.
 class LauncherTour : public Tour {
 protected:
+    LauncherTour() { options_.launcher = true; }
+
     void SetUp() override {
-        Launch().Step(2);
-        Tavrin::FrameHub::instance();
-        engine::World& world = engine::World::Current();
-        for (int i = 0; i < world.root_count(); ++i) {
-            engine::Object& root = world.root(i);
-            if (&root != &Tavrin::FrameHub::instance().object()) root.SetActive(false);
-        }
-        auto loading = WindowManager::instance().GetOrOpen<Loading>();
-        UIExtension::Activated(loading.get(), "text");
-        UIExtension::SetText(loading.get(), "text", "Check Resource Update...");
-        UIExtension::SetText(loading.get(), "ver", "ver 1.0");
-        UIExtension::GetComponent<engine::ui::ProgressBar>(loading.get(), "Slider")->SetValue(0.62f);
+        Launch().Wait(kBox + "btn_entry");
+        loading_ = WindowManager::instance().GetUIView<LoadingWindow>();
+        ASSERT_TRUE(loading_);
     }
-    void TearDown() override {
-        WindowManager::instance().ClearAll();
-        UILayer::Reset();
-        Tour::TearDown();
+
+    void ShowProgress(const std::string& text, float value) {
+        UIExtension::Activated(loading_.get(), "Slider");
+        UIExtension::SetText(loading_.get(), "text", text);
+        loading_->UpdateSliderValue(value);
     }
+
+    std::shared_ptr<LoadingWindow> loading_;
 };
 
 TEST_F(LauncherTour, Windows) {
-    Shot("launcher_loading");
-    Windows::MsgBox("Update", "A new version of the game is ready: 12.4 MB. Download it now?", nullptr,
-                    nullptr, true, "Download", "Later");
-    Shot("launcher_message_box", 0.5f);
+    Shot("launcher_update_prompt", 0.5f);
     Windows::CloseMsgBox();
-    Windows::MsgBox("The resources are up to date. 资源已是最新。");
-    Shot("launcher_message_box_one_button", 0.5f);
+    Shot("launcher_checking");
+    ShowProgress("Updating resources...", 0.62f);
+    Shot("launcher_updating");
+    ShowProgress("Loading resources...", 1);
+    Windows::MsgBox(Windows::kTitle, "Loading Game Fail", nullptr, nullptr, false, Windows::kEntryLabel,
+                    Windows::kCancelLabel);
+    Shot("launcher_game_fail", 0.5f);
     Windows::CloseMsgBox();
-    Windows::Toast("Download finished: 12 files. 下载完成。");
+    Windows::MsgBox(Windows::kTitle,
+                    "There is an update to the game, please go to the official website to download the new "
+                    "installation package",
+                    nullptr, nullptr, false, "OK", Windows::kCancelLabel);
+    Shot("launcher_application_update", 0.5f);
+    Windows::CloseMsgBox();
+    Windows::MsgBox(Windows::kTitle, "游戏有更新，请前往官网下载新的安装包", nullptr, nullptr, true, "确定",
+                    Windows::kCancelLabel);
+    Shot("launcher_application_update_chinese", 0.5f);
+    Windows::CloseMsgBox();
+    Windows::Toast("读取文件列表失败！");
     Shot("launcher_toast");
-    Windows::Wait("请稍等...");
+    Windows::Wait("Please Waiting...");
     Shot("launcher_wait");
 }
 

@@ -55,8 +55,11 @@ TEST_F(UpdateCheckTest, AFirstStartTakesEverythingAndANewerPackageAloneComesLate
     EXPECT_EQ(progress.back(), 1.0f);
     EXPECT_EQ(Stored("body.bundle"), body);
     EXPECT_EQ(StoredList().size(), 2u);
-    for (const auto& record : StoredList())
-        if (record->name == "body.bundle") EXPECT_EQ(record->crc, Crc32({body.begin(), body.end()}));
+    for (const auto& record : StoredList()) {
+        if (record->name == "body.bundle") {
+            EXPECT_EQ(record->crc, Crc32({body.begin(), body.end()}));
+        }
+    }
     Step(5);
     EXPECT_TRUE(Check().empty());
 

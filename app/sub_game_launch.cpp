@@ -1,0 +1,10 @@
+#include "app/sub_game_launch.h"
+
+namespace app {
+
+SubGameLaunch& PendingSubGame() {
+    static SubGameLaunch launch;
+    return launch;
+}
+
+}  // namespace app

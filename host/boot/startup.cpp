@@ -1,0 +1,251 @@
+#include "host/boot/startup.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/templates.h"
+#include "engine/core/world.h"
+#include "engine/io/device.h"
+#include "host/boot/application_info.h"
+#include "host/boot/client_resource.h"
+#include "host/boot/loading_window.h"
+#include "host/core/app_config.h"
+#include "host/core/assembly_extension.h"
+#include "host/core/client_console.h"
+#include "host/core/client_game.h"
+#include "host/core/client_tools.h"
+#include "host/core/client_window.h"
+#include "host/core/runnable_extension.h"
+#include "host/services/ui/ui_extension.h"
+#include "host/services/ui/window_manager.h"
+
+namespace Tavrin {
+namespace {
+
+using Json = nlohmann::json;
+using UI::LoadingWindow;
+using UI::UIExtension::Activated;
+using UI::UIExtension::Deactivated;
+using UI::UIExtension::SetText;
+
+constexpr const char* kVersionService = "webapi";
+constexpr const char* kVersionPath = "getplatformversion";
+constexpr const char* kStatusOk = "100";
+constexpr int kAndroidPlatform = 1;
+
+constexpr const char* kVersionFailed = " Version check failed. Please try again!";
+constexpr const char* kCheckFailed =
+    "Failed to check for resource updates! Please check your network and try again！";
+constexpr const char* kUpdatePrompt = "Detected {0}M resource updates. Do you want to update now?";
+constexpr const char* kGameFailed = "Loading Game Fail";
+constexpr const char* kAppUpdateChinese = "游戏有更新，请前往官网下载新的安装包";
+constexpr const char* kAppUpdateEnglish =
+    "There is an update to the game, please go to the official website to download the new installation "
+    "package";
+
+void Quit() { engine::World::Current().RequestQuit(); }
+
+/// A message box whose confirm button is "Entry" and that has no cancel button; its close button runs
+/// `cancel` when there is one.
+void Box(const std::string& text, Client::Window::Callback confirm, Client::Window::Callback cancel = {}) {
+    Client::Window::MsgBox(text, std::move(confirm), std::move(cancel), false, Client::Window::kEntryLabel,
+                           Client::Window::kCancelLabel);
+}
+
+std::shared_ptr<LoadingWindow> Loading() { return UI::WindowManager::instance().GetOrOpen<LoadingWindow>(); }
+
+/// "status" must read "100"; otherwise the reply's "code" is logged, or its "message" shown.
+bool EnsureResponseStatusCode(const Json& reply) {
+    const auto status = reply.find("status");
+    if (status != reply.end() && status->is_string() && *status == kStatusOk) return true;
+    if (const auto code = reply.find("code"); code != reply.end()) {
+        Client::Console::WriteError("the version service refused: " + code->dump());
+    } else if (const auto message = reply.find("message"); message != reply.end() && message->is_string()) {
+        Client::Window::Toast(message->get<std::string>());
+    }
+    return false;
+}
+
+/// The size as a plain decimal number: "4.76", "12", "0.5".
+std::string PlainNumber(float value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.ends_with('.')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+void RegisterBootComponents() { engine::Templates::Register<Startup>(); }
+
+void Startup::OnStart() {
+    object().KeepAcrossScenes();
+    Client::Game::Initialized();
+    // There is no splash video: the check starts at once.
+    Joint();
+}
+
+void Startup::Joint() {
+    if (isJoint) return;
+    isJoint = true;
+    std::shared_ptr<Web::TextTask> task;
+    try {
+        const auto request = std::make_shared<Web::WebRequest>(
+            AppConfig::GetServiceAddress(kVersionService) + kVersionPath, Web::WebMethod::POST);
+        request->UploadData(Json{{"platform", "0"}}.dump());
+        task = request->OnStart();
+    } catch (const std::exception& error) {
+        Client::Console::WriteError(std::string(error.what()));
+        Box(kVersionFailed, Quit, Quit);
+        return;
+    }
+    const engine::Ref<Startup> self = this;
+    Execute::RunnableExtension::Execute(task, [self](std::shared_ptr<Web::TextTask> reply) {
+        if (self) self->OnVersionReply(reply);
+    });
+}
+
+void Startup::OnVersionReply(const std::shared_ptr<Web::TextTask>& task) {
+    const auto failed = [] { Box(kVersionFailed, Quit, Quit); };
+    if (!task || !task->EnsureExecutedSuccessful()) return failed();
+    const Json reply = Json::parse(task->result(), nullptr, false);
+    if (!reply.is_object() || !EnsureResponseStatusCode(reply)) return failed();
+    Json platforms = reply.value("message", Json());
+    if (platforms.is_string()) platforms = Json::parse(platforms.get<std::string>(), nullptr, false);
+    if (!platforms.is_array()) return failed();
+
+    std::string versions;
+    for (const Json& platform : platforms) {
+        if (!platform.is_object() || platform.value("platformid", 0) != kAndroidPlatform) continue;
+        if (const auto found = platform.find("versions"); found != platform.end() && found->is_string())
+            versions = found->get<std::string>();
+        if (const auto found = platform.find("Downloadaddress");
+            found != platform.end() && found->is_string())
+            downloadAddress = found->get<std::string>();
+        break;
+    }
+    if (versions.empty() || versions == Application::version) return CheckResource();
+
+    // Unsigned, so that a negative setting counts as large.
+    const auto language = static_cast<unsigned>(
+        engine::io::Device::Current().settings().GetInt(kLanguageKey, kDefaultLanguage));
+    const bool chinese = language <= 1;
+    const std::string address = downloadAddress;
+    Client::Window::MsgBox(
+        chinese ? kAppUpdateChinese : kAppUpdateEnglish,
+        [address] {
+            if (!address.empty() && open_url) open_url(address);
+            Quit();
+        },
+        Quit, false, chinese ? "确定" : "OK", Client::Window::kCancelLabel);
+}
+
+void Startup::CheckResource() {
+    if (const auto window = Loading()) {
+        Deactivated(window.get(), "Slider");
+        Activated(window.get(), "text");
+        SetText(window.get(), "text", "Check Resource Update...");
+    }
+    const engine::Ref<Startup> self = this;
+    std::shared_ptr<Resource::CheckUpdateRunnable> check;
+    try {
+        check = Client::Resource::CheckUpdateAssetList(AppConfig::instance()->gameOptions.mainPackageName);
+    } catch (const std::exception& error) {
+        Client::Console::WriteError(std::string(error.what()));
+        return CheckUpdateCompleted(nullptr);
+    }
+    Execute::RunnableExtension::Execute(check, [self](std::shared_ptr<Resource::CheckUpdateRunnable> task) {
+        if (self) self->CheckUpdateCompleted(task);
+    });
+}
+
+void Startup::CheckUpdateCompleted(const std::shared_ptr<Resource::CheckUpdateRunnable>& task) {
+    if (!task || !task->EnsureExecutedSuccessful()) return Box(kCheckFailed, Quit);
+    // The check's result leaves with it: keep a copy.
+    updateList = task->result();
+    if (updateList.empty()) return UpdateAssetCompleted();
+    std::string text = kUpdatePrompt;
+    text.replace(text.find("{0}"), 3, PlainNumber(task->GetUpdateLength()));
+    const engine::Ref<Startup> self = this;
+    Box(
+        text,
+        [self] {
+            if (self) self->Update();
+        },
+        [self] {
+            if (self) self->UpdateAssetCompleted();
+        });
+}
+
+void Startup::Update() {
+    const auto window = Loading();
+    if (window) {
+        Activated(window.get(), "Slider");
+        Activated(window.get(), "text");
+        SetText(window.get(), "text", "Updating resources...");
+    }
+    const auto update = Client::Resource::UpdateModuleAssetList(updateList);
+    update->ListenerProgres([weak = std::weak_ptr(window)](float value) {
+        if (const auto open = weak.lock()) open->UpdateSliderValue(value);
+    });
+    const engine::Ref<Startup> self = this;
+    Execute::RunnableExtension::Execute(update, [self] {
+        if (self) self->UpdateAssetCompleted();
+    });
+}
+
+void Startup::UpdateAssetCompleted() {
+    const auto preload = Client::Resource::PreLoadBundle(AppConfig::instance()->gameOptions.mainPackageName);
+    const auto window = Loading();
+    if (window) {
+        SetText(window.get(), "text", "Loading resources...");
+        Activated(window.get(), "Slider");
+    }
+    preload->progressCallback = [weak = std::weak_ptr(window)](float value) {
+        if (const auto open = weak.lock()) open->UpdateSliderValue(value);
+    };
+    const engine::Ref<Startup> self = this;
+    Execute::RunnableExtension::Execute(preload, [self] {
+        if (self) self->OnEntryGame();
+    });
+}
+
+void Startup::OnEntryGame() {
+    Client::Console::WriteLine("Open Game");
+    const auto& hotfix = AppConfig::instance()->hotfixOptions;
+    Client::Tools::StartCoroutine(LoadAssembly(hotfix.dllName, hotfix.aotList));
+}
+
+engine::Routine Startup::LoadAssembly(std::string assemblyName, std::vector<std::string> aotList) {
+    // The logic is compiled in: its packaged asset names the assembly to enter, and supplementary files
+    // only need to be there.
+    for (const std::string& name : aotList) {
+        const auto supplement = Client::Resource::LoadAssetAsync<Resource::TextAsset>(name + ".bytes");
+        engine::Routine wait = supplement->Waitting();
+        co_await wait;
+        if (!supplement->EnsureExecutedSuccessful()) continue;
+        Client::Console::WriteLine("LoadMetadataForAOTAssembly:" + name +
+                                   ". mode:SuperSet ret:" + (supplement->result() ? "0" : "1"));
+    }
+    const auto logic = Client::Resource::LoadAssetAsync<Resource::TextAsset>(assemblyName);
+    engine::Routine wait = logic->Waitting();
+    co_await wait;
+    const auto asset = logic->EnsureExecutedSuccessful() ? logic->result() : nullptr;
+    try {
+        if (!asset) throw std::runtime_error("the logic asset " + assemblyName + " could not be loaded");
+        const Json named = Json::parse(asset->text(), nullptr, false);
+        const std::string module = named.is_object() ? named.value("assembly", "") : "";
+        const Assembly* assembly = AssemblyExtension::GetAssembly(module);
+        if (!assembly)
+            throw std::runtime_error("the logic asset " + assemblyName + " names no compiled-in logic");
+        if (std::ranges::none_of(assembly->types,
+                                 [](const TypeInfo& type) { return type.methods.contains("Main"); }))
+            throw std::runtime_error("the logic " + module + " has no entry \"Main\"");
+        AssemblyExtension::InvokeMethod(assembly, "Main", Objects{});
+    } catch (...) {
+        Client::Console::WriteError(std::current_exception());
+        Box(kGameFailed, Quit);
+    }
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,176 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/object.h"
+#include "host/boot/bundle_refrence.h"
+#include "host/boot/startup.h"
+#include "host/core/assembly_extension.h"
+#include "tests/host/boot/boot_world.h"
+
+namespace Tavrin {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr const char* kVersionFailed = " Version check failed. Please try again!";
+constexpr const char* kCheckFailed =
+    "Failed to check for resource updates! Please check your network and try again！";
+
+/// The launcher's start against the local server, which publishes the packages the build made.
+class StartupTest : public test::BootWorld {
+protected:
+    StartupTest() {
+        const auto config = AppConfig::instance();
+        config->addressOptions.addressDatas = {{.isOn = true, .name = "webapi", .address = server_->url()}};
+        config->gameOptions.mainPackageName = "glimmock";
+        config->hotfixOptions.dllName = "glimmock_logic.bytes";
+        AssemblyExtension::Load({"glimmock",
+                                 {{"Glimmock.Entry",
+                                   [] { return std::make_shared<Instance>(); },
+                                   {{"Main",
+                                     [this](const Objects&) -> Value {
+                                         ++entered_;
+                                         return nullptr;
+                                     }}},
+                                   {}}}});
+    }
+    ~StartupTest() override {
+        AssemblyExtension::Clear();
+        Startup::open_url = nullptr;
+    }
+
+    /// A first scene with the start in it, run until it shows a box or enters the logic.
+    void Start() {
+        windows_->boxes.clear();
+        engine::Object& holder = engine::Object::Create("Startup");
+        holder.AddComponent<Startup>();
+        startups_.push_back(holder);
+        RunUntilSettled();
+    }
+    /// As the next start of the program finds it: what the last one stored, and nothing loaded.
+    void Restart() {
+        for (const auto& startup : startups_)
+            if (startup) startup->Destroy();
+        Step(10);
+        PackageInfo::packages.clear();
+        Resource::RefrenceManager::instance().bundles.clear();
+    }
+    void RunUntilSettled() {
+        const int before = entered_;
+        ASSERT_TRUE(PumpUntil([&] { return !windows_->boxes.empty() || entered_ > before; },
+                              std::chrono::seconds(30)));
+        Step(5);
+    }
+    std::string Box() const { return windows_->boxes.empty() ? "" : windows_->boxes.back().text; }
+    void Confirm() {
+        const auto confirm = windows_->boxes.back().confirm;
+        windows_->boxes.clear();
+        confirm();
+    }
+    void RestartServer(localserver::Settings settings) {
+        settings.data_dir = data_.path() + "/server";
+        server_.reset();
+        server_ = std::make_unique<localserver::Server>(std::move(settings));
+        AppConfig::instance()->addressOptions.addressDatas[0].address = server_->url();
+        AppConfig::instance()->hotfixOptions.AssetsUrl[0].address = server_->url() + "assets";
+    }
+
+    int entered_ = 0;
+    std::vector<engine::Ref<engine::Object>> startups_;
+};
+
+TEST_F(StartupTest, AFirstStartAsksToUpdateThenEntersAndASecondAsksNothing) {
+    Start();
+    ASSERT_EQ(Box(), "Detected 0M resource updates. Do you want to update now?");
+    const auto& prompt = windows_->boxes.back();
+    EXPECT_EQ(prompt.title, "Tips");
+    EXPECT_EQ(prompt.confirm_label, "Entry");
+    EXPECT_FALSE(prompt.with_cancel) << "only the close button cancels";
+    EXPECT_TRUE(prompt.cancel);
+    Confirm();
+    RunUntilSettled();
+    EXPECT_EQ(entered_, 1);
+    EXPECT_TRUE(windows_->boxes.empty());
+    EXPECT_TRUE(Client::File::Exists("glimmock_core.bundle"));
+    EXPECT_EQ(LogCount("Open Game"), 1);
+
+    Restart();
+    Start();
+    EXPECT_EQ(entered_, 2);
+    EXPECT_TRUE(windows_->boxes.empty());
+}
+
+TEST_F(StartupTest, ANewerApplicationIsOfferedInTheSettingsLanguage) {
+    RestartServer({.platform_version = "1.0.0", .platform_download = "http://127.0.0.1:1/get"});
+    std::vector<std::string> opened;
+    Startup::open_url = [&](const std::string& url) { opened.push_back(url); };
+    for (const auto& [language, text, label] :
+         {std::tuple{1, "游戏有更新，请前往官网下载新的安装包", "确定"},
+          {2,
+           "There is an update to the game, please go to the official website to download the new "
+           "installation package",
+           "OK"},
+          {-1,
+           "There is an update to the game, please go to the official website to download the new "
+           "installation package",
+           "OK"}}) {
+        device_.settings().SetInt(Startup::kLanguageKey, language);
+        Start();
+        ASSERT_EQ(Box(), text) << language;
+        EXPECT_EQ(windows_->boxes.back().confirm_label, label);
+        EXPECT_EQ(windows_->boxes.back().cancel_label, "Cancel");
+        Confirm();
+        EXPECT_TRUE(world_.quit_requested());
+    }
+    EXPECT_THAT(opened,
+                ElementsAre("http://127.0.0.1:1/get", "http://127.0.0.1:1/get", "http://127.0.0.1:1/get"));
+    EXPECT_EQ(entered_, 0);
+}
+
+TEST_F(StartupTest, EachFaultOnTheRoadEndsInItsBoxWhoseButtonQuits) {
+    // The list that the server publishes does not parse.
+    engine::io::WriteFile(data_.path() + "/server/assets/android/glimmock_files.data", "[{");
+    Start();
+    EXPECT_EQ(Box(), kCheckFailed);
+    Confirm();
+    EXPECT_TRUE(world_.quit_requested());
+
+    // The server is down at the version check.
+    server_.reset();
+    Restart();
+    Start();
+    EXPECT_EQ(Box(), kVersionFailed);
+    EXPECT_FALSE(windows_->boxes.back().with_cancel);
+    ASSERT_TRUE(windows_->boxes.back().cancel) << "closing it quits too";
+    EXPECT_EQ(entered_, 0);
+}
+
+TEST_F(StartupTest, DecliningTheFirstUpdateEndsInLoadingGameFailAndTheNextStartRecovers) {
+    Start();
+    ASSERT_THAT(Box(), testing::StartsWith("Detected"));
+    const auto cancel = windows_->boxes.back().cancel;
+    windows_->boxes.clear();
+    cancel();
+    RunUntilSettled();
+    EXPECT_EQ(Box(), "Loading Game Fail");
+    EXPECT_EQ(entered_, 0);
+
+    Restart();
+    Start();
+    ASSERT_THAT(Box(), testing::StartsWith("Detected"));
+    Confirm();
+    RunUntilSettled();
+    EXPECT_EQ(entered_, 1);
+}
+
+TEST_F(StartupTest, ALogicAssetThatNamesNoCompiledInLogicFailsToLoad) {
+    AssemblyExtension::Clear();
+    AssemblyExtension::Load({"other", {}});
+    Start();
+    Confirm();
+    RunUntilSettled();
+    EXPECT_EQ(Box(), "Loading Game Fail");
+    EXPECT_THAT(log_.text(), testing::HasSubstr("names no compiled-in logic"));
+}
+
+}  // namespace
+}  // namespace Tavrin
