@@ -83,13 +83,9 @@ ByteBuf& ByteBuf::Clear() {
     return *this;
 }
 
-std::uint8_t ByteBuf::ReadByte() { return static_cast<std::uint8_t>(Read(1, false)); }
-
 ByteBuf::Bytes ByteBuf::ReadBuffer() const {
     return Bytes(data_->begin() + reader_, data_->begin() + writer_);
 }
-
-ByteBuf& ByteBuf::WriteByte(int value) { return Write(static_cast<std::uint32_t>(value), 1, false); }
 
 ByteBuf& ByteBuf::WriteBytes(ByteBuf& source) { return WriteBytes(source, source.ReadableBytes()); }
 
@@ -114,10 +110,10 @@ ByteBuf& ByteBuf::WriteBytes(std::span<const std::uint8_t> source, int offset, i
     if (length <= 0) return *this;
     if (!Inside(offset, length, static_cast<long long>(source.size())))
         throw ByteBufError("the copy runs past the end of its source");
-    const Bytes copy(source.begin() + offset,
-                     source.begin() + offset + length);  // The source may be this storage.
+    // The source may be this storage: growth must not free it before the copy.
+    const std::shared_ptr<Bytes> kept = WritableBytes() < length ? data_ : nullptr;
     Grow(length);
-    std::copy(copy.begin(), copy.end(), data_->begin() + writer_);
+    std::memmove(data_->data() + writer_, source.data() + offset, static_cast<std::size_t>(length));
     writer_ += length;
     return *this;
 }
@@ -146,22 +142,8 @@ ByteBuf& ByteBuf::Reverse() {
     return *this;
 }
 
-std::uint32_t ByteBuf::Read(int size, bool little_endian) {
-    if (ReadableBytes() < size) return 0;
-    const std::uint32_t value = Load(reader_, size, little_endian);
-    reader_ += size;
-    return value;
-}
-
 std::uint32_t ByteBuf::Get(int index, int size, bool little_endian) const {
     return Inside(index, size, Capacity()) ? Load(index, size, little_endian) : 0;
-}
-
-ByteBuf& ByteBuf::Write(std::uint32_t value, int size, bool little_endian) {
-    Grow(size);
-    Store(writer_, value, size, little_endian);
-    writer_ += size;
-    return *this;
 }
 
 ByteBuf& ByteBuf::Set(int index, std::uint32_t value, int size, bool little_endian) {
@@ -190,26 +172,10 @@ ByteBuf& ByteBuf::WriteText(std::string_view text, bool little_endian) {
     return *this;
 }
 
-void ByteBuf::Grow(int count) {
+void ByteBuf::GrowStorage(int count) {
     const long long needed = static_cast<long long>(writer_) + count;
     if (needed > std::numeric_limits<int>::max()) throw ByteBufError("a buffer cannot grow past 2 GiB");
     Capacity(static_cast<int>(needed));
-}
-
-void ByteBuf::Store(int index, std::uint32_t value, int size, bool little_endian) {
-    for (int i = 0; i < size; ++i) {
-        const int shift = 8 * (little_endian ? i : size - 1 - i);
-        (*data_)[static_cast<std::size_t>(index + i)] = static_cast<std::uint8_t>(value >> shift);
-    }
-}
-
-std::uint32_t ByteBuf::Load(int index, int size, bool little_endian) const {
-    std::uint32_t value = 0;
-    for (int i = 0; i < size; ++i) {
-        const int shift = 8 * (little_endian ? i : size - 1 - i);
-        value |= static_cast<std::uint32_t>((*data_)[static_cast<std::size_t>(index + i)]) << shift;
-    }
-    return value;
 }
 
 }  // namespace Tavrin::Transport

@@ -53,7 +53,7 @@ public:
     ByteBuf& SkipBytes(int count);
     ByteBuf& Clear();
 
-    std::uint8_t ReadByte();
+    std::uint8_t ReadByte() { return static_cast<std::uint8_t>(Read(1, false)); }
     std::int16_t ReadShort() { return static_cast<std::int16_t>(Read(2, false)); }
     std::int16_t ReadShortLE() { return static_cast<std::int16_t>(Read(2, true)); }
     std::int32_t ReadInt() { return static_cast<std::int32_t>(Read(4, false)); }
@@ -63,7 +63,7 @@ public:
     /// A copy of the readable bytes; nothing is consumed.
     Bytes ReadBuffer() const;
 
-    ByteBuf& WriteByte(int value);
+    ByteBuf& WriteByte(int value) { return Write(static_cast<std::uint32_t>(value), 1, false); }
     ByteBuf& WriteShort(int value) { return Write(static_cast<std::uint32_t>(value), 2, false); }
     ByteBuf& WriteShortLE(int value) { return Write(static_cast<std::uint32_t>(value), 2, true); }
     ByteBuf& WriteInt(std::int32_t value) { return Write(static_cast<std::uint32_t>(value), 4, false); }
@@ -110,16 +110,40 @@ public:
     const Bytes& GetRaw() const { return *data_; }
 
 private:
-    std::uint32_t Read(int size, bool little_endian);
+    // The fixed-width reads and writes are inline: codecs call them per field.
+    std::uint32_t Read(int size, bool little_endian) {
+        if (ReadableBytes() < size) return 0;
+        const std::uint32_t value = Load(reader_, size, little_endian);
+        reader_ += size;
+        return value;
+    }
     std::uint32_t Get(int index, int size, bool little_endian) const;
-    ByteBuf& Write(std::uint32_t value, int size, bool little_endian);
+    ByteBuf& Write(std::uint32_t value, int size, bool little_endian) {
+        Grow(size);
+        Store(writer_, value, size, little_endian);
+        writer_ += size;
+        return *this;
+    }
     ByteBuf& Set(int index, std::uint32_t value, int size, bool little_endian);
     std::string ReadText(bool little_endian);
     ByteBuf& WriteText(std::string_view text, bool little_endian);
     /// Makes room for `count` more bytes at the writer index, to exactly that size.
-    void Grow(int count);
-    void Store(int index, std::uint32_t value, int size, bool little_endian);
-    std::uint32_t Load(int index, int size, bool little_endian) const;
+    void Grow(int count) {
+        if (count > WritableBytes()) GrowStorage(count);
+    }
+    void GrowStorage(int count);
+    void Store(int index, std::uint32_t value, int size, bool little_endian) {
+        std::uint8_t* const bytes = data_->data() + index;
+        for (int i = 0; i < size; ++i)
+            bytes[i] = static_cast<std::uint8_t>(value >> (8 * (little_endian ? i : size - 1 - i)));
+    }
+    std::uint32_t Load(int index, int size, bool little_endian) const {
+        const std::uint8_t* const bytes = data_->data() + index;
+        std::uint32_t value = 0;
+        for (int i = 0; i < size; ++i)
+            value |= static_cast<std::uint32_t>(bytes[i]) << (8 * (little_endian ? i : size - 1 - i));
+        return value;
+    }
 
     std::shared_ptr<Bytes> data_;
     int reader_ = 0;

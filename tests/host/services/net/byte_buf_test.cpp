@@ -123,6 +123,11 @@ TEST(ByteBuf, CopiesBetweenBuffersMoveBothPositions) {
     EXPECT_THROW(target.WriteBytes(Bytes{5, 6, 7}, 2, 2), ByteBufError);
     EXPECT_THROW(target.WriteBytes(Bytes{5, 6, 7}, -1, 1), ByteBufError);
     EXPECT_THROW(ByteBuf(-1), ByteBufError);
+
+    // A buffer's own bytes copied onto its end, growing it: the old storage is read before it goes.
+    ByteBuf own(Bytes{1, 2, 3});
+    own.WriteBytes(own.GetRaw()).WriteBytes(own.GetRaw(), 1, 2);
+    EXPECT_EQ(own.ReadBuffer(), (Bytes{1, 2, 3, 1, 2, 3, 2, 3}));
 }
 
 TEST(ByteBuf, DuplicatesShareBytesUntilOneGrows) {
