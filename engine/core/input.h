@@ -98,6 +98,8 @@ public:
     std::optional<Vec2> text_entry;
     /// Set by the window.
     std::function<std::string()> read_clipboard;
+    /// Whether the pointer's arrow shows over the window.
+    bool cursor_visible = true;
 
 private:
     friend class World;

@@ -53,6 +53,7 @@ void InputPump::Pump() {
     Input& input = Input::Current();
     if (!input.read_clipboard) input.read_clipboard = ReadClipboard;
     FollowTextEntry(input.text_entry);
+    FollowCursor(input.cursor_visible);
     SDL_PumpEvents();
     Screen::Resize(window_.pixel_size().x, window_.pixel_size().y);
     for (SDL_Event event; SDL_PollEvent(&event);) Translate(event, input);
@@ -126,6 +127,10 @@ void InputPump::FollowTextEntry(const std::optional<Vec2>& place) {
     const SDL_Rect caret{point.x, point.y, 1, 1};
     SDL_SetTextInputRect(&caret);
     if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+}
+
+void InputPump::FollowCursor(bool visible) {
+    if (std::exchange(cursor_visible_, visible) != visible) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 Vec2 InputPump::PixelAt(int x, int y) const {

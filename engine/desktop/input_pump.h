@@ -23,12 +23,14 @@ private:
     void Translate(const SDL_Event& event, Input& input);
     void TranslateFinger(const SDL_Event& event, Input& input);
     void FollowTextEntry(const std::optional<Vec2>& place);
+    void FollowCursor(bool visible);
     Vec2 PixelAt(int x, int y) const;
 
     const Window& window_;
     /// The pointer number of each finger that is down, by device and finger id.
     std::map<std::pair<std::int64_t, std::int64_t>, int> fingers_;
     std::optional<Vec2> text_entry_;
+    bool cursor_visible_ = true;
 };
 
 }  // namespace engine::desktop

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "host/core/client_file.h"
+
 namespace Tavrin {
 
 std::string FileNameOf(const std::string& path, bool with_extension) {
@@ -19,6 +21,12 @@ std::optional<std::string> ReadPackagedText(const std::string& path) {
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return engine::Assets::Read(path, "");
     return engine::Assets::Read(path.substr(0, dot), path.substr(dot));
+}
+
+std::optional<std::string> ReadStoredText(const std::string& name) {
+    if (!Client::File::Exists(name)) return std::nullopt;
+    const Files::Bytes bytes = Client::File::ReadData(name);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 void WriteTextFile(const std::string& path, const std::string& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,11 @@ inline constexpr const char* kBuiltInResources = "host/";
 
 /// The text that a file path names in the packaged content: the path itself, without its extension.
 std::optional<std::string> ReadPackagedText(const std::string& path);
+/// How packaged configurations are read. The resource manager, once the launcher has one, puts its own
+/// load-and-release of a text asset here.
+inline std::function<std::optional<std::string>(const std::string& path)> ReadPackaged = ReadPackagedText;
+/// The file store's entry of that name, as text, when it holds one.
+std::optional<std::string> ReadStoredText(const std::string& name);
 /// The file name of a path, with or without its extension.
 std::string FileNameOf(const std::string& path, bool with_extension);
 
@@ -57,10 +63,9 @@ public:
                 return CreateConfig(
                     engine::Assets::Read(kBuiltInResources + FileNameOf(path, false), ".json"));
             case Localtion::Packaged:
-                return CreateConfig(ReadPackagedText(path));
+                return CreateConfig(ReadPackaged(path));
             case Localtion::File:
-                // The file store is not part of the core: nothing is found there yet.
-                return nullptr;
+                return LoadStored(path);
         }
         return nullptr;
     }
@@ -92,6 +97,22 @@ public:
     static inline std::shared_ptr<T> _instance;
 
 private:
+    /// A record kept in the file store: the fields alone under an "asset" name, a configuration text
+    /// under a "json" one. Nothing for any other name.
+    static std::shared_ptr<T> LoadStored(const std::string& path) {
+        const bool fields = path.ends_with("asset"), text = path.ends_with("json");
+        if (!fields && !text) return nullptr;
+        const std::optional<std::string> stored = ReadStoredText(FileNameOf(path, true));
+        if (!stored) return nullptr;
+        if (text) return CreateConfig(stored);
+        try {
+            return std::make_shared<T>(nlohmann::json::parse(*stored).template get<T>());
+        } catch (const std::exception& failure) {
+            Client::Console::WriteError("the stored configuration " + path + " does not parse: " + failure.what());
+            return nullptr;
+        }
+    }
+
     static PathOptions Options() {
         if constexpr (requires { T::kPathOptions; }) {
             return T::kPathOptions;

@@ -24,6 +24,19 @@ void Collider::Load(const engine::Data& data) {
     data.Read("center", center);
 }
 
+void MeshCollider::SetSharedMesh(std::shared_ptr<const engine::Mesh> mesh) {
+    sharedMesh_ = std::move(mesh);
+    // A zero radius keeps a flat or empty mesh from meeting anything as a sphere would.
+    radius = 0;
+    if (!sharedMesh_ || sharedMesh_->bounds().empty()) {
+        extents = center = engine::Vec3(0);
+        return;
+    }
+    const engine::Bounds& bounds = sharedMesh_->bounds();
+    center = bounds.centre();
+    extents = (bounds.most - bounds.least) / 2.0f;
+}
+
 void CharacterController::Load(const engine::Data& data) { data.Read("ground_height", groundHeight); }
 
 bool Collider::Touches(const Collider& other, const engine::Vec3& shift, float slack) const {

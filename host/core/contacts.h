@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/data.h"
 #include "engine/core/object.h"
+#include "engine/scene/mesh.h"
 #include "host/core/singleton.h"
 
 namespace Tavrin {
@@ -31,6 +32,19 @@ public:
 
 protected:
     void OnCreate() override;
+};
+
+/// A collider shaped by a mesh: the box that holds the mesh, in the object's own space.
+class MeshCollider : public Collider {
+public:
+    static constexpr std::string_view kTypeName = "MeshCollider";
+
+    const std::shared_ptr<const engine::Mesh>& sharedMesh() const { return sharedMesh_; }
+    /// An empty mesh leaves nothing to meet: the box shrinks to its centre.
+    void SetSharedMesh(std::shared_ptr<const engine::Mesh> mesh);
+
+private:
+    std::shared_ptr<const engine::Mesh> sharedMesh_;
 };
 
 enum class ContactPhase { Enter, Stay, Exit };

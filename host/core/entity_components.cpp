@@ -156,8 +156,8 @@ void LookAtEntityComponent::EnsureFollowEntity() {
     if (transformComponent && camera) camera->object().SetPosition(transformComponent->position() + offset);
 }
 
-void LookAtEntityComponent::SetCursor(bool /*visible*/) {}
-bool LookAtEntityComponent::GetCursor() { return true; }
+void LookAtEntityComponent::SetCursor(bool visible) { Input().cursor_visible = visible; }
+bool LookAtEntityComponent::GetCursor() { return Input().cursor_visible; }
 
 void PhysiceComponent::Awake(const Objects& /*dataList*/) {
     _transformComponent = EntityExtension::GetComponent<TransformComponent>(*entity);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 
 #include "engine/core/screen.h"
 #include "engine/scene/mesh.h"
@@ -224,6 +225,27 @@ Ref<engine::SkinnedMeshRenderer> Combine(Object& object) {
                                                     std::move(shapes)),
                      std::move(bones));
     return &renderer;
+}
+
+Ref<MeshCollider> GenericMeshCollider(Ref<Object> object) {
+    if (!object) return nullptr;
+    const auto skins = object->GetComponentsInChildren<engine::SkinnedMeshRenderer>(engine::Search::kAll);
+    if (!skins.empty()) {
+        auto& collider = skins.front()->object().AddComponent<MeshCollider>();
+        collider.SetSharedMesh(skins.front()->mesh());
+        return &collider;
+    }
+    const auto meshes = object->GetComponentsInChildren<engine::MeshRenderer>(engine::Search::kAll);
+    if (meshes.empty()) throw std::invalid_argument(object->name() + " has no mesh to collide with");
+    auto& collider = meshes.front()->object().AddComponent<MeshCollider>();
+    collider.SetSharedMesh(meshes.front()->mesh());
+    object->SetActive(true);
+    return &collider;
+}
+
+void DestroyMeshCollider(Ref<Object> object) {
+    if (!object) return;
+    for (const auto& collider : object->GetComponentsInChildren<MeshCollider>()) collider->Remove();
 }
 
 engine::Bounds GetBoundingBox(Ref<Object> object) {

@@ -3,10 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/image.h"
 #include "engine/core/object.h"
 #include "engine/scene/bounds.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/mesh_renderer.h"
+#include "host/core/contacts.h"
 #include "host/core/frame_hub.h"
 #include "host/core/value.h"
 
@@ -48,8 +50,17 @@ Ref<T> FindParentComponent(const Object& object, std::string_view name) {
     return found ? found->GetComponent<T>() : nullptr;
 }
 template <class T>
+T& GetOrAddComponent(Object& object) {
+    return object.GetOrAddComponent<T>();
+}
+template <class T>
 Ref<T> GetOrAddedComponent(Ref<Object> object) {
     return object ? Ref<T>(&object->GetOrAddComponent<T>()) : nullptr;
+}
+/// On the component's object.
+template <class T>
+Ref<T> GetOrAddedComponent(Ref<engine::Component> component) {
+    return component ? Ref<T>(&component->object().GetOrAddComponent<T>()) : nullptr;
 }
 
 /// The listener receives the notification's argument as a T, or none when it is not one.
@@ -73,6 +84,12 @@ inline std::string GetInEditorAssetPath(const Object&) { return {}; }
 /// move every merged skin that has them. Null when there is nothing to merge.
 Ref<engine::SkinnedMeshRenderer> Combine(Object& object);
 
+/// A mesh collider on the first skinned renderer at or below the object, shaped by its mesh; without one, on
+/// the first mesh renderer, and the object is switched on. Null for no object; throws when there is no mesh.
+Ref<MeshCollider> GenericMeshCollider(Ref<Object> object);
+/// Takes every mesh collider off the object and its active descendants at once.
+void DestroyMeshCollider(Ref<Object> object);
+
 /// The renderers' bounds at and below the object: grown from the average of their centres. Empty at the
 /// origin for none.
 engine::Bounds GetBoundingBox(Ref<Object> object);
@@ -87,5 +104,14 @@ void ToCameraCenter(Ref<Object> object);
 
 /// The value's text on the object's label.
 void SetText(Ref<Object> object, const Value& value);
+// The picture setters (SetSprite, SetTexture2D and their asynchronous forms) load through the resource
+// manager, which stands above the core: they join this namespace from its library.
 
 }  // namespace Tavrin::GameObjectExtension
+
+namespace Tavrin::TextureExtension {
+
+/// Pictures are not written to disk from a running program.
+inline void SaveTexture2D(const engine::Image& /*texture*/, const std::string& /*path*/) {}
+
+}  // namespace Tavrin::TextureExtension

@@ -1,5 +1,7 @@
 #include "host/core/string_extension.h"
 
+#include <qrencode.h>
+
 #include <chrono>
 #include <random>
 #include <regex>
@@ -13,6 +15,9 @@
 
 namespace Tavrin::StringExtension {
 namespace {
+
+constexpr int kQrPixelsPerModule = 10;
+constexpr int kQrQuietModules = 4;
 
 /// .NET's tick: 100 ns since 0001-01-01.
 constexpr std::int64_t kTicksAtUnixEpoch = 621355968000000000;
@@ -161,6 +166,28 @@ bool EnsureResponseStatusCode(const JObject& reply, const Action<void(int)>& on_
                           : message->is_string() ? message->get<std::string>()
                                                  : message->dump());
     return false;
+}
+
+std::shared_ptr<const engine::Image> GenericSprite(const std::string& text) {
+    constexpr int kSmallestFittingVersion = 0, kCaseSensitive = 1;
+    const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
+        QRcode_encodeString(text.c_str(), kSmallestFittingVersion, QR_ECLEVEL_Q, QR_MODE_8, kCaseSensitive),
+        QRcode_free);
+    if (!code) throw std::invalid_argument("the text does not fit in a QR code");
+    const int modules = code->width + 2 * kQrQuietModules;
+    constexpr engine::Pixel kDark{0, 0, 0, 255}, kLight{255, 255, 255, 255};
+    auto image = std::make_shared<engine::Image>(modules * kQrPixelsPerModule, modules * kQrPixelsPerModule, kLight);
+    for (int row = 0; row < code->width; ++row) {
+        for (int column = 0; column < code->width; ++column) {
+            if ((code->data[row * code->width + column] & 1) == 0) continue;
+            // The code's first row is its top; the image's first row is its bottom.
+            const int left = (kQrQuietModules + column) * kQrPixelsPerModule;
+            const int bottom = (modules - 1 - kQrQuietModules - row) * kQrPixelsPerModule;
+            for (int y = bottom; y < bottom + kQrPixelsPerModule; ++y)
+                for (int x = left; x < left + kQrPixelsPerModule; ++x) image->at(x, y) = kDark;
+        }
+    }
+    return image;
 }
 
 }  // namespace Tavrin::StringExtension

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
 
 #include "engine/core/color.h"
+#include "engine/core/image.h"
 #include "host/core/action.h"
 
 namespace Tavrin::StringExtension {
@@ -35,6 +37,11 @@ std::string GetFolder(const std::string& path, int index);
 engine::Color ToColor(const std::string& text);
 /// One colour per comma-separated part; a part that does not begin with "0x" gives transparent black.
 std::vector<engine::Color> ToColors(const std::string& text);
+
+/// The text as a QR code of the quartile error correction, in the smallest version that holds it, at ten
+/// pixels a module inside a light margin of four modules; drawn pixel for pixel, never smoothed. Throws when
+/// the text is too long for any QR code.
+std::shared_ptr<const engine::Image> GenericSprite(const std::string& text);
 
 /// How many check codes have been made, process-wide.
 inline std::int32_t rep = 0;

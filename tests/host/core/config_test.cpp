@@ -7,6 +7,7 @@
 #include "engine/io/device.h"
 #include "host/core/app_config.h"
 #include "host/core/client_cache.h"
+#include "host/core/client_file.h"
 #include "host/core/string_extension.h"
 #include "host/core/varable.h"
 #include "tests/host/core/host_test.h"
@@ -60,6 +61,40 @@ TEST_F(ConfigTest, AMalformedOrMissingConfigurationLoadsAsNone) {
     ASSERT_NE(partial, nullptr);
     EXPECT_EQ(partial->vfsOptions.packageExt, ".pak");
     EXPECT_EQ(partial->vfsOptions.VFSFileCount, 20);
+}
+
+struct StoredVolume : Config<StoredVolume> {
+    int volume = 5;
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(StoredVolume, volume)
+};
+struct VolumeFields : StoredVolume {
+    static constexpr PathOptions kPathOptions{"Settings/volume.asset", Localtion::File};
+};
+struct VolumeText : StoredVolume {
+    static constexpr PathOptions kPathOptions{"Settings/volume.json", Localtion::File};
+};
+struct VolumeOther : StoredVolume {
+    static constexpr PathOptions kPathOptions{"Settings/volume.ini", Localtion::File};
+};
+
+TEST_F(ConfigTest, StoredConfigurationsComeFromTheFileStoreByFileName) {
+    AppConfig::instance()->gameOptions.bucket_name = "bucket";
+    EXPECT_EQ(Config<VolumeFields>::Load(), nullptr) << "not stored yet";
+    const auto store = [](const std::string& name, const std::string& text) {
+        Client::File::WriterData(name, Files::Bytes(text.begin(), text.end()));
+    };
+    store("volume.asset", R"({"volume": 9})");
+    store("volume.json", R"({"volume": 7})");
+    store("volume.ini", R"({"volume": 3})");
+    const auto fields = Config<VolumeFields>::Load();
+    ASSERT_NE(fields, nullptr);
+    EXPECT_EQ(fields->volume, 9);
+    const auto text = Config<VolumeText>::Load();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->volume, 7);
+    EXPECT_EQ(Config<VolumeOther>::Load(), nullptr) << "neither an asset nor a json name";
+    store("volume.asset", "{broken");
+    EXPECT_EQ(Config<VolumeFields>::Load(), nullptr);
 }
 
 struct Parcel : IDatable {

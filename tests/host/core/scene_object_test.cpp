@@ -133,5 +133,29 @@ TEST_F(SceneObjectTest, MergedSkinsShareOneTextureAndKeepTheirBlendShapes) {
     EXPECT_EQ(smile.offsets[3], Vec3(0)) << "the hair has no smile";
 }
 
+TEST_F(SceneObjectTest, MeshCollidersTakeTheMeshOfTheFirstRenderer) {
+    Object& crate = Object::Create("crate");
+    crate.SetActive(false);
+    Object& lid = Cube("lid", {5, 0, 0}, 2, &crate);
+    const auto collider = Go::GenericMeshCollider(&crate);
+    ASSERT_TRUE(collider);
+    EXPECT_EQ(&collider->object(), &lid);
+    EXPECT_EQ(collider->sharedMesh(), lid.GetComponent<engine::MeshRenderer>()->mesh());
+    EXPECT_NEAR(glm::distance(collider->extents, Vec3(1)), 0, 1e-5);
+    EXPECT_TRUE(crate.active()) << "the object is switched on";
+    // Shaped by the mesh, it meets a sphere at the box's side and not beyond.
+    Object& ball = Object::Create("ball");
+    ball.AddComponent<Collider>().radius = 0.5f;
+    ball.SetPosition({6.4f, 0, 0});
+    EXPECT_TRUE(collider->Touches(*ball.GetComponent<Collider>()));
+    ball.SetPosition({6.6f, 0, 0});
+    EXPECT_FALSE(collider->Touches(*ball.GetComponent<Collider>()));
+
+    Go::DestroyMeshCollider(&crate);
+    EXPECT_FALSE(collider) << "it is on its way out";
+    EXPECT_FALSE(Go::GenericMeshCollider(nullptr));
+    EXPECT_THROW(Go::GenericMeshCollider(&Object::Create("bare")), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace Tavrin

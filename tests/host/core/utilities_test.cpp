@@ -135,6 +135,25 @@ TEST(TextTest, PathsColoursEmailsAndCodes) {
     EXPECT_EQ(Str::GetTypeWithStringName("Int"), std::type_index(typeid(Value)));
 }
 
+TEST(TextTest, QrCodesTakeTheSmallestVersionAtTenPixelsAModule) {
+    // Quartile correction holds 11 bytes in version 1 (21 modules), 20 in version 2 (25 modules).
+    for (const auto& [text, modules] : {std::pair{std::string(11, 'q'), 21}, {std::string(12, 'q'), 25}}) {
+        const auto image = Str::GenericSprite(text);
+        const int side = (modules + 8) * 10;
+        ASSERT_EQ(image->width, side);
+        ASSERT_EQ(image->height, side);
+        const auto dark = [&](int column, int row) {  // Counted in modules from the code's top left.
+            return image->at(40 + column * 10 + 5, side - 1 - (40 + row * 10 + 5)).r == 0;
+        };
+        EXPECT_FALSE(dark(-1, -1)) << "the margin is light";
+        // A finder pattern in three corners: a dark ring, a light ring, a dark core.
+        for (const auto& [x, y] : {std::pair{0, 0}, {modules - 7, 0}, {0, modules - 7}}) {
+            EXPECT_TRUE(dark(x, y) && !dark(x + 1, y + 1) && dark(x + 3, y + 3)) << text << " at " << x << "," << y;
+        }
+    }
+    EXPECT_THROW(Str::GenericSprite(std::string(4000, 'q')), std::invalid_argument);
+}
+
 TEST(GuidTest, TheSystemsGeneratorGivesRandomVersionFourIdentifiers) {
     const std::regex shape("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
     const std::string first = Execute::NewGuidText(), second = Execute::NewGuidText();
