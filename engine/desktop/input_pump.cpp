@@ -130,7 +130,8 @@ void InputPump::FollowTextEntry(const std::optional<Vec2>& place) {
 }
 
 void InputPump::FollowCursor(bool visible) {
-    if (std::exchange(cursor_visible_, visible) != visible) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    if (std::exchange(cursor_visible_, visible) != visible)
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 Vec2 InputPump::PixelAt(int x, int y) const {

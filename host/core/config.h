@@ -108,7 +108,8 @@ private:
         try {
             return std::make_shared<T>(nlohmann::json::parse(*stored).template get<T>());
         } catch (const std::exception& failure) {
-            Client::Console::WriteError("the stored configuration " + path + " does not parse: " + failure.what());
+            Client::Console::WriteError("the stored configuration " + path +
+                                        " does not parse: " + failure.what());
             return nullptr;
         }
     }

@@ -176,7 +176,8 @@ std::shared_ptr<const engine::Image> GenericSprite(const std::string& text) {
     if (!code) throw std::invalid_argument("the text does not fit in a QR code");
     const int modules = code->width + 2 * kQrQuietModules;
     constexpr engine::Pixel kDark{0, 0, 0, 255}, kLight{255, 255, 255, 255};
-    auto image = std::make_shared<engine::Image>(modules * kQrPixelsPerModule, modules * kQrPixelsPerModule, kLight);
+    auto image =
+        std::make_shared<engine::Image>(modules * kQrPixelsPerModule, modules * kQrPixelsPerModule, kLight);
     for (int row = 0; row < code->width; ++row) {
         for (int column = 0; column < code->width; ++column) {
             if ((code->data[row * code->width + column] & 1) == 0) continue;

@@ -148,7 +148,8 @@ TEST(TextTest, QrCodesTakeTheSmallestVersionAtTenPixelsAModule) {
         EXPECT_FALSE(dark(-1, -1)) << "the margin is light";
         // A finder pattern in three corners: a dark ring, a light ring, a dark core.
         for (const auto& [x, y] : {std::pair{0, 0}, {modules - 7, 0}, {0, modules - 7}}) {
-            EXPECT_TRUE(dark(x, y) && !dark(x + 1, y + 1) && dark(x + 3, y + 3)) << text << " at " << x << "," << y;
+            EXPECT_TRUE(dark(x, y) && !dark(x + 1, y + 1) && dark(x + 3, y + 3))
+                << text << " at " << x << "," << y;
         }
     }
     EXPECT_THROW(Str::GenericSprite(std::string(4000, 'q')), std::invalid_argument);
