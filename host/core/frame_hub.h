@@ -130,9 +130,10 @@ private:
 
     static inline engine::Ref<FrameHub> instance_;
 
-    // Shared by every thread: the only state of the pump that is.
-    static inline std::mutex queue_mutex_;
-    static inline std::deque<Callback> inMainThread;
+    // Shared by every thread: the only state of the pump that is. Never destroyed, since a socket thread may
+    // still hand over work while the program's statics are torn down.
+    static inline std::mutex& queue_mutex_ = *new std::mutex;
+    static inline std::deque<Callback>& inMainThread = *new std::deque<Callback>;
 };
 
 }  // namespace Tavrin
