@@ -65,7 +65,9 @@ TEST_F(ConfigTest, AMalformedOrMissingConfigurationLoadsAsNone) {
 
 struct StoredVolume : Config<StoredVolume> {
     int volume = 5;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(StoredVolume, volume)
+    friend void from_json(const nlohmann::json& json, StoredVolume& stored) {
+        stored.volume = json.value("volume", stored.volume);
+    }
 };
 struct VolumeFields : StoredVolume {
     static constexpr PathOptions kPathOptions{"Settings/volume.asset", Localtion::File};
