@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/input.h"
+#include "engine/desktop/image_codec.h"
+#include "engine/desktop/image_decode.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/mesh_ray.h"
+#include "host/avatar/camera/camera_ctrl.h"
+#include "host/avatar/client_avatar.h"
 #include "host/avatar/error_info.h"
 #include "host/avatar/event_names.h"
 #include "host/avatar/paint/drawing_record.h"
 #include "host/avatar/paint/drawing_setting.h"
 #include "host/avatar/paint/render_target_extension.h"
 #include "host/avatar/paint/saved_painting.h"
+#include "host/core/binary_extension.h"
 #include "host/core/client_console.h"
 #include "host/core/client_events.h"
 
@@ -17,6 +25,7 @@ namespace {
 
 namespace EventNames = Avatar::EventNames;
 namespace ErrorInfo = Avatar::ErrorInfo;
+using Avatar::ControllerState;
 
 constexpr const char* kNotSelectionLayer = "not selection layer";
 
@@ -36,8 +45,7 @@ void ElementDrawing::SetOriginal(std::shared_ptr<engine::Texture> texture) {
     render_ = std::make_unique<engine::RenderTarget>(original->width(), original->height(), "render");
     GameObjectExtension::DrawTexture(*render_, {0, 0, float(original->width()), float(original->height())},
                                      *original_picture_.image);
-    shown_ = std::make_shared<engine::Texture>(render_->image(), "render", true);
-    copied_revision_ = render_->image().revision;
+    shown_ = std::make_shared<engine::Texture>(render_->shown(), "render");
 }
 
 void ElementDrawing::EnsureSelectionLayer() const {
@@ -45,21 +53,91 @@ void ElementDrawing::EnsureSelectionLayer() const {
 }
 
 void ElementDrawing::Apply() {
-    if (!render_) return;
-    composite_.Apply(*render_, original_picture_, layers);
-    // The part shows its own texture: copy over what changed in the composite since it last did.
-    const engine::Image& picture = render_->image();
-    const auto changed = picture.ChangedSince(copied_revision_);
-    engine::Image& shown = shown_->pixels();
-    if (!changed) {
-        shown.pixels = picture.pixels;
-    } else if (!changed->empty()) {
-        for (int y = changed->bottom; y < changed->top; ++y)
-            std::copy(&picture.at(changed->left, y), &picture.at(0, y) + changed->right,
-                      &shown.at(changed->left, y));
+    if (render_) composite_.Apply(*render_, original_picture_, layers);
+}
+
+std::optional<engine::Vec2> ElementDrawing::PointerHit() const {
+    const engine::Ref<engine::Object> part = gameObject();
+    const engine::Ref<engine::Camera> camera = engine::Camera::Main();
+    if (!part || !camera) return std::nullopt;
+    const engine::Ray ray = engine::ScreenPointToRay(*camera, engine::Input::Current().mouse_position());
+    std::optional<engine::MeshHit> nearest;
+    part->Visit(engine::Search::kActive, [&](engine::Object& object) {
+        const auto renderer = object.GetComponent<engine::Renderer>();
+        if (!renderer) return;
+        const auto hit = engine::RaycastRenderer(*renderer, ray);
+        if (hit && (!nearest || hit->distance < nearest->distance)) nearest = hit;
+    });
+    if (!nearest) return std::nullopt;
+    return nearest->uv;
+}
+
+void ElementDrawing::OnUpdate() {
+    if (!current || Avatar::CameraCtrl::instance().state() != ControllerState::Pen) return;
+    const engine::Input& input = engine::Input::Current();
+    constexpr int kButton = engine::kLeftMouseButton;
+    if (input.WasPointerPressed(kButton)) {
+        if (const auto hit = PointerHit()) StrokeStart(hit->x, hit->y);
     }
-    if (!changed || !changed->empty()) shown_->Changed();
-    copied_revision_ = picture.revision;
+    if (input.WasPointerReleased(kButton)) StrokeEnd();
+    if (input.IsPointerHeld(kButton) || input.WasPointerPressed(kButton)) {
+        if (const auto hit = PointerHit()) OnBeginDarwing(hit->x, hit->y);
+    }
+}
+
+void ElementDrawing::ImportTexture(const std::string& bytes) {
+    EnsureSelectionLayer();
+    std::string error;
+    const auto picture = engine::desktop::DecodeImage(bytes, &error);
+    if (!picture) {
+        // An undecodable file changes nothing.
+        Client::Console::WriteError(std::string(ErrorInfo::NOT_AN_IMAGE) + ": " + error);
+        return Notice(ErrorInfo::NOT_AN_IMAGE);
+    }
+    current->Import(*picture, BinaryExtension::GetMd5(BinaryExtension::GetBytes(bytes)));
+    Apply();
+    Client::Events::Notify(EventNames::IMPORT_GRAFFITI_TEXTURE_COMPLETED);
+}
+
+void ElementDrawing::Save(const std::string& name) {
+    changed = Changed::Saved;
+    if (name.empty() || !component)
+        return Client::Events::Notify(EventNames::SAVED_GRAFFITI_DATA_COMPLETED, std::string());
+    const std::vector<unsigned char> draft = DraftBytes();
+    const std::weak_ptr<ElementDrawing> self = weak_from_this();
+    component->UploadElementData(
+        id, name, std::make_shared<const std::string>(draft.begin(), draft.end()),
+        Avatar::PublishState::Drafts,
+        Avatar::ElementComponent::Completion(this, [self](std::shared_ptr<Avatar::ElementData> record) {
+            const auto drawing = self.lock();
+            if (drawing) {
+                // Nothing stored means the painting still waits to be saved.
+                drawing->changed = record ? Changed::Saved : Changed::WaitSave;
+            }
+            Client::Events::Notify(EventNames::SAVED_GRAFFITI_DATA_COMPLETED,
+                                   record ? Avatar::ToJsonText(*record) : std::string());
+        }));
+}
+
+void ElementDrawing::Publishing(const std::string& name) {
+    if (!render_ || !component)
+        return Client::Events::Notify(EventNames::PUBLISHING_GRAFFITI_COMPLETED, std::string());
+    // The whole composite, at the size of the part's texture, which every layer shares.
+    const auto png = std::make_shared<const std::string>(engine::desktop::EncodePng(render_->image()));
+    component->UploadElementData(
+        id, name, png, Avatar::PublishState::Process,
+        Avatar::ElementComponent::Completion(this, [](std::shared_ptr<Avatar::ElementData> record) {
+            Client::Events::Notify(EventNames::PUBLISHING_GRAFFITI_COMPLETED,
+                                   record ? Avatar::ToJsonText(*record) : std::string());
+        }));
+}
+
+void ElementDrawing::Attach() {
+    const std::weak_ptr<ElementDrawing> self = weak_from_this();
+    on_update_ = Client::Tools::Callback(this, [self] {
+        if (const auto drawing = self.lock()) drawing->OnUpdate();
+    });
+    Client::Tools::AddUpdate(on_update_);
 }
 
 void ElementDrawing::StrokeStart(float u, float v) {
@@ -159,9 +237,10 @@ std::vector<unsigned char> ElementDrawing::DraftBytes() {
 }
 
 void ElementDrawing::Dispose() {
+    if (on_update_) Client::Tools::RemoveCallback(on_update_);
+    on_update_ = nullptr;
     if (component && original) component->SetElementTexture(original);
-    layers.clear();
-    current = nullptr;
+    Client::Avatar::EnableElement(static_cast<int>(Avatar::Element::None));
 }
 
 }  // namespace Tavrin::Paint

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "host/avatar/paint/drawing_data.h"
 #include "host/avatar/paint/layer_composite.h"
 #include "host/avatar/paint/texture_2d.h"
+#include "host/core/client_tools.h"
+#include "host/core/value.h"
 
 namespace Tavrin::Paint {
 
@@ -20,13 +23,17 @@ enum class Changed { WaitSave = 0, Saved = 1 };
 /// The painting of one avatar part: its texture as it was, the composite the part shows meanwhile, and up to
 /// five layers, one of them selected. The pointer paints the selected layer; the painting saves as a draft
 /// and publishes as a PNG picture.
-class ElementDrawing : public std::enable_shared_from_this<ElementDrawing> {
+class ElementDrawing : public Instance, public std::enable_shared_from_this<ElementDrawing> {
 public:
     ElementDrawing() = default;
     ElementDrawing(const ElementDrawing&) = delete;
 
     /// Lays the part's texture and every layer, bottom first, into the picture the part shows.
     void Apply();
+    /// The pointer, once a frame while painting.
+    void OnUpdate();
+    /// Handles the pointer each frame from now on, until disposed.
+    void Attach();
     /// Adds a layer at the bottom and selects it.
     void NewLayer(const std::string& name);
     /// The first layer of that name.
@@ -37,6 +44,12 @@ public:
     void SetLayerAlpha(float alpha);
     /// One undoable step.
     void ResizeLayer(float size);
+    /// A PNG or JPEG file laid over the selected layer; bytes that are no picture change nothing.
+    void ImportTexture(const std::string& bytes);
+    /// Uploads a draft under the name; an empty name saves nothing. SAVED_GRAFFITI_DATA_COMPLETED follows.
+    void Save(const std::string& name);
+    /// Uploads the composite as a PNG picture; PUBLISHING_GRAFFITI_COMPLETED follows.
+    void Publishing(const std::string& name);
     /// Gives the part its texture back and every slot its place.
     void Dispose();
     /// Throws "not selection layer" when none is.
@@ -50,6 +63,8 @@ public:
     std::vector<unsigned char> DraftBytes();
 
     engine::Ref<engine::Object> gameObject() const;
+    /// The painted slot's name.
+    std::string ToString() const override { return Avatar::ElementName(element); }
     /// Sets `original` and makes the composite of its size, showing it first.
     void SetOriginal(std::shared_ptr<engine::Texture> texture);
     const std::shared_ptr<engine::Texture>& render() const { return shown_; }
@@ -64,13 +79,15 @@ public:
 
 private:
     std::shared_ptr<DrawingData> FindLayer(const std::string& name) const;
+    /// Where the pointer's ray meets the part, as a texture coordinate.
+    std::optional<engine::Vec2> PointerHit() const;
 
-    /// Where the composite is drawn; the part shows `shown_`, which follows it.
+    /// Where the composite is drawn; the part shows it through `shown_`.
     std::unique_ptr<engine::RenderTarget> render_;
     std::shared_ptr<engine::Texture> shown_;
     Texture2D original_picture_{0, 0, "original"};
     LayerComposite composite_;
-    std::uint64_t copied_revision_ = 0;
+    Client::Tools::Callback on_update_;
 };
 
 }  // namespace Tavrin::Paint

@@ -1,0 +1,353 @@
+#include <gmock/gmock.h>
+#include <httplib.h>
+
+#include <fstream>
+#include <mutex>
+
+#include "engine/core/input.h"
+#include "engine/desktop/image_codec.h"
+#include "engine/desktop/image_decode.h"
+#include "engine/desktop/platform.h"
+#include "engine/io/device.h"
+#include "engine/io/event_loop.h"
+#include "engine/io/tcp.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/components.h"
+#include "host/avatar/bridge/web_gl_avatar.h"
+#include "host/avatar/camera/camera_ctrl.h"
+#include "host/avatar/client_avatar.h"
+#include "host/avatar/drawing/drawing_instance.h"
+#include "host/avatar/paint/drawing_setting.h"
+#include "host/avatar/paint/saved_painting.h"
+#include "localserver/server.h"
+#include "tests/host/avatar/avatar_world.h"
+#include "tests/support/temp_folder.h"
+
+namespace Tavrin::Bridge {
+namespace {
+
+using engine::Json;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr const char* kSkeleton = R"({"children": [{"name": "mesh"}, {"name": "root"}]})";
+constexpr const char* kPart = R"({"MeshRenderer": {"mesh": {"shapes": [{"shape": "box", "size": 2}]}}})";
+
+/// The page's side: it listens on the loopback address, and writes down every line the editor sends.
+class PageHost {
+public:
+    PageHost()
+        : listener_(loop_, {"127.0.0.1", 0}, [this](std::unique_ptr<engine::io::TcpStream> stream) {
+              engine::io::TcpHandlers handlers;
+              handlers.on_data = [this](std::string_view bytes) {
+                  std::lock_guard lock(mutex_);
+                  pending_.append(bytes);
+                  for (auto end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n')) {
+                      lines_.push_back(Json::parse(pending_.substr(0, end)));
+                      pending_.erase(0, end + 1);
+                  }
+              };
+              stream->Start(std::move(handlers));
+              std::lock_guard lock(mutex_);
+              stream_ = std::move(stream);
+          }) {}
+    ~PageHost() {
+        std::lock_guard lock(mutex_);
+        stream_.reset();
+    }
+
+    std::uint16_t port() const { return listener_.port(); }
+    bool connected() {
+        std::lock_guard lock(mutex_);
+        return stream_ != nullptr;
+    }
+    void Call(const std::string& line) {
+        std::lock_guard lock(mutex_);
+        stream_->Send(line + "\n");
+    }
+    void Call(const std::string& method, const Json& argument) {
+        Call(Json{{"call", method}, {"arg", argument}}.dump());
+    }
+    /// The events so far, as "NAME data", taken out.
+    std::vector<Json> Take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(lines_, {});
+    }
+
+private:
+    engine::io::EventLoop loop_;
+    engine::io::TcpListener listener_;
+    std::mutex mutex_;
+    std::unique_ptr<engine::io::TcpStream> stream_;
+    std::string pending_;
+    std::vector<Json> lines_;
+};
+
+/// The whole editor, driven as the page drives it.
+class PageBridgeTest : public test::AvatarWorld {
+protected:
+    PageBridgeTest() {
+        engine::RegisterSceneComponents();
+        engine::Object& eye = engine::Object::Create("camera");
+        // The editor's scene gives the camera its controller; without one nothing is painted.
+        Avatar::CameraCtrl::instance().windowsCamera =
+            std::make_shared<Avatar::WindowsCameraController>(nullptr, &eye.AddComponent<engine::Camera>());
+        Serve("mesh_boy_001_skeleton.json", kSkeleton);
+        Serve("hair.json", kPart);
+        Serve("hair.png", engine::desktop::EncodePng(engine::Image(8, 8, {40, 120, 200, 255})));
+        bridge_ = &engine::Object::Create("bridge").AddComponent<WebGLAvatar>();
+        bridge_->Listen(
+            PageChannel::Loopback(page_.port(), [this](const std::string& line) { bridge_->Receive(line); }));
+        EXPECT_TRUE(PumpUntil([&] { return page_.connected(); }));
+    }
+
+    void Serve(const std::string& name, const std::string& bytes) {
+        std::filesystem::create_directories(folder_.path() + "/server/assets/android");
+        std::ofstream(folder_.path() + "/server/assets/android/" + name, std::ios::binary) << bytes;
+    }
+    std::string Address(const std::string& name) const { return server_.url() + "assets/android/" + name; }
+
+    /// Waits for the event, and answers every event that came until it, as "NAME data" lines.
+    std::vector<std::string> Until(const std::string& event) {
+        std::vector<std::string> seen;
+        const bool came = PumpUntil([&] {
+            for (const Json& line : page_.Take()) {
+                const Json& data = line["data"];
+                const std::string text = data.is_null()     ? ""
+                                         : data.is_string() ? data.get<std::string>()
+                                                            : data.dump();
+                seen.push_back(line["event"].get<std::string>() + (text.empty() ? "" : " " + text));
+            }
+            return std::ranges::any_of(seen,
+                                       [&](const std::string& line) { return line.starts_with(event); });
+        });
+        EXPECT_TRUE(came) << event;
+        return seen;
+    }
+    /// The record that an event brought, as JSON.
+    static Json Record(const std::string& line) { return Json::parse(line.substr(line.find(' ') + 1)); }
+
+    /// A press at the middle of the screen, held for a frame, and let go.
+    void Stroke() {
+        const engine::Vec2 middle{160, 120};
+        engine::Input::Current().Push(
+            engine::PointerEvent{engine::kLeftMouseButton, engine::PointerEvent::Phase::kDown, middle});
+        Step();
+        Step();
+        engine::Input::Current().Push(
+            engine::PointerEvent{engine::kLeftMouseButton, engine::PointerEvent::Phase::kUp, middle});
+        Step();
+    }
+
+    test::TempFolder folder_;
+    engine::io::Device device_{{.data_dir = folder_.path() + "/device"}};
+    localserver::Server server_{localserver::Settings{.data_dir = folder_.path() + "/server"}};
+    engine::desktop::Platform platform_{{.width = 320, .height = 240, .off_screen = true}};
+    PageHost page_;
+    engine::Ref<WebGLAvatar> bridge_;
+};
+
+TEST_F(PageBridgeTest, APageStartsAnAvatarPaintsAPartSavesReopensAndPublishesIt) {
+    const Json options = {{"address", server_.url()},
+                          {"skeleton", Address("mesh_boy_001_skeleton.json")},
+                          {"userId", "4"},
+                          {"pid", 1},
+                          {"config", ""}};
+    page_.Call("Initialized", options.dump());
+    EXPECT_THAT(Until("INITIALIZED_COMPLATED_EVENT"), ElementsAre("INITIALIZED_COMPLATED_EVENT"));
+
+    const Json hair = {{"id", "hair-1"}, {"model", server_.url() + "assets/player4/hair.json"},
+                       {"element", 5},   {"texture", Address("hair.png")},
+                       {"name", "hair"}, {"publish_status", 1}};
+    page_.Call("ElementGraffiti", hair.dump());
+    EXPECT_THAT(Until("GRAFFITI_INITIALIZED_COMPLETED Hair"),
+                ElementsAre("SET_ELEMENT_DATA_COMPLATED", "CREATE_LAYER_COMPLETED layer_0",
+                            "GRAFFITI_INITIALIZED_COMPLETED Hair"));
+
+    // Calls the page gets wrong are answered and change nothing.
+    page_.Call("SetLayerAlpha", "half");
+    page_.Call(R"({"call": "Undo"})");
+    page_.Call("Paint", 1);
+    page_.Call("not a call");
+    page_.Call("SetElementData", "[{");
+    page_.Call("SetPaintbrushColor", "#GG0000");
+    page_.Call("OpenFileCallback", "http://example.org/picture.png");
+    page_.Call("SelectionLayer", "nobody");
+    const auto refused = Until("ERROR_MESSAGE_NOTICE Not find the layer name:nobody");
+    ASSERT_EQ(refused.size(), 8u);
+    EXPECT_EQ(refused[0], R"(ERROR_MESSAGE_NOTICE SetLayerAlpha takes a number, not "half")");
+    EXPECT_EQ(refused[1], "ERROR_MESSAGE_NOTICE Undo takes an integer, not null");
+    EXPECT_EQ(refused[2], "ERROR_MESSAGE_NOTICE the editor has no call Paint");
+    EXPECT_THAT(refused[3], HasSubstr("the page's line is no call"));
+    EXPECT_THAT(refused[4], HasSubstr("parse error"));
+    EXPECT_THAT(refused[6], HasSubstr("ERROR_MESSAGE_NOTICE load file fail:only file: addresses"));
+
+    page_.Call("SetPaintbrushWidth", 4);
+    page_.Call("SetPaintbrushColor", "#FF0000");
+    // Calls are taken in order: once the colour is in, so is the width.
+    ASSERT_TRUE(PumpUntil([] { return Paint::DrawingSetting::instance().material.color.g == 0; }));
+    Stroke();
+    const auto reds = [] {
+        const auto part = Client::Avatar::GetElementComponent(5);
+        const auto texture = part ? part->GetElementTexture() : nullptr;
+        return texture ? std::ranges::count(texture->image().pixels, engine::Pixel{255, 0, 0, 255}) : -1;
+    };
+    const auto red = reds();
+    EXPECT_EQ(red, 12) << "a round stamp of four texels shows on the part";
+    page_.Call("Undo", 0);
+    EXPECT_TRUE(PumpUntil([&] { return reds() == 0; })) << "undone";
+    page_.Call("Undo", 1);
+    EXPECT_TRUE(PumpUntil([&] { return reds() == red; })) << "redone";
+
+    // Another part may not be entered while this painting is unsaved.
+    page_.Call("ElementGraffiti", hair.dump());
+    EXPECT_THAT(Until("NOTICE_SAVED_GRAFFITI_DATA"), ElementsAre("NOTICE_SAVED_GRAFFITI_DATA"));
+    page_.Call("Save", "hair draft");
+    auto saved = Until("SAVED_GRAFFITI_DATA_COMPLETED");
+    ASSERT_EQ(saved.size(), 1u);
+    const Json draft = Record(saved[0]);
+    EXPECT_EQ(draft["publish_status"], 2);
+    // The waiting entry goes on once saved, afresh on the same part.
+    Until("GRAFFITI_INITIALIZED_COMPLETED Hair");
+
+    page_.Call("ElementGraffiti", draft.dump());
+    EXPECT_THAT(Until("IMPORT_GRAFFITI_DATA_COMPLETED"),
+                ElementsAre("SET_ELEMENT_DATA_COMPLATED", "CREATE_LAYER_COMPLETED layer_0",
+                            "GRAFFITI_INITIALIZED_COMPLETED Hair", "IMPORT_GRAFFITI_DATA_COMPLETED"));
+    EXPECT_EQ(reds(), red) << "the draft brings the stroke back";
+
+    page_.Call("PublishGraffiti", "hair painted");
+    const auto published = Until("PUBLISHING_GRAFFITI_COMPLETED");
+    const Json record = Record(published.back());
+    EXPECT_EQ(record["publish_status"], 3);
+    httplib::Client client(server_.url().substr(0, server_.url().size() - 1));
+    const std::string texture = record["texture"].get<std::string>();
+    const auto picture =
+        engine::desktop::DecodeImage(client.Get(texture.substr(server_.url().size() - 1))->body);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 8);
+    EXPECT_TRUE(std::ranges::count(picture->pixels, engine::Pixel{255, 0, 0, 255}) > 0);
+}
+
+}  // namespace
+}  // namespace Tavrin::Bridge
+
+namespace Tavrin::Bridge {
+namespace {
+
+TEST_F(PageBridgeTest, PaintingAsksForAnAvatarAndAPartThatCanBePainted) {
+    page_.Call("SetPaintbrushWidth", 9.5);
+    page_.Call("Undo", 0);
+    page_.Call("ElementGraffiti", "null");
+    EXPECT_THAT(Until("ERROR_MESSAGE_NOTICE Not find the element data With Entry"),
+                ElementsAre("ERROR_MESSAGE_NOTICE Please Initialized the avatar",
+                            "ERROR_MESSAGE_NOTICE Please Initialized the avatar",
+                            "ERROR_MESSAGE_NOTICE Not find the element data With Entry Graffitu"));
+    EXPECT_EQ(Paint::DrawingSetting::instance().paintWidth, 9.5f) << "the brush needs no painting";
+
+    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.json")}};
+    page_.Call("Initialized", options.dump());
+    Until("INITIALIZED_COMPLATED_EVENT");
+    page_.Call("NewLayer", "early");
+    EXPECT_THAT(Until("ERROR_MESSAGE_NOTICE"),
+                ElementsAre("ERROR_MESSAGE_NOTICE Please Initialized the drawing"));
+
+    // A part that is hidden shows no texture to paint over.
+    const Json hair = {{"model", server_.url() + "assets/player4/hair.json"},
+                       {"element", 5},
+                       {"texture", Address("hair.png")},
+                       {"publish_status", 1}};
+    page_.Call("SetElementData", Json::array({hair}).dump());
+    Until("SET_ELEMENT_DATA_COMPLATED");
+    page_.Call("DisableElement", 5);
+    page_.Call("ElementGraffiti", hair.dump());
+    EXPECT_THAT(Until("ERROR_MESSAGE_NOTICE"),
+                ElementsAre("SET_ELEMENT_DATA_COMPLATED",
+                            "ERROR_MESSAGE_NOTICE Not find the element data With Initialized"));
+
+    // A draft that cannot be downloaded goes on without bytes, on no slot.
+    Json gone = hair;
+    gone["publish_status"] = 2;
+    gone["texture"] = Address("nothing.png");
+    page_.Call("ElementGraffiti", gone.dump());
+    EXPECT_THAT(Until("ERROR_MESSAGE_NOTICE"),
+                ElementsAre("ERROR_MESSAGE_NOTICE Not find the element data With Initialized"));
+    EXPECT_EQ(Paint::DrawingInstance::instance().drawing, nullptr);
+}
+
+TEST_F(PageBridgeTest, ADraftThatCouldNotBeStoredStillWaitsToBeSaved) {
+    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.json")}};
+    page_.Call("Initialized", options.dump());
+    Until("INITIALIZED_COMPLATED_EVENT");
+    const Json hair = {{"model", server_.url() + "assets/player4/hair.json"},
+                       {"element", 5},
+                       {"texture", Address("hair.png")},
+                       {"publish_status", 1}};
+    page_.Call("ElementGraffiti", hair.dump());
+    Until("GRAFFITI_INITIALIZED_COMPLETED");
+    Step(2);
+    Stroke();
+    Avatar::AvatarSetting::address = "http://127.0.0.1:9/";  // nobody listens there
+    page_.Call("Save", "lost");
+    EXPECT_THAT(Until("SAVED_GRAFFITI_DATA_COMPLETED"), ElementsAre("SAVED_GRAFFITI_DATA_COMPLETED"));
+    page_.Call("ElementGraffiti", hair.dump());
+    EXPECT_THAT(Until("NOTICE_SAVED_GRAFFITI_DATA"), ElementsAre("NOTICE_SAVED_GRAFFITI_DATA"))
+        << "the painting is not dropped";
+}
+
+TEST_F(PageBridgeTest, PickedFilesComeFromFileAddressesAndWhatIsNoPictureChangesNothing) {
+    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.json")}};
+    page_.Call("Initialized", options.dump());
+    Until("INITIALIZED_COMPLATED_EVENT");
+    const Json hair = {{"model", server_.url() + "assets/player4/hair.json"},
+                       {"element", 5},
+                       {"texture", Address("hair.png")},
+                       {"publish_status", 1}};
+    page_.Call("ElementGraffiti", hair.dump());
+    Until("GRAFFITI_INITIALIZED_COMPLETED");
+    const std::string picture = folder_.path() + "/green picture.png";
+    std::ofstream(picture, std::ios::binary)
+        << engine::desktop::EncodePng(engine::Image(2, 2, {0, 255, 0, 255}));
+    std::ofstream(folder_.path() + "/notes.png") << "no picture at all";
+
+    page_.Call("ImportGraffitiTexture", nullptr);
+    page_.Call("OpenFileCallback", "file://" + folder_.path() + "/notes.png");
+    page_.Call("OpenFileCallback", "file://" + folder_.path() + "/missing.png");
+    page_.Call("ImportGraffitiTexture", nullptr);
+    page_.Call("OpenFileCallback", "file://" + folder_.path() + "/green%20picture.png");
+    const auto events = Until("IMPORT_GRAFFITI_TEXTURE_COMPLETED");
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0], R"(OPEN_FILE_COMPLATED {"bytes":17})");
+    EXPECT_EQ(events[1], "ERROR_MESSAGE_NOTICE the file is not a picture that can be read");
+    EXPECT_THAT(events[2], HasSubstr("ERROR_MESSAGE_NOTICE load file fail:"));
+    EXPECT_THAT(events[3], HasSubstr("OPEN_FILE_COMPLATED"));
+    const auto texture = Client::Avatar::GetElementComponent(5)->GetElementTexture();
+    EXPECT_EQ(std::ranges::count(texture->image().pixels, engine::Pixel{0, 255, 0, 255}), 64)
+        << "the whole layer";
+}
+
+TEST_F(PageBridgeTest, ADraftThatIsNoDraftIsRefusedWithoutAnything) {
+    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.json")}};
+    page_.Call("Initialized", options.dump());
+    Until("INITIALIZED_COMPLATED_EVENT");
+    const Json hair = {{"model", server_.url() + "assets/player4/hair.json"},
+                       {"element", 5},
+                       {"texture", Address("hair.png")},
+                       {"publish_status", 1}};
+    Paint::BinaryWriter writer;
+    Paint::SavedPainting::WriteHead(writer, 5, hair.dump());
+    writer.Write(std::uint8_t{6});  // one layer more than a painting holds
+    Serve("six.png", std::string(writer.bytes().begin(), writer.bytes().end()));
+    const Json draft = {{"model", server_.url() + "assets/player4/hair.json"},
+                        {"element", 5},
+                        {"texture", Address("six.png")},
+                        {"publish_status", 2}};
+    page_.Call("ElementGraffiti", draft.dump());
+    const auto events = Until("ERROR_MESSAGE_NOTICE Initialized the graffiti fail");
+    EXPECT_THAT(events.back(), HasSubstr("6 layers, more than 5"));
+    EXPECT_EQ(Paint::DrawingInstance::instance().drawing, nullptr);
+    EXPECT_EQ(Client::Avatar::GetElementComponent(5), nullptr) << "not even the part was set";
+}
+
+}  // namespace
+}  // namespace Tavrin::Bridge
