@@ -31,5 +31,7 @@ set(GLIMMOCK_LAYER_SEES_host/avatar/bridge engine host/core host/services host/b
 # The demonstration plays the hosting page, so it may drive everything of the editor.
 set(GLIMMOCK_LAYER_SEES_host/avatar/demo engine host/core host/services host/boot host/avatar host/avatar/drawing
     host/avatar/bridge)
-# The local server shares the messages, the tables and the reward rules with the client, and nothing else.
-set(GLIMMOCK_LAYER_SEES_localserver engine/core engine/io game/net/proto game/data/tables game/data/rules)
+# The local server shares the messages, the tables and the reward rules with the client, and its referee replays
+# battles through the client's own lockstep world; nothing above the world.
+set(GLIMMOCK_LAYER_SEES_localserver engine/core engine/io game/net/proto game/data/tables game/data/rules
+    game/units/nav game/battle)

@@ -46,6 +46,9 @@ struct Settings {
     /// Access key ids and their secrets that the object store accepts signatures of.
     std::map<std::string, std::string> object_store_keys = {{"glimmock-local", "glimmock-local-secret"}};
 
+    /// The program that replays finished battles; empty for the one beside the running program.
+    std::string referee;
+
     /// Milliseconds since 1970, UTC; the system's clock when empty. Called on the server's thread.
     std::function<std::uint64_t()> clock;
 };

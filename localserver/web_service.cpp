@@ -106,7 +106,8 @@ void WebService::ServeDescriptions() {
         const Statistics& statistics = services_.relay.statistics();
         return nlohmann::json{{"checksums_compared", statistics.checksums_compared},
                               {"checksums_mismatched", statistics.checksums_mismatched},
-                              {"battles_finished", statistics.battles_finished}};
+                              {"battles_finished", statistics.battles_finished},
+                              {"reports_disputed", statistics.reports_disputed}};
     });
 }
 

@@ -1,3 +1,4 @@
+#include "engine/core/log.h"
 #include "game/data/rules/battle_rewards.h"
 #include "game/data/rules/bonuses.h"
 #include "game/net/proto/battle_entry.pb.h"
@@ -11,6 +12,11 @@ using enum opclient_t;
 namespace rules = game::rules;
 
 constexpr std::size_t kHistoryLength = 10;
+
+// An offline battle has no log here, so its report is held only to what the mode allows: six seats, and eight
+// minutes of the player's clock, which a pause only lengthens. The margin is for the notice's way here.
+constexpr int kOfflineSeats = 6;
+constexpr std::uint64_t kShortestOfflineBattleMs = 8 * 60'000 - 5'000;
 
 /// Fills in the gold, experience and cup that the client's end screens have shown.
 void FillRewards(auto& end, const Player& player, int personal_rank, int cup_change, bool online,
@@ -81,7 +87,13 @@ void EndOfflineBattle(const Request& request) {
     Services& services = request.services;
     const int rank = request.Read<pb::cmsg_offline_battle_end>().rank();
     Player player = services.players.Load(request.guid);
-    if (rank < 1 || player.record.offline_battle_time() == 0) throw Refusal("Server_bad_request");
+    const std::uint64_t started = player.record.offline_battle_time();
+    if (rank < 1 || rank > kOfflineSeats || started == 0) throw Refusal("Server_bad_request");
+    if (services.now() < started + kShortestOfflineBattleMs) {
+        engine::Log::Warning("server: player {} reports an offline battle after {} s, too soon to have played it",
+                             request.guid, (services.now() - std::min(started, services.now())) / 1000);
+        throw Refusal("Server_bad_request");
+    }
     player.record.clear_offline_battle_time();
 
     const bool ranked = player.record.level() <= rules::kLastBeginnerLevel;

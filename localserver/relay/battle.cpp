@@ -1,6 +1,7 @@
 #include "localserver/relay/battle.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/log.h"
 #include "game/net/proto/battle_link.pb.h"
@@ -35,6 +36,21 @@ constexpr int kMostParameters = 8;
 constexpr int kFreshStart = 0;
 constexpr int kReplay = 1;
 
+/// The field number of `smsg_battle_link::ops`.
+constexpr int kLinkReplyOps = 10;
+
+/// Appends one member of a list of messages, as it is encoded within the message that holds the list.
+void AppendListMember(std::string& encoded, int field, std::string_view member) {
+    constexpr int kLengthDelimited = 2;
+    const auto varint = [&](std::uint64_t value) {
+        for (; value >= 0x80; value >>= 7) encoded.push_back(static_cast<char>((value & 0x7f) | 0x80));
+        encoded.push_back(static_cast<char>(value));
+    };
+    varint(static_cast<std::uint64_t>(field) << 3 | kLengthDelimited);
+    varint(member.size());
+    encoded.append(member);
+}
+
 msg_battle_op MakeOp(e_battle_msg code, std::uint64_t guid) {
     msg_battle_op op;
     op.set_opcode(static_cast<int>(code));
@@ -44,12 +60,6 @@ msg_battle_op MakeOp(e_battle_msg code, std::uint64_t guid) {
 
 bool IsPlayerInput(e_battle_msg code) {
     return code >= e_battle_msg::MSG_BATTLE_MOVE && code <= e_battle_msg::MSG_BATTLE_INSIDE_MSG;
-}
-
-bool HasParallelLists(const kez::battle_result_t& result) {
-    const auto sizes = {result.shas_size(), result.lshas_size(), result.dies_size(), result.scores_size(),
-                        result.achieves_size()};
-    return std::ranges::all_of(sizes, [&](int size) { return size == result.player_guids_size(); });
 }
 
 }  // namespace
@@ -98,7 +108,12 @@ void Battle::Unlink(Seat& seat) {
 }
 
 void Battle::SendHistory(const Seat& seat) const {
+    send_(*seat.link, game::BuildFrame(opclient_t::SMSG_BATTLE_LINK, History(seat.card.camp())));
+}
+
+std::string Battle::History(int self_camp) const {
     protocol::game::smsg_battle_link reply;
+    reply.set_self_camp(self_camp);
     reply.set_battle_guid(guid_);
     reply.set_type(static_cast<int>(type_));
     reply.set_team_num(camp_count());
@@ -106,14 +121,13 @@ void Battle::SendHistory(const Seat& seat) const {
     reply.set_zhen(next_frame_);
     reply.set_seed(seed_);
     reply.set_seed_add(seed_add_);
-    reply.set_self_camp(seat.card.camp());
     reply.set_is_new(next_frame_ == 0);
     reply.set_robot_num(camp_count() * camp_size() - static_cast<int>(seats_.size()));
     // Always a replay from the empty world: unlike a snapshot, that rebuilds every bit of it.
     reply.mutable_state();
-    reply.set_is_state(log_.empty() ? kFreshStart : kReplay);
-    reply.mutable_ops()->Add(log_.begin(), log_.end());
-    send_(*seat.link, game::BuildFrame(opclient_t::SMSG_BATTLE_LINK, game::Encode(reply)));
+    reply.set_is_state(log_empty_ ? kFreshStart : kReplay);
+    // Messages concatenate: the list's members follow the rest.
+    return game::Encode(reply) + log_;
 }
 
 void Battle::Join(Seat& seat) {
@@ -134,18 +148,41 @@ void Battle::RelayInput(Seat& seat, const msg_battle_op& op) {
     Publish(std::move(input));
 }
 
-bool Battle::Report(Seat& seat, const kez::battle_result_t& result) {
-    if (phase_ != Phase::kReporting) return false;
+void Battle::Report(Seat& seat, const kez::battle_result_t& claim, Statistics& statistics) {
+    if (phase_ != Phase::kReporting || seat.reported) return;
     seat.reported = true;
     // A client that has not joined may still have been replaying when the battle ended.
-    if (result_ || !seat.playing || !HasParallelLists(result)) return false;
-    result_ = result;
-    return true;
+    if (!seat.playing) return;
+    if (judged_) return HoldAgainstResult(seat, claim, statistics);
+    seat.claim = claim;
+}
+
+void Battle::Decide(std::optional<kez::battle_result_t> result, Statistics& statistics) {
+    if (std::exchange(judged_, true)) return;
+    result_ = std::move(result);
+    for (Seat& seat : seats_) {
+        if (seat.claim) HoldAgainstResult(seat, *std::exchange(seat.claim, std::nullopt), statistics);
+    }
+}
+
+void Battle::HoldAgainstResult(const Seat& seat, const kez::battle_result_t& claim, Statistics& statistics) const {
+    if (!result_) return;
+    const auto standing = [](const kez::battle_result_t& report) {
+        const auto list = [](const auto& field) { return std::vector<std::int64_t>(field.begin(), field.end()); };
+        return std::array{list(report.player_guids()), list(report.scores()), list(report.shas()),
+                          list(report.lshas()),       list(report.dies()),   list(report.achieves())};
+    };
+    if (standing(claim) == standing(*result_)) return;
+    ++statistics.reports_disputed;
+    engine::Log::Warning("server: player {} reported another result of battle {} than its replay, which holds",
+                         seat.card.guid(), guid_);
 }
 
 void Battle::Tick() {
     if (phase_ == Phase::kRunning) return ReleaseFrame();
     if (Clock::now() < phase_end_) return;
+    // Nobody is paid before the replay is in.
+    if (phase_ == Phase::kReporting && !judged_) return;
     if (phase_ == Phase::kDraining) {
         Broadcast(opclient_t::SMSG_BATTLE_FINISH, {});
         Enter(Phase::kReporting, settings_.report_timeout);
@@ -180,8 +217,10 @@ void Battle::ReleaseFrame() {
 
 void Battle::Publish(msg_battle_op op) {
     op.set_zhen(next_frame_);
-    Broadcast(opclient_t::SMSG_BATTLE_OP, game::Encode(op));
-    log_.push_back(std::move(op));
+    const std::string body = game::Encode(op);
+    Broadcast(opclient_t::SMSG_BATTLE_OP, body);
+    AppendListMember(log_, kLinkReplyOps, body);
+    log_empty_ = false;
 }
 
 void Battle::Broadcast(opclient_t opcode, const std::string& body) const {

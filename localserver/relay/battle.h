@@ -6,10 +6,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/io/endpoint.h"
 #include "game/net/proto/battle_card.pb.h"
+#include "game/net/proto/battle_link.pb.h"
 #include "game/net/proto/battle_op.pb.h"
 #include "game/net/proto/opcodes.h"
 #include "game/net/proto/records/battle.pb.h"
@@ -28,13 +30,16 @@ struct Seat {
     std::optional<engine::io::Endpoint> link;
     bool playing = false;   ///< The human steers the unit, rather than the robot AI.
     bool reported = false;  ///< The client has shown its end screen.
+    /// What the client reported, until it can be held against the replay.
+    std::optional<kez::battle_result_t> claim;
     bool settled = false;
     int ops_this_frame = 0;
     std::vector<std::function<void()>> after_settlement;
 };
 
-/// One lockstep battle. It simulates nothing: it stamps operations with a frame, keeps them all so that
-/// anyone can replay the battle from its start, and releases one frame per tick.
+/// One lockstep battle. It simulates nothing while it runs: it stamps operations with a frame, keeps them all so
+/// that anyone can replay the battle from its start, and releases one frame per tick. Its result is that of a
+/// replay of the whole log once the last frame is out; what the clients report is only compared with it.
 class Battle {
 public:
     using Sender = std::function<void(const engine::io::Endpoint& to, const std::string& frame)>;
@@ -56,8 +61,12 @@ public:
     int camp_size() const { return type_ == BattleType::kTeam ? settings_.team_size : 1; }
     std::deque<Seat>& seats() { return seats_; }
     ChecksumAudit& audit() { return audit_; }
-    /// The first sound report; it counts for everyone.
+    /// The replay's result; nothing until it is in, or when the replay failed.
     const std::optional<kez::battle_result_t>& result() const { return result_; }
+    /// Whether the replay has given its result, or failed.
+    bool judged() const { return judged_; }
+    /// True once: when the last frame is out, so that the log is whole.
+    bool TakeForReplay() { return !in_play() && !std::exchange(taken_for_replay_, true); }
 
     /// Whether a camp has no humans yet and over half the time is left.
     bool HasRoom() const;
@@ -71,11 +80,15 @@ public:
     void Unlink(Seat& seat);
     /// Sends what the client needs to replay the battle up to now.
     void SendHistory(const Seat& seat) const;
+    /// The encoded link reply from which a latecomer in that camp would replay the battle.
+    std::string History(int self_camp = 0) const;
     void Join(Seat& seat);
     /// Ignores anything but the seat's own input.
     void RelayInput(Seat& seat, const protocol::game::msg_battle_op& op);
-    /// True when this report becomes the result.
-    bool Report(Seat& seat, const kez::battle_result_t& result);
+    /// Notes that the seat's client has shown its end screen, and holds its report against the result.
+    void Report(Seat& seat, const kez::battle_result_t& claim, Statistics& statistics);
+    /// Takes the replay's result, or nothing when it failed. Once only.
+    void Decide(std::optional<kez::battle_result_t> result, Statistics& statistics);
 
     void Tick();
     /// Releases no more frames, and so finishes as if its length had run out.
@@ -90,6 +103,8 @@ private:
     /// Stamps the operation with the next frame to be released, logs it and sends it to everyone.
     void Publish(protocol::game::msg_battle_op op);
     void Broadcast(game::opclient_t opcode, const std::string& body) const;
+    /// Logs and counts a report that differs from the result.
+    void HoldAgainstResult(const Seat& seat, const kez::battle_result_t& claim, Statistics& statistics) const;
 
     std::uint64_t guid_;
     BattleType type_;
@@ -103,8 +118,13 @@ private:
     int next_frame_ = 0;
     int camps_taken_ = 0;
     std::deque<Seat> seats_;
-    std::vector<protocol::game::msg_battle_op> log_;
+    /// Every operation so far, encoded as the members of a link reply's list, so that a reply never has to
+    /// encode the whole log again.
+    std::string log_;
+    bool log_empty_ = true;
     ChecksumAudit audit_;
+    bool taken_for_replay_ = false;
+    bool judged_ = false;
     std::optional<kez::battle_result_t> result_;
 };
 

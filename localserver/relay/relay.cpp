@@ -28,7 +28,8 @@ Relay::Relay(engine::io::EventLoop& loop, const Settings& settings, Handlers han
              .max_incoming = kMaxLinks,
              .timeout = kLinkSilence},
             std::bind_front(&Relay::OnPacket, this)),
-      ticker_(loop, settings_.tick, std::bind_front(&Relay::Tick, this)) {}
+      ticker_(loop, settings_.tick, std::bind_front(&Relay::Tick, this)),
+      referee_(loop, settings.referee) {}
 
 void Relay::SeatCamp(BattleType type, const std::vector<pb::msg_battle_player_info>& cards,
                      std::uint64_t new_guid) {
@@ -111,9 +112,7 @@ void Relay::Handle(const Endpoint& from, const game::Frame& frame) try {
             return battle.audit().Compare(seat.card.guid(), checksum.zhen(), checksum.code(), statistics_);
         }
         case opclient_t::CMSG_BATTLE_END:
-            if (battle.Report(seat, game::Decode<kez::battle_result_t>(frame.body)))
-                ++statistics_.battles_finished;
-            return;
+            return battle.Report(seat, game::Decode<kez::battle_result_t>(frame.body), statistics_);
         default:
             return Send(from, Refusal("Server_unsupported").frame());
     }
@@ -169,10 +168,20 @@ void Relay::Tick() {
     }
     for (Battle& battle : battles_) {
         battle.Tick();
+        if (battle.TakeForReplay()) Judge(battle);
         Settle(battle);
         if (battle.phase() == Battle::Phase::kOver) Retire(battle);
     }
     battles_.remove_if([](const Battle& battle) { return battle.phase() == Battle::Phase::kOver; });
+}
+
+void Relay::Judge(Battle& battle) {
+    // The battle waits for its verdict before it is over, so it is still there when the verdict comes.
+    referee_.Judge(battle.History(), [this, &battle](std::optional<kez::battle_result_t> result) {
+        if (result) ++statistics_.battles_finished;
+        else engine::Log::Error("server: battle {} pays nobody, for its replay failed", battle.guid());
+        battle.Decide(std::move(result), statistics_);
+    });
 }
 
 void Relay::Settle(Battle& battle) {

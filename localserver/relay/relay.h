@@ -7,6 +7,7 @@
 #include "game/net/proto/frame.h"
 #include "game/net/proto/fwd.h"
 #include "localserver/relay/battle.h"
+#include "localserver/relay/referee.h"
 
 namespace localserver {
 
@@ -14,8 +15,8 @@ namespace localserver {
 class Relay {
 public:
     struct Handlers {
-        /// Once for each seat of a battle that has a result, after that seat's client has shown its end
-        /// screen or has gone.
+        /// Once for each seat of a battle whose replay has given its result, after that seat's client has shown
+        /// its end screen or has gone.
         std::function<void(const Battle&, const Seat&)> on_finished;
         /// A player's link fell silent in the middle of a battle.
         std::function<void(std::uint64_t guid)> on_cut_off;
@@ -56,6 +57,8 @@ private:
     void CutOff(Endpoint endpoint);
 
     void Tick();
+    /// Has the referee replay a battle whose log is whole.
+    void Judge(Battle& battle);
     void Settle(Battle& battle);
     /// Parts a battle that is over from its links, which stay open until their clients leave the result
     /// screens.
@@ -68,6 +71,8 @@ private:
     std::map<Endpoint, Link> links_;
     engine::io::rudp::Peer peer_;
     engine::io::LoopTimer ticker_;
+    /// Before the battles go, so that no verdict comes for one that is gone.
+    Referee referee_;
 };
 
 }  // namespace localserver

@@ -127,10 +127,14 @@ TEST_F(Lobby, ReportedCountsLeadToOneClaim) {
 }
 
 TEST_F(Lobby, OfflineBattlePaysOnceAndRanksOnlyBeginners) {
+    constexpr std::uint64_t kBattleMs = 8 * 60'000;
     const auto report = Make<pb::cmsg_offline_battle_end>("rank: 1");
     const auto play = [&] {
         link_.Send(CMSG_OFFLINE_BATTLE, Make<pb::cmsg_offline_battle>("fight: 8"));
         link_.Send(CMSG_OFFLINE_BATTLE, Make<pb::cmsg_offline_battle>("fight: 0"));
+        link_.Send(CMSG_BATTLE_DAILY);  // Its answer shows that the notice has arrived.
+        link_.Await(SMSG_BATTLE_DAILY);
+        now_ += kBattleMs;
         link_.Send(CMSG_OFFLINE_BATTLE_END, report);
         return link_.Await<pb::smsg_offline_battle_end>(SMSG_OFFLINE_BATTLE_END);
     };
@@ -146,6 +150,26 @@ TEST_F(Lobby, OfflineBattlePaysOnceAndRanksOnlyBeginners) {
     EXPECT_EQ(player.gold(), beginner.gold() + veteran.gold());
     EXPECT_EQ(player.battle_gold(), player.gold());
     EXPECT_EQ(player.cup(), 1);
+}
+
+TEST_F(Lobby, OfflineReportIsHeldToTheModesSeatsAndLength) {
+    link_.SignIn("token");
+    const auto start = [&] {
+        link_.Send(CMSG_OFFLINE_BATTLE, Make<pb::cmsg_offline_battle>("fight: 8"));
+        link_.Send(CMSG_BATTLE_DAILY);
+        link_.Await(SMSG_BATTLE_DAILY);
+    };
+    start();
+    now_ += 60'000;
+    EXPECT_THAT(Refused(CMSG_OFFLINE_BATTLE_END, Make<pb::cmsg_offline_battle_end>("rank: 1")),
+                Says("Server_bad_request"))
+        << "a minute is too short";
+    now_ += 8 * 60'000;
+    EXPECT_THAT(Refused(CMSG_OFFLINE_BATTLE_END, Make<pb::cmsg_offline_battle_end>("rank: 7")),
+                Says("Server_bad_request"))
+        << "six seats";
+    link_.Send(CMSG_OFFLINE_BATTLE_END, Make<pb::cmsg_offline_battle_end>("rank: 6"));
+    link_.Await<pb::smsg_offline_battle_end>(SMSG_OFFLINE_BATTLE_END);
 }
 
 TEST_F(Lobby, FriendRequestWaitsForItsReceiver) {

@@ -1,7 +1,9 @@
 #include "game/net/proto/battle_entry.pb.h"
 #include "game/net/proto/battle_link.pb.h"
 #include "game/net/proto/battle_msg.h"
+#include "game/net/proto/records/battle.pb.h"
 #include "game/net/proto/team.pb.h"
+#include "localserver/referee/replay.h"
 #include "tests/localserver/server_fixture.h"
 
 namespace localserver {
@@ -10,7 +12,9 @@ namespace {
 using namespace std::chrono_literals;
 using enum game::e_battle_msg;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr int kCampIndex = 0;
 constexpr int kReleaseCounterIndex = 8;
@@ -80,6 +84,14 @@ struct Fighter {
                                                            static_cast<int>(op), guid));
     }
 
+    /// The result of a replay of all that this client has seen, as its own world would have played it.
+    kez::battle_result_t Replayed() const {
+        pb::smsg_battle_link seen = start;
+        seen.mutable_ops()->Assign(ops.begin(), ops.end());
+        seen.set_zhen(next_frame);
+        return ReplayBattle(seen);
+    }
+
     /// Frame, code and guid of every operation seen, checksum requests aside.
     std::vector<std::tuple<int, int, std::uint64_t>> History() const {
         std::vector<std::tuple<int, int, std::uint64_t>> history;
@@ -107,6 +119,14 @@ kez::battle_result_t Result(std::initializer_list<std::pair<std::uint64_t, int>>
             "player_guids: {} scores: {} shas: 4 lshas: 3 dies: 2 achieves: 0", guid, score));
     }
     return result;
+}
+
+/// Where the player stands in the result, from 0.
+int EntryOf(const kez::battle_result_t& result, std::uint64_t guid) {
+    const auto& guids = result.player_guids();
+    const auto found = std::find(guids.begin(), guids.end(), guid);
+    if (found == guids.end()) throw std::runtime_error("the player is not in the result");
+    return static_cast<int>(found - guids.begin());
 }
 
 class RelayFixture : public ServerFixture {
@@ -242,43 +262,48 @@ TEST_F(RunningBattle, ChecksumsAreComparedByFrame) {
     EXPECT_THAT(log_.text(), HasSubstr(fmt::format("out of step at frame {}:", second)));
 }
 
-TEST_F(ShortBattle, FirstReportCountsAndEachPlayerIsPaidAfterTheirOwn) {
-    const int gold = GoldOfFirstWin(ann_.hall.SignIn("ann"));
+TEST_F(ShortBattle, EveryoneIsPaidByTheServersReplayAfterTheirOwnReport) {
     EnterTogether();
-    const auto result =
-        Result({{ann_.hall.guid, 900}, {1, 800}, {2, 700}, {3, 600}, {4, 500}, {bob_.hall.guid, 400}});
-    const auto boast = Result({{bob_.hall.guid, 9999}});
+    const auto boast = Result({{bob_.hall.guid, 9999}, {ann_.hall.guid, 1}});
     bob_.link->Send(CMSG_BATTLE_END, boast);  // Too early to count.
     for (Fighter* fighter : {&ann_, &bob_}) fighter->PlayToTheEnd();
     EXPECT_EQ(ann_.next_frame, kFrames);
+    const kez::battle_result_t truth = ann_.Replayed();
+    ASSERT_EQ(game::Encode(ann_.Replayed()), game::Encode(truth));
+    ASSERT_EQ(game::Encode(bob_.Replayed()), game::Encode(truth));
+    const int ann_entry = EntryOf(truth, ann_.hall.guid);
+    const int bob_entry = EntryOf(truth, bob_.hall.guid);
 
-    ann_.link->Send(CMSG_BATTLE_END, result);
-    const auto won = ann_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END);
-    EXPECT_EQ(std::tuple(won.battle_his().rank(), won.exp(), won.gold(), won.cup()),
-              std::tuple(1, 60, gold, 1));
+    ann_.link->Send(CMSG_BATTLE_END, truth);
+    const auto ann_end = ann_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END);
+    EXPECT_EQ(std::tuple(ann_end.battle_his().rank(), ann_end.battle_his().score()),
+              std::tuple(ann_entry + 1, truth.scores(ann_entry)));
 
     bob_.hall.Send(CMSG_BATTLE_TASK);
     EXPECT_THAT(bob_.hall.Drain(), ElementsAre()) << "his end screen must see the old balances";
     bob_.link->Send(CMSG_BATTLE_END, boast);
-    const auto lost = bob_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END);
-    EXPECT_EQ(std::tuple(lost.battle_his().rank(), lost.exp(), lost.cup()), std::tuple(6, 50, 0));
+    const auto bob_end = bob_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END);
+    EXPECT_EQ(std::tuple(bob_end.battle_his().rank(), bob_end.battle_his().score(), bob_end.battle_his().sha()),
+              std::tuple(bob_entry + 1, truth.scores(bob_entry), truth.shas(bob_entry)))
+        << "his boast changes nothing";
     EXPECT_THAT(bob_.hall.Drain(), ElementsAre(SMSG_NOTIFY_RESOURCE, SMSG_BATTLE_TASK));
+    EXPECT_THAT(log_.text(), HasSubstr(fmt::format("player {} reported another result", bob_.hall.guid)));
+    EXPECT_THAT(log_.text(), Not(HasSubstr(fmt::format("player {} reported another", ann_.hall.guid))));
 
-    ann_.link->Send(CMSG_BATTLE_END, result);
+    ann_.link->Send(CMSG_BATTLE_END, truth);
     ann_.AskForSingleBattle();
     ann_.Enter();
     EXPECT_EQ(server_->statistics().battles_finished, 1);
+    EXPECT_EQ(server_->statistics().reports_disputed, 1);
     Restart();
     const pb::smsg_login_player stored = GameLink(port()).SignIn("ann");
-    const kez::player_t& player = stored.player();
-    EXPECT_EQ(
-        std::tuple(player.gold(), player.cup(), player.battle_num(), player.box_zd_num(), player.max_score()),
-        std::tuple(gold, 1, 1, 1, 900));
+    EXPECT_EQ(std::tuple(stored.player().battle_num(), stored.player().max_score()),
+              std::tuple(1, truth.scores(ann_entry)));
     ASSERT_EQ(stored.battle_his_size(), 1);
-    EXPECT_EQ(game::Encode(stored.battle_his(0)), game::Encode(won.battle_his()));
+    EXPECT_EQ(game::Encode(stored.battle_his(0)), game::Encode(ann_end.battle_his()));
 }
 
-TEST_F(ImpatientBattle, LateComerGetsANewBattleAndOneWithoutASoundReportPaysNothing) {
+TEST_F(ImpatientBattle, LateComerGetsANewBattleAndAMalformedReportChangesNothing) {
     ann_.AskForSingleBattle();
     ann_.Enter();
     while (ann_.next_frame <= kFrames / 2) ann_.Step();
@@ -288,16 +313,35 @@ TEST_F(ImpatientBattle, LateComerGetsANewBattleAndOneWithoutASoundReportPaysNoth
 
     ann_.PlayToTheEnd();
     ann_.link->Send(CMSG_BATTLE_END, Make<kez::battle_result_t>("player_guids: {}", ann_.hall.guid));
-    ann_.hall.Send(CMSG_BATTLE_DAILY);
-    EXPECT_EQ(ann_.hall.Next().opcode, SMSG_BATTLE_DAILY);
-    EXPECT_EQ(ann_.hall.StoredPlayer().battle_num(), 0);
+    const kez::battle_result_t truth = ann_.Replayed();
+    const int entry = EntryOf(truth, ann_.hall.guid);
+    EXPECT_EQ(ann_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END).battle_his().score(), truth.scores(entry));
 }
 
 TEST_F(ImpatientBattle, PlayerWhoLeftWithTheLinkOpenIsPaidWhenTheWaitEnds) {
     EnterTogether();
     ann_.PlayToTheEnd();
+    const kez::battle_result_t truth = ann_.Replayed();
     ann_.link->Send(CMSG_BATTLE_END, Result({{ann_.hall.guid, 900}, {bob_.hall.guid, 400}}));
-    EXPECT_EQ(bob_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END).battle_his().rank(), 2);
+    EXPECT_EQ(bob_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END).battle_his().rank(),
+              EntryOf(truth, bob_.hall.guid) + 1);
+}
+
+TEST_F(ImpatientBattle, BattleWhoseReplayFailsPaysNobody) {
+    Restart([](Settings& settings) { settings.referee = "/nonexistent/referee"; });
+    Fighter ann(port(), "ann");
+    ann.AskForSingleBattle();
+    ann.Enter();
+    ann.PlayToTheEnd();
+    ann.link->Send(CMSG_BATTLE_END, Result({{ann.hall.guid, 900}}));
+    for (const auto give_up = std::chrono::steady_clock::now() + 10s;
+         log_.text().find("pays nobody") == std::string::npos && std::chrono::steady_clock::now() < give_up;) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_THAT(log_.text(), HasSubstr("pays nobody, for its replay failed"));
+    ann.hall.Send(CMSG_BATTLE_DAILY);
+    EXPECT_EQ(ann.hall.Next().opcode, SMSG_BATTLE_DAILY);
+    EXPECT_EQ(ann.hall.StoredPlayer().battle_num(), 0);
 }
 
 TEST_F(ShortBattle, TeamFightsInOneCampAndIsRankedAsOne) {
@@ -326,16 +370,16 @@ TEST_F(ShortBattle, TeamFightsInOneCampAndIsRankedAsOne) {
     }
     bob_.link.reset();
     ann_.PlayToTheEnd();
+    const kez::battle_result_t truth = ann_.Replayed();
     ann_.link->Send(CMSG_BATTLE_END,
                     Result({{ann_.hall.guid, 900}, {bob_.hall.guid, 300}, {3, 500}, {4, 400}}));
 
-    EXPECT_EQ(
-        ann_.hall.Await<pb::smsg_match_battle_result>(SMSG_MATCH_BATTLE_RESULT).battle_result().scores_size(),
-        4);
-    const auto end = bob_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END);
-    EXPECT_EQ(std::pair(end.battle_his().rank(), end.cup()), std::pair(1, 1))
+    const auto shown = ann_.hall.Await<pb::smsg_match_battle_result>(SMSG_MATCH_BATTLE_RESULT).battle_result();
+    EXPECT_THAT(shown.scores(), ElementsAreArray(truth.scores()));
+    const int camp_place = EntryOf(truth, bob_.hall.guid) / 2 + 1;
+    EXPECT_EQ(camp_place, EntryOf(truth, ann_.hall.guid) / 2 + 1) << "the report lists whole camps";
+    EXPECT_EQ(bob_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END).battle_his().rank(), camp_place)
         << "by the team's place, though he left";
-    EXPECT_EQ(end.exp(), 2 * (31 - 4)) << "by his own place";
 }
 
 }  // namespace
