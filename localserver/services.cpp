@@ -12,6 +12,11 @@ namespace localserver {
 namespace {
 
 constexpr std::chrono::milliseconds kMatchmakerPeriod{50};
+/// Enough for a few players who sign in at once; more would only take cores from the battles.
+constexpr int kHashingThreads = 2;
+/// A household or a school shares an address; a script that makes players by the hundred is stopped.
+constexpr int kNewAccountBurst = 30;
+constexpr std::uint64_t kNewAccountPeriodMs = 2'000;
 
 }  // namespace
 
@@ -32,6 +37,8 @@ Services::Services(engine::io::EventLoop& loop, Settings initial_settings)
           {.on_finished = [this](const Battle& battle,
                                  const Seat& seat) { Transact([&] { SettleBattle(*this, battle, seat); }); },
            .on_cut_off = [this](std::uint64_t guid) { Transact([&] { OfferRejoin(*this, guid); }); }}),
+      new_accounts(kNewAccountBurst, kNewAccountPeriodMs),
+      background(loop, kHashingThreads),
       matchmaker_(loop, kMatchmakerPeriod,
                   [this] {
                       try {
@@ -78,15 +85,25 @@ void Services::PushBalances(const kez::player_t& player) {
 }
 
 void Services::Dispatch(SessionId session, const game::Frame& frame) {
+    Handle(session, frame, [this](const Request& request) {
+        const auto route = routes_.find(request.frame.opcode);
+        if (route == routes_.end()) throw Refusal("Server_unsupported");
+        if (request.guid == 0 && !route->second.before_sign_in) throw Refusal("Server_sign_in_first");
+        route->second.handler(request);
+    });
+}
+
+void Services::Defer(const Request& request, std::function<void()> work,
+                     std::function<void(const Request&)> then) {
+    background.Run(std::move(work), [this, session = request.session, frame = request.frame,
+                                     then = std::move(then)] { Handle(session, frame, then); });
+}
+
+void Services::Handle(SessionId session, const game::Frame& frame,
+                      const std::function<void(const Request&)>& handler) {
     if (!sessions.IsOpen(session)) return;
     try {
-        Transact([&] {
-            const auto route = routes_.find(frame.opcode);
-            if (route == routes_.end()) throw Refusal("Server_unsupported");
-            const Request request{*this, session, sessions.GuidOf(session), frame};
-            if (request.guid == 0 && !route->second.before_sign_in) throw Refusal("Server_sign_in_first");
-            route->second.handler(request);
-        });
+        Transact([&] { handler(Request{*this, session, sessions.GuidOf(session), frame}); });
     } catch (const Refusal& refusal) {
         engine::Log::Info("server: refused {}: {}", game::OpcodeName(frame.opcode), refusal.what());
         Refuse(session, refusal);

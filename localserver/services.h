@@ -4,6 +4,9 @@
 #include <functional>
 #include <map>
 
+#include "localserver/background.h"
+#include "localserver/backoff.h"
+#include "localserver/rate_limit.h"
 #include "localserver/relay/relay.h"
 #include "localserver/request.h"
 #include "localserver/sessions.h"
@@ -40,6 +43,9 @@ public:
 
     /// Runs the frame's handler as one transaction, or answers with the error message.
     void Dispatch(SessionId session, const game::Frame& frame);
+    /// Runs `work` off the loop's thread, then `then` as a handler of the same request, in a transaction of
+    /// its own, unless the connection has closed meanwhile. `work` must not touch the services.
+    void Defer(const Request& request, std::function<void()> work, std::function<void(const Request&)> then);
 
     Settings settings;
     Database database;
@@ -48,11 +54,19 @@ public:
     Teams teams;
     Sessions sessions;
     Relay relay;
+    /// Slows down wrong passwords, per account and per address.
+    Backoff guesses;
+    /// New accounts per address.
+    RateLimit new_accounts;
+    /// Password hashes.
+    Background background;
 
 private:
     /// Looks for the teams whose search is over.
     engine::io::LoopTimer matchmaker_;
 
+    void Handle(SessionId session, const game::Frame& frame,
+                const std::function<void(const Request&)>& handler);
     void Refuse(SessionId session, const Refusal& refusal);
 
     Routes routes_;

@@ -61,6 +61,7 @@ void Sessions::Accept(std::unique_ptr<engine::io::TcpStream> stream) {
     const SessionId id = ++last_id_;
     Session& session = sessions_[id];
     session.stream = std::move(stream);
+    session.address = session.stream->remote().address;
     session.stream->Start({.on_data = std::bind_front(&Sessions::Receive, this, id),
                            .on_close = std::bind_front(&Sessions::Close, this, id)});
 }

@@ -29,6 +29,8 @@ public:
     bool IsOpen(SessionId id) const { return sessions_.contains(id); }
     /// 0 before sign-in.
     std::uint64_t GuidOf(SessionId id) const;
+    /// Where the connection comes from; empty when that is unknown.
+    const std::string& AddressOf(SessionId id) const { return sessions_.at(id).address; }
     /// 0 when the player is not signed in.
     SessionId SessionOf(std::uint64_t guid) const;
     /// The players signed in now, in the order their connections opened.
@@ -54,6 +56,7 @@ private:
     struct Session {
         std::unique_ptr<engine::io::TcpStream> stream;
         game::FrameReader reader;
+        std::string address;
         std::uint64_t guid = 0;
         bool sent_bad_text = false;
     };

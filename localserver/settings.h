@@ -21,6 +21,12 @@ struct BattleSettings {
     std::chrono::milliseconds report_timeout{10'000};
     /// How long a team searches for others before robots fill its battle.
     std::chrono::milliseconds team_search{500};
+    /// An offline battle reported sooner than this after its start pays nothing: eight minutes of the
+    /// player's clock, less the notice's way here.
+    std::chrono::milliseconds shortest_offline_battle{8 * 60'000 - 5'000};
+    /// Pays by the first client report that has every list, as if it were the replay's: only for tests that
+    /// set a battle's outcome in the client's world.
+    bool trust_reports = false;
 };
 
 struct Settings {

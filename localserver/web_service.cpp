@@ -11,6 +11,7 @@
 #include "localserver/avatar_service.h"
 #include "localserver/platform_service.h"
 #include "localserver/services.h"
+#include "localserver/storage/secrets.h"
 
 namespace localserver {
 namespace {
@@ -112,12 +113,11 @@ void WebService::ServeDescriptions() {
 }
 
 void WebService::ServeAccounts() {
-    using Form = const httplib::Request&;
-    const auto serve = [this](const std::string& operation, AccountStatus (*run)(Accounts&, Form)) {
-        http_->Post("/account/" + operation, [this, operation, run](Form form, httplib::Response& response) {
+    const auto serve = [this](const std::string& operation, AccountStatus (WebService::*run)(const Form&)) {
+        http_->Post("/account/" + operation, [this, operation, run](const Form& form,
+                                                                    httplib::Response& response) {
             try {
-                AccountStatus status{};
-                loop_.Invoke([&] { services_.Transact([&] { status = run(services_.accounts, form); }); });
+                const AccountStatus status = (this->*run)(form);
                 response.set_content(std::to_string(static_cast<int>(status)), "text/plain");
             } catch (const std::exception& error) {
                 engine::Log::Error("server: the account service failed at {}: {}", operation, error.what());
@@ -125,16 +125,50 @@ void WebService::ServeAccounts() {
             }
         });
     };
-    serve("login", [](Accounts& accounts, Form form) {
-        return accounts.Verify(form.get_param_value("username"), form.get_param_value("password")).status;
+    serve("login", &WebService::SignIn);
+    serve("reg", &WebService::Register);
+    serve("chpwd", &WebService::ChangePassword);
+}
+
+// The hashes are made on the HTTP threads; only what touches the services goes through the loop.
+
+void WebService::Transact(const std::function<void()>& work) {
+    loop_.Invoke([&] { services_.Transact(work); });
+}
+
+PasswordTry WebService::TryPassword(const Form& form, const std::string& password_field) {
+    const std::string password = form.get_param_value(password_field);
+    PasswordTry attempt;
+    Transact([&] {
+        attempt = BeginPasswordTry(services_, form.remote_addr, form.get_param_value("username"), password);
     });
-    serve("reg", [](Accounts& accounts, Form form) {
-        return accounts.Register(form.get_param_value("username"), form.get_param_value("password"));
-    });
-    serve("chpwd", [](Accounts& accounts, Form form) {
-        return accounts.ChangePassword(form.get_param_value("username"), form.get_param_value("old_password"),
-                                       form.get_param_value("new_password"));
-    });
+    // A try that is held back has the answer of a wrong password: the service has no other.
+    if (attempt.held_back) return attempt;
+    const bool fits = PasswordFits(attempt, password);
+    Transact([&] { attempt.status = EndPasswordTry(services_, attempt, fits); });
+    return attempt;
+}
+
+AccountStatus WebService::SignIn(const Form& form) { return TryPassword(form, "password").status; }
+
+AccountStatus WebService::Register(const Form& form) {
+    const std::string username = form.get_param_value("username");
+    const std::string password = form.get_param_value("password");
+    if (!Accounts::AreValid(username, password)) return AccountStatus::kInvalid;
+    const std::string hash = HashPassword(password);
+    AccountStatus status{};
+    Transact([&] { status = services_.accounts.Register(username, hash); });
+    return status;
+}
+
+AccountStatus WebService::ChangePassword(const Form& form) {
+    const std::string new_password = form.get_param_value("new_password");
+    if (!Accounts::IsValidPassword(new_password)) return AccountStatus::kInvalid;
+    const PasswordTry attempt = TryPassword(form, "old_password");
+    if (attempt.status != AccountStatus::kOk) return attempt.status;
+    const std::string hash = HashPassword(new_password);
+    Transact([&] { services_.accounts.SetPasswordHash(attempt.guid, hash); });
+    return AccountStatus::kOk;
 }
 
 }  // namespace localserver

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+
+#include "localserver/password_tries.h"
 
 namespace engine::io {
 class EventLoop;
@@ -11,7 +14,8 @@ class EventLoop;
 
 namespace httplib {
 class Server;
-}
+struct Request;
+}  // namespace httplib
 
 namespace localserver {
 
@@ -33,6 +37,15 @@ private:
     void Bind();
     void ServeDescriptions();
     void ServeAccounts();
+
+    using Form = httplib::Request;
+    /// Runs `work` as one transaction on the loop's thread, and waits for it.
+    void Transact(const std::function<void()>& work);
+    /// Checks the password of the form's "username" in the field of that name.
+    PasswordTry TryPassword(const Form& form, const std::string& password_field);
+    AccountStatus SignIn(const Form& form);
+    AccountStatus Register(const Form& form);
+    AccountStatus ChangePassword(const Form& form);
 
     engine::io::EventLoop& loop_;
     Services& services_;

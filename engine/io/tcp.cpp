@@ -52,6 +52,13 @@ public:
         Begin();
     }
 
+    Endpoint Remote() const {
+        error_code error;
+        const tcp::endpoint remote = socket_.remote_endpoint(error);
+        if (error) return {};
+        return {remote.address().to_string(), remote.port()};
+    }
+
     void Send(const std::string& bytes) {
         if (silenced_) return;
         if (unsent_.size() + bytes.size() > kMaxUnsentBytes)
@@ -136,6 +143,8 @@ TcpStream::~TcpStream() {
 void TcpStream::Start(TcpHandlers handlers) {
     loop_.Invoke([&] { socket_->Start(std::move(handlers)); });
 }
+
+Endpoint TcpStream::remote() const { return socket_->Remote(); }
 
 void TcpStream::Send(std::string bytes) {
     if (loop_.context().get_executor().running_in_this_thread()) return socket_->Send(bytes);

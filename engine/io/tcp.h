@@ -36,6 +36,8 @@ public:
 
     /// Starts reading an accepted stream.
     void Start(TcpHandlers handlers);
+    /// The peer's address, or an empty one when the socket has none. On the loop's thread.
+    Endpoint remote() const;
     /// Queues bytes, which leave in call order. A peer that stops reading is dropped once too much waits for
     /// it.
     void Send(std::string bytes);

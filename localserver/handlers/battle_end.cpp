@@ -13,10 +13,9 @@ namespace rules = game::rules;
 
 constexpr std::size_t kHistoryLength = 10;
 
-// An offline battle has no log here, so its report is held only to what the mode allows: six seats, and eight
-// minutes of the player's clock, which a pause only lengthens. The margin is for the notice's way here.
+// An offline battle has no log here, so its report is held only to what the mode allows: its six seats, and
+// its length, which a pause only adds to.
 constexpr int kOfflineSeats = 6;
-constexpr std::uint64_t kShortestOfflineBattleMs = 8 * 60'000 - 5'000;
 
 /// Fills in the gold, experience and cup that the client's end screens have shown.
 void FillRewards(auto& end, const Player& player, int personal_rank, int cup_change, bool online,
@@ -89,9 +88,12 @@ void EndOfflineBattle(const Request& request) {
     Player player = services.players.Load(request.guid);
     const std::uint64_t started = player.record.offline_battle_time();
     if (rank < 1 || rank > kOfflineSeats || started == 0) throw Refusal("Server_bad_request");
-    if (services.now() < started + kShortestOfflineBattleMs) {
-        engine::Log::Warning("server: player {} reports an offline battle after {} s, too soon to have played it",
-                             request.guid, (services.now() - std::min(started, services.now())) / 1000);
+    const auto shortest =
+        static_cast<std::uint64_t>(services.settings.battle.shortest_offline_battle.count());
+    if (services.now() < started + shortest) {
+        engine::Log::Warning(
+            "server: player {} reports an offline battle after {} s, too soon to have played it",
+            request.guid, (services.now() - std::min(started, services.now())) / 1000);
         throw Refusal("Server_bad_request");
     }
     player.record.clear_offline_battle_time();

@@ -1,6 +1,8 @@
+#include "engine/core/log.h"
 #include "game/net/proto/error.pb.h"
 #include "game/net/proto/login.pb.h"
 #include "localserver/handlers/handlers.h"
+#include "localserver/password_tries.h"
 #include "localserver/player_life.h"
 #include "localserver/services.h"
 
@@ -69,17 +71,37 @@ void RequestGate(const Request& request) {
 
 void SignInByAccount(const Request& request) {
     const auto login = request.Read<pb::cmsg_login>();
-    const auto [status, guid] = request.services.accounts.Verify(login.username(), login.password());
-    if (status != AccountStatus::kOk) throw Refusal("Server_wrong_password");
-    auto reply = Admit<pb::smsg_login>(request, guid);
-    reply.mutable_acc()->set_username(login.username());
-    request.Reply(SMSG_LOGIN, reply);
+    Services& services = request.services;
+    const PasswordTry attempt = BeginPasswordTry(services, services.sessions.AddressOf(request.session),
+                                                 login.username(), login.password());
+    if (attempt.held_back) throw Refusal("Server_too_many_tries");
+    if (attempt.status != AccountStatus::kOk) throw Refusal("Server_wrong_password");
+    const auto fits = std::make_shared<bool>(false);
+    services.Defer(
+        request, [attempt, fits, password = login.password()] { *fits = PasswordFits(attempt, password); },
+        [attempt, fits, username = login.username()](const Request& later) {
+            if (EndPasswordTry(later.services, attempt, *fits) != AccountStatus::kOk)
+                throw Refusal("Server_wrong_password");
+            auto reply = Admit<pb::smsg_login>(later, attempt.guid);
+            reply.mutable_acc()->set_username(username);
+            later.Reply(SMSG_LOGIN, reply);
+        });
 }
 
 void SignInByToken(const Request& request) {
     const std::string token = request.Read<pb::cmsg_web_login>().token();
     if (token.size() > kLongestToken) throw Refusal("Server_bad_request");
-    auto reply = Admit<pb::smsg_web_login>(request, request.services.accounts.GuidOfToken(token));
+    Services& services = request.services;
+    std::optional<std::uint64_t> guid = services.accounts.FindToken(token);
+    if (!guid) {
+        const std::string& address = services.sessions.AddressOf(request.session);
+        if (!services.new_accounts.Take(address, services.now())) {
+            engine::Log::Warning("server: {} makes new players too fast", address);
+            throw Refusal("Server_too_many_players");
+        }
+        guid = services.accounts.AddToken(token);
+    }
+    auto reply = Admit<pb::smsg_web_login>(request, *guid);
     reply.mutable_acc()->set_token(token);
     request.Reply(SMSG_WBE_LOGIN, reply);
 }

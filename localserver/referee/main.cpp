@@ -29,8 +29,10 @@ std::string ReadAll(int fd) {
     for (;;) {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got == 0) return bytes;
-        if (got > 0) bytes.append(buffer.data(), static_cast<std::size_t>(got));
-        else if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "reading the log");
+        if (got > 0)
+            bytes.append(buffer.data(), static_cast<std::size_t>(got));
+        else if (errno != EINTR)
+            throw std::system_error(errno, std::generic_category(), "reading the log");
     }
 }
 

@@ -62,6 +62,12 @@ bool IsPlayerInput(e_battle_msg code) {
     return code >= e_battle_msg::MSG_BATTLE_MOVE && code <= e_battle_msg::MSG_BATTLE_INSIDE_MSG;
 }
 
+bool HasParallelLists(const kez::battle_result_t& result) {
+    const auto sizes = {result.shas_size(), result.lshas_size(), result.dies_size(), result.scores_size(),
+                        result.achieves_size()};
+    return std::ranges::all_of(sizes, [&](int size) { return size == result.player_guids_size(); });
+}
+
 }  // namespace
 
 Battle::Battle(std::uint64_t guid, BattleType type, const BattleSettings& settings, Sender send)
@@ -153,6 +159,7 @@ void Battle::Report(Seat& seat, const kez::battle_result_t& claim, Statistics& s
     seat.reported = true;
     // A client that has not joined may still have been replaying when the battle ended.
     if (!seat.playing) return;
+    if (settings_.trust_reports && HasParallelLists(claim)) Decide(claim, statistics);
     if (judged_) return HoldAgainstResult(seat, claim, statistics);
     seat.claim = claim;
 }
@@ -160,29 +167,38 @@ void Battle::Report(Seat& seat, const kez::battle_result_t& claim, Statistics& s
 void Battle::Decide(std::optional<kez::battle_result_t> result, Statistics& statistics) {
     if (std::exchange(judged_, true)) return;
     result_ = std::move(result);
+    if (result_) ++statistics.battles_finished;
     for (Seat& seat : seats_) {
         if (seat.claim) HoldAgainstResult(seat, *std::exchange(seat.claim, std::nullopt), statistics);
     }
 }
 
-void Battle::HoldAgainstResult(const Seat& seat, const kez::battle_result_t& claim, Statistics& statistics) const {
+void Battle::HoldAgainstResult(const Seat& seat, const kez::battle_result_t& claim,
+                               Statistics& statistics) const {
     if (!result_) return;
     const auto standing = [](const kez::battle_result_t& report) {
-        const auto list = [](const auto& field) { return std::vector<std::int64_t>(field.begin(), field.end()); };
+        const auto list = [](const auto& field) {
+            return std::vector<std::int64_t>(field.begin(), field.end());
+        };
         return std::array{list(report.player_guids()), list(report.scores()), list(report.shas()),
-                          list(report.lshas()),       list(report.dies()),   list(report.achieves())};
+                          list(report.lshas()),        list(report.dies()),   list(report.achieves())};
     };
     if (standing(claim) == standing(*result_)) return;
     ++statistics.reports_disputed;
-    engine::Log::Warning("server: player {} reported another result of battle {} than its replay, which holds",
-                         seat.card.guid(), guid_);
+    engine::Log::Warning(
+        "server: player {} reported another result of battle {} than its replay, which holds",
+        seat.card.guid(), guid_);
 }
 
 void Battle::Tick() {
     if (phase_ == Phase::kRunning) return ReleaseFrame();
     if (Clock::now() < phase_end_) return;
-    // Nobody is paid before the replay is in.
-    if (phase_ == Phase::kReporting && !judged_) return;
+    if (phase_ == Phase::kReporting && !judged_) {
+        // Nobody is paid before the replay is in; when reports are trusted, a battle without one pays
+        // nothing.
+        if (!settings_.trust_reports) return;
+        judged_ = true;
+    }
     if (phase_ == Phase::kDraining) {
         Broadcast(opclient_t::SMSG_BATTLE_FINISH, {});
         Enter(Phase::kReporting, settings_.report_timeout);

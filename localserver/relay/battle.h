@@ -37,9 +37,9 @@ struct Seat {
     std::vector<std::function<void()>> after_settlement;
 };
 
-/// One lockstep battle. It simulates nothing while it runs: it stamps operations with a frame, keeps them all so
-/// that anyone can replay the battle from its start, and releases one frame per tick. Its result is that of a
-/// replay of the whole log once the last frame is out; what the clients report is only compared with it.
+/// One lockstep battle. It simulates nothing while it runs: it stamps operations with a frame, keeps them all
+/// so that anyone can replay the battle from its start, and releases one frame per tick. Its result is that
+/// of a replay of the whole log once the last frame is out; what the clients report is only compared with it.
 class Battle {
 public:
     using Sender = std::function<void(const engine::io::Endpoint& to, const std::string& frame)>;

@@ -26,7 +26,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kProgramName = "glimmock-referee";
-/// Far beyond a long battle of many seats, even in a build for debugging; a replay that takes longer is stuck.
+/// Far beyond a long battle of many seats, even in a build for debugging; a replay that takes longer is
+/// stuck.
 constexpr std::chrono::seconds kMostReplayTime{120};
 constexpr std::size_t kReadSize = 64 * 1024;
 
@@ -154,7 +155,8 @@ std::optional<std::string> Referee::Replay(const std::string& log) {
     const auto deadline = Clock::now() + kMostReplayTime;
     bool timed_out = false;
     while (output.read.open()) {
-        std::array<pollfd, 2> watched{pollfd{output.read.get(), POLLIN, 0}, pollfd{input.write.get(), POLLOUT, 0}};
+        std::array<pollfd, 2> watched{pollfd{output.read.get(), POLLIN, 0},
+                                      pollfd{input.write.get(), POLLOUT, 0}};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
             timed_out = true;

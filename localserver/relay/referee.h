@@ -30,8 +30,8 @@ public:
     Referee(const Referee&) = delete;
     Referee& operator=(const Referee&) = delete;
 
-    /// `log` is the encoded link reply from which a latecomer would replay the whole battle. `verdict` runs on
-    /// the loop's thread.
+    /// `log` is the encoded link reply from which a latecomer would replay the whole battle. `verdict` runs
+    /// on the loop's thread.
     void Judge(std::string log, Verdict verdict);
 
 private:

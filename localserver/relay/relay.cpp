@@ -177,9 +177,10 @@ void Relay::Tick() {
 
 void Relay::Judge(Battle& battle) {
     // The battle waits for its verdict before it is over, so it is still there when the verdict comes.
+    if (settings_.trust_reports) return;
     referee_.Judge(battle.History(), [this, &battle](std::optional<kez::battle_result_t> result) {
-        if (result) ++statistics_.battles_finished;
-        else engine::Log::Error("server: battle {} pays nobody, for its replay failed", battle.guid());
+        if (!result)
+            engine::Log::Error("server: battle {} pays nobody, for its replay failed", battle.guid());
         battle.Decide(std::move(result), statistics_);
     });
 }

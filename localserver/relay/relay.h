@@ -15,8 +15,8 @@ namespace localserver {
 class Relay {
 public:
     struct Handlers {
-        /// Once for each seat of a battle whose replay has given its result, after that seat's client has shown
-        /// its end screen or has gone.
+        /// Once for each seat of a battle whose replay has given its result, after that seat's client has
+        /// shown its end screen or has gone.
         std::function<void(const Battle&, const Seat&)> on_finished;
         /// A player's link fell silent in the middle of a battle.
         std::function<void(std::uint64_t guid)> on_cut_off;

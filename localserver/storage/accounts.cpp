@@ -13,50 +13,42 @@ constexpr std::size_t kShortestName = 6;
 constexpr std::size_t kLongestName = 54;
 constexpr std::size_t kLongestPassword = 256;
 
-bool IsValidPassword(std::string_view password) {
-    return !password.empty() && password.size() <= kLongestPassword;
-}
-
-bool AreValid(std::string_view username, std::string_view password) {
-    return username.size() >= kShortestName && username.size() <= kLongestName && IsValidPassword(password);
-}
-
 }  // namespace
 
 std::string Accounts::ReconnectHash(std::uint64_t guid, std::int32_t code) const {
     return KeyedHash(key_, std::to_string(guid) + ":" + std::to_string(code));
 }
 
-AccountStatus Accounts::Register(std::string_view username, std::string_view password) {
-    if (!AreValid(username, password)) return AccountStatus::kInvalid;
-    if (database_.FirstRow("SELECT guid FROM accounts WHERE username = ?", {username}))
-        return AccountStatus::kNameTaken;
-    database_.Run("INSERT INTO accounts (guid, username, password_hash) VALUES (?, ?, ?)",
-                  {database_.NewGuid(), username, HashPassword(password)});
-    return AccountStatus::kOk;
+bool Accounts::IsValidPassword(std::string_view password) {
+    return !password.empty() && password.size() <= kLongestPassword;
 }
 
-Accounts::Verdict Accounts::Verify(std::string_view username, std::string_view password) {
+bool Accounts::AreValid(std::string_view username, std::string_view password) {
+    return username.size() >= kShortestName && username.size() <= kLongestName && IsValidPassword(password);
+}
+
+Accounts::Candidate Accounts::Find(std::string_view username, std::string_view password) {
     if (!AreValid(username, password)) return {AccountStatus::kInvalid};
     const auto account =
         database_.FirstRow("SELECT guid, password_hash FROM accounts WHERE username = ?", {username});
     if (!account) return {AccountStatus::kUnknownName};
-    if (!PasswordMatches(password, account->bytes(1))) return {AccountStatus::kWrongPassword};
-    return {AccountStatus::kOk, account->number(0)};
+    return {AccountStatus::kOk, account->number(0), account->bytes(1)};
 }
 
-AccountStatus Accounts::ChangePassword(std::string_view username, std::string_view old_password,
-                                       std::string_view new_password) {
-    if (!IsValidPassword(new_password)) return AccountStatus::kInvalid;
-    const Verdict verdict = Verify(username, old_password);
-    if (verdict.status == AccountStatus::kOk) {
-        database_.Run("UPDATE accounts SET password_hash = ?, reconnect_hash = NULL WHERE guid = ?",
-                      {HashPassword(new_password), verdict.guid});
-    }
-    return verdict.status;
+AccountStatus Accounts::Register(std::string_view username, std::string_view password_hash) {
+    if (database_.FirstRow("SELECT guid FROM accounts WHERE username = ?", {username}))
+        return AccountStatus::kNameTaken;
+    database_.Run("INSERT INTO accounts (guid, username, password_hash) VALUES (?, ?, ?)",
+                  {database_.NewGuid(), username, password_hash});
+    return AccountStatus::kOk;
 }
 
-std::uint64_t Accounts::GuidOfToken(std::string_view token) {
+void Accounts::SetPasswordHash(std::uint64_t guid, std::string_view password_hash) {
+    database_.Run("UPDATE accounts SET password_hash = ?, reconnect_hash = NULL WHERE guid = ?",
+                  {password_hash, guid});
+}
+
+std::optional<std::uint64_t> Accounts::FindToken(std::string_view token) {
     const std::string hash = KeyedHash(key_, token);
     if (const auto account = database_.FirstRow("SELECT guid FROM accounts WHERE token_hash = ?", {hash})) {
         return account->number(0);
@@ -67,6 +59,11 @@ std::uint64_t Accounts::GuidOfToken(std::string_view token) {
         database_.Run("UPDATE accounts SET token_hash = ? WHERE guid = ?", {hash, account->number(0)});
         return account->number(0);
     }
+    return std::nullopt;
+}
+
+std::uint64_t Accounts::AddToken(std::string_view token) {
+    const std::string hash = KeyedHash(key_, token);
     const std::uint64_t guid = database_.NewGuid();
     database_.Run("INSERT INTO accounts (guid, token_hash) VALUES (?, ?)", {guid, hash});
     return guid;

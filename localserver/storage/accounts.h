@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,14 +33,28 @@ public:
 
     Accounts(Database& database, std::string key) : database_(database), key_(std::move(key)) {}
 
-    AccountStatus Register(std::string_view username, std::string_view password);
-    Verdict Verify(std::string_view username, std::string_view password);
-    AccountStatus ChangePassword(std::string_view username, std::string_view old_password,
-                                 std::string_view new_password);
+    /// What a password is checked against, found without the slow hash: with kOk, the account and its stored
+    /// hash; else why no hash can match.
+    struct Candidate {
+        AccountStatus status;
+        std::uint64_t guid = 0;
+        std::string password_hash;
+    };
 
-    /// The account that a launch token stands for; a token not seen before, the empty one included, gets a
-    /// new one.
-    std::uint64_t GuidOfToken(std::string_view token);
+    static bool IsValidPassword(std::string_view password);
+    static bool AreValid(std::string_view username, std::string_view password);
+
+    Candidate Find(std::string_view username, std::string_view password);
+    /// `password_hash` is `HashPassword`'s, which is too slow for the loop's thread; the name must be valid.
+    AccountStatus Register(std::string_view username, std::string_view password_hash);
+    /// Voids the reconnect code too.
+    void SetPasswordHash(std::uint64_t guid, std::string_view password_hash);
+
+    /// The account that a launch token stands for, the empty one included; nothing for a token not seen
+    /// before.
+    std::optional<std::uint64_t> FindToken(std::string_view token);
+    /// A new account for a token not seen before.
+    std::uint64_t AddToken(std::string_view token);
 
     /// Voids the account's previous code.
     std::int32_t IssueReconnectCode(std::uint64_t guid);

@@ -4,6 +4,8 @@
 #include "game/net/proto/records/battle.pb.h"
 #include "game/net/proto/team.pb.h"
 #include "localserver/referee/replay.h"
+#include "localserver/services.h"
+#include "localserver/storage/secrets.h"
 #include "tests/localserver/server_fixture.h"
 
 namespace localserver {
@@ -196,6 +198,26 @@ TEST_F(RunningBattle, PlayersShareOneStreamThatHoldsOnlyTheirOwnInput) {
     EXPECT_NE(late.start.battle_guid(), ann_.start.battle_guid()) << "both seats are taken";
 }
 
+TEST_F(RunningBattle, BurstOfWrongPasswordsLeavesTheBattleOnTime) {
+    server_->Run([](Services& services) { services.accounts.Register("snowman", HashPassword("right")); });
+    EnterTogether();
+    GameLink guesser(port());
+    constexpr int kGuesses = 200;
+    for (int guess = 0; guess < kGuesses; ++guess) {
+        guesser.Send(CMSG_LOGIN, Make<pb::cmsg_login>("username: 'snowman' password: 'guess {}'", guess));
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration longest_gap{};
+    auto last_tick = Clock::now();
+    for (const auto until = last_tick + 1s; Clock::now() < until;) {
+        if (ann_.Step() != SMSG_BATTLE_ZHEN) continue;
+        longest_gap = std::max(longest_gap, Clock::now() - last_tick);
+        last_tick = Clock::now();
+    }
+    EXPECT_LT(longest_gap, 100ms);
+    for (int guess = 0; guess < kGuesses; ++guess) guesser.AwaitError();
+}
+
 TEST_F(RunningBattle, SeatNeedsItsOwnGuidAndCode) {
     EnterTogether();
     Fighter thief(port(), "thief");
@@ -283,8 +305,9 @@ TEST_F(ShortBattle, EveryoneIsPaidByTheServersReplayAfterTheirOwnReport) {
     EXPECT_THAT(bob_.hall.Drain(), ElementsAre()) << "his end screen must see the old balances";
     bob_.link->Send(CMSG_BATTLE_END, boast);
     const auto bob_end = bob_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END);
-    EXPECT_EQ(std::tuple(bob_end.battle_his().rank(), bob_end.battle_his().score(), bob_end.battle_his().sha()),
-              std::tuple(bob_entry + 1, truth.scores(bob_entry), truth.shas(bob_entry)))
+    EXPECT_EQ(
+        std::tuple(bob_end.battle_his().rank(), bob_end.battle_his().score(), bob_end.battle_his().sha()),
+        std::tuple(bob_entry + 1, truth.scores(bob_entry), truth.shas(bob_entry)))
         << "his boast changes nothing";
     EXPECT_THAT(bob_.hall.Drain(), ElementsAre(SMSG_NOTIFY_RESOURCE, SMSG_BATTLE_TASK));
     EXPECT_THAT(log_.text(), HasSubstr(fmt::format("player {} reported another result", bob_.hall.guid)));
@@ -315,7 +338,8 @@ TEST_F(ImpatientBattle, LateComerGetsANewBattleAndAMalformedReportChangesNothing
     ann_.link->Send(CMSG_BATTLE_END, Make<kez::battle_result_t>("player_guids: {}", ann_.hall.guid));
     const kez::battle_result_t truth = ann_.Replayed();
     const int entry = EntryOf(truth, ann_.hall.guid);
-    EXPECT_EQ(ann_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END).battle_his().score(), truth.scores(entry));
+    EXPECT_EQ(ann_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END).battle_his().score(),
+              truth.scores(entry));
 }
 
 TEST_F(ImpatientBattle, PlayerWhoLeftWithTheLinkOpenIsPaidWhenTheWaitEnds) {
@@ -335,7 +359,8 @@ TEST_F(ImpatientBattle, BattleWhoseReplayFailsPaysNobody) {
     ann.PlayToTheEnd();
     ann.link->Send(CMSG_BATTLE_END, Result({{ann.hall.guid, 900}}));
     for (const auto give_up = std::chrono::steady_clock::now() + 10s;
-         log_.text().find("pays nobody") == std::string::npos && std::chrono::steady_clock::now() < give_up;) {
+         log_.text().find("pays nobody") == std::string::npos &&
+         std::chrono::steady_clock::now() < give_up;) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_THAT(log_.text(), HasSubstr("pays nobody, for its replay failed"));
@@ -374,7 +399,8 @@ TEST_F(ShortBattle, TeamFightsInOneCampAndIsRankedAsOne) {
     ann_.link->Send(CMSG_BATTLE_END,
                     Result({{ann_.hall.guid, 900}, {bob_.hall.guid, 300}, {3, 500}, {4, 400}}));
 
-    const auto shown = ann_.hall.Await<pb::smsg_match_battle_result>(SMSG_MATCH_BATTLE_RESULT).battle_result();
+    const auto shown =
+        ann_.hall.Await<pb::smsg_match_battle_result>(SMSG_MATCH_BATTLE_RESULT).battle_result();
     EXPECT_THAT(shown.scores(), ElementsAreArray(truth.scores()));
     const int camp_place = EntryOf(truth, bob_.hall.guid) / 2 + 1;
     EXPECT_EQ(camp_place, EntryOf(truth, ann_.hall.guid) / 2 + 1) << "the report lists whole camps";

@@ -7,6 +7,7 @@
 #include "engine/io/files.h"
 #include "engine/io/http_client.h"
 #include "game/net/proto/battle_op.pb.h"
+#include "localserver/backoff.h"
 #include "localserver/storage/accounts.h"
 #include "tests/localserver/server_fixture.h"
 #include "tests/support/random_message.h"
@@ -108,6 +109,54 @@ TEST_F(SignIn, AccountServiceAndGameServerAgreeOnPasswords) {
     link.Send(CMSG_LOGIN, Make<pb::cmsg_login>("username: \"{}\" password: 'second'", name));
     const std::uint64_t guid = link.Await<pb::smsg_login>(SMSG_LOGIN).acc().guid();
     EXPECT_EQ(link.StoredPlayer().guid(), guid);
+}
+
+TEST_F(SignIn, WrongPasswordsSlowDownTheirAccountAndAddressForAWhile) {
+    ASSERT_EQ(Post("reg", {{"username", "snowman"}, {"password", "right"}}), "0");
+    ASSERT_EQ(Post("reg", {{"username", "iceberg"}, {"password", "right"}}), "0");
+    GameLink link(port());
+    const auto sign_in = [&](const char* name, const char* password) {
+        link.Send(CMSG_LOGIN, Make<pb::cmsg_login>("username: '{}' password: '{}'", name, password));
+    };
+    for (int guess = 0; guess < Backoff::kFreeTries; ++guess) {
+        sign_in("snowman", "wrong");
+        EXPECT_THAT(link.AwaitError(), Says("Server_wrong_password"));
+    }
+    sign_in("snowman", "right");
+    EXPECT_THAT(link.AwaitError(), Says("Server_too_many_tries"));
+    EXPECT_EQ(Post("login", {{"username", "snowman"}, {"password", "right"}}), "-3") << "unheard";
+    sign_in("iceberg", "right");
+    EXPECT_THAT(link.AwaitError(), Says("Server_too_many_tries")) << "the address waits too";
+    EXPECT_EQ(GameLink(port()).SignIn("token").player().guid(),
+              GameLink(port()).SignIn("token").player().guid())
+        << "tokens need no password";
+
+    now_ += Backoff::kFirstWaitMs;
+    sign_in("snowman", "wrong");
+    EXPECT_THAT(link.AwaitError(), Says("Server_wrong_password"));
+    now_ += Backoff::kFirstWaitMs;
+    sign_in("snowman", "right");
+    EXPECT_THAT(link.AwaitError(), Says("Server_too_many_tries")) << "each wrong one doubles the wait";
+    now_ += Backoff::kLongestWaitMs;
+    sign_in("snowman", "right");
+    link.Await<pb::smsg_login>(SMSG_LOGIN);
+}
+
+TEST_F(SignIn, OneAddressMakesNewPlayersOnlySoFast) {
+    const auto sign_in = [&](const std::string& token) {
+        GameLink link(port());
+        link.Send(CMSG_WEB_LOGIN, Make<pb::cmsg_web_login>("token: '{}'", token));
+        return link.Next();
+    };
+    int made = 0;
+    while (sign_in(fmt::format("newcomer {}", made)).opcode == SMSG_WBE_LOGIN) ++made;
+    EXPECT_EQ(made, 30);
+    EXPECT_EQ(sign_in("newcomer 0").opcode, SMSG_WBE_LOGIN) << "a known token is no new player";
+    GameLink late(port());
+    late.Send(CMSG_WEB_LOGIN, Make<pb::cmsg_web_login>("token: 'late'"));
+    EXPECT_THAT(late.AwaitError(), Says("Server_too_many_players"));
+    now_ += 2'000;
+    EXPECT_EQ(sign_in("late").opcode, SMSG_WBE_LOGIN);
 }
 
 TEST_F(SignIn, SecretsReachNeitherTheDiskNorTheLog) {

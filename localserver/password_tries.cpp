@@ -1,0 +1,44 @@
+#include "localserver/password_tries.h"
+
+#include "engine/core/log.h"
+#include "localserver/services.h"
+#include "localserver/storage/secrets.h"
+
+namespace localserver {
+
+PasswordTry BeginPasswordTry(Services& services, const std::string& address, const std::string& username,
+                             const std::string& password) {
+    PasswordTry attempt{.account_key = "account " + username, .address_key = "address " + address};
+    const std::uint64_t now = services.now();
+    if (!services.guesses.MayTry(attempt.account_key, now) ||
+        !services.guesses.MayTry(attempt.address_key, now)) {
+        attempt.held_back = true;
+        attempt.status = AccountStatus::kWrongPassword;
+        return attempt;
+    }
+    const Accounts::Candidate candidate = services.accounts.Find(username, password);
+    attempt.status = candidate.status;
+    attempt.guid = candidate.guid;
+    attempt.password_hash = candidate.password_hash;
+    // Names are guessed too, but only an existing account can be slowed down for its own sake.
+    if (attempt.status == AccountStatus::kUnknownName) services.guesses.Failed(attempt.address_key, now);
+    return attempt;
+}
+
+bool PasswordFits(const PasswordTry& attempt, const std::string& password) {
+    return attempt.status == AccountStatus::kOk && PasswordMatches(password, attempt.password_hash);
+}
+
+AccountStatus EndPasswordTry(Services& services, const PasswordTry& attempt, bool fits) {
+    if (attempt.status != AccountStatus::kOk) return attempt.status;
+    if (fits) {
+        services.guesses.Succeeded(attempt.account_key);
+        return AccountStatus::kOk;
+    }
+    const std::uint64_t now = services.now();
+    services.guesses.Failed(attempt.account_key, now);
+    services.guesses.Failed(attempt.address_key, now);
+    return AccountStatus::kWrongPassword;
+}
+
+}  // namespace localserver
