@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -53,10 +54,14 @@ public:
     void CloseAll();
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     struct Session {
         std::unique_ptr<engine::io::TcpStream> stream;
         game::FrameReader reader;
         std::string address;
+        Clock::time_point opened;
+        Clock::time_point last_heard;
         std::uint64_t guid = 0;
         bool sent_bad_text = false;
     };
@@ -64,6 +69,10 @@ private:
     void Accept(std::unique_ptr<engine::io::TcpStream> stream);
     void Receive(SessionId id, std::string_view bytes);
     void Close(SessionId id);
+    /// Makes room for a new connection from `address`, at the cost of the oldest that has not signed in.
+    void MakeRoom(const std::string& address);
+    /// Closes what has not signed in in time, and what has fallen silent.
+    void Sweep();
 
     Handlers handlers_;
     SessionId last_id_ = 0;
@@ -72,6 +81,7 @@ private:
     bool held_ = false;
     std::size_t kept_ = 0;  ///< Frames at the front of the outbox that a hold keeps back.
     engine::io::TcpListener listener_;
+    engine::io::LoopTimer sweeper_;
 };
 
 }  // namespace localserver

@@ -15,6 +15,8 @@ using engine::io::rudp::MessageId;
 
 constexpr int kMaxLinks = 128;
 constexpr std::chrono::seconds kLinkSilence{5};
+/// A link must name its seat within this; the client does so at once.
+constexpr std::chrono::seconds kSeatlessLimit{10};
 /// A client has three reports to make; more than a few are not kept waiting.
 constexpr std::size_t kMostPostponed = 8;
 
@@ -131,6 +133,7 @@ void Relay::TakeSeat(const Endpoint& from, const pb::cmsg_battle_link& request) 
         if (seat->link && *seat->link != from) Drop(*seat->link);
         link.battle = &battle;
         link.seat = seat;
+        link.seated = true;
         return battle.Link(*seat, from);
     }
     throw Refusal("Server_no_seat");
@@ -163,8 +166,14 @@ void Relay::CallTime() {
 }
 
 void Relay::Tick() {
+    const auto now = std::chrono::steady_clock::now();
     for (auto link = links_.begin(); link != links_.end();) {
-        if (const auto current = link++; current->second.broken) CutOff(current->first);
+        const auto current = link++;
+        if (current->second.broken) {
+            CutOff(current->first);
+        } else if (!current->second.seated && now - current->second.opened > kSeatlessLimit) {
+            Drop(current->first);
+        }
     }
     for (Battle& battle : battles_) {
         battle.Tick();

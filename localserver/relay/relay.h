@@ -40,6 +40,8 @@ public:
 
 private:
     struct Link {
+        std::chrono::steady_clock::time_point opened = std::chrono::steady_clock::now();
+        bool seated = false;  ///< It has named a seat once.
         game::FrameReader reader;
         Battle* battle = nullptr;  ///< Both null until the link has shown its code.
         Seat* seat = nullptr;

@@ -218,6 +218,20 @@ TEST_F(RunningBattle, BurstOfWrongPasswordsLeavesTheBattleOnTime) {
     for (int guess = 0; guess < kGuesses; ++guess) guesser.AwaitError();
 }
 
+TEST_F(RunningBattle, SlowLinksFromOneAddressLockNobodyOut) {
+    engine::io::EventLoop loop;
+    std::vector<std::unique_ptr<engine::io::TcpStream>> slow;
+    for (int link = 0; link < 256; ++link) {
+        slow.push_back(std::make_unique<engine::io::TcpStream>(
+            loop, std::vector<engine::io::Endpoint>{{"127.0.0.1", static_cast<std::uint16_t>(port())}},
+            engine::io::TcpHandlers{}));
+    }
+    server_->CatchUp();
+    Fighter late(port(), "late");
+    late.AskForSingleBattle();
+    late.Enter();
+}
+
 TEST_F(RunningBattle, SeatNeedsItsOwnGuidAndCode) {
     EnterTogether();
     Fighter thief(port(), "thief");

@@ -16,6 +16,10 @@ constexpr Time kRetryInterval = 500ms;
 /// A probe that reaches a connection older than this starts a new handshake from the same port; a younger one
 /// is a copy of the probe that led to it, late or doubled on the way.
 constexpr Time kOldestStrayProbe = 2s;
+/// How long an answered handshake waits to be taken up: longer than the client's tries of its request.
+constexpr Time kAnswerLife = 10s;
+/// Answered handshakes kept at most; beyond, the oldest is forgotten, and its client asks again.
+constexpr std::size_t kMostAnswered = 1024;
 
 std::size_t ReadMtu(Reader& in) {
     const std::size_t mtu = in.U16();
@@ -37,6 +41,7 @@ bool Host::Send(const Endpoint& to, MessageId id, std::string_view payload, Time
 
 void Host::Close(const Endpoint& remote, bool notify, Time now) {
     attempts_.erase(remote);
+    answered_.erase(remote);
     if (const auto found = connections_.find(remote); found != connections_.end() && notify) {
         found->second.Close(now);
     } else {
@@ -48,14 +53,18 @@ void Host::Close(const Endpoint& remote, bool notify, Time now) {
 void Host::Shutdown(Time now) {
     max_incoming_ = 0;
     attempts_.clear();
+    answered_.clear();
     local_.packets.clear();
     for (auto& [remote, connection] : connections_) connection.Close(now);
 }
 
 void Host::Receive(const Endpoint& from, std::string_view bytes, Time now) {
     if (IsConnectedDatagram(bytes)) {
-        const auto found = connections_.find(from);
-        if (found == connections_.end()) return;
+        auto found = connections_.find(from);
+        if (found == connections_.end()) {
+            if (!TakeUp(from, now)) return;
+            found = connections_.find(from);
+        }
         found->second.Receive(bytes, now);
         if (found->second.is_over()) connections_.erase(found);
     } else if (const auto attempt = attempts_.find(from); attempt != attempts_.end()) {
@@ -184,23 +193,41 @@ void Host::OnConnectionRequest(const Endpoint& client, Reader& in, Time now) {
     const std::uint64_t guid = in.U64();
     if (!in.ok()) return;
 
-    const auto incoming = std::ranges::count_if(
-        connections_, [](const auto& entry) { return entry.second.role() == Connection::Role::kServer; });
-    if (!connections_.contains(client) && incoming >= max_incoming_) {
-        return Refuse(client, MessageId::kNoFreeIncomingConnections);
+    if (const auto found = connections_.find(client); found != connections_.end()) {
+        // A repeated request finds its connection and is answered again.
+        if (found->second.remote_guid() != guid) return Refuse(client, MessageId::kAlreadyConnected);
+    } else {
+        if (IncomingCount() >= max_incoming_) return Refuse(client, MessageId::kNoFreeIncomingConnections);
+        if (answered_.size() >= kMostAnswered && !answered_.contains(client)) {
+            answered_.erase(
+                std::ranges::min_element(answered_, {}, [](const auto& entry) { return entry.second.at; }));
+        }
+        answered_[client] = {guid, mtu, now};
     }
-    // A repeated request finds its connection and is answered again.
-    const Connection& connection =
-        connections_.try_emplace(client, local_, Connection::Role::kServer, client, guid, mtu, now)
-            .first->second;
-    if (connection.remote_guid() != guid) return Refuse(client, MessageId::kAlreadyConnected);
     local_.transmit(client, Writer(MessageId::kOpenConnectionReply2)
                                 .Magic()
                                 .U64(local_.guid)
                                 .Address(client)
-                                .U16(connection.mtu())
+                                .U16(mtu)
                                 .U8(0)
                                 .Take());
+}
+
+int Host::IncomingCount() const {
+    return static_cast<int>(std::ranges::count_if(
+        connections_, [](const auto& entry) { return entry.second.role() == Connection::Role::kServer; }));
+}
+
+Connection* Host::TakeUp(const Endpoint& client, Time now) {
+    const auto found = answered_.find(client);
+    if (found == answered_.end()) return nullptr;
+    const Answered answered = found->second;
+    answered_.erase(found);
+    if (now - answered.at > kAnswerLife || IncomingCount() >= max_incoming_) return nullptr;
+    return &connections_
+                .try_emplace(client, local_, Connection::Role::kServer, client, answered.guid, answered.mtu,
+                             now)
+                .first->second;
 }
 
 void Host::Refuse(const Endpoint& client, MessageId reason) {

@@ -48,11 +48,24 @@ private:
     void OnProbe(const Endpoint& client, Reader& in, std::size_t size, Time now);
     void OnConnectionRequest(const Endpoint& client, Reader& in, Time now);
     void Refuse(const Endpoint& client, MessageId reason);
+    int IncomingCount() const;
+    /// Makes the connection of an answered handshake, when its first datagram comes.
+    Connection* TakeUp(const Endpoint& client, Time now);
+
+    /// A handshake that the server has answered and that the client has yet to take up. It holds no slot, so
+    /// that requests in the name of others fill nothing: only a client that receives the answer can follow
+    /// it.
+    struct Answered {
+        std::uint64_t guid = 0;
+        std::size_t mtu = 0;
+        Time at{};
+    };
 
     Local local_;
     int max_incoming_;
     std::map<Endpoint, Attempt> attempts_;
     std::map<Endpoint, Connection> connections_;
+    std::map<Endpoint, Answered> answered_;
 };
 
 }  // namespace engine::io::rudp

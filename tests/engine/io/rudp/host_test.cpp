@@ -103,6 +103,20 @@ TEST(RudpHost, AnAttemptFailsWhenUnansweredOrRefused) {
     EXPECT_THAT(net.client.news(), ElementsAre(MessageId::kIncompatibleProtocolVersion));
 }
 
+TEST(RudpHost, HandshakesInTheNameOfOthersTakeNoSlot) {
+    SimulatedNetwork net;
+    for (std::uint16_t port = 1; port <= 2000; ++port) {
+        const std::string request = Writer(MessageId::kOpenConnectionRequest2)
+                                        .Magic()
+                                        .Address(net.server.address)
+                                        .U16(1400)
+                                        .U64(port)
+                                        .Take();
+        net.server.host.Receive({"10.9.9.9", port}, request, net.now);
+    }
+    EXPECT_TRUE(net.Connect()) << "the one slot is still free";
+}
+
 TEST(RudpHost, ClosingWithoutNoticeIsFoundOutByTheTimeOut) {
     SimulatedNetwork net;
     ASSERT_TRUE(net.Connect());
