@@ -146,5 +146,5 @@ int main(int argc, char** argv) {
     const std::vector<double> frames = HallFrames(game);
     bench::Report("hall_frame_ms", bench::Percentile(frames, 99), "ms");
     bench::Report("hall_frame_median_ms", bench::Percentile(frames, 50), "ms");
-    bench::Report("rss_growth_mb", GrowthMegabytes(game), "MB");
+    bench::Report("battles_rss_growth_mb", GrowthMegabytes(game), "MB");
 }
