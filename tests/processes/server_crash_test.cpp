@@ -1,7 +1,5 @@
 // The game against a server that is killed and started again.
 
-#include <signal.h>
-
 #include "game/data/self.h"
 #include "game/flow/state.h"
 #include "game/net/proto/records/player.pb.h"
@@ -87,7 +85,7 @@ TEST_F(ServerCrash, InTheHallKeepsWhatWasGrantedAndGrantsNothingTwice) {
     EXPECT_EQ(Toast(), ScriptText("Server_used_code"));
 
     // A request that dies with the server can be made again.
-    server_.process().Signal(SIGSTOP);
+    server_.process().Pause();
     SendCode("FIRSTFLAKE");
     game().Step(3);
     KillServer();

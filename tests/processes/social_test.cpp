@@ -14,14 +14,18 @@ using testing::StartsWith;
 
 class TwoFriends : public testing::Test {
 protected:
+    /// Who a bot has signed in as. Names are not unique, so a search picks its row by guid.
+    struct Identity {
+        std::string name, guid;
+    };
+
     void SetUp() override {
         server_.Start();
-        ann_name_ = Launch(ann_, "ann");
-        bob_name_ = Launch(bob_, "bob");
+        ann_ = Launch(ann_bot_, "ann");
+        bob_ = Launch(bob_bot_, "bob");
     }
 
-    /// Returns the player's name.
-    std::string Launch(std::optional<Process>& player, const std::string& token) {
+    Identity Launch(std::optional<Process>& player, const std::string& token) {
         player.emplace("glimmock-social-bot",
                        Process::Arguments{"--server-url", server_.url(), "--token", token, "--data-dir",
                                           data_.path() + "/" + token});
@@ -33,7 +37,9 @@ protected:
         });
         const std::string output = player->output();
         const std::size_t start = output.find(greeting) + greeting.size();
-        return output.substr(start, output.find('\n', start) - start);
+        const std::size_t blank = output.rfind(' ', output.find('\n', start));
+        return {output.substr(start, blank - start),
+                output.substr(blank + 1, output.find('\n', start) - blank - 1)};
     }
 
     /// The answer to one order.
@@ -54,44 +60,45 @@ protected:
 
     const TempFolder data_;
     ServerProcess server_;
-    std::optional<Process> ann_, bob_;
-    std::string ann_name_, bob_name_;
+    std::optional<Process> ann_bot_, bob_bot_;
+    Identity ann_, bob_;
 };
 
 TEST_F(TwoFriends, BefriendGiveChatBlockBroadcastAndCollectMail) {
-    EXPECT_EQ(Ask(*ann_, "search " + bob_name_), "asked " + bob_name_);
-    EXPECT_EQ(Ask(*bob_, "accept"), "accepted");
-    EXPECT_THAT(Ask(*ann_, "friends"), HasSubstr(bob_name_));
-    EXPECT_THAT(Ask(*bob_, "friends"), HasSubstr(ann_name_));
+    EXPECT_EQ(Ask(*ann_bot_, "search " + bob_.name + " " + bob_.guid), "asked " + bob_.name);
+    EXPECT_EQ(Ask(*bob_bot_, "accept"), "accepted");
+    EXPECT_THAT(Ask(*ann_bot_, "friends"), HasSubstr(bob_.name));
+    EXPECT_THAT(Ask(*bob_bot_, "friends"), HasSubstr(ann_.name));
 
-    EXPECT_EQ(Ask(*ann_, "gift"), "1");
-    EXPECT_EQ(Ask(*bob_, "collect"), "5");
-    EXPECT_EQ(Ask(*bob_, "collect"), "5");
+    EXPECT_EQ(Ask(*ann_bot_, "gift"), "1");
+    EXPECT_EQ(Ask(*bob_bot_, "collect"), "5");
+    EXPECT_EQ(Ask(*bob_bot_, "collect"), "5");
 
-    Ask(*ann_, "say snowball at noon?");
-    Ask(*ann_, "say 湖边见 🐧");
-    bob_->WaitUntil("the lines", [&] { return Ask(*bob_, "unread") == "2"; });
-    bob_.reset();
-    Launch(bob_, "bob");
-    EXPECT_EQ(Ask(*bob_, "unread"), "2");
-    EXPECT_EQ(Ask(*bob_, "lines"), " |snowball at noon? |湖边见 🐧");
-    Ask(*bob_, "say yes!");
-    ann_->WaitUntil("the answer", [&] { return Ask(*ann_, "lines").ends_with("|yes!"); });
+    Ask(*ann_bot_, "say snowball at noon?");
+    Ask(*ann_bot_, "say 湖边见 🐧");
+    bob_bot_->WaitUntil("the lines", [&] { return Ask(*bob_bot_, "unread") == "2"; });
+    bob_bot_.reset();
+    Launch(bob_bot_, "bob");
+    EXPECT_EQ(Ask(*bob_bot_, "unread"), "2");
+    EXPECT_EQ(Ask(*bob_bot_, "lines"), " |snowball at noon? |湖边见 🐧");
+    Ask(*bob_bot_, "say yes!");
+    ann_bot_->WaitUntil("the answer", [&] { return Ask(*ann_bot_, "lines").ends_with("|yes!"); });
 
-    EXPECT_EQ(Ask(*ann_, "block"), "1");
-    EXPECT_THAT(Ask(*bob_, "friends"), Not(HasSubstr(ann_name_)));
-    EXPECT_EQ(Ask(*ann_, "unread"), "0");
+    EXPECT_EQ(Ask(*ann_bot_, "block"), "1");
+    EXPECT_THAT(Ask(*bob_bot_, "friends"), Not(HasSubstr(ann_.name)));
+    EXPECT_EQ(Ask(*ann_bot_, "unread"), "0");
 
-    const std::string mail = Ask(*ann_, "mail");
+    const std::string mail = Ask(*ann_bot_, "mail");
     const int first = std::stoi(mail), second = std::stoi(mail.substr(mail.find(' ')));
     EXPECT_GT(first, 0);
     EXPECT_EQ(second, first);
 
-    Ask(*ann_, "world hello, snowfield");
-    EXPECT_EQ(Ask(*ann_, "horn hear me, everyone"), "1");
-    bob_->WaitUntil("the horn",
-                    [&] { return Ask(*bob_, "heard").find("|1:hear me, everyone") != std::string::npos; });
-    EXPECT_THAT(Ask(*bob_, "heard"), HasSubstr("|0:hello, snowfield"));
+    Ask(*ann_bot_, "world hello, snowfield");
+    EXPECT_EQ(Ask(*ann_bot_, "horn hear me, everyone"), "1");
+    bob_bot_->WaitUntil("the horn", [&] {
+        return Ask(*bob_bot_, "heard").find("|1:hear me, everyone") != std::string::npos;
+    });
+    EXPECT_THAT(Ask(*bob_bot_, "heard"), HasSubstr("|0:hello, snowfield"));
 }
 
 }  // namespace

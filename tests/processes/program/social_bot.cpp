@@ -19,19 +19,19 @@ using test::Driver;
 
 constexpr char kHelp[] =
     R"(It waits in the hall and obeys one order a line, on standard input, through the screens:
-  search NAME    find the player and ask him to be a friend
-  accept         accept the first friend request
-  friends        list the friends
-  gift           give gold to the first friend
-  collect        collect the gold that friends gave
-  say TEXT       say a line to the first friend
-  unread         the count of unread private lines, as the hall shows it
-  lines          open the chat with the first friend and list its lines
-  block          block the first friend
-  world TEXT     say a line in the world chat
-  horn TEXT      broadcast with a horn
-  heard          the world lines received
-  mail           collect the first mail, then everything
+  search NAME GUID  find the player by name and ask him, of all who bear it, to be a friend
+  accept            accept the first friend request
+  friends           list the friends
+  gift              give gold to the first friend
+  collect           collect the gold that friends gave
+  say TEXT          say a line to the first friend
+  unread            the count of unread private lines, as the hall shows it
+  lines             open the chat with the first friend and list its lines
+  block             block the first friend
+  world TEXT        say a line in the world chat
+  horn TEXT         broadcast with a horn
+  heard             the world lines received
+  mail              collect the first mail, then everything
 It answers each order with a line that begins with the order's name.)";
 
 const std::string kFriends = "FriendPanel/";
@@ -94,22 +94,23 @@ void OpenChat(Driver& game) {
 
 std::string Obey(Driver& game, const std::string& order, const std::string& argument) {
     if (order == "search") {
+        // Names are not unique: a robot, or a player whose name holds this one, may turn up first.
+        const auto blank = argument.rfind(' ');
+        const std::string name = argument.substr(0, blank), guid = argument.substr(blank + 1);
         OpenFriends(game);
         game.Click(kFriends + "friend_panel/search_btn");
-        game.Type(kFriends + "search_panel/search_input", argument);
+        game.Type(kFriends + "search_panel/search_input", name);
         game.Click(kFriends + "search_panel/search_begin");
         Settle(game);
-        const Ref<Object> view = game.Find(kFriends + "search_panel/search_view");
-        for (const Ref<Object>& row : view->children()) {
-            if (!row->active() || row->name() == "search_res") continue;
-            game.Click(kFriends + "search_panel/search_view/" + row->name() + "/add_btn");
-            game.Type("NoticePanel/verify_panel/verify_input", "Let's throw snow together!");
-            game.Click("NoticePanel/verify_panel/ok");
-            Settle(game);
-            game.Click(kFriends + "search_panel/close_btn");
-            return "asked " + row->Get<Label>("name").text();
-        }
-        return "found nobody";
+        const std::string row = kFriends + "search_panel/search_view/" + guid;
+        if (blank == std::string::npos || !game.IsShown(row)) return "found nobody";
+        const std::string found = game.Find(row)->Get<Label>("name").text();
+        game.Click(row + "/add_btn");
+        game.Type("NoticePanel/verify_panel/verify_input", "Let's throw snow together!");
+        game.Click("NoticePanel/verify_panel/ok");
+        Settle(game);
+        game.Click(kFriends + "search_panel/close_btn");
+        return "asked " + found;
     }
     if (order == "accept") {
         OpenFriends(game);
@@ -234,7 +235,7 @@ int main(int argc, char** argv) try {
     Driver game(options);
     game.Wait("HallPanel");
     game.WaitGone("LoadPanel");
-    std::cout << "in the hall as " << self::player->name() << std::endl;
+    std::cout << "in the hall as " << self::player->name() << " " << self::guid << std::endl;
     for (std::string line;;) {
         // Pushes from the server are taken in between orders too.
         pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};

@@ -95,6 +95,14 @@ void Process::Signal(int signal) {
     if (!exit_code_) kill(id_, signal);
 }
 
+void Process::Pause() {
+    Signal(SIGSTOP);
+    int status = 0;
+    // Reported only once the whole group has stopped.
+    if (!exit_code_ && waitpid(id_, &status, WUNTRACED) == id_ && !WIFSTOPPED(status))
+        exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
 void Process::Kill() {
     Signal(SIGKILL);
     HasEnded(/*wait=*/true);

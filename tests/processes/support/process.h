@@ -36,6 +36,9 @@ public:
     int AwaitExit(std::chrono::seconds patience = kPatience);
 
     void Signal(int signal);
+    /// SIGSTOP; returns once every one of its threads has stopped. The signal alone only asks: the threads
+    /// that were not woken by it run on until the one that was gets the processor and stops them all.
+    void Pause();
     /// SIGKILL; returns once it is gone.
     void Kill();
 
