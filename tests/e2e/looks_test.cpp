@@ -148,11 +148,14 @@ TEST_F(Looks, AnOwnedAvatarAndFrameAreWornAndTheRestRefused) {
     EXPECT_EQ(std::pair(self::player->avatar_on(), self::player->toukuang_on()), std::pair(wren, 2));
 }
 
-TEST(AvatarGrid, StandsItsFirstEntryOneColumnLeft) {
-    EXPECT_EQ(AvatarPanel::GridPosition(0), Vec3(-380, 130, 0));
-    EXPECT_EQ(AvatarPanel::GridPosition(1), Vec3(-270, 130, 0));
-    EXPECT_EQ(AvatarPanel::GridPosition(4), Vec3(60, 130, 0));
-    EXPECT_EQ(AvatarPanel::GridPosition(5), Vec3(-270, 20, 0));
+TEST_F(Looks, TheAvatarGridStandsItsFirstEntryOneColumnLeft) {
+    OpenAvatars();
+    const std::vector<Ref<Object>> entries =
+        GUIRoot::GetPanel("AvatarPanel")->Child("avatar_view").children();
+    ASSERT_GE(entries.size(), 6u);
+    const std::pair<size_t, Vec3> places[] = {
+        {0, {-380, 130, 0}}, {1, {-270, 130, 0}}, {4, {60, 130, 0}}, {5, {-270, 20, 0}}};
+    for (const auto& [index, place] : places) EXPECT_EQ(entries[index]->local_position(), place) << index;
 }
 
 TEST_F(Looks, CupTiersPageBothWaysWithTheirRulesAndTheCountdown) {

@@ -60,7 +60,7 @@ TEST_F(Ranks, SignatureAndDetailsReachTheStoreOnlyWithTheReply) {
 
     game().Click("ZonePanel/home_panel/self_panel/alter_data_btn");
     game().Click("ZonePanel/data_panel/sex_inf/girl");
-    game().Click("ZonePanel/data_panel/country_show/5");
+    game().Click("ZonePanel/data_panel/country_show/cells/5");
     EXPECT_NE(self::player->region_id(), 5);
     game().Click("ZonePanel/data_panel/confirm_btn");
     game().WaitGone("ZonePanel/data_panel");

@@ -14,13 +14,6 @@
 namespace game {
 namespace {
 
-constexpr float kGridX = -270;
-constexpr float kGridY = 130;
-constexpr float kPitch = 110;
-constexpr int kColumns = 4;
-/// Our portraits are drawn larger than the grid's pitch.
-constexpr float kEntryScale = 0.8f;
-
 constexpr int kFirstRoleAvatar = 1000;
 constexpr int kNotOffered = 1;
 constexpr int kListFrame = 1;
@@ -49,9 +42,12 @@ std::optional<std::string> CardText(int id) {
 
 }  // namespace
 
-Vec3 AvatarPanel::GridPosition(int index) {
-    return {kGridX + kPitch * static_cast<float>((index - 1) % kColumns),
-            kGridY - kPitch * static_cast<float>((index - 1) / kColumns), 0};
+Vec3 AvatarPanel::GridPosition(int index) const {
+    const Grid& grid = grid_->Get<Grid>();
+    const Vec3 origin = grid_->local_position();
+    const int columns = std::max(grid.columns, 1);
+    return {origin.x + grid.cell.x * static_cast<float>((index - 1) % columns),
+            origin.y - grid.cell.y * static_cast<float>((index - 1) / columns), origin.z};
 }
 
 void AvatarPanel::OnInit() {
@@ -59,6 +55,7 @@ void AvatarPanel::OnInit() {
     if (!GUIRoot::HasGUI("BackPanel"))
         GUIRoot::ShowGUI("BackPanel", {static_cast<int>(BackPanel::kNameOnly)});
     view_ = Child("avatar_view");
+    grid_ = Child("grid");
     OnClick(kTabs[0], [this] { SelectPage(0); });
     OnClick(kTabs[1], [this] { SelectPage(1); });
     OnClick("desc_panel/equip_btn", &AvatarPanel::EquipAvatar);
@@ -128,7 +125,7 @@ void AvatarPanel::InitAvatarList() {
         avatar.SetName(std::to_string(row.id));
         widget->Child("tip").SetActive(row.id == self::player->avatar_on());
         widget->SetLocalPosition(GridPosition(static_cast<int>(i)));
-        widget->SetLocalScale(Vec3(kEntryScale));
+        widget->SetLocalScale(grid_->local_scale());
         widget->SetActive(true);
         if (!chosen || row.id == select_avatar_id_) chosen = &avatar;
     }
@@ -152,7 +149,7 @@ void AvatarPanel::InitFrameList() {
         widget.Child("tip").SetActive(id == self::player->toukuang_on());
         OnClick(widget, &AvatarPanel::SelectFrame);
         widget.SetLocalPosition(GridPosition(index++));
-        widget.SetLocalScale(Vec3(kEntryScale));
+        widget.SetLocalScale(grid_->local_scale());
         widget.SetActive(true);
         if (!chosen || id == select_avatar_id_) chosen = &widget;
     }

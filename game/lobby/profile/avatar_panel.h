@@ -18,8 +18,9 @@ public:
     /// The detail view's states of an entry.
     enum Entry : int { kLocked = 1, kOwned = 2, kWorn = 3 };
 
-    /// Where entry `index` of the grid stands. The first stands one column left of the rest.
-    static Vec3 GridPosition(int index);
+    /// Where entry `index` of the grid stands, by the template's "grid". The first stands one column left of
+    /// the rest.
+    Vec3 GridPosition(int index) const;
 
     void OnInit() override;
     void OnDestroy() override;
@@ -49,6 +50,7 @@ private:
     int select_avatar_id_ = 0;
     Ref<Object> pre_select_ava_;  ///< The mark of the selection.
     Ref<Object> view_;
+    Ref<Object> grid_;
 };
 
 }  // namespace game

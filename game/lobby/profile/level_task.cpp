@@ -27,17 +27,10 @@ constexpr float kStripOrigin = -415;
 constexpr float kStripLeftRest = -275;
 constexpr float kStripRightRest = 225;
 constexpr float kFewFollowing = 700;
-constexpr float kBonusTop = 65;
-constexpr float kBonusPitch = 40;
 constexpr int kRewardSlots = 3;
 constexpr int kTaskSlots = 3;
-constexpr float kTaskRewardLeft = -145;
-constexpr float kTaskRewardPitch = 110;
-constexpr float kTaskRewardY = -14;
-constexpr float kDailyRewardPitch = -145;
 /// The activity bar is full at this many points, whatever the rewards ask.
 constexpr float kActivityBarPoints = 110;
-constexpr float kMarkerRowWidth = 966;
 
 float StripX(int level) { return static_cast<float>(level) * kStripPitch + kStripOrigin; }
 
@@ -316,14 +309,16 @@ void LevelTask::RefreshLevelAddDesc() {
         line->state = false;
     }
     level_task_adds.clear();
+    // A bonus without a text keeps its line empty.
     Object& bonuses = level_page_->Child("leftArea/add_scrollview");
+    const float pitch = bonuses.Get<Grid>().cell.y;
     for (size_t k = 0; k < row->level_add.size(); ++k) {
         const fQua& bonus = row->level_add[k];
         const tdic_attr* attr = Config::get_t_acc_add(bonus.type, bonus.param1);
         if (!attr) continue;
         DT& line = GetObjByName(level_page_->Child("leftArea/desc_res"));
         line.obj->SetParent(bonuses);
-        line.obj->SetLocalPosition({0, kBonusTop - kBonusPitch * static_cast<float>(k), 0});
+        line.obj->SetLocalPosition({0, -pitch * static_cast<float>(k), 0});
         line.obj->SetLocalScale(Vec3(1));
         line.obj->SetActive(true);
         line.obj->Get<Label>("label").SetText(TimeUtil::gsub(attr->desc, "{N1}", bonus.param3));
@@ -372,15 +367,11 @@ void LevelTask::PaintTask(Object& task, int task_id) {
     task.Get<Label>("desc_label").SetText(row.desc);
     Object& rewards = task.Child("task_rewards");
     for (const Ref<Object>& icon : rewards.children()) icon->SetActive(false);
-    for (size_t j = 0; j < row.rewards.size(); ++j) {
-        const Ref<Object> icon = AddRewardIcon(rewards, row.rewards[j]);
-        if (!icon) continue;
-        icon->SetLocalPosition({kTaskRewardLeft + kTaskRewardPitch * static_cast<float>(j), kTaskRewardY, 0});
-    }
-    // Icons hidden above are left for the tab's release.
+    for (const Rds& reward : row.rewards) AddRewardIcon(rewards, reward);
     for (const Ref<Object>& icon : rewards.children()) {
         if (!icon->active()) icon->Destroy();
     }
+    rewards.Get<Grid>().Reposition();
     const bool claimed = rules::Contains(Player().task_reward(), task_id);
     const int progress = self::get_task_num(task_id);
     task.Get<Label>("score_label")
@@ -431,7 +422,9 @@ void LevelTask::OpenDailyTaskPage() {
     }
     row.Get<Grid>().Reposition();
 
+    // The markers stand along the bar, the last reward's at its end.
     Object& markers = top.Child("active_degree_sign");
+    const float bar_width = top.Get<Widget>("active_degree_bar").size().x;
     sign_res_List.HideAll();
     const int last_point = degrees.empty() ? 1 : std::max(1, std::prev(degrees.end())->second.point);
     k = 0;
@@ -439,7 +432,7 @@ void LevelTask::OpenDailyTaskPage() {
         Object& marker = sign_res_List.Take(static_cast<size_t>(k), top.Child("sign_res"), markers);
         marker.Get<Label>("label").SetText(std::to_string(degree.point));
         marker.SetLocalPosition(
-            {static_cast<float>(degree.point) / static_cast<float>(last_point) * kMarkerRowWidth, 0, 0});
+            {static_cast<float>(degree.point) / static_cast<float>(last_point) * bar_width, 0, 0});
         ++k;
     }
 
@@ -476,12 +469,8 @@ void LevelTask::RefreshDailyTask() {
         line->Get<Label>("desc").SetText(daily->desc);
         Object& rewards = line->Child("rewards");
         rewards.DestroyChildren();
-        int placed = 0;
-        for (const Rds& reward : daily->rewards) {
-            const Ref<Object> icon = AddRewardIcon(rewards, reward);
-            if (!icon) continue;
-            icon->SetLocalPosition({kDailyRewardPitch * static_cast<float>(placed++), 0, 0});
-        }
+        for (const Rds& reward : daily->rewards) AddRewardIcon(rewards, reward);
+        rewards.Get<Grid>().Reposition();
         for (const char* mark : {"finished", "unfinished", "getUnfinished"})
             line->Child(mark).SetActive(false);
         Object& button = line->Child("daily_get_btn");

@@ -12,10 +12,8 @@
 namespace game {
 namespace {
 
-constexpr Vec3 sign_pos_ = {-140, 75, 0};
-constexpr int space_x_ = 145;
-constexpr int space_y_ = 158;
-constexpr int kColumns = 4;
+/// "x" and a no-break space, which keep the count on the line of its sign.
+constexpr const char* kTimes = "x\xC2\xA0";
 /// The seventh day has a cell of its own.
 constexpr int kLastDay = 6;
 
@@ -42,17 +40,16 @@ void SignPanel::FillDay(Object& cell, int day) {
     OnClick(icon, &SignPanel::CheckItem);
     SetText(cell.Child("day"), row->day);
     SetText(cell.Child("Label"), FontColor(reward ? reward->color % 10 : 0) + (reward ? reward->name : "") +
-                                     "[-] [c2e5ed]x " + std::to_string(row->value2));
+                                     "[-] [c2e5ed]" + kTimes + std::to_string(row->value2));
 }
 
 void SignPanel::InitSignPanel() {
     const kez::player_t& player = *self::player;
     Object& main = Child("main_panel");
     const Object& model = main.Child("sign_res");
+    Object& days = main.Child("days");
     for (int i = 0; i < kLastDay; ++i) {
-        Object& cell = LuaHelper::Instantiate(model, main);
-        cell.SetLocalPosition({sign_pos_.x + static_cast<float>(space_x_ * (i % kColumns)),
-                               sign_pos_.y - static_cast<float>(space_y_ * (i / kColumns)), sign_pos_.z});
+        Object& cell = LuaHelper::Instantiate(model, days);
         cell.SetLocalScale(Vec3(1));
         cell.SetName(std::to_string(i));
         FillDay(cell, i);
@@ -63,6 +60,7 @@ void SignPanel::InitSignPanel() {
         }
         cell.SetActive(true);
     }
+    days.Get<Grid>().Reposition();
     Object& last = main.Child(std::to_string(kLastDay));
     FillDay(last, kLastDay);
     if (player.sign_index() == kLastDay) {

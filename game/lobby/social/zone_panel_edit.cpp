@@ -20,16 +20,7 @@ namespace {
 using namespace protocol::game;
 
 constexpr int kRegionPage = 30;
-constexpr int kRegionColumns = 5;
-constexpr float kRegionLeft = -250;
-constexpr float kRegionPitchX = 125;
-constexpr float kRegionPitchY = 50;
 constexpr int kGirl = 1;
-
-Vec3 RegionPlace(int position) {
-    return {kRegionLeft + kRegionPitchX * static_cast<float>(position % kRegionColumns),
-            -kRegionPitchY * static_cast<float>(position / kRegionColumns), 0};
-}
 
 }  // namespace
 
@@ -112,13 +103,12 @@ void ZonePanel::OpenEditPage() {
 /// The first row of the table is the flag of players without a region, which is never offered.
 void ZonePanel::AddRegionItems() {
     const int offered = static_cast<int>(region_list.size()) - 1;
-    Object& grid = Child("data_panel/country_show");
+    Object& grid = Child("data_panel/country_show/cells");
     const Object& model = Child("data_panel/country_res");
     const int last = std::min(region_num + kRegionPage, offered);
     for (int position = region_num; position < last; ++position) {
         const t_region& row = *region_list[position + 1];
         Object& item = model.Clone(grid);
-        item.SetLocalPosition(RegionPlace(position));
         item.SetLocalScale(Vec3(1));
         IconPanel::SetIcon(item.Get<Sprite>("icon"), row.icon);
         item.SetName(std::to_string(row.id));
@@ -128,6 +118,7 @@ void ZonePanel::AddRegionItems() {
         item.SetActive(true);
         region_obj.emplace_back(item);
     }
+    grid.Get<Grid>().Reposition();
     region_num = std::max(region_num, last);
 }
 
