@@ -1,5 +1,6 @@
 #include "game/shell/row_list.h"
 
+#include "engine/ui/grid.h"
 #include "engine/ui/scroll_view.h"
 
 namespace game {
@@ -7,6 +8,9 @@ namespace game {
 RowList::RowList(Object& parent, Object& model, float pitch) : parent_(parent), model_(model), pitch_(pitch) {
     model.SetActive(false);
 }
+
+RowList::RowList(Object& parent, Object& model)
+    : RowList(parent, model, parent.Get<engine::ui::Grid>().cell.y) {}
 
 void RowList::Fill(size_t count, const std::function<void(Object&, size_t)>& fill) {
     Clear();

@@ -14,6 +14,8 @@ public:
     RowList() = default;
     /// The first row takes the model's local position inside `parent`; each further one lies `pitch` lower.
     RowList(Object& parent, Object& model, float pitch);
+    /// As above, a cell of the `Grid` on `parent` apart.
+    RowList(Object& parent, Object& model);
 
     /// Shows exactly `count` rows, each passed through `fill`.
     void Fill(size_t count, const std::function<void(Object& row, size_t index)>& fill);

@@ -10,9 +10,6 @@ constexpr double kRadiansPerDegree = 3.1415 / 180;
 
 constexpr float kSlack = 10;
 constexpr float kSlackAbove = 50;
-constexpr float kArrowMargin = 20;
-const Vec2 kLabelMargin(40, 30);
-const Vec2 kPointerGap(11, 9);
 
 double Cos(double degrees) { return std::cos(degrees * kRadiansPerDegree); }
 
@@ -40,18 +37,19 @@ std::optional<ArrowPose> OnEdge(Vec2 direction, Vec2 half_size) {
     return ArrowPose{direction * static_cast<float>(reach / length), static_cast<float>(angle - 90)};
 }
 
-std::optional<ArrowPose> PlaceArrow(Vec2 direction, Vec2 screen) {
-    return OnEdge(direction, screen / 2.0f - kArrowMargin);
+std::optional<ArrowPose> PlaceArrow(Vec2 direction, Vec2 screen, Vec2 margin) {
+    return OnEdge(direction, screen / 2.0f - margin);
 }
 
-std::optional<LabelledArrow> PlaceLabelledArrow(Vec2 direction, Vec2 screen, int width, int height) {
+std::optional<LabelledArrow> PlaceLabelledArrow(Vec2 direction, Vec2 screen, int width, int height,
+                                                const LabelMargins& margins) {
     const Vec2 half_label(width / 2, height / 2);
     const std::optional<ArrowPose> label =
-        OnEdge(direction, screen / 2.0f - kLabelMargin - half_label / 2.0f);
+        OnEdge(direction, screen / 2.0f - margins.label - half_label / 2.0f);
     if (!label) return std::nullopt;
     // The pointer sits on the label's box as the label sits on the screen.
     const Vec2 on_label = (label->position / screen + 0.5f) * Vec2(width, height) - half_label;
-    const std::optional<ArrowPose> pointer = OnEdge(on_label, half_label + kPointerGap);
+    const std::optional<ArrowPose> pointer = OnEdge(on_label, half_label + margins.pointer);
     if (!pointer) return std::nullopt;
     return LabelledArrow{label->position, *pointer};
 }

@@ -23,8 +23,8 @@ double DirectionAngle(Vec2 direction);
 /// Where a ray from the centre of a box leaves it, pointing outwards. None without a direction.
 std::optional<ArrowPose> OnEdge(Vec2 direction, Vec2 half_size);
 
-/// A bare arrow, from the screen's centre.
-std::optional<ArrowPose> PlaceArrow(Vec2 direction, Vec2 screen);
+/// A bare arrow, from the screen's centre, `margin` in from its edges.
+std::optional<ArrowPose> PlaceArrow(Vec2 direction, Vec2 screen, Vec2 margin);
 
 /// A label from the screen's centre, and its pointer from the label's.
 struct LabelledArrow {
@@ -32,6 +32,12 @@ struct LabelledArrow {
     ArrowPose pointer;
 };
 
-std::optional<LabelledArrow> PlaceLabelledArrow(Vec2 direction, Vec2 screen, int width, int height);
+struct LabelMargins {
+    Vec2 label;    ///< Of the label, in from the screen's edges.
+    Vec2 pointer;  ///< Of the pointer, out from the label's edges.
+};
+
+std::optional<LabelledArrow> PlaceLabelledArrow(Vec2 direction, Vec2 screen, int width, int height,
+                                                const LabelMargins& margins);
 
 }  // namespace game

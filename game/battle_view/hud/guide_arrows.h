@@ -17,6 +17,7 @@ public:
 private:
     Standings& standings_;
     std::array<Ref<Object>, 4> arrow_pools;  ///< The boss's, then by rank.
+    Vec2 margin_;                            ///< In from the screen's edges.
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battle_view/hud/arrow_geometry.h"
 #include "game/battle_view/hud/hud_support.h"
 
 namespace game {
@@ -30,6 +31,7 @@ private:
 
     Ref<Object> teamer_res_;
     Ref<Object> boss_res_;
+    LabelMargins margins_;
     std::vector<team_arrow_info> teamer_arrows_;
 };
 

@@ -17,9 +17,6 @@ constexpr float kRefreshSeconds = 60;
 constexpr std::int64_t kWeekMs = 604'800'000;
 constexpr int kTimeUnits = 2;
 constexpr int kBadgeFontSize = 40;
-constexpr float kBadgeScale = 0.5f;
-constexpr Vec3 kBadgeAt{0, -123, 0};
-constexpr float kSlideOffset = 250;
 constexpr float kOldBadgeLife = 1;
 
 }  // namespace
@@ -32,6 +29,7 @@ int CupPanel::PlayerTier() {
 void CupPanel::OnInit() {
     main_panel = Child("main_panel");
     cup_view = main_panel->Child("cup_view");
+    badge_at_ = main_panel->Child("badge_at");
     cur_tip = main_panel->Child("cur_tip");
     reward_root = main_panel->Child("reward_root");
     OnClick(main_panel->Child("close_btn"), [this] { CloseSelf(); });
@@ -58,7 +56,7 @@ Object& CupPanel::MakeBadge(int id, bool shown) {
     Object& badge = IconPanel::Instance->GetCup(id, shown, true, false);
     badge.Get<Label>("name").SetFontSize(kBadgeFontSize);
     badge.SetParent(cup_view);
-    badge.SetLocalScale(Vec3(kBadgeScale));
+    badge.SetLocalScale(badge_at_->local_scale());
     return badge;
 }
 
@@ -67,7 +65,7 @@ void CupPanel::InitCupInf(int id) {
     if (!cup) return;
     if (!cur_show_cup) {
         Object& badge = MakeBadge(id, false);
-        badge.SetLocalPosition(kBadgeAt);
+        badge.SetLocalPosition(badge_at_->local_position());
         badge.SetActive(true);
         cur_show_cup = &badge;
     }
@@ -132,15 +130,17 @@ void CupPanel::SwitchPage(bool is_left) {
     const Ref<Object> old = std::exchange(cur_show_cup, &badge);
     InitCupInf(id);
 
-    const Vec3 start{is_left ? -kSlideOffset : kSlideOffset, kBadgeAt.y, 0};
-    const Vec3 away{-start.x, kBadgeAt.y, 0};
+    const Vec3 rest = badge_at_->local_position();
+    const float slide = badge_at_->Child("slide_from").local_position().x;
+    const Vec3 start{is_left ? -slide : slide, rest.y, 0};
+    const Vec3 away{-start.x, rest.y, 0};
     badge.SetLocalPosition(start);
     if (old) {
         TweenManager::Add_Tween_Postion(old, kSlideSeconds, old->local_position(), away,
                                         TweenManager::kLinear);
         old->DestroyAfter(kOldBadgeLife);
     }
-    TweenManager::Add_Tween_Postion(&badge, kSlideSeconds, start, kBadgeAt, TweenManager::kLinear);
+    TweenManager::Add_Tween_Postion(&badge, kSlideSeconds, start, rest, TweenManager::kLinear);
     badge.SetActive(true);
     cur_cup_id_ = tier;
     AddTimer(kTimer, &CupPanel::EndShow, kSlideSeconds);

@@ -33,6 +33,7 @@ private:
 
     Ref<Object> main_panel;
     Ref<Object> cup_view;
+    Ref<Object> badge_at_;  ///< Where the badge rests, by the template.
     Ref<Object> cur_tip;
     Ref<Object> reward_root;
     int cur_cup_id_ = 0;  ///< The tier shown.

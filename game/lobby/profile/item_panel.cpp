@@ -29,9 +29,6 @@ constexpr Tab kTabs[] = {
     {"weapon_btn", "ItemPanel_003", 3},
     {"effect_btn", "ItemPanel_004", 2},
 };
-constexpr float kTabX = 166;
-constexpr float kFirstTabBelowTop = 225;
-constexpr float kTabPitch = 115;
 
 /// The label of each fashion kind.
 const char* KindText(int kind) {
@@ -69,9 +66,6 @@ void ItemPanel::OnInit() {
     Object& model = tabs.Child("btn_res");
     for (size_t i = 0; i < std::size(kTabs); ++i) {
         Object& tab = model.Clone(tabs);
-        const float y = static_cast<float>(GUIRoot::kDesignHeight / 2) - kFirstTabBelowTop -
-                        kTabPitch * static_cast<float>(i);
-        tab.SetLocalPosition({kTabX, y, 0});
         tab.SetLocalScale(Vec3(1));
         tab.SetName(kTabs[i].button);
         tab.Get<Label>("Label").SetText(ScriptText(kTabs[i].text));
@@ -79,6 +73,7 @@ void ItemPanel::OnInit() {
         OnClick(tab, [this, page = static_cast<int>(i) + 1] { SelectPage(page); });
         page_btn_.emplace_back(&tab);
     }
+    tabs.Get<Grid>().Reposition();
 
     pack_ = Child("Anchor_right/pack_panel");
     grid_ = pack_->Child("item_view/content");

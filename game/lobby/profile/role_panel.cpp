@@ -31,7 +31,6 @@ constexpr int kListedRole = 1001;
 constexpr int kUnlistedType = 1;
 constexpr int kUnlistedGetType = 99;
 
-constexpr Vec3 kRowIconPosition{0, 15, 0};
 constexpr float kEffectSeconds = 3;
 /// A skill attribute of this kind is stored in hundredths.
 constexpr int kHundredthsAttr = 87;
@@ -182,7 +181,7 @@ void RolePanel::InitRoleRow(Object& row, const t_role& role) {
         "role_res", {"icon", Bind<Object&>(&RolePanel::OperateRole)}, role.icon, role.color);
     icon->SetName("role_icon");
     icon->SetParent(row);
-    icon->SetLocalPosition(kRowIconPosition);
+    icon->SetLocalPosition(row.Child("icon_at").local_position());
     icon->SetLocalScale(Vec3(1));
     icon->SetActive(true);
     icon->Child("icon").SetName(std::to_string(role.id));

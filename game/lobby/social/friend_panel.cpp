@@ -29,9 +29,6 @@ constexpr int kOnlineFlag = 2;
 /// A presence that the state text names before being online.
 constexpr int kSecondState = 8;
 constexpr int kBlackStype = 3;
-constexpr float kRowPitch = 102;
-constexpr float kResultPitch = 125;
-constexpr float kRequestPitch = 160;
 
 constexpr const char* kChosenRow = "nxxt_002";
 constexpr const char* kPlainRow = "nxxt_004";
@@ -81,14 +78,12 @@ void FriendPanel::OnInit() {
     GUIRoot::UIEffect(object(), GUIRoot::kFromAbove);
     GUIRoot::ShowGUI("BackPanel", {static_cast<int>(BackPanel::kLevelAndCup)});
 
-    social_rows_ = RowList(Child("social_view"), Child("social_view/social_res"), kRowPitch);
-    search_rows_ = RowList(Child("search_panel/search_view"), Child("search_panel/search_view/search_res"),
-                           kResultPitch);
-    tuijian_rows_ = RowList(Child("tuijian_panel/tuijian_view"), Child("search_panel/search_view/search_res"),
-                            kResultPitch);
-    apply_rows_ =
-        RowList(Child("apply_panel/apply_view"), Child("apply_panel/apply_view/apply_res"), kRequestPitch);
-    gift_rows_ = RowList(Child("gift_panel/gift_view"), Child("gift_panel/gift_view/gift_res"), kResultPitch);
+    social_rows_ = RowList(Child("social_view"), Child("social_view/social_res"));
+    search_rows_ = RowList(Child("search_panel/search_view"), Child("search_panel/search_view/search_res"));
+    tuijian_rows_ =
+        RowList(Child("tuijian_panel/tuijian_view"), Child("search_panel/search_view/search_res"));
+    apply_rows_ = RowList(Child("apply_panel/apply_view"), Child("apply_panel/apply_view/apply_res"));
+    gift_rows_ = RowList(Child("gift_panel/gift_view"), Child("gift_panel/gift_view/gift_res"));
     search_input_ = Get<TextInput>("search_panel/search_input");
     chat_input_ = Get<TextInput>("chat_panel/chat_input");
     LimitUtf16(*this, *chat_input_, rules::kLongestChatInput);

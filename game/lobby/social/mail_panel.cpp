@@ -21,7 +21,6 @@ using namespace protocol::game;
 
 constexpr uint64_t kKeepingMs = 604800000;
 constexpr float kRefreshSeconds = 60;
-constexpr float kRowPitch = 128;
 /// Days, hours and minutes.
 constexpr int kTimeLeftUnits = 3;
 
@@ -44,8 +43,8 @@ std::vector<Rds> Attachments(const kez::post_t& mail) {
 void MailPanel::OnInit() {
     GUIRoot::UIEffect(object(), GUIRoot::kFromAbove);
     GUIRoot::ShowGUI("BackPanel", {static_cast<int>(BackPanel::kNameOnly)});
-    mail_rows_ = RowList(Child("mail_panel/mail_view/content"),
-                         Child("mail_panel/mail_view/content/mail_res"), kRowPitch);
+    mail_rows_ =
+        RowList(Child("mail_panel/mail_view/content"), Child("mail_panel/mail_view/content/mail_res"));
     for (const char* button :
          {"detail_panel/get_btn", "detail_panel/del_btn", "mail_panel/get_all_btn", "mail_panel/del_all_btn"})
         OnClick(button, &MailPanel::Click);

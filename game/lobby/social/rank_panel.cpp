@@ -33,9 +33,6 @@ constexpr int kGiftGold = 5;
 constexpr size_t kGiftsADay = 10;
 constexpr float kDesignBarHeight = 200;
 constexpr float kRowsBelowTop = 50;
-constexpr float kHelpRight = -50;
-constexpr float kHelpWidest = 180;
-constexpr float kHelpY = -10;
 
 }  // namespace
 
@@ -76,6 +73,7 @@ void RankPanel::OnInit() {
 
     OnClick("right_anchor/rank_title_area/help", &RankPanel::Help);
     help_lb = Child("right_anchor/rank_title_area/help/help_lb");
+    help_at_ = help_lb->local_position();
     help_lb->SetActive(false);
     offset_x = 0;
     offset_y = static_cast<int>((GUIRoot::height - kDesignBarHeight) / 2 - kRowsBelowTop);
@@ -266,7 +264,8 @@ void RankPanel::Drag() {
         Object& row = rank_item->Clone(rank_root);
         FillRow(row, *(*board)[index], index, code, area == kFriend);
         row.SetLocalPosition({static_cast<float>(offset_x),
-                              static_cast<float>(offset_y) - static_cast<float>(first + added) * kRowPitch,
+                              static_cast<float>(offset_y) -
+                                  static_cast<float>(first + added) * rank_content->Get<Grid>().cell.y,
                               0});
         row.SetLocalScale(Vec3(1));
         row.SetActive(true);
@@ -281,7 +280,7 @@ void RankPanel::Help() {
     Label& label = help_lb->Get<Label>();
     label.SetText(row ? row->desc : "");
     const float width = label.MeasureWidth(label.text());
-    help_lb->SetLocalPosition({kHelpRight - std::min(width, kHelpWidest), kHelpY, 0});
+    help_lb->SetLocalPosition(help_at_ - Vec3(std::min(width, label.size().x), 0, 0));
     help_lb->SetActive(true);
 }
 

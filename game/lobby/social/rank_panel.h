@@ -49,7 +49,6 @@ public:
     enum Code : int { kCup = 0, kAchievement = 1, kScore = 2, kKills = 3, kStreak = 4 };
     static constexpr int kCodes = 5;
     static constexpr int kPage = 21;
-    static constexpr float kRowPitch = 105;
 
     void OnInit() override;
     void OnDestroy() override;
@@ -119,6 +118,7 @@ private:
     int offset_y = 0;
     Ref<Object> to_gift_gold_obj;
     Ref<Object> help_lb;
+    Vec3 help_at_;  ///< Where the help text ends, by the template.
     std::vector<Ref<Object>> RankObjList;
     std::vector<Ref<Object>> paged_rows_;                ///< Rows appended by paging, below the scroll view.
     std::map<const Object*, Ref<Object>> gold_buttons_;  ///< Of each row filled so far.

@@ -23,13 +23,12 @@ constexpr int kBattleGoldAttr = 8;
 constexpr int kGoldColour = 3;
 constexpr int kTokenPoints = 10;
 constexpr int kBonusWithText = 3;
-constexpr Vec3 kCupPlace{400, -340, 0};
-constexpr Vec3 kBlockBesideAdd{349, 82, 0};
 constexpr float kPulledPastEnd = -10;
 
 }  // namespace
 
 void ZonePanel::OnInit() {
+    block_beside_add_ = Child("home_panel/other_panel/black_btn").local_position();
     Instance = this;
     lua_script_ = true;
     page_text_ = {ScriptText("ZonePanel_001"), ScriptText("ZonePanel_002"), ScriptText("ZonePanel_003")};
@@ -94,7 +93,7 @@ void ZonePanel::OnDestroy() {
 void ZonePanel::AddFriend() {
     if (!alive()) return;
     Object& block = Instance->Child("home_panel/other_panel/black_btn");
-    block.SetLocalPosition(kBlockBesideAdd);
+    block.SetLocalPosition(Instance->block_beside_add_);
     block.SetActive(true);
 }
 
@@ -168,7 +167,7 @@ void ZonePanel::InitHomePanel() {
     if (const Ref<Object> old = cups.Find("cur_cup")) old->Destroy();
     Object& badge = IconPanel::Instance->GetCup(shown.cup(), false, false, false);
     Attach(badge, cups);
-    badge.SetLocalPosition(kCupPlace);
+    badge.SetLocalPosition(cups.Child("cur_cup_at").local_position());
     badge.SetName("cur_cup");
     badge.SetActive(true);
 

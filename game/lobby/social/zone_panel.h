@@ -80,6 +80,7 @@ private:
     Vec3 achieve_view_pos;
     Ref<Object> friend_btn;
     Ref<Object> black_btn;
+    Vec3 block_beside_add_;  ///< The block button's place in the template, beside the friend button.
 
     std::string player_name_;  ///< The name awaiting the server's rename reply.
     int player_sex_ = 0;

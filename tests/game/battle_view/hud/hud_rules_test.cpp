@@ -10,6 +10,8 @@ namespace game {
 namespace {
 
 const Vec2 kScreen(1920, 1080);
+const Vec2 kArrowMargin(20, 20);
+const LabelMargins kLabelMargins{{40, 30}, {11, 9}};
 
 void ExpectPose(const ArrowPose& pose, Vec2 position, float turn) {
     EXPECT_NEAR(pose.position.x, position.x, 0.5f);
@@ -29,21 +31,21 @@ TEST(ArrowGeometry, ArrowsSitInsideTheEdgeAndPointOutwards) {
     };
     for (const auto& [direction, position, turn] : cases) {
         SCOPED_TRACE(testing::Message() << direction.x << ", " << direction.y);
-        ExpectPose(PlaceArrow(direction, kScreen).value(), position, turn);
+        ExpectPose(PlaceArrow(direction, kScreen, kArrowMargin).value(), position, turn);
     }
-    EXPECT_FALSE(PlaceArrow({0, 0}, kScreen));
+    EXPECT_FALSE(PlaceArrow({0, 0}, kScreen, kArrowMargin));
 }
 
 TEST(ArrowGeometry, ALabelCarriesItsPointerOnTheOuterSide) {
-    const LabelledArrow left = PlaceLabelledArrow({-9, 0}, kScreen, 128, 44).value();
+    const LabelledArrow left = PlaceLabelledArrow({-9, 0}, kScreen, 128, 44, kLabelMargins).value();
     EXPECT_NEAR(left.label.x, -888, 0.1f);
     ExpectPose(left.pointer, {-75, 0}, 90);
 
-    const LabelledArrow above = PlaceLabelledArrow({0, 9}, kScreen, 128, 44).value();
+    const LabelledArrow above = PlaceLabelledArrow({0, 9}, kScreen, 128, 44, kLabelMargins).value();
     EXPECT_NEAR(above.label.y, 499, 0.1f);
     ExpectPose(above.pointer, {0, 31}, 0);
 
-    EXPECT_FALSE(PlaceLabelledArrow({0, 0}, kScreen, 128, 44));
+    EXPECT_FALSE(PlaceLabelledArrow({0, 0}, kScreen, 128, 44, kLabelMargins));
 }
 
 TEST(HudTexts, LatencyAndFrameRateChangeColourAtTheirThresholds) {
