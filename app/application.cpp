@@ -19,7 +19,6 @@
 #include "host/avatar/demo/avatar_example.h"
 #include "host/boot/startup.h"
 #include "host/core/app_config.h"
-#include "host/services/ui/window_layer.h"
 
 namespace app {
 namespace {
@@ -109,7 +108,6 @@ void Application::Launch(const Options& options) {
     if (options.launcher) {
         PendingSubGame() = {token, url, options.language, options.account};
         PointLauncherAt(url);
-        Tavrin::UI::InstallWindowLayer();
         engine::Templates::Require("scenes/launcher");
         world_.LoadScene("launcher");
         return;

@@ -1,11 +1,27 @@
 #include "engine/scene/material.h"
 
+#include <mutex>
+#include <string>
+#include <unordered_set>
+
 #include "engine/core/data.h"
 
 namespace engine {
+namespace {
+
+/// One lasting copy of each name, whose views stay valid.
+std::string_view Interned(const std::string& name) {
+    static std::mutex lock;
+    static std::unordered_set<std::string> names;
+    const std::scoped_lock hold(lock);
+    return *names.insert(name).first;
+}
+
+}  // namespace
 
 void Material::Read(const Data& data) {
     const Data fields = data.IsString() ? Data::Load(data.As<std::string>()) : data;
+    if (data.IsString()) shader = Interned(data.As<std::string>());
     fields.Read("lit", lit);
     fields.Read("blend", blend,
                 {{"opaque", Blend::kOpaque}, {"alpha", Blend::kAlpha}, {"additive", Blend::kAdditive}});

@@ -14,7 +14,8 @@ class Data;
 struct Material {
     enum class Blend { kOpaque, kAlpha, kAdditive };
 
-    /// Overwrites the fields that `data`, or the resource that it names, mentions.
+    /// Overwrites the fields that `data`, or the resource that it names, mentions. A material read from a
+    /// resource keeps its name as its shader.
     void Read(const Data& data);
 
     /// "_alpha" or "_white". False for any other name.
@@ -35,6 +36,9 @@ struct Material {
     int order = 0;
     /// Multiplies the vertex colours at each vertex's texture coordinate; none paints with the colours alone.
     std::shared_ptr<Texture> texture;
+    /// The named material resource that gave this one its shading; empty for one described in place. The
+    /// names live as long as the program, so that materials copy cheaply.
+    std::string_view shader;
 };
 
 }  // namespace engine

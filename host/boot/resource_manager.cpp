@@ -1,5 +1,6 @@
 #include "host/boot/resource_manager.h"
 
+#include "host/core/config.h"
 #include "host/core/runnable_extension.h"
 
 namespace Tavrin::Resource {
@@ -56,6 +57,18 @@ engine::Routine GetObjectAsync(Holder holder, std::string path, AssetKind kind, 
 }
 
 }  // namespace
+
+ResourceManager::ResourceManager() {
+    ReadPackaged = [this](const std::string& path) -> std::optional<std::string> {
+        const auto text = LoadAsset<TextAsset>(path);
+        if (!text) return std::nullopt;
+        std::string copy = text->text();
+        Release(text);
+        return copy;
+    };
+}
+
+ResourceManager::~ResourceManager() { ReadPackaged = ReadPackagedText; }
 
 bool ResourceManager::EnsureAssetPathStatus(const std::string& path) {
     if (path.empty()) {

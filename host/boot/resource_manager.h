@@ -39,6 +39,12 @@ public:
     static constexpr const char* kLoadFailure = "加载资源失败，详情请看控制台输出！";
     static constexpr const char* kPathFailure = "加载资源失败，请检查资源路径是否正确：";
 
+    /// Packaged configurations are read through this manager while it lives.
+    ResourceManager();
+    ~ResourceManager();
+    ResourceManager(const ResourceManager&) = delete;
+    ResourceManager& operator=(const ResourceManager&) = delete;
+
     /// From the built-in resources or a package already stored; none when it cannot be had.
     template <class T>
     std::shared_ptr<T> LoadAsset(const std::string& path, engine::Ref<engine::Object> /*bind*/ = nullptr) {

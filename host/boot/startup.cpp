@@ -17,6 +17,7 @@
 #include "host/core/client_window.h"
 #include "host/core/runnable_extension.h"
 #include "host/services/ui/ui_extension.h"
+#include "host/services/ui/window_layer.h"
 #include "host/services/ui/window_manager.h"
 
 namespace Tavrin {
@@ -80,6 +81,8 @@ void RegisterBootComponents() { engine::Templates::Register<Startup>(); }
 
 void Startup::OnStart() {
     object().KeepAcrossScenes();
+    // Every step reports through the standard windows; a layer installed before (a test's) stays.
+    if (!Client::Window::Installed()) UI::InstallWindowLayer();
     Client::Game::Initialized();
     // There is no splash video: the check starts at once.
     Joint();

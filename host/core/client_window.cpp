@@ -5,20 +5,22 @@
 namespace Tavrin::Client::Window {
 namespace {
 
-std::shared_ptr<Windows>& Installed() {
+std::shared_ptr<Windows>& Slot() {
     static std::shared_ptr<Windows> windows;
     return windows;
 }
 
 /// The installed layer, or null after logging that there is none.
 Windows* Layer(const char* operation) {
-    if (!Installed()) Console::WriteError(std::string("no window layer for ") + operation);
-    return Installed().get();
+    if (!Slot()) Console::WriteError(std::string("no window layer for ") + operation);
+    return Slot().get();
 }
 
 }  // namespace
 
-void Install(std::shared_ptr<Windows> windows) { Installed() = std::move(windows); }
+void Install(std::shared_ptr<Windows> windows) { Slot() = std::move(windows); }
+
+bool Installed() { return Slot() != nullptr; }
 
 void MsgBox(const std::string& title, const std::string& text, Callback confirm, Callback cancel,
             bool with_cancel, const std::string& confirm_label, const std::string& cancel_label) {

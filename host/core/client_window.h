@@ -29,6 +29,7 @@ public:
 
 /// Null uninstalls. Until a layer is installed, each operation logs an error and does nothing.
 void Install(std::shared_ptr<Windows> windows);
+bool Installed();
 
 inline constexpr const char* kTitle = "Tips";
 inline constexpr const char* kEntryLabel = "Entry";

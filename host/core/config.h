@@ -34,9 +34,10 @@ public:
 /// Built-in resources live in this content folder, by file name without extension.
 inline constexpr const char* kBuiltInResources = "host/";
 
-/// The text that a file path names in the packaged content: the path itself, without its extension.
+/// The text that a packaged path names before any package is loaded: the content file that the launcher's
+/// packages take it from ("Assets/..." paths), else the content file of the path itself.
 std::optional<std::string> ReadPackagedText(const std::string& path);
-/// How packaged configurations are read. The resource manager, once the launcher has one, puts its own
+/// How packaged configurations are read. The resource manager, while the launcher has one, puts its own
 /// load-and-release of a text asset here.
 inline std::function<std::optional<std::string>(const std::string& path)> ReadPackaged = ReadPackagedText;
 /// The file store's entry of that name, as text, when it holds one.

@@ -5,12 +5,21 @@
 #include <map>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+#include "engine/core/data.h"
+#include "engine/core/render_target.h"
 #include "engine/core/screen.h"
 #include "engine/scene/mesh.h"
+
+#include "engine/scene/snapshot.h"
 #include "engine/ui/label.h"
+#include "host/core/client_console.h"
 
 namespace Tavrin::GameObjectExtension {
 namespace {
+
+/// What a clone's name ends with; pictures drop it.
+constexpr std::string_view kCloneSuffix = "(Clone)";
 
 /// The renderers' world bounds at and below the object, among what is active.
 std::vector<engine::Bounds> RendererBounds(const Object& object) {
@@ -301,6 +310,63 @@ void ToViewCenter(Ref<engine::Camera> camera, Ref<Object> object) {
 }
 
 void ToCameraCenter(Ref<Object> object) { ToViewCenter(engine::Camera::Main(), object); }
+
+void ResetMaterialShader(Object& object, const std::string& fallback) {
+    // A shader is a material resource's shading: what it lights, blends and sorts by.
+    const auto shading = [](std::string_view name) -> std::optional<engine::Material> {
+        if (name.empty()) return std::nullopt;
+        try {
+            engine::Material found;
+            found.Read(engine::Data::Parse(nlohmann::json(name).dump(), std::string(name)));
+            return found;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    for (const auto& renderer : object.GetComponentsInChildren<engine::Renderer>()) {
+        engine::Material& material = renderer->material();
+        std::optional<engine::Material> found = shading(material.shader);
+        if (!found) found = shading(fallback);
+        if (!found) {
+            Client::Console::WriterWarning("no shader " + std::string(material.shader) + " nor " + fallback +
+                                           " for " + renderer->object().name());
+            continue;
+        }
+        material.lit = found->lit;
+        material.blend = found->blend;
+        material.rim = found->rim;
+        material.two_sided = found->two_sided;
+        material.depth_test = found->depth_test;
+        material.order = found->order;
+        material.shader = found->shader;
+    }
+}
+
+std::shared_ptr<engine::Texture> Screenshot(engine::Camera& camera, int width, int height,
+                                            Ref<Object> object) {
+    if (!object) throw std::invalid_argument("Screenshot of no object");
+    Object& eye = camera.object();
+    const Vec3 position = eye.position();
+    const engine::Quat rotation = eye.rotation();
+    const Vec3 scale = eye.local_scale();
+    const float field_of_view = camera.field_of_view;
+    const auto restore = [&] {
+        eye.SetPosition(position);
+        eye.SetRotation(rotation);
+        eye.SetLocalScale(scale);
+        camera.field_of_view = field_of_view;
+    };
+    ToViewCenter(&camera, object);
+    std::optional<engine::Image> drawn = engine::TakeSnapshot(camera, width, height);
+    restore();
+    if (!drawn) throw std::runtime_error("nothing draws a picture of " + object->name());
+    engine::RenderTarget target(width, height);
+    target.Assign(*drawn);
+    std::string name = object->name();
+    for (auto clone = name.find(kCloneSuffix); clone != std::string::npos; clone = name.find(kCloneSuffix))
+        name.erase(clone, kCloneSuffix.size());
+    return std::make_shared<engine::Texture>(target.image(), std::move(name));
+}
 
 void SetText(Ref<Object> object, const Value& value) {
     if (!object) return;

@@ -8,6 +8,7 @@
 #include "engine/scene/bounds.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/mesh_renderer.h"
+#include "engine/scene/texture.h"
 #include "host/core/contacts.h"
 #include "host/core/frame_hub.h"
 #include "host/core/value.h"
@@ -79,6 +80,11 @@ inline void ListenEngineEvent(Ref<Object> object, EngineEventNames kind, Action<
 /// The editor's places: there are none in a running program.
 inline std::string GetInEditorAssetPath(const Object&) { return {}; }
 
+/// Gives every active renderer at and below the object the shading of its material's named resource again,
+/// or, when that cannot be read, of the fallback's; colours, textures and strengths stay. A material that
+/// neither names is left alone, with a warning.
+void ResetMaterialShader(Object& object, const std::string& fallback);
+
 /// Merges the skinned meshes at and below the object into one new skinned renderer, on a child "Combined",
 /// and switches the merged ones off. Their textures are stacked into one, and blend shapes of one name
 /// move every merged skin that has them. Null when there is nothing to merge.
@@ -101,6 +107,11 @@ Vec3 Calculate_CenterPoint(const Object& object);
 Vec3 FocusCameraOnGameObject(engine::Camera& camera, Ref<Object> object);
 void ToViewCenter(Ref<engine::Camera> camera, Ref<Object> object);
 void ToCameraCenter(Ref<Object> object);
+/// The object framed by the camera as ToViewCenter frames it, drawn once into a picture of width x height,
+/// named like the object without "(Clone)". The camera keeps its pose and field of view. Throws where nothing
+/// draws, and for no camera or object.
+std::shared_ptr<engine::Texture> Screenshot(engine::Camera& camera, int width, int height,
+                                            Ref<Object> object);
 
 /// The value's text on the object's label.
 void SetText(Ref<Object> object, const Value& value);

@@ -10,7 +10,7 @@ namespace Tavrin {
 /// The launcher's texts: each id with one text per language key, from a packaged JSON table.
 class LanguageSetting : public Config<LanguageSetting>, public ISerializeble {
 public:
-    static constexpr PathOptions kPathOptions{"host/language.json", Localtion::Packaged};
+    static constexpr PathOptions kPathOptions{"Assets/Avatar/Config/language.json", Localtion::Packaged};
     static constexpr const char* kDefaultLanguage = "language_en";
 
     /// The table is an array of objects, each with an "id_num" (a number or a text of digits) and a text per

@@ -2,6 +2,7 @@
 
 #include "host/boot/client_resource.h"
 #include "host/core/data_cacheing.h"
+#include "host/core/language_setting.h"
 #include "tests/host/boot/boot_world.h"
 
 namespace Tavrin::Resource {
@@ -63,6 +64,17 @@ TEST_F(ResourcesTest, AModulePreloadTracksEveryPackageAndAssetsComeByPathOrStem)
     EXPECT_FALSE(Tracked("body.bundle")) << "released: waiting in the cache";
     Step(1, 61);
     EXPECT_EQ(LogCount("Unload AssetBundle:body.bundle"), 1);
+}
+
+TEST_F(ResourcesTest, PackagedConfigurationsComeFromThePackagesOnceTheyAreLoaded) {
+    EXPECT_EQ(Client::Language::Get(2), "Tips") << "before: the content the packages are made of";
+    LanguageSetting::_instance = nullptr;
+    Publish("texts.bundle", 1,
+            {{"Assets/Avatar/Config/language.json", R"([{"id_num": 2, "language_en": "Packaged tips"}])"}});
+    Preload();
+    EXPECT_EQ(Client::Language::Get(2), "Packaged tips");
+    EXPECT_FALSE(Tracked("texts.bundle")) << "the text asset is released once read";
+    LanguageSetting::_instance = nullptr;
 }
 
 TEST_F(ResourcesTest, TemplatesAreClonedAndReleaseThemselves) {

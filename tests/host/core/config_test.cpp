@@ -10,7 +10,7 @@
 #include "host/core/client_file.h"
 #include "host/core/string_extension.h"
 #include "host/core/varable.h"
-#include "tests/host/core/host_test.h"
+#include "tests/host/support/host_world.h"
 #include "tests/support/temp_folder.h"
 
 namespace Tavrin {

@@ -9,7 +9,7 @@
 #include "host/core/client_game.h"
 #include "host/core/entity_components.h"
 #include "host/core/fsm.h"
-#include "tests/host/core/host_test.h"
+#include "tests/host/support/host_world.h"
 
 namespace Tavrin::Game {
 namespace {

@@ -7,7 +7,7 @@
 #include "host/core/client_console.h"
 #include "host/core/client_events.h"
 #include "host/core/subjects.h"
-#include "tests/host/core/host_test.h"
+#include "tests/host/support/host_world.h"
 
 namespace Tavrin {
 namespace {

@@ -15,7 +15,7 @@
 #include "host/core/app_config.h"
 #include "host/core/client_file.h"
 #include "host/core/vfs_manager.h"
-#include "tests/host/core/host_test.h"
+#include "tests/host/support/host_world.h"
 #include "tests/support/temp_folder.h"
 
 namespace Tavrin::Files {

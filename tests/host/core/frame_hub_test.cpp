@@ -9,7 +9,7 @@
 #include "engine/core/time.h"
 #include "host/core/client_events.h"
 #include "host/core/client_tools.h"
-#include "tests/host/core/host_test.h"
+#include "tests/host/support/host_world.h"
 
 namespace Tavrin {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "host/core/language_setting.h"
 #include "host/core/sound_manager.h"
-#include "tests/host/core/host_test.h"
+#include "tests/host/support/host_world.h"
 
 namespace Tavrin {
 namespace {

@@ -8,7 +8,7 @@
 #include "host/core/client_tools.h"
 #include "host/core/query_data_list.h"
 #include "host/core/runnable_extension.h"
-#include "tests/host/core/host_test.h"
+#include "tests/host/support/host_world.h"
 
 namespace Tavrin::Execute {
 namespace {

@@ -6,8 +6,9 @@
 #include "engine/core/data.h"
 #include "engine/core/screen.h"
 #include "engine/scene/mesh.h"
+#include "engine/scene/snapshot.h"
 #include "host/core/game_object_extension.h"
-#include "tests/host/core/host_test.h"
+#include "tests/host/support/host_world.h"
 
 namespace Tavrin {
 namespace {
@@ -50,6 +51,57 @@ TEST_F(SceneObjectTest, FocusBacksTheCameraOffUntilTheBoundsFit) {
     EXPECT_NEAR(focus.z, std::sqrt(3.0f) / 0.5f + 0.4f, 1e-3);
     EXPECT_NEAR(eye.local_position().z, -focus.z, 1e-5);
     engine::Screen::Resize(1280, 720);
+}
+
+TEST_F(SceneObjectTest, AScreenshotFramesTheObjectAndPutsTheCameraBack) {
+    Object& eye = Object::Create("eye");
+    eye.SetPosition({1, 2, 3});
+    eye.SetLocalScale(Vec3(2));
+    engine::Camera& camera = eye.AddComponent<engine::Camera>();
+    camera.field_of_view = 40;
+    Object& box = Cube("crate(Clone)", {10, 0, 0}, 2);
+    EXPECT_THROW(Go::Screenshot(camera, 8, 4, &box), std::runtime_error);
+
+    Vec3 seen_from;
+    engine::SetSnapshotMaker([&](const engine::Camera& shooter, int width, int height) {
+        seen_from = shooter.object().position();
+        engine::Image picture(width, height);
+        picture.at(width - 1, 0) = {255, 0, 0, 255};
+        return picture;
+    });
+    const auto picture = Go::Screenshot(camera, 8, 4, &box);
+    engine::SetSnapshotMaker(nullptr);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->name(), "crate");
+    EXPECT_EQ(picture->width(), 8);
+    EXPECT_EQ(picture->height(), 4);
+    EXPECT_EQ(picture->image().at(7, 0).r, 255);
+    EXPECT_NEAR(seen_from.x, 10, 1e-4) << "the picture is taken from in front of the object";
+    EXPECT_NEAR(glm::distance(eye.position(), Vec3(1, 2, 3)), 0, 1e-5);
+    EXPECT_EQ(eye.local_scale(), Vec3(2));
+    EXPECT_EQ(camera.field_of_view, 40);
+}
+
+TEST_F(SceneObjectTest, ShadersAreReadAgainByNameOrFromTheFallback) {
+    Object& root = Cube("root", {0, 0, 0});
+    engine::Material& named = root.GetComponent<engine::MeshRenderer>()->material();
+    named.Read(engine::Data::Parse(R"("material/aim_marker")", "named"));
+    named.lit = true;
+    named.order = 5;
+    named.tint = engine::Color(0.5f, 0.5f, 0.5f, 1);
+    engine::Material& lost =
+        Cube("lost", {0, 0, 0}, 1, &root).GetComponent<engine::MeshRenderer>()->material();
+    lost.shader = "material/gone";
+    Object& off = Cube("off", {0, 0, 0}, 1, &root);
+    off.SetActive(false);
+
+    Go::ResetMaterialShader(root, "material/aim_marker");
+    EXPECT_FALSE(named.lit);
+    EXPECT_EQ(named.order, -1);
+    EXPECT_EQ(named.tint, engine::Color(0.5f, 0.5f, 0.5f, 1)) << "colours are the material's own";
+    EXPECT_EQ(lost.blend, engine::Material::Blend::kAlpha);
+    EXPECT_EQ(lost.shader, "material/aim_marker");
+    EXPECT_TRUE(off.GetComponent<engine::MeshRenderer>()->material().lit) << "inactive renderers are skipped";
 }
 
 TEST_F(SceneObjectTest, LookupsFluentSettersAndTypedListeners) {

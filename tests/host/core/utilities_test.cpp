@@ -13,7 +13,7 @@
 #include "host/core/json_extension.h"
 #include "host/core/runnable_manager.h"
 #include "host/core/string_extension.h"
-#include "tests/host/core/host_test.h"
+#include "tests/host/support/host_world.h"
 
 namespace Tavrin {
 namespace {

@@ -10,7 +10,7 @@
 #include "host/core/client_game.h"
 #include "host/core/client_window.h"
 #include "host/core/entity_manager.h"
-#include "tests/host/core/host_test.h"
+#include "tests/host/support/host_world.h"
 
 namespace Tavrin {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/host/services/host_world.h"
 #include "tests/host/services/peers/channel_peers.h"
+#include "tests/host/support/host_world.h"
 
 namespace Tavrin::Transport::test {
 

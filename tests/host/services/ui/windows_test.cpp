@@ -12,7 +12,7 @@
 #include "host/services/ui/ui_list_view.h"
 #include "host/services/ui/window_layer.h"
 #include "host/services/ui/window_manager.h"
-#include "tests/host/services/host_world.h"
+#include "tests/host/support/host_world.h"
 
 namespace Tavrin::UI {
 namespace {

@@ -9,7 +9,7 @@
 #include "host/services/ui/window_manager.h"
 #include "host/services/wallet/keys.h"
 #include "host/services/wallet/mnemonic.h"
-#include "tests/host/services/host_world.h"
+#include "tests/host/support/host_world.h"
 
 namespace Tavrin::Wallet {
 namespace {

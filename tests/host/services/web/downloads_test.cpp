@@ -8,7 +8,7 @@
 #include "host/core/client_file.h"
 #include "host/services/web/file_download.h"
 #include "localserver/server.h"
-#include "tests/host/services/host_world.h"
+#include "tests/host/support/host_world.h"
 #include "tests/support/temp_folder.h"
 
 namespace Tavrin::Web {

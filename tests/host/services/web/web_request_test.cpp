@@ -6,7 +6,7 @@
 #include "host/core/runnable_manager.h"
 #include "host/services/web/log_mask.h"
 #include "host/services/web/web_service.h"
-#include "tests/host/services/host_world.h"
+#include "tests/host/support/host_world.h"
 
 namespace Tavrin::Web {
 namespace {
