@@ -1,4 +1,11 @@
 #include <gmock/gmock.h>
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/object.h"
 #include "host/boot/bundle_refrence.h"
@@ -170,6 +177,83 @@ TEST_F(StartupTest, ALogicAssetThatNamesNoCompiledInLogicFailsToLoad) {
     RunUntilSettled();
     EXPECT_EQ(Box(), "Loading Game Fail");
     EXPECT_THAT(log_.text(), testing::HasSubstr("names no compiled-in logic"));
+}
+
+/// The data folder on a small file system of its own, mounted where only this process sees it, so that it
+/// goes when the process does.
+class SmallDataFolder {
+public:
+    explicit SmallDataFolder(std::string path) : path_(std::move(path)) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=1m") != 0)
+            failure_ = std::strerror(errno);
+    }
+    ~SmallDataFolder() {
+        if (failure_.empty()) umount2(path_.c_str(), MNT_DETACH);
+    }
+
+    /// Why it could not be made; empty when it was.
+    const std::string& failure() const { return failure_; }
+
+    /// Takes every byte that is left.
+    void Fill() {
+        std::ofstream filler(path_ + "/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+    void Empty() { std::filesystem::remove(path_ + "/filler"); }
+    void ReadOnly(bool read_only) {
+        const int made =
+            mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | (read_only ? MS_RDONLY : 0), "size=1m");
+        ASSERT_EQ(made, 0) << std::strerror(errno);
+    }
+
+private:
+    std::string path_;
+    std::string failure_;
+};
+
+TEST_F(StartupTest, AFullOrReadOnlyDataFolderEndsInABoxAndTheNextStartRecovers) {
+    SmallDataFolder folder(device_.data_dir());
+    ASSERT_EQ(folder.failure(), "") << "a file system of its own needs the right to mount one";
+    struct Fault {
+        const char* name;
+        std::function<void()> make, mend;
+        /// The box it ends in: a folder that takes nothing fails the check, a full one the download.
+        std::string box;
+    };
+    // Read-only first: a file system cannot turn read-only while the store holds a file open for writing.
+    for (const Fault& fault :
+         {Fault{"read-only", [&] { folder.ReadOnly(true); }, [&] { folder.ReadOnly(false); }, kCheckFailed},
+          Fault{"full", [&] { folder.Fill(); }, [&] { folder.Empty(); }, "Loading Game Fail"}}) {
+        SCOPED_TRACE(fault.name);
+        fault.make();
+        Start();
+        if (Box() != fault.box) {
+            ASSERT_THAT(Box(), testing::StartsWith("Detected"));
+            Confirm();
+            RunUntilSettled();
+        }
+        EXPECT_EQ(Box(), fault.box);
+        EXPECT_EQ(entered_, 0);
+        EXPECT_THAT(log_.text(),
+                    testing::HasSubstr(fault.name == std::string("full") ? "No space left on device"
+                                                                         : "Read-only file system"));
+
+        fault.mend();
+        Restart();
+        Start();
+        ASSERT_THAT(Box(), testing::StartsWith("Detected")) << "nothing was stored";
+        Confirm();
+        RunUntilSettled();
+        EXPECT_EQ(entered_, 1);
+        entered_ = 0;
+        // A new player on the mended folder: nothing stored.
+        Client::File::WriterData("glimmock_core.bundle", {});
+        Client::File::WriterData("glimmock_files.data", {});
+        Restart();
+    }
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ public:
     Process& process() { return process_.value(); }
 
     std::string url() const;
+    /// Kept across restarts.
+    const std::string& data_dir() const { return data_.path(); }
     localserver::Statistics statistics() const;
 
     const std::uint16_t http_port = FreePort();
