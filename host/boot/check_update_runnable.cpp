@@ -5,7 +5,7 @@
 #include "host/core/client_file.h"
 #include "host/core/client_running.h"
 #include "host/core/client_window.h"
-#include "host/services/web/web_service.h"
+#include "host/services/web/client_web.h"
 
 namespace Tavrin::Resource {
 namespace {
@@ -53,7 +53,7 @@ engine::Routine CheckUpdateRunnable::DownloadFileList(std::shared_ptr<CheckUpdat
     const std::string list_name = AppConfig::GetModuleFileListName(task->current_module);
     std::shared_ptr<Web::TextTask> get;
     try {
-        get = Web::WebService::Get(AppConfig::GetHotfixAssetPath(list_name), "");
+        get = Client::Web::Get(AppConfig::GetHotfixAssetPath(list_name), "");
     } catch (...) {
         task->SetResult(std::current_exception());
         co_return;

@@ -4,8 +4,8 @@
 #include "engine/core/world.h"
 #include "host/boot/loading_window.h"
 #include "host/core/client_running.h"
+#include "host/services/ui/client_window_views.h"
 #include "host/services/ui/ui_extension.h"
-#include "host/services/ui/window_manager.h"
 
 namespace Tavrin::Resource {
 namespace {
@@ -20,7 +20,7 @@ constexpr float kShownAfterwards = 1;
 std::shared_ptr<SceneLoadRunnable> SceneLoadRunnable::Create(const std::string& name) {
     std::shared_ptr<SceneLoadRunnable> task;
     if (Client::Running::TryGetOrCreate(name, task)) return task;
-    const auto window = UI::WindowManager::instance().GetOrOpen<UI::LoadingWindow>();
+    const auto window = Client::Window::GetOrOpen<UI::LoadingWindow>();
     if (window) {
         UI::UIExtension::SetText(window.get(), "text", "Loading [" + name + "] Scene...");
         task->_progress_callback = [weak = std::weak_ptr(window)](float value) {
@@ -29,7 +29,7 @@ std::shared_ptr<SceneLoadRunnable> SceneLoadRunnable::Create(const std::string& 
     }
     task->Execute([task, name] { return LoadScene(task, name); });
     task->Execute([]() -> engine::Routine {
-        UI::WindowManager::instance().RemoveUIView<UI::LoadingWindow>(false);
+        Client::Window::CloseView<UI::LoadingWindow>();
         co_return;
     });
     return task;

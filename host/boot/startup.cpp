@@ -16,9 +16,10 @@
 #include "host/core/client_tools.h"
 #include "host/core/client_window.h"
 #include "host/core/runnable_extension.h"
+#include "host/services/ui/client_window_views.h"
 #include "host/services/ui/ui_extension.h"
 #include "host/services/ui/window_layer.h"
-#include "host/services/ui/window_manager.h"
+#include "host/services/web/client_web.h"
 
 namespace Tavrin {
 namespace {
@@ -53,7 +54,7 @@ void Box(const std::string& text, Client::Window::Callback confirm, Client::Wind
                            Client::Window::kCancelLabel);
 }
 
-std::shared_ptr<LoadingWindow> Loading() { return UI::WindowManager::instance().GetOrOpen<LoadingWindow>(); }
+std::shared_ptr<LoadingWindow> Loading() { return Client::Window::GetOrOpen<LoadingWindow>(); }
 
 /// "status" must read "100"; otherwise the reply's "code" is logged, or its "message" shown.
 bool EnsureResponseStatusCode(const Json& reply) {
@@ -91,21 +92,16 @@ void Startup::OnStart() {
 void Startup::Joint() {
     if (isJoint) return;
     isJoint = true;
-    std::shared_ptr<Web::TextTask> task;
+    const engine::Ref<Startup> self = this;
     try {
-        const auto request = std::make_shared<Web::WebRequest>(
-            AppConfig::GetServiceAddress(kVersionService) + kVersionPath, Web::WebMethod::POST);
-        request->UploadData(Json{{"platform", "0"}}.dump());
-        task = request->OnStart();
+        Client::Web::POST(AppConfig::GetServiceAddress(kVersionService) + kVersionPath,
+                          Json{{"platform", "0"}}, [self](std::shared_ptr<Web::TextTask> reply) {
+                              if (self) self->OnVersionReply(reply);
+                          });
     } catch (const std::exception& error) {
         Client::Console::WriteError(std::string(error.what()));
         Box(kVersionFailed, Quit, Quit);
-        return;
     }
-    const engine::Ref<Startup> self = this;
-    Execute::RunnableExtension::Execute(task, [self](std::shared_ptr<Web::TextTask> reply) {
-        if (self) self->OnVersionReply(reply);
-    });
 }
 
 void Startup::OnVersionReply(const std::shared_ptr<Web::TextTask>& task) {

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "host/core/client_events.h"
+#include "host/services/net/client_network.h"
 #include "host/services/net/kcp_channel.h"
 #include "host/services/net/net_manager.h"
 #include "host/services/net/tcp_channel.h"
@@ -308,6 +309,7 @@ TEST_F(NetManagerTest, OneNameIsOneChannel) {
     EXPECT_EQ(a.Result(), b.Result());
     EXPECT_EQ(a.Result()->handlers().size(), 1u) << "the second request's handlers are not added";
     EXPECT_EQ(manager_.GetChannel("battle"), a.Result());
+    EXPECT_EQ(Client::Network::GetChannel("battle"), nullptr) << "the launcher's own manager has none";
 
     const auto web = manager_.OnConnectWebSocket<TextCodec>("battle", "ws://127.0.0.1:1/");
     ASSERT_TRUE(web.IsFaulted());

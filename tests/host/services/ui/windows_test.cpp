@@ -6,6 +6,7 @@
 #include "engine/ui/panel.h"
 #include "host/core/client_window.h"
 #include "host/core/runnable.h"
+#include "host/services/ui/client_window_views.h"
 #include "host/services/ui/standard_windows.h"
 #include "host/services/ui/ui_extension.h"
 #include "host/services/ui/ui_layer.h"
@@ -187,6 +188,14 @@ TEST_F(WindowsTest, TheFacadeReachesTheStandardWindowsOnceInstalled) {
     EXPECT_TRUE(manager_.GetUIView<Wait>());
     Client::Window::CloseWait();
     EXPECT_FALSE(manager_.GetUIView<Wait>());
+
+    EXPECT_EQ(Client::Window::GetView<Wait>(), nullptr);
+    const auto wait = Client::Window::GetOrOpen<Wait>();
+    ASSERT_TRUE(wait);
+    EXPECT_EQ(Client::Window::GetView<Wait>(), wait);
+    Client::Window::CloseView<Wait>();
+    Seconds(0.35f);
+    EXPECT_NE(Client::Window::GetOrOpen<Wait>(), wait) << "disposed, not cached";
     Client::Window::Install(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include "host/core/runnable_manager.h"
+#include "host/services/web/client_web.h"
 #include "host/services/web/log_mask.h"
 #include "host/services/web/web_service.h"
 #include "tests/host/support/host_world.h"
@@ -98,6 +99,24 @@ TEST_F(WebRequestTest, SendsEachMethodWithItsBodyAndNoContentTypeUnlessOneIsSet)
     EXPECT_THAT(log_.text(), HasSubstr("\"user\":\"ann\"")) << "the body is logged";
     EXPECT_THAT(log_.text(), Not(HasSubstr("hunter2"))) << "its secrets are not";
     EXPECT_THAT(log_.text(), Not(HasSubstr("PNG"))) << "nor an upload's bytes, nor its answer";
+}
+
+TEST_F(WebRequestTest, TheFacadePostsDataAsJsonWithItsHeadersAndHandsOnTheTask) {
+    site_.server_.Post("/token", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(request.get_header_value("X-Token") + ":" + request.body, "text/plain");
+    });
+    std::vector<std::string> answers;
+    const auto keep = [&](std::shared_ptr<TextTask> task) { answers.push_back(task->result()); };
+    Client::Web::POST(site_.Url("/echo"), {{"platform", "0"}}, keep);
+    ASSERT_TRUE(PumpUntil([&] { return answers.size() == 1; }));
+    Client::Web::POST(site_.Url("/token"), {{"n", 1}}, {{"X-Token", "t0k"}}, keep);
+    ASSERT_TRUE(PumpUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers, (std::vector<std::string>{R"(POST:{"platform":"0"})", R"(t0k:{"n":1})"}));
+    EXPECT_EQ(site_.seen()[0], R"(POST /echo [application/json] {"platform":"0"})");
+
+    const auto upload = Client::Web::UploadData(site_.Url("/echo"), {'h', 'i'});
+    EXPECT_EQ(upload->method(), WebMethod::PUT);
+    EXPECT_FALSE(upload->runnable()) << "handed back unstarted";
 }
 
 TEST_F(WebRequestTest, AFailedExchangeRecordsTheErrorAndTheBody) {
