@@ -16,6 +16,7 @@
 #include "game/net/network_manager.h"
 #include "game/shell/app_facade.h"
 #include "game/shell/shell_hooks.h"
+#include "host/avatar/bridge/web_gl_avatar.h"
 #include "host/avatar/demo/avatar_example.h"
 #include "host/boot/startup.h"
 #include "host/core/app_config.h"
@@ -53,6 +54,20 @@ engine::Routine KeepSaving(engine::io::Settings& settings) {
     do {
         co_await engine::RealSeconds(kSecondsBetweenSaves);
     } while (settings.Save());
+}
+
+/// Every page bridge of the scene hears the page from now on.
+void ConnectPage(engine::World& world, const std::string& page) {
+    for (const engine::Ref<Tavrin::Bridge::WebGLAvatar> bridge :
+         world.FindComponents<Tavrin::Bridge::WebGLAvatar>()) {
+        const auto on_line = [bridge](const std::string& line) {
+            if (bridge) bridge->Receive(line);
+        };
+        bridge->Listen(page == kPageOnStandardInput
+                           ? Tavrin::Bridge::PageChannel::Console(on_line)
+                           : Tavrin::Bridge::PageChannel::Loopback(
+                                 static_cast<std::uint16_t>(std::stoi(page)), on_line));
+    }
 }
 
 }  // namespace
@@ -101,6 +116,7 @@ void Application::Launch(const Options& options) {
         // A load that fails is only logged, and would leave an empty window.
         engine::Templates::Require("scenes/" + options.scene);
         world_.LoadScene(options.scene);
+        if (!options.page.empty()) world_.Post([this, page = options.page] { ConnectPage(world_, page); });
         return;
     }
     const std::string token =

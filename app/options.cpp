@@ -33,6 +33,14 @@ void ReadSize(std::string_view size, Options& options) {
     options.height = ReadSide(cross == std::string_view::npos ? "" : size.substr(cross + 1));
 }
 
+void ReadPage(const std::string& text, Options& options) {
+    constexpr int kLargestPort = 65535;
+    const int port = engine::TryParseNumber<int>(text).value_or(0);
+    if (text != kPageOnStandardInput && (port <= 0 || port > kLargestPort))
+        throw CLI::ValidationError("--page", "must be stdin or a port from 1 to 65535");
+    options.page = text;
+}
+
 }  // namespace
 
 void AddOptions(CLI::App& command_line, Options& options) {
@@ -54,6 +62,9 @@ void AddOptions(CLI::App& command_line, Options& options) {
     command_line.add_flag("!--direct", options.launcher, "Start the game at once, without the launcher");
     command_line.add_option("--scene", options.scene, "Load this scene instead of launching the game")
         ->type_name("NAME");
+    add_text("--page", ReadPage,
+             "Let a web page drive the scene's avatar editor over stdin or this loopback port")
+        ->type_name("stdin|PORT");
 }
 
 std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options) {

@@ -18,6 +18,9 @@ enum class Display {
     kNone,       ///< No OpenGL at all: text sizes are estimated and nothing can be drawn.
 };
 
+/// The value of Options::page that speaks over standard input and output.
+inline constexpr const char* kPageOnStandardInput = "stdin";
+
 /// How the program runs. The defaults touch nothing of the user's but the data folder.
 struct Options {
     /// None signs in with the token saved by the last sign-in.
@@ -34,6 +37,9 @@ struct Options {
     int height = 720;
     /// A scene to load in place of launching the game.
     std::string scene;
+    /// Where a scene's page bridge hears its page: "stdin" for standard input and output, or the port of a
+    /// page host listening on the loopback address. Empty leaves the bridge unconnected.
+    std::string page;
     /// Start in the launcher, which checks for updates and enters the game; else the game starts at once.
     bool launcher = false;
 

@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <mutex>
 
 #include "engine/core/assets.h"
+#include "engine/io/event_loop.h"
 #include "engine/io/files.h"
+#include "engine/io/tcp.h"
 #include "engine/scene/camera.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -51,8 +54,8 @@ TEST(Options, ComeFromTheCommandLineBeforeTheEnvironment) {
     EXPECT_EQ(options.token, "given");
     unsetenv("GLIMMOCK_TOKEN");
 
-    for (const char* bad :
-         {"--size=800", "--size=0x600", "--language=3", "--server-url=ftp://host/", "--what"}) {
+    for (const char* bad : {"--size=800", "--size=0x600", "--language=3", "--server-url=ftp://host/",
+                            "--what", "--page=0", "--page=socket"}) {
         EXPECT_NE(Parse({bad}, options).value_or(0), 0) << bad;
     }
 }
@@ -94,6 +97,44 @@ TEST(StartUp, StopsAtABadTableAndSaysWhere) {
 TEST_F(ApplicationTest, RefusesASceneThatDoesNotExist) {
     options_.scene = "absent";
     EXPECT_THROW(Launch(), engine::ContentError);
+}
+
+TEST_F(ApplicationTest, AScenesPageBridgeHearsThePageOnTheGivenPort) {
+    engine::io::EventLoop loop;
+    std::mutex mutex;
+    std::unique_ptr<engine::io::TcpStream> page;
+    std::string heard;
+    engine::io::TcpListener listener(loop, {"127.0.0.1", 0},
+                                     [&](std::unique_ptr<engine::io::TcpStream> stream) {
+                                         engine::io::TcpHandlers handlers;
+                                         handlers.on_data = [&](std::string_view bytes) {
+                                             std::lock_guard lock(mutex);
+                                             heard.append(bytes);
+                                         };
+                                         stream->Start(std::move(handlers));
+                                         std::lock_guard lock(mutex);
+                                         page = std::move(stream);
+                                     });
+    options_.scene = "avatar_demo";
+    options_.page = std::to_string(listener.port());
+    Launch();
+    game().WaitUntil("the page connected", [&] {
+        std::lock_guard lock(mutex);
+        return page != nullptr;
+    });
+    {
+        std::lock_guard lock(mutex);
+        page->Send(R"({"call": "Combine"})"
+                   "\n");
+    }
+    game().WaitUntil("the answer", [&] {
+        std::lock_guard lock(mutex);
+        return heard.find('\n') != std::string::npos;
+    });
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(heard, R"({"event":"ERROR_MESSAGE_NOTICE","data":"Please Initialized the avatar"})"
+                     "\n");
+    page.reset();
 }
 
 TEST_F(ApplicationTest, LeavingTheGameEndsTheProgram) {

@@ -15,6 +15,7 @@
 #include "host/core/binary_extension.h"
 #include "host/core/client_console.h"
 #include "host/core/client_events.h"
+#include "host/core/frame_hub.h"
 
 namespace Tavrin::Bridge {
 namespace {
@@ -188,6 +189,8 @@ void WebGLAvatar::OnCreate() {
 void WebGLAvatar::Load(const engine::Data& data) { data.Read("openLog", openLog); }
 
 void WebGLAvatar::Listen(std::unique_ptr<PageChannel> channel) {
+    // The page's lines arrive through the frame hub's main-thread queue, which runs only once it exists.
+    FrameHub::instance();
     channel_ = std::move(channel);
     WebGLEventSubscribe& events = Client::Events::Subscribe<WebGLEventSubscribe>();
     events.channel = channel_;

@@ -8,10 +8,13 @@
 #include "engine/scene/camera.h"
 #include "engine/ui/listener.h"
 #include "host/avatar/avatar_upload.h"
+#include "host/avatar/camera/camera_ctrl.h"
 #include "host/avatar/client_avatar.h"
+#include "host/avatar/drawing/drawing_instance.h"
 #include "host/avatar/event_names.h"
 #include "host/avatar/hyaline_background.h"
 #include "host/avatar/notices.h"
+#include "host/avatar/paint/drawing_setting.h"
 #include "host/core/client_console.h"
 #include "host/core/client_events.h"
 #include "host/core/client_tools.h"
@@ -24,11 +27,23 @@
 namespace Tavrin::Avatar::Demo {
 namespace {
 
+using Paint::PaintBrush;
+
 constexpr const char* kFiles = "avatar/files/android/";
 constexpr const char* kBoy = "mesh_boy_001_skeleton";
 constexpr const char* kGirl = "mesh_girl_001_skeleton";
 constexpr int kSuccess = 200;
 constexpr int kHairPinSlot = 41;
+/// The body and the head in the numbering of the built-in parts.
+constexpr int kBodySlot = 1;
+constexpr int kHeadSlot = 2;
+constexpr const char* kDrawing = "Drawing";
+constexpr const char* kFunction = "Function";
+constexpr const char* kToggle = "Drawing/Toggle";
+constexpr const char* kToggleMarker = "Drawing/Toggle/on";
+constexpr const char* kLayers = "Drawing/layers";
+constexpr const char* kDraftName = "draft";
+constexpr const char* kLayerLabel = "Layer ";
 /// How much further back than a tight fit the camera stands, so that the texts above leave the head clear.
 constexpr float kRoom = 1.3f;
 
@@ -44,62 +59,142 @@ std::string HexName() {
     return name;
 }
 
+engine::Json ListJson(const std::vector<std::shared_ptr<ElementData>>& list) {
+    engine::Json json = engine::Json::array();
+    for (const auto& data : list) json.push_back(*data);
+    return json;
+}
+
 }  // namespace
 
 std::string AvatarExample::service_address;
 
 void AvatarExample::Load(const engine::Data& data) {
+    if (const engine::Data path = data["avatar"])
+        avatar = &object().Get<Bridge::WebGLAvatar>(path.As<std::string>());
     if (const engine::Data path = data["buttons"]) buttons_ = object().Child(path.As<std::string>());
     if (const engine::Data path = data["report"])
         report_ = &object().Get<engine::ui::Label>(path.As<std::string>());
 }
 
 void AvatarExample::Remap(const engine::CloneMap& map) {
+    map.Apply(avatar);
     map.Apply(buttons_);
     map.Apply(report_);
 }
 
+void AvatarExample::Bind(const std::string& path, std::function<void()> call) {
+    const engine::Ref<engine::Object> button = path.starts_with(kDrawing) || path.starts_with(kFunction)
+                                                   ? object().Find(path)
+                                               : buttons_ ? buttons_->Find(path)
+                                                          : nullptr;
+    if (button)
+        engine::ui::Listener::Of(*button).on_click = {this,
+                                                      [call = std::move(call)](engine::Object&) { call(); }};
+}
+
+void AvatarExample::Hear(const char* event, std::function<void(Value)> call) {
+    Action<void(Value)> callback(this, std::move(call));
+    Client::Events::Register(event, callback);
+    heard_.emplace_back(event, std::move(callback));
+}
+
+void AvatarExample::HearOnce(const char* event, std::function<void()> call) {
+    Client::Events::Once(
+        event, Client::Events::PlainCallback(this, [alive = std::weak_ptr(alive_), call = std::move(call)] {
+            if (alive.lock()) call();
+        }));
+}
+
 void AvatarExample::OnStart() {
-    const std::pair<const char*, void (AvatarExample::*)()> calls[] = {
-        {"boy", nullptr},
-        {"girl", nullptr},
-        {"publish", &AvatarExample::Publishing},
-        {"colour", &AvatarExample::ChangeColor}};
-    for (const auto& [name, call] : calls) {
-        const engine::Ref<engine::Object> button = buttons_ ? buttons_->Find(name) : nullptr;
-        if (!button) continue;
-        const std::string which = name;
-        engine::ui::Listener::Of(*button).on_click = {this, [this, which, call = call](engine::Object&) {
-                                                          if (which == "boy" || which == "girl") {
-                                                              SelectionGirl(which == "girl" ? 1 : 0);
-                                                          } else {
-                                                              (this->*call)();
-                                                          }
-                                                      }};
+    Bind("boy", [this] { SelectionGirl(0); });
+    Bind("girl", [this] { SelectionGirl(1); });
+    Bind("publish", [this] { Publishing(); });
+    Bind("colour", [this] { ChangeColor(); });
+    Bind("paint_body", [this] { Graffiti(kBodySlot); });
+    Bind("paint_head", [this] { Graffiti(kHeadSlot); });
+    Bind("reopen", [this] { Reopen(); });
+    const std::pair<const char*, PaintBrush> brushes[] = {{"pen", PaintBrush::Pen},
+                                                          {"brush", PaintBrush::Brush},
+                                                          {"rubber", PaintBrush::Rubber},
+                                                          {"bucket", PaintBrush::PaintBucket},
+                                                          {"drag", PaintBrush::Drag}};
+    for (const auto& [name, brush] : brushes) {
+        const int type = static_cast<int>(brush);
+        Bind(std::string(kDrawing) + "/brushes/" + name, [this, type] { SetPaintbrushType(type); });
     }
-    const auto hear = [this](const char* name, std::function<void(Value)> call) {
-        Action<void(Value)> callback(this, std::move(call));
-        Client::Events::Register(name, callback);
-        heard_.emplace_back(name, std::move(callback));
-    };
-    hear(EventNames::ERROR_MESSAGE_NOTICE, [this](Value data) {
+    Bind(std::string(kDrawing) + "/undo", [this] { Undo(); });
+    Bind(kToggle, [this] {
+        if (const engine::Ref<engine::Object> marker = object().Find(kToggleMarker))
+            marker->SetActive(!marker->active());
+        ShowUndoDirection();
+    });
+    Bind(std::string(kDrawing) + "/layer_buttons/new_layer", [this] { NewLayer(); });
+    Bind(std::string(kDrawing) + "/layer_buttons/delete_layer", [this] { Delete(); });
+    Bind(std::string(kDrawing) + "/save", [this] { Save(); });
+    Bind(std::string(kDrawing) + "/publish_painting", [this] { PublishGraffiti(); });
+    const std::pair<const char*, ControllerState> modes[] = {{"move", ControllerState::Move},
+                                                             {"rotate", ControllerState::Rotate},
+                                                             {"scale", ControllerState::Scale},
+                                                             {"pen", ControllerState::Pen}};
+    for (const auto& [name, mode] : modes) {
+        const int state = static_cast<int>(mode);
+        Bind(std::string(kFunction) + "/" + name, [this, state] { ChangeControlle(state); });
+    }
+    if (const engine::Ref<engine::ui::PopupList> list = LayerList()) {
+        list->on_change.Add({this, [this] {
+                                 const auto& items = LayerList()->items();
+                                 const auto chosen = std::ranges::find(items, LayerList()->value());
+                                 const auto index = static_cast<std::size_t>(chosen - items.begin());
+                                 if (index < layers_.size()) Call("SelectionLayer", layers_[index]);
+                             }});
+    }
+
+    // The editor paints only through a camera controller, which this scene gives its camera.
+    auto& camera = CameraCtrl::instance();
+    camera.windowsCamera = std::make_shared<WindowsCameraController>(&object(), engine::Camera::Main());
+    camera.SetControllrtType(ControllerState::Move);
+    camera.Hide(ControllerState::Pen);
+
+    Hear(EventNames::ERROR_MESSAGE_NOTICE, [this](Value data) {
         Report(data.ToText().empty() ? "A part could not be loaded" : data.ToText());
     });
-    hear(EventNames::COMBINE_AVATAR_COMPLATED, [this](Value) {
+    Hear(EventNames::COMBINE_AVATAR_COMPLATED, [this](Value) {
+        const auto& avatar = AvatarInstance::instance().avatar;
+        merged_ = avatar && avatar->skinned ? &avatar->skinned->object() : nullptr;
         GiveRoom();
-        Report("Dressed and merged: ready to export");
+        Report("Dressed and merged: paint a part, or export the avatar");
     });
-    hear(EventNames::EXPORT_AVATAR_CONFIG_COMPLATED, [this](Value data) {
+    Hear(EventNames::EXPORT_AVATAR_CONFIG_COMPLATED, [this](Value data) {
         const bool girl = Str(FromJsonText<AvatarConfig>(data.ToText()).group) == kGirl;
         Report(std::string("Exported the ") + (girl ? "girl" : "boy") + ", with an icon of the avatar");
     });
-    hear(EventNames::CREATE_LAYER_COMPLETED, [this](Value data) { OnNewDrawingLayer(data); });
-    hear(EventNames::DELETE_LAYER_COMPLETED, [this](Value data) { OnDeleteDrawingLayer(data); });
+    Hear(EventNames::CREATE_LAYER_COMPLETED, [this](Value data) { OnNewDrawingLayer(data); });
+    Hear(EventNames::DELETE_LAYER_COMPLETED, [this](Value data) { OnDeleteDrawingLayer(data); });
+    Hear(EventNames::GRAFFITI_INITIALIZED_COMPLETED, [this](Value data) { OnEntryGraffiti(data); });
+    Hear(EventNames::IMPORT_GRAFFITI_DATA_COMPLETED, [this](Value) { Report("The draft is open again"); });
+    Hear(EventNames::SAVED_GRAFFITI_DATA_COMPLETED, [this](Value data) {
+        if (data.ToText().empty()) return;
+        draft_ = data.ToText();
+        Report("Saved as a draft: reopen it to paint on");
+    });
+    Hear(EventNames::PUBLISHING_GRAFFITI_COMPLETED, [this](Value data) {
+        Report(data.ToText().empty() ? "The painting could not be published" : "Published the painting");
+    });
     Report("Pick a skeleton to dress");
 }
 
+void AvatarExample::OnUpdate() { CameraCtrl::instance().Update(); }
+
 void AvatarExample::OnDestroy() {
+    *alive_ = false;
     for (const auto& [name, callback] : heard_) Client::Events::Unregister(name, callback);
+    auto& camera = CameraCtrl::instance();
+    camera.windowsCamera.reset();
+}
+
+void AvatarExample::Call(const std::string& method, const engine::Json& argument) {
+    if (avatar) avatar->Call(method, argument);
 }
 
 void AvatarExample::GiveRoom() {
@@ -122,10 +217,11 @@ void AvatarExample::SelectionGirl(int type) {
     options.config = engine::Assets::Read("avatar/bones", ".json").value_or("");
     options.userId = "4";
     options.pid = 1;
+    LeaveGraffiti();
+    merged_ = nullptr;
     Report("Loading the skeleton");
-    Client::Events::Once(EventNames::INITIALIZED_COMPLATED_EVENT,
-                         Client::Events::PlainCallback([this] { OnInitialized(); }));
-    Client::Avatar::Initialized(options);
+    HearOnce(EventNames::INITIALIZED_COMPLATED_EVENT, [this] { OnInitialized(); });
+    Call("Initialized", ToJsonText(options));
 }
 
 void AvatarExample::OnInitialized() {
@@ -174,9 +270,10 @@ void AvatarExample::ApplyParts(const std::vector<std::shared_ptr<ElementData>>& 
         Client::Console::WriteError(FailureText(error));
         return;
     }
-    Client::Events::Once(EventNames::SET_ELEMENT_DATA_COMPLATED,
-                         Client::Events::PlainCallback([] { Client::Avatar::Combine(); }));
-    Client::Avatar::SetElementData(&list);
+    dressed_.clear();
+    for (const auto& data : list) dressed_[static_cast<int>(data->element)] = data;
+    HearOnce(EventNames::SET_ELEMENT_DATA_COMPLATED, [this] { Call("Combine"); });
+    Call("SetElementData", ListJson(list).dump());
 }
 
 engine::Routine AvatarExample::RequestPublishingElementDatas(std::string group, PartsCallback callback) {
@@ -214,27 +311,128 @@ engine::Routine AvatarExample::RequestPublishingElementDatas(std::string group, 
 void AvatarExample::Publishing() {
     if (!Client::Avatar::EnsureInitializedAvatarBuilded()) return;
     Report("Exporting");
-    Client::Avatar::ExportConfig(Execute::NewGuidText());
+    Call("ExportConfig", Execute::NewGuidText());
+}
+
+void AvatarExample::Graffiti(int slot) {
+    std::shared_ptr<ElementData> data = Client::Avatar::GetElementData(slot);
+    if (!data && AvatarInstance::instance().avatar) {
+        // The merge emptied the slots: the part goes on again from the record it was dressed in.
+        const auto dressed = dressed_.find(slot);
+        if (dressed != dressed_.end()) data = dressed->second;
+    }
+    HearOnce(EventNames::NOTICE_SAVED_GRAFFITI_DATA, [this] {
+        Client::Events::Clear(EventNames::NOTICE_SAVED_GRAFFITI_DATA);
+        Call("Save", "");
+    });
+    Report("Opening the part to paint");
+    Call("ElementGraffiti", data ? ToJsonText(*data) : "null");
+}
+
+void AvatarExample::Reopen() {
+    if (draft_.empty()) return Report("Save a draft first");
+    Report("Opening the draft");
+    Call("ElementGraffiti", draft_);
+}
+
+void AvatarExample::Undo() { Call("Undo", Toggled() ? 0 : 1); }
+
+bool AvatarExample::Toggled() const {
+    const engine::Ref<engine::Object> marker = object().Find(kToggleMarker);
+    return marker && marker->active();
+}
+
+void AvatarExample::ShowUndoDirection() {
+    if (const engine::Ref<engine::Object> undo = object().Find(std::string(kDrawing) + "/undo/Label"))
+        undo->Get<engine::ui::Label>().SetText(Toggled() ? "Undo" : "Redo");
+}
+
+void AvatarExample::Save() {
+    HearOnce(EventNames::SAVED_GRAFFITI_DATA_COMPLETED, [this] { LeaveGraffiti(); });
+    Report("Saving the draft");
+    Call("Save", kDraftName);
+    layers_.clear();
+    InitializedDropdown(kLayers, layers_);
+}
+
+void AvatarExample::LeaveGraffiti() {
+    Paint::DrawingInstance::instance().ExitGraffiti();
+    if (const engine::Ref<engine::Object> panel = object().Find(kDrawing)) panel->SetActive(false);
+    if (merged_) merged_->SetActive(true);
+}
+
+void AvatarExample::PublishGraffiti() {
+    Report("Publishing the painting");
+    Call("PublishGraffiti", Execute::NewGuidText());
+}
+
+void AvatarExample::SetPaintbrushType(int brush) { Call("SetPaintbrushType", brush); }
+
+void AvatarExample::ChangeControlle(int state) {
+    if (CameraCtrl::instance().windowsCamera)
+        CameraCtrl::instance().windowsCamera->SetControllerType(static_cast<ControllerState>(state));
+}
+
+void AvatarExample::Delete() { Call("DeleteLayer"); }
+
+void AvatarExample::NewLayer() { Call("NewLayer", Execute::NewGuidText()); }
+
+void AvatarExample::Import() { Call("ImportGraffitiTexture"); }
+
+engine::Ref<engine::ui::PopupList> AvatarExample::LayerList() const {
+    const engine::Ref<engine::Object> list = object().Find(kLayers);
+    return list ? list->GetComponent<engine::ui::PopupList>() : nullptr;
+}
+
+void AvatarExample::InitializedDropdown(const std::string& path, const std::vector<std::string>& items) {
+    const engine::Ref<engine::Object> found = object().Find(path);
+    const auto list = found ? found->GetComponent<engine::ui::PopupList>() : nullptr;
+    if (!list) return;
+    // Layers are named by random identifiers, which tell a player nothing: they show by their place.
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < items.size(); ++i) shown.push_back(kLayerLabel + std::to_string(i + 1));
+    list->SetItems(shown);
+    // It shows the layer that the painting has selected.
+    const auto& drawing = Paint::DrawingInstance::instance().drawing;
+    const std::string selected = drawing && drawing->current ? drawing->current->name() : std::string();
+    const auto at = std::ranges::find(items, selected);
+    list->SetValue(at != items.end() ? shown[at - items.begin()] : std::string());
 }
 
 void AvatarExample::OnNewDrawingLayer(const Value& data) {
     if (!data) return;
     const std::string name = data.ToText();
-    if (std::ranges::find(layers_, name) == layers_.end()) layers_.push_back(name);
+    if (std::ranges::find(layers_, name) != layers_.end()) return;
+    layers_.push_back(name);
+    InitializedDropdown(kLayers, layers_);
 }
 
 void AvatarExample::OnDeleteDrawingLayer(const Value& data) {
-    if (!data) return;
-    std::erase(layers_, data.ToText());
+    if (!data || std::erase(layers_, data.ToText()) == 0) return;
+    InitializedDropdown(kLayers, layers_);
 }
+
+void AvatarExample::OnEntryGraffiti(const Value&) {
+    if (const engine::Ref<engine::Object> panel = object().Find(kDrawing)) panel->SetActive(true);
+    // The merged mesh holds the painted part too, and would cover the strokes.
+    if (merged_) merged_->SetActive(false);
+    InitializedDropdown(kLayers, layers_);
+    NewColor();
+    Report("Paint on the part with the pointer");
+}
+
+void AvatarExample::NewColor() { Paint::DrawingSetting::instance().SetPaintbrushColor(color); }
 
 void AvatarExample::ChangeColor() {
     std::random_device device;
     std::uniform_real_distribution<float> channel(0, 1);
     color = {channel(device), channel(device), channel(device), 1};
+    NewColor();
     Report("A new brush colour");
 }
 
-void RegisterAvatarDemoComponents() { engine::Templates::Register<AvatarExample, HyalineBackground>(); }
+void RegisterAvatarDemoComponents() {
+    engine::Templates::Register<AvatarExample, Bridge::WebGLAvatar, HyalineBackground>();
+}
 
 }  // namespace Tavrin::Avatar::Demo
