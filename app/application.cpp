@@ -20,6 +20,7 @@
 #include "host/avatar/demo/avatar_example.h"
 #include "host/boot/startup.h"
 #include "host/core/app_config.h"
+#include "host/core/language_setting.h"
 
 namespace app {
 namespace {
@@ -54,6 +55,14 @@ engine::Routine KeepSaving(engine::io::Settings& settings) {
     do {
         co_await engine::RealSeconds(kSecondsBetweenSaves);
     } while (settings.Save());
+}
+
+/// Of the --language option: below it Chinese.
+constexpr int kFirstEnglish = 2;
+
+/// A lone scene speaks the launcher's texts.
+void SpeakLauncherTexts(int language) {
+    Tavrin::Client::Language::Options(language >= kFirstEnglish ? "language_en" : "language_cn");
 }
 
 /// Every page bridge of the scene hears the page from now on.
@@ -115,6 +124,7 @@ void Application::Launch(const Options& options) {
     if (!options.scene.empty()) {
         // A load that fails is only logged, and would leave an empty window.
         engine::Templates::Require("scenes/" + options.scene);
+        SpeakLauncherTexts(options.language);
         world_.LoadScene(options.scene);
         if (!options.page.empty()) world_.Post([this, page = options.page] { ConnectPage(world_, page); });
         return;

@@ -42,6 +42,7 @@ int main() {
         localserver::Server server(localserver::Settings{.data_dir = (folder / "server").string()});
         Tavrin::Avatar::Demo::AvatarExample::service_address = server.url();
         auto& example = engine::Object::Create("example").AddComponent<Tavrin::Avatar::Demo::AvatarExample>();
+        example.avatar = &engine::Object::Create("page").AddComponent<Tavrin::Bridge::WebGLAvatar>();
         bool merged = false;
         Tavrin::Client::Events::Register(
             Tavrin::Avatar::EventNames::COMBINE_AVATAR_COMPLATED,

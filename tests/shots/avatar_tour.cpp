@@ -1,23 +1,34 @@
+#include <map>
 #include <numeric>
 
 #include "engine/scene/camera.h"
 #include "engine/ui/label.h"
 #include "host/avatar/avatar_instance.h"
 #include "host/avatar/camera/camera_ctrl.h"
+#include "host/avatar/demo/avatar_example.h"
 #include "host/avatar/drawing/drawing_instance.h"
+#include "host/avatar/error_info.h"
+#include "host/avatar/event_names.h"
 #include "host/avatar/paint/drawing_record.h"
 #include "host/avatar/paint/drawing_setting.h"
+#include "host/core/client_console.h"
+#include "host/core/client_events.h"
 #include "host/core/game_object_extension.h"
+#include "host/core/language_setting.h"
 #include "tests/driver/game_test.h"
 
 namespace test {
 namespace {
 
+namespace EventNames = Tavrin::Avatar::EventNames;
+namespace Text = Tavrin::Avatar::Demo::Text;
 using Tavrin::Paint::DrawingInstance;
 
 std::string Report() {
     return engine::World::Current().FindByName("report")->Get<engine::ui::Label>().text();
 }
+
+std::string Say(int text) { return Tavrin::Client::Language::Get(text); }
 
 std::shared_ptr<Tavrin::Paint::ElementDrawing> Painting() { return DrawingInstance::instance().drawing; }
 
@@ -37,9 +48,26 @@ class AvatarTour : public Tour {
 protected:
     AvatarTour() { options_.scene = "avatar_demo"; }
 
-    void WaitReport(std::string_view what, std::string_view start) {
-        game().WaitUntil(what, [&] { return Report().starts_with(start); });
+    /// Hears what the editor announces from now on.
+    void Listen() {
+        for (const char* event :
+             {EventNames::SAVED_GRAFFITI_DATA_COMPLETED, EventNames::IMPORT_GRAFFITI_DATA_COMPLETED,
+              EventNames::PUBLISHING_GRAFFITI_COMPLETED, EventNames::EXPORT_AVATAR_CONFIG_COMPLATED}) {
+            Tavrin::Client::Events::Register(
+                event, Tavrin::Client::Events::Callback(
+                           [heard = heard_, event](Tavrin::Value data) { (*heard)[event] = data.ToText(); }));
+        }
     }
+
+    /// Until the editor announces the event; gives its data.
+    std::string WaitFor(const char* event) {
+        heard_->erase(event);
+        game().WaitUntil(event, [&] { return heard_->contains(event); });
+        return (*heard_)[event];
+    }
+
+    std::shared_ptr<std::map<std::string, std::string>> heard_ =
+        std::make_shared<std::map<std::string, std::string>>();
 
     /// Where on the screen the painted part's middle is, moved by a share of its size.
     engine::Vec2 OnPart(engine::Vec2 shift) {
@@ -64,18 +92,19 @@ protected:
 TEST_F(AvatarTour, APartIsPaintedSavedReopenedAndPublished) {
     Driver& game = Launch();
     game.Wait("CanvasInfo");
+    Listen();
     Shot("avatar_demo_start");
 
     for (const char* skeleton : {"boy", "girl"}) {
         game.Click(std::string("buttons/") + skeleton);
-        WaitReport("the avatar merged", "Dressed and merged");
+        game.WaitUntil("the avatar merged", [&] { return Report() == Say(Text::kMerged); });
         EXPECT_TRUE(Tavrin::Avatar::AvatarInstance::instance().avatar->skinned);
         Shot(std::string("avatar_demo_") + skeleton);
     }
 
     game.Click("buttons/paint_body");
     game.Wait("Drawing");
-    WaitReport("the part to paint", "Paint on the part");
+    game.WaitUntil("the part to paint", [] { return Painting() != nullptr; });
     EXPECT_EQ(Tavrin::Avatar::CameraCtrl::instance().state(), Tavrin::Avatar::ControllerState::Pen);
     const std::vector<engine::Pixel> unpainted = Shown();
 
@@ -103,7 +132,7 @@ TEST_F(AvatarTour, APartIsPaintedSavedReopenedAndPublished) {
     }
     EXPECT_EQ(Sum(Shown()), Sum(unpainted));
     game.Click("Drawing/Toggle");
-    EXPECT_EQ(game.Text("Drawing/undo/Label"), "Redo");
+    EXPECT_EQ(game.Text("Drawing/undo/Label"), Say(Text::kRedo));
     for (std::size_t i = 1; i < steps.size(); ++i) {
         game.Click("Drawing/undo");
         game.WaitUntil("a step redone", [&] { return Shown() == steps[i]; });
@@ -112,12 +141,14 @@ TEST_F(AvatarTour, APartIsPaintedSavedReopenedAndPublished) {
 
     // Up to five layers; the sixth is refused. New ones go under the painted one, which the list picks again.
     for (int i = 0; i < 5; ++i) game.Click("Drawing/layer_buttons/new_layer");
-    WaitReport("the layer limit", "To reach the maximum number");
+    game.WaitUntil("the layer limit",
+                   [] { return Report() == Tavrin::Avatar::ErrorInfo::LAYER_OUT_LIMIT_COUNT; });
     ASSERT_EQ(Painting()->layers.size(), 5u);
     const std::string top = Painting()->layers.back()->name();
     game.Click("Drawing/layers");
     Shot("avatar_demo_layers");
-    game.Click("Drawing/layers/list/view/rows/Layer 1");
+    game.Click("Drawing/layers/list/view/rows/" +
+               Tavrin::Client::Console::Format(Say(Text::kLayer), {std::string("1")}));
     game.WaitUntil("the painted layer chosen", [&] { return Painting()->current->name() == top; });
     game.Click("Drawing/layer_buttons/delete_layer");
     game.WaitUntil("the painted layer deleted", [&] { return Painting()->layers.size() == 4; });
@@ -128,26 +159,29 @@ TEST_F(AvatarTour, APartIsPaintedSavedReopenedAndPublished) {
     EXPECT_NE(saved, unpainted);
 
     game.Click("Drawing/save");
-    WaitReport("the draft saved", "Saved as a draft");
+    const engine::Json draft = engine::Json::parse(WaitFor(EventNames::SAVED_GRAFFITI_DATA_COMPLETED));
+    EXPECT_EQ(draft["publish_status"], 2);
     game.WaitGone("Drawing");
     EXPECT_EQ(DrawingInstance::instance().drawing, nullptr);
     Shot("avatar_demo_saved");
 
     game.Click("buttons/reopen");
-    WaitReport("the draft reopened", "The draft is open again");
+    WaitFor(EventNames::IMPORT_GRAFFITI_DATA_COMPLETED);
     game.Wait("Drawing");
     EXPECT_EQ(Painting()->layers.size(), 4u);
     EXPECT_EQ(Shown(), saved) << "the draft paints the part as it was saved";
     Shot("avatar_demo_reopened");
 
     game.Click("Drawing/publish_painting");
-    WaitReport("the painting published", "Published the painting");
+    const engine::Json published = engine::Json::parse(WaitFor(EventNames::PUBLISHING_GRAFFITI_COMPLETED));
+    EXPECT_EQ(published["publish_status"], 3);
+    EXPECT_EQ(Report(), Say(Text::kPublished));
     Shot("avatar_demo_published");
 
     game.Click("Drawing/save");
     game.WaitGone("Drawing");
     game.Click("buttons/publish");
-    WaitReport("the export", "Exported");
+    WaitFor(EventNames::EXPORT_AVATAR_CONFIG_COMPLATED);
     Shot("avatar_demo_exported");
 }
 

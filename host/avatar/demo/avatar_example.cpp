@@ -7,6 +7,7 @@
 #include "engine/core/templates.h"
 #include "engine/scene/camera.h"
 #include "engine/ui/listener.h"
+#include "engine/ui/pointers.h"
 #include "host/avatar/avatar_upload.h"
 #include "host/avatar/camera/camera_ctrl.h"
 #include "host/avatar/client_avatar.h"
@@ -19,6 +20,7 @@
 #include "host/core/client_events.h"
 #include "host/core/client_tools.h"
 #include "host/core/game_object_extension.h"
+#include "host/core/language_setting.h"
 #include "host/core/runnable_manager.h"
 #include "host/core/string_extension.h"
 #include "host/services/web/upload_api.h"
@@ -43,7 +45,6 @@ constexpr const char* kToggle = "Drawing/Toggle";
 constexpr const char* kToggleMarker = "Drawing/Toggle/on";
 constexpr const char* kLayers = "Drawing/layers";
 constexpr const char* kDraftName = "draft";
-constexpr const char* kLayerLabel = "Layer ";
 /// How much further back than a tight fit the camera stands, so that the texts above leave the head clear.
 constexpr float kRoom = 1.3f;
 
@@ -75,12 +76,18 @@ void AvatarExample::Load(const engine::Data& data) {
     if (const engine::Data path = data["buttons"]) buttons_ = object().Child(path.As<std::string>());
     if (const engine::Data path = data["report"])
         report_ = &object().Get<engine::ui::Label>(path.As<std::string>());
+    texts_.clear();
+    if (const engine::Data texts = data["texts"]) {
+        for (const auto& [path, text] : texts.Members())
+            texts_.emplace_back(&object().Get<engine::ui::Label>(path), text.As<int>());
+    }
 }
 
 void AvatarExample::Remap(const engine::CloneMap& map) {
     map.Apply(avatar);
     map.Apply(buttons_);
     map.Apply(report_);
+    for (auto& [label, text] : texts_) map.Apply(label);
 }
 
 void AvatarExample::Bind(const std::string& path, std::function<void()> call) {
@@ -107,6 +114,9 @@ void AvatarExample::HearOnce(const char* event, std::function<void()> call) {
 }
 
 void AvatarExample::OnStart() {
+    for (const auto& [label, text] : texts_) {
+        if (label) label->SetText(Client::Language::Get(text));
+    }
     Bind("boy", [this] { SelectionGirl(0); });
     Bind("girl", [this] { SelectionGirl(1); });
     Bind("publish", [this] { Publishing(); });
@@ -152,36 +162,40 @@ void AvatarExample::OnStart() {
 
     // The editor paints only through a camera controller, which this scene gives its camera.
     auto& camera = CameraCtrl::instance();
-    camera.windowsCamera = std::make_shared<WindowsCameraController>(&object(), engine::Camera::Main());
+    // Its buttons lie over the scene: a press on them is not a press on the scene.
+    camera.windowsCamera = std::make_shared<WindowsCameraController>(
+        &object(), engine::Camera::Main(), [](engine::Vec3 pixel, engine::Vec3) {
+            return engine::ui::Pointers::HitTest({pixel.x, pixel.y}) != nullptr;
+        });
     camera.SetControllrtType(ControllerState::Move);
     camera.Hide(ControllerState::Pen);
 
     Hear(EventNames::ERROR_MESSAGE_NOTICE, [this](Value data) {
-        Report(data.ToText().empty() ? "A part could not be loaded" : data.ToText());
+        if (data.ToText().empty()) return Report(Text::kPartNotLoaded);
+        Report(data.ToText());
     });
     Hear(EventNames::COMBINE_AVATAR_COMPLATED, [this](Value) {
         const auto& avatar = AvatarInstance::instance().avatar;
         merged_ = avatar && avatar->skinned ? &avatar->skinned->object() : nullptr;
         GiveRoom();
-        Report("Dressed and merged: paint a part, or export the avatar");
+        Report(Text::kMerged);
     });
     Hear(EventNames::EXPORT_AVATAR_CONFIG_COMPLATED, [this](Value data) {
         const bool girl = Str(FromJsonText<AvatarConfig>(data.ToText()).group) == kGirl;
-        Report(std::string("Exported the ") + (girl ? "girl" : "boy") + ", with an icon of the avatar");
+        Report(girl ? Text::kExportedTheGirl : Text::kExportedTheBoy);
     });
     Hear(EventNames::CREATE_LAYER_COMPLETED, [this](Value data) { OnNewDrawingLayer(data); });
     Hear(EventNames::DELETE_LAYER_COMPLETED, [this](Value data) { OnDeleteDrawingLayer(data); });
     Hear(EventNames::GRAFFITI_INITIALIZED_COMPLETED, [this](Value data) { OnEntryGraffiti(data); });
-    Hear(EventNames::IMPORT_GRAFFITI_DATA_COMPLETED, [this](Value) { Report("The draft is open again"); });
+    Hear(EventNames::IMPORT_GRAFFITI_DATA_COMPLETED, [this](Value) { Report(Text::kDraftOpen); });
     Hear(EventNames::SAVED_GRAFFITI_DATA_COMPLETED, [this](Value data) {
         if (data.ToText().empty()) return;
         draft_ = data.ToText();
-        Report("Saved as a draft: reopen it to paint on");
+        Report(Text::kSaved);
     });
-    Hear(EventNames::PUBLISHING_GRAFFITI_COMPLETED, [this](Value data) {
-        Report(data.ToText().empty() ? "The painting could not be published" : "Published the painting");
-    });
-    Report("Pick a skeleton to dress");
+    Hear(EventNames::PUBLISHING_GRAFFITI_COMPLETED,
+         [this](Value data) { Report(data.ToText().empty() ? Text::kNotPublished : Text::kPublished); });
+    Report(Text::kPickASkeleton);
 }
 
 void AvatarExample::OnUpdate() { CameraCtrl::instance().Update(); }
@@ -210,6 +224,8 @@ void AvatarExample::Report(const std::string& text) {
     if (report_) report_->SetText(text);
 }
 
+void AvatarExample::Report(int text) { Report(Client::Language::Get(text)); }
+
 void AvatarExample::SelectionGirl(int type) {
     AvatarOptions options;
     options.skeleton = SkeletonAddress(type != 0 ? kGirl : kBoy);
@@ -219,7 +235,7 @@ void AvatarExample::SelectionGirl(int type) {
     options.pid = 1;
     LeaveGraffiti();
     merged_ = nullptr;
-    Report("Loading the skeleton");
+    Report(Text::kLoadingTheSkeleton);
     HearOnce(EventNames::INITIALIZED_COMPLATED_EVENT, [this] { OnInitialized(); });
     Call("Initialized", ToJsonText(options));
 }
@@ -227,7 +243,7 @@ void AvatarExample::SelectionGirl(int type) {
 void AvatarExample::OnInitialized() {
     if (!Client::Avatar::EnsureInitializedAvatarBuilded() || !AvatarInstance::instance().avatar->gameObject)
         return;
-    Report("Dressing");
+    Report(Text::kDressing);
     ApplyParts(BuiltInParts(), nullptr);
 }
 
@@ -310,7 +326,7 @@ engine::Routine AvatarExample::RequestPublishingElementDatas(std::string group, 
 
 void AvatarExample::Publishing() {
     if (!Client::Avatar::EnsureInitializedAvatarBuilded()) return;
-    Report("Exporting");
+    Report(Text::kExporting);
     Call("ExportConfig", Execute::NewGuidText());
 }
 
@@ -325,13 +341,13 @@ void AvatarExample::Graffiti(int slot) {
         Client::Events::Clear(EventNames::NOTICE_SAVED_GRAFFITI_DATA);
         Call("Save", "");
     });
-    Report("Opening the part to paint");
+    Report(Text::kOpeningThePart);
     Call("ElementGraffiti", data ? ToJsonText(*data) : "null");
 }
 
 void AvatarExample::Reopen() {
-    if (draft_.empty()) return Report("Save a draft first");
-    Report("Opening the draft");
+    if (draft_.empty()) return Report(Text::kSaveADraftFirst);
+    Report(Text::kOpeningTheDraft);
     Call("ElementGraffiti", draft_);
 }
 
@@ -344,12 +360,12 @@ bool AvatarExample::Toggled() const {
 
 void AvatarExample::ShowUndoDirection() {
     if (const engine::Ref<engine::Object> undo = object().Find(std::string(kDrawing) + "/undo/Label"))
-        undo->Get<engine::ui::Label>().SetText(Toggled() ? "Undo" : "Redo");
+        undo->Get<engine::ui::Label>().SetText(Client::Language::Get(Toggled() ? Text::kUndo : Text::kRedo));
 }
 
 void AvatarExample::Save() {
     HearOnce(EventNames::SAVED_GRAFFITI_DATA_COMPLETED, [this] { LeaveGraffiti(); });
-    Report("Saving the draft");
+    Report(Text::kSavingTheDraft);
     Call("Save", kDraftName);
     layers_.clear();
     InitializedDropdown(kLayers, layers_);
@@ -362,7 +378,7 @@ void AvatarExample::LeaveGraffiti() {
 }
 
 void AvatarExample::PublishGraffiti() {
-    Report("Publishing the painting");
+    Report(Text::kPublishing);
     Call("PublishGraffiti", Execute::NewGuidText());
 }
 
@@ -390,7 +406,9 @@ void AvatarExample::InitializedDropdown(const std::string& path, const std::vect
     if (!list) return;
     // Layers are named by random identifiers, which tell a player nothing: they show by their place.
     std::vector<std::string> shown;
-    for (std::size_t i = 0; i < items.size(); ++i) shown.push_back(kLayerLabel + std::to_string(i + 1));
+    for (std::size_t i = 0; i < items.size(); ++i)
+        shown.push_back(
+            Client::Console::Format(Client::Language::Get(Text::kLayer), {std::to_string(i + 1)}));
     list->SetItems(shown);
     // It shows the layer that the painting has selected.
     const auto& drawing = Paint::DrawingInstance::instance().drawing;
@@ -418,7 +436,7 @@ void AvatarExample::OnEntryGraffiti(const Value&) {
     if (merged_) merged_->SetActive(false);
     InitializedDropdown(kLayers, layers_);
     NewColor();
-    Report("Paint on the part with the pointer");
+    Report(Text::kPaintOnThePart);
 }
 
 void AvatarExample::NewColor() { Paint::DrawingSetting::instance().SetPaintbrushColor(color); }
@@ -428,7 +446,7 @@ void AvatarExample::ChangeColor() {
     std::uniform_real_distribution<float> channel(0, 1);
     color = {channel(device), channel(device), channel(device), 1};
     NewColor();
-    Report("A new brush colour");
+    Report(Text::kNewBrushColour);
 }
 
 void RegisterAvatarDemoComponents() {

@@ -18,6 +18,15 @@
 
 namespace Tavrin::Avatar::Demo {
 
+/// The demonstration's texts in the launcher's text table.
+namespace Text {
+constexpr int kUndo = 114, kRedo = 115, kLayer = 121, kPickASkeleton = 122, kLoadingTheSkeleton = 123,
+              kDressing = 124, kMerged = 125, kExporting = 126, kExportedTheBoy = 127, kExportedTheGirl = 128,
+              kOpeningThePart = 129, kPaintOnThePart = 130, kSavingTheDraft = 131, kSaved = 132,
+              kSaveADraftFirst = 133, kOpeningTheDraft = 134, kDraftOpen = 135, kPublishing = 136,
+              kPublished = 137, kNotPublished = 138, kNewBrushColour = 139, kPartNotLoaded = 140;
+}  // namespace Text
+
 /// Plays the hosting page in the demonstration scene: starts an avatar on the boy or the girl skeleton,
 /// dresses it in the published parts and merges them, paints a part in layers, saves the painting as a
 /// draft, reopens and publishes it, and exports the avatar, each through the page bridge `avatar` as a page
@@ -86,6 +95,8 @@ private:
     /// The page's call, answered as the page would be.
     void Call(const std::string& method, const engine::Json& argument = nullptr);
     void Report(const std::string& text);
+    /// A text of the launcher's table, in the launcher's language.
+    void Report(int text);
     /// Steps the camera back from the merged avatar.
     void GiveRoom();
     void Bind(const std::string& path, std::function<void()> call);
@@ -103,6 +114,8 @@ private:
 
     engine::Ref<engine::Object> buttons_;
     engine::Ref<engine::ui::Label> report_;
+    /// Labels with the number of their text in the launcher's table.
+    std::vector<std::pair<engine::Ref<engine::ui::Label>, int>> texts_;
     std::vector<std::string> layers_;
     /// The parts the avatar was last dressed in, by slot.
     std::map<int, std::shared_ptr<ElementData>> dressed_;

@@ -8,6 +8,7 @@
 #include "engine/desktop/image_decode.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/mesh_ray.h"
+#include "engine/ui/pointers.h"
 #include "host/avatar/camera/camera_ctrl.h"
 #include "host/avatar/client_avatar.h"
 #include "host/avatar/error_info.h"
@@ -60,7 +61,10 @@ std::optional<engine::Vec2> ElementDrawing::PointerHit() const {
     const engine::Ref<engine::Object> part = gameObject();
     const engine::Ref<engine::Camera> camera = engine::Camera::Main();
     if (!part || !camera) return std::nullopt;
-    const engine::Ray ray = engine::ScreenPointToRay(*camera, engine::Input::Current().mouse_position());
+    const engine::Vec2 pointer = engine::Input::Current().mouse_position();
+    // The interface over the scene takes what lands on it, before anything behind it.
+    if (engine::ui::Pointers::HitTest(pointer)) return std::nullopt;
+    const engine::Ray ray = engine::ScreenPointToRay(*camera, pointer);
     std::optional<engine::MeshHit> nearest;
     part->Visit(engine::Search::kActive, [&](engine::Object& object) {
         const auto renderer = object.GetComponent<engine::Renderer>();
