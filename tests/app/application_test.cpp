@@ -118,19 +118,27 @@ TEST_F(ApplicationTest, AScenesPageBridgeHearsThePageOnTheGivenPort) {
     options_.scene = "avatar_demo";
     options_.page = std::to_string(listener.port());
     Launch();
-    game().WaitUntil("the page connected", [&] {
-        std::lock_guard lock(mutex);
-        return page != nullptr;
-    });
+    // The page speaks in real time, while frames run as fast as they can.
+    constexpr float kPatience = 3600;
+    game().WaitUntil(
+        "the page connected",
+        [&] {
+            std::lock_guard lock(mutex);
+            return page != nullptr;
+        },
+        kPatience);
     {
         std::lock_guard lock(mutex);
         page->Send(R"({"call": "Combine"})"
                    "\n");
     }
-    game().WaitUntil("the answer", [&] {
-        std::lock_guard lock(mutex);
-        return heard.find('\n') != std::string::npos;
-    });
+    game().WaitUntil(
+        "the answer",
+        [&] {
+            std::lock_guard lock(mutex);
+            return heard.find('\n') != std::string::npos;
+        },
+        kPatience);
     std::lock_guard lock(mutex);
     EXPECT_EQ(heard, R"({"event":"ERROR_MESSAGE_NOTICE","data":"Please Initialized the avatar"})"
                      "\n");

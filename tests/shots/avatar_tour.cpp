@@ -21,6 +21,9 @@ namespace test {
 namespace {
 
 namespace EventNames = Tavrin::Avatar::EventNames;
+/// For what comes over the network, which runs in real time while frames run as fast as they can: seconds of
+/// game time, which pass far faster.
+constexpr float kNetworkPatience = 3600;
 namespace Text = Tavrin::Avatar::Demo::Text;
 using Tavrin::Paint::DrawingInstance;
 
@@ -59,11 +62,11 @@ protected:
         }
     }
 
-    /// Until the editor announces the event; gives its data.
+    /// Until the editor has announced the event, which may have come already; gives its data and forgets it.
     std::string WaitFor(const char* event) {
-        heard_->erase(event);
-        game().WaitUntil(event, [&] { return heard_->contains(event); });
-        return (*heard_)[event];
+        game().WaitUntil(
+            event, [&] { return heard_->contains(event); }, kNetworkPatience);
+        return heard_->extract(event).mapped();
     }
 
     std::shared_ptr<std::map<std::string, std::string>> heard_ =
@@ -97,14 +100,16 @@ TEST_F(AvatarTour, APartIsPaintedSavedReopenedAndPublished) {
 
     for (const char* skeleton : {"boy", "girl"}) {
         game.Click(std::string("buttons/") + skeleton);
-        game.WaitUntil("the avatar merged", [&] { return Report() == Say(Text::kMerged); });
+        game.WaitUntil(
+            "the avatar merged", [&] { return Report() == Say(Text::kMerged); }, kNetworkPatience);
         EXPECT_TRUE(Tavrin::Avatar::AvatarInstance::instance().avatar->skinned);
         Shot(std::string("avatar_demo_") + skeleton);
     }
 
     game.Click("buttons/paint_body");
-    game.Wait("Drawing");
-    game.WaitUntil("the part to paint", [] { return Painting() != nullptr; });
+    game.Wait("Drawing", kNetworkPatience);
+    game.WaitUntil(
+        "the part to paint", [] { return Painting() != nullptr; }, kNetworkPatience);
     EXPECT_EQ(Tavrin::Avatar::CameraCtrl::instance().state(), Tavrin::Avatar::ControllerState::Pen);
     const std::vector<engine::Pixel> unpainted = Shown();
 
@@ -167,7 +172,7 @@ TEST_F(AvatarTour, APartIsPaintedSavedReopenedAndPublished) {
 
     game.Click("buttons/reopen");
     WaitFor(EventNames::IMPORT_GRAFFITI_DATA_COMPLETED);
-    game.Wait("Drawing");
+    game.Wait("Drawing", kNetworkPatience);
     EXPECT_EQ(Painting()->layers.size(), 4u);
     EXPECT_EQ(Shown(), saved) << "the draft paints the part as it was saved";
     Shot("avatar_demo_reopened");
@@ -179,7 +184,7 @@ TEST_F(AvatarTour, APartIsPaintedSavedReopenedAndPublished) {
     Shot("avatar_demo_published");
 
     game.Click("Drawing/save");
-    game.WaitGone("Drawing");
+    game.WaitGone("Drawing", kNetworkPatience);
     game.Click("buttons/publish");
     WaitFor(EventNames::EXPORT_AVATAR_CONFIG_COMPLATED);
     Shot("avatar_demo_exported");
