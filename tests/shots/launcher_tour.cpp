@@ -43,13 +43,15 @@ TEST_F(LauncherTour, Windows) {
                     Windows::kCancelLabel);
     Shot("launcher_game_fail", 0.5f);
     Windows::CloseMsgBox();
+    // The application's own update is offered before any loading begins: over the first scene alone.
+    WindowManager::instance().RemoveUIView<LoadingWindow>(false);
     Windows::MsgBox(Windows::kTitle,
                     "There is an update to the game, please go to the official website to download the new "
                     "installation package",
                     nullptr, nullptr, false, "OK", Windows::kCancelLabel);
     Shot("launcher_application_update", 0.5f);
     Windows::CloseMsgBox();
-    Windows::MsgBox(Windows::kTitle, "游戏有更新，请前往官网下载新的安装包", nullptr, nullptr, true, "确定",
+    Windows::MsgBox(Windows::kTitle, "游戏有更新，请前往官网下载新的安装包", nullptr, nullptr, false, "确定",
                     Windows::kCancelLabel);
     Shot("launcher_application_update_chinese", 0.5f);
     Windows::CloseMsgBox();
@@ -57,6 +59,21 @@ TEST_F(LauncherTour, Windows) {
     Shot("launcher_toast");
     Windows::Wait("Please Waiting...");
     Shot("launcher_wait");
+}
+
+/// The first box, over the launcher's first scene, when the server cannot be reached.
+class LauncherFirstBoxTour : public Tour {
+protected:
+    LauncherFirstBoxTour() {
+        options_.launcher = true;
+        options_.server_url = "http://127.0.0.1:9/";
+    }
+};
+
+TEST_F(LauncherFirstBoxTour, VersionCheckFailed) {
+    Launch().Wait(kBox + "btn_entry");
+    EXPECT_EQ(game().Text(kBox + "info"), " Version check failed. Please try again!");
+    Shot("launcher_version_failed", 0.5f);
 }
 
 }  // namespace
