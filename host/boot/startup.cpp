@@ -15,6 +15,7 @@
 #include "host/core/client_game.h"
 #include "host/core/client_tools.h"
 #include "host/core/client_window.h"
+#include "host/core/json_extension.h"
 #include "host/core/runnable_extension.h"
 #include "host/services/ui/client_window_views.h"
 #include "host/services/ui/ui_extension.h"
@@ -32,7 +33,6 @@ using UI::UIExtension::SetText;
 
 constexpr const char* kVersionService = "webapi";
 constexpr const char* kVersionPath = "getplatformversion";
-constexpr const char* kStatusOk = "100";
 constexpr int kAndroidPlatform = 1;
 
 constexpr const char* kVersionFailed = " Version check failed. Please try again!";
@@ -55,18 +55,6 @@ void Box(const std::string& text, Client::Window::Callback confirm, Client::Wind
 }
 
 std::shared_ptr<LoadingWindow> Loading() { return Client::Window::GetOrOpen<LoadingWindow>(); }
-
-/// "status" must read "100"; otherwise the reply's "code" is logged, or its "message" shown.
-bool EnsureResponseStatusCode(const Json& reply) {
-    const auto status = reply.find("status");
-    if (status != reply.end() && status->is_string() && *status == kStatusOk) return true;
-    if (const auto code = reply.find("code"); code != reply.end()) {
-        Client::Console::WriteError("the version service refused: " + code->dump());
-    } else if (const auto message = reply.find("message"); message != reply.end() && message->is_string()) {
-        Client::Window::Toast(message->get<std::string>());
-    }
-    return false;
-}
 
 /// The size as a plain decimal number: "4.76", "12", "0.5".
 std::string PlainNumber(float value) {
@@ -107,14 +95,20 @@ void Startup::Joint() {
 void Startup::OnVersionReply(const std::shared_ptr<Web::TextTask>& task) {
     const auto failed = [] { Box(kVersionFailed, Quit, Quit); };
     if (!task || !task->EnsureExecutedSuccessful()) return failed();
-    const Json reply = Json::parse(task->result(), nullptr, false);
-    if (!reply.is_object() || !EnsureResponseStatusCode(reply)) return failed();
-    Json platforms = reply.value("message", Json());
-    if (platforms.is_string()) platforms = Json::parse(platforms.get<std::string>(), nullptr, false);
+    const engine::Json reply = engine::Json::parse(task->result(), nullptr, false);
+    try {
+        if (!reply.is_object() || !StringExtension::EnsureResponseStatusCode(reply)) return failed();
+    } catch (const std::exception& error) {
+        // A "code" that is no number.
+        Client::Console::WriteError(std::string(error.what()));
+        return failed();
+    }
+    engine::Json platforms = reply.value("message", engine::Json());
+    if (platforms.is_string()) platforms = engine::Json::parse(platforms.get<std::string>(), nullptr, false);
     if (!platforms.is_array()) return failed();
 
     std::string versions;
-    for (const Json& platform : platforms) {
+    for (const engine::Json& platform : platforms) {
         if (!platform.is_object() || platform.value("platformid", 0) != kAndroidPlatform) continue;
         if (const auto found = platform.find("versions"); found != platform.end() && found->is_string())
             versions = found->get<std::string>();

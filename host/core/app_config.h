@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "host/core/config.h"
 
 namespace Tavrin {
@@ -86,6 +87,10 @@ public:
     /// The address of the first enabled entry of that name; fails without one.
     static std::string GetServiceAddress(const std::string& name);
     static std::string GetModuleFileListName(const std::string& module);
+    /// The list named like the object.
+    static std::string GetModuleFileListName(const engine::Object& module) {
+        return GetModuleFileListName(module.name());
+    }
     /// The first enabled asset address + "/android/" + the file name; fails without one.
     static std::string GetHotfixAssetPath(const std::string& file_name);
     static std::string GetPlatformName() { return "Android"; }

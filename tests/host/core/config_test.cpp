@@ -31,6 +31,7 @@ TEST_F(ConfigTest, TheShippedConfigurationLoadsOnFirstUse) {
     EXPECT_EQ(config, AppConfig::instance());
     EXPECT_EQ(config->vfsOptions.packageExt, ".data");
     EXPECT_EQ(AppConfig::GetModuleFileListName("hall"), "hall_files.data");
+    EXPECT_EQ(AppConfig::GetModuleFileListName(engine::Object::Create("lobby")), "lobby_files.data");
     EXPECT_FLOAT_EQ(AppConfig::GetAssetCacheTime(), 60);
 }
 
