@@ -1,5 +1,6 @@
 #include "localserver/sessions.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -16,6 +17,8 @@ constexpr std::chrono::seconds kSignInTime{20};
 /// A signed-in client beats every few seconds; one that has not been heard of for this long is gone.
 constexpr std::chrono::seconds kLongestSilence{60};
 constexpr std::chrono::seconds kSweepPeriod{1};
+/// Before sign-in a client sends only small requests, so a stranger holds no more than this of our memory.
+constexpr std::size_t kLargestBodyBeforeSignIn = 16 * 1024;
 
 }  // namespace
 
@@ -25,6 +28,12 @@ Sessions::Sessions(engine::io::EventLoop& loop, const engine::io::Endpoint& loca
       sweeper_(loop, kSweepPeriod, std::bind_front(&Sessions::Sweep, this)) {}
 
 std::uint64_t Sessions::GuidOf(SessionId id) const { return sessions_.at(id).guid; }
+
+void Sessions::SignIn(SessionId id, std::uint64_t guid) {
+    Session& session = sessions_.at(id);
+    session.guid = guid;
+    session.reader.set_largest_body(guid == 0 ? kLargestBodyBeforeSignIn : game::kMaxBodySize);
+}
 
 bool Sessions::IsFirstBadText(SessionId id) {
     const auto found = sessions_.find(id);
@@ -72,6 +81,7 @@ void Sessions::Accept(std::unique_ptr<engine::io::TcpStream> stream) {
     if (sessions_.size() >= kMaxConnections) return;
     const SessionId id = ++last_id_;
     Session& session = sessions_[id];
+    session.reader.set_largest_body(kLargestBodyBeforeSignIn);
     session.stream = std::move(stream);
     session.address = address;
     session.opened = session.last_heard = Clock::now();
@@ -109,19 +119,41 @@ void Sessions::Sweep() {
 void Sessions::Receive(SessionId id, std::string_view bytes) {
     Session& session = sessions_.at(id);
     session.last_heard = Clock::now();
-    game::FrameReader& reader = session.reader;
-    reader.Append(bytes);
+    buffered_ += bytes.size();
+    session.reader.Append(bytes);
     try {
-        while (const auto frame = reader.Next()) handlers_.on_frame(id, *frame);
+        // A handler may close this session, or sign it in, which changes the largest frame it may send.
+        while (IsOpen(id)) {
+            game::FrameReader& reader = sessions_.at(id).reader;
+            const std::size_t before = reader.buffered();
+            const auto frame = reader.Next();
+            buffered_ -= before - reader.buffered();
+            if (!frame) break;
+            handlers_.on_frame(id, *frame);
+        }
     } catch (const game::FrameError& error) {
         engine::Log::Warning("server: closing a connection: {}", error.what());
         Close(id);
     }
+    KeepToBudget();
+}
+
+void Sessions::KeepToBudget() {
+    while (buffered_ > kUnreadBudget && !sessions_.empty()) {
+        const auto greediest = std::ranges::max_element(
+            sessions_, {}, [](const auto& entry) { return entry.second.reader.buffered(); });
+        engine::Log::Warning("server: closing a connection from {} that sends more than the server can hold",
+                             greediest->second.address);
+        Close(greediest->first);
+    }
 }
 
 void Sessions::Close(SessionId id) {
-    const std::uint64_t guid = GuidOf(id);
-    sessions_.erase(id);
+    const auto found = sessions_.find(id);
+    if (found == sessions_.end()) return;
+    const std::uint64_t guid = found->second.guid;
+    buffered_ -= found->second.reader.buffered();
+    sessions_.erase(found);
     if (guid != 0) handlers_.on_lost(guid);
 }
 

@@ -23,6 +23,10 @@ public:
         std::function<void(std::uint64_t guid)> on_lost;  ///< A signed-in player's connection has ended.
     };
 
+    /// Frames still coming in, of every connection together. Players' requests are small, so whoever holds
+    /// the most when this is reached is closed.
+    static constexpr std::size_t kUnreadBudget = 256 << 20;
+
     Sessions(engine::io::EventLoop& loop, const engine::io::Endpoint& local, Handlers handlers);
 
     std::uint16_t port() const { return listener_.port(); }
@@ -38,8 +42,8 @@ public:
     std::vector<std::uint64_t> SignedIn() const;
     /// True the first time only that the session sends text that is not UTF-8, so that it is logged once.
     bool IsFirstBadText(SessionId id);
-    /// With guid 0, signs the session out.
-    void SignIn(SessionId id, std::uint64_t guid) { sessions_.at(id).guid = guid; }
+    /// With guid 0, signs the session out. Only a signed-in session may send frames of any size.
+    void SignIn(SessionId id, std::uint64_t guid);
 
     /// Holds a frame back until `Flush`. Frames for a session that is gone are dropped.
     void Queue(SessionId id, std::string frame) { outbox_.emplace_back(id, std::move(frame)); }
@@ -69,6 +73,8 @@ private:
     void Accept(std::unique_ptr<engine::io::TcpStream> stream);
     void Receive(SessionId id, std::string_view bytes);
     void Close(SessionId id);
+    /// Closes the sessions that hold the most unread bytes until all of them together fit the budget.
+    void KeepToBudget();
     /// Makes room for a new connection from `address`, at the cost of the oldest that has not signed in.
     void MakeRoom(const std::string& address);
     /// Closes what has not signed in in time, and what has fallen silent.
@@ -77,6 +83,7 @@ private:
     Handlers handlers_;
     SessionId last_id_ = 0;
     std::map<SessionId, Session> sessions_;
+    std::size_t buffered_ = 0;  ///< Unread bytes of every session: frames still coming in.
     std::vector<std::pair<SessionId, std::string>> outbox_;
     bool held_ = false;
     std::size_t kept_ = 0;  ///< Frames at the front of the outbox that a hold keeps back.

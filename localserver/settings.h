@@ -27,6 +27,9 @@ struct BattleSettings {
     /// Pays by the first client report that has every list, as if it were the replay's: only for tests that
     /// set a battle's outcome in the client's world.
     bool trust_reports = false;
+    /// The most bytes of operations in a link reply. The rest of a long battle's log follows as the live
+    /// stream would have carried it, each operation and tick a frame of its own.
+    std::size_t largest_history_piece = 1 << 20;
 };
 
 struct Settings {

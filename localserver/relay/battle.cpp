@@ -38,6 +38,8 @@ constexpr int kReplay = 1;
 
 /// The field number of `smsg_battle_link::ops`.
 constexpr int kLinkReplyOps = 10;
+/// A rejoiner's history goes out while its link has less than this to deliver, far from what would close it.
+constexpr std::size_t kHistoryBacklog = 1 << 20;
 
 /// Appends one member of a list of messages, as it is encoded within the message that holds the list.
 void AppendListMember(std::string& encoded, int field, std::string_view member) {
@@ -49,6 +51,26 @@ void AppendListMember(std::string& encoded, int field, std::string_view member) 
     varint(static_cast<std::uint64_t>(field) << 3 | kLengthDelimited);
     varint(member.size());
     encoded.append(member);
+}
+
+std::uint64_t ReadVarint(std::string_view encoded, std::size_t& at) {
+    std::uint64_t value = 0;
+    for (int shift = 0; at < encoded.size(); shift += 7) {
+        const auto byte = static_cast<std::uint8_t>(encoded[at++]);
+        value |= std::uint64_t{byte & 0x7fu} << shift;
+        if (byte < 0x80) break;
+    }
+    return value;
+}
+
+/// Calls `each` with every member that AppendListMember has written.
+void ForEachListMember(std::string_view encoded, const std::function<void(std::string_view)>& each) {
+    for (std::size_t at = 0; at < encoded.size();) {
+        ReadVarint(encoded, at);
+        const std::size_t size = ReadVarint(encoded, at);
+        each(encoded.substr(at, size));
+        at += size;
+    }
 }
 
 msg_battle_op MakeOp(e_battle_msg code, std::uint64_t guid) {
@@ -70,11 +92,13 @@ bool HasParallelLists(const kez::battle_result_t& result) {
 
 }  // namespace
 
-Battle::Battle(std::uint64_t guid, BattleType type, const BattleSettings& settings, Sender send)
+Battle::Battle(std::uint64_t guid, BattleType type, const BattleSettings& settings, Sender send,
+               Backlog backlog)
     : guid_(guid),
       type_(type),
       settings_(settings),
       send_(std::move(send)),
+      backlog_(std::move(backlog)),
       seed_(RandomBelow(kSeedBound)),
       seed_add_(1 + RandomBelow(kSeedAddBound)),
       audit_(guid) {
@@ -109,22 +133,63 @@ void Battle::Link(Seat& seat, const engine::io::Endpoint& link) {
 
 void Battle::Unlink(Seat& seat) {
     seat.link.reset();
+    seat.catching_up.reset();
     if (std::exchange(seat.playing, false) && in_play())
         Publish(MakeOp(e_battle_msg::MSG_BATTLE_OUT, seat.card.guid()));
 }
 
-void Battle::SendHistory(const Seat& seat) const {
-    send_(*seat.link, game::BuildFrame(opclient_t::SMSG_BATTLE_LINK, History(seat.card.camp())));
+void Battle::SendHistory(Seat& seat) {
+    const int camp = seat.card.camp();
+    seat.catching_up.reset();
+    if (log_.size() <= settings_.largest_history_piece) {
+        return send_(*seat.link, game::BuildFrame(opclient_t::SMSG_BATTLE_LINK, History(camp)));
+    }
+    // Cut between frames, so that the reply holds every operation of the frames it releases.
+    const auto after_cut =
+        std::ranges::upper_bound(frame_starts_, settings_.largest_history_piece, {}, &FrameStart::offset);
+    const FrameStart cut = *std::prev(after_cut);
+    send_(*seat.link, game::BuildFrame(opclient_t::SMSG_BATTLE_LINK, LinkReply(camp, cut.frame, cut.offset)));
+    seat.catching_up = Seat::CatchingUp{.offset = cut.offset, .frame = cut.frame};
+    CatchUp(seat);
 }
 
-std::string Battle::History(int self_camp) const {
+void Battle::CatchUp(Seat& seat) {
+    Seat::CatchingUp& next = *seat.catching_up;
+    while (backlog_(*seat.link) < kHistoryBacklog) {
+        const std::size_t end = LogOffsetAfter(next.frame);
+        ForEachListMember(std::string_view(log_).substr(next.offset, end - next.offset),
+                          [&](std::string_view op) {
+                              send_(*seat.link, game::BuildFrame(opclient_t::SMSG_BATTLE_OP, op));
+                          });
+        next.offset = end;
+        if (next.frame == next_frame_) {
+            // Caught up: from here on the live stream carries on where this leaves off.
+            seat.catching_up.reset();
+            if (phase_ >= Phase::kReporting)
+                send_(*seat.link, game::BuildFrame(opclient_t::SMSG_BATTLE_FINISH));
+            return;
+        }
+        protocol::game::smsg_battle_zhen tick;
+        tick.set_curzhen(next.frame);
+        tick.set_maxzhen(next.frame);
+        send_(*seat.link, game::BuildFrame(opclient_t::SMSG_BATTLE_ZHEN, game::Encode(tick)));
+        ++next.frame;
+    }
+}
+
+std::size_t Battle::LogOffsetAfter(int frame) const {
+    const auto after = std::ranges::upper_bound(frame_starts_, frame, {}, &FrameStart::frame);
+    return after == frame_starts_.end() ? log_.size() : after->offset;
+}
+
+std::string Battle::LinkReply(int self_camp, int frame, std::size_t ops_end) const {
     protocol::game::smsg_battle_link reply;
     reply.set_self_camp(self_camp);
     reply.set_battle_guid(guid_);
     reply.set_type(static_cast<int>(type_));
     reply.set_team_num(camp_count());
     reply.set_member_num(camp_size());
-    reply.set_zhen(next_frame_);
+    reply.set_zhen(frame);
     reply.set_seed(seed_);
     reply.set_seed_add(seed_add_);
     reply.set_is_new(next_frame_ == 0);
@@ -133,7 +198,7 @@ std::string Battle::History(int self_camp) const {
     reply.mutable_state();
     reply.set_is_state(log_empty_ ? kFreshStart : kReplay);
     // Messages concatenate: the list's members follow the rest.
-    return game::Encode(reply) + log_;
+    return game::Encode(reply) + log_.substr(0, ops_end);
 }
 
 void Battle::Join(Seat& seat) {
@@ -191,6 +256,9 @@ void Battle::HoldAgainstResult(const Seat& seat, const kez::battle_result_t& cla
 }
 
 void Battle::Tick() {
+    for (Seat& seat : seats_) {
+        if (seat.catching_up) CatchUp(seat);
+    }
     if (phase_ == Phase::kRunning) return ReleaseFrame();
     if (Clock::now() < phase_end_) return;
     if (phase_ == Phase::kReporting && !judged_) {
@@ -235,6 +303,8 @@ void Battle::Publish(msg_battle_op op) {
     op.set_zhen(next_frame_);
     const std::string body = game::Encode(op);
     Broadcast(opclient_t::SMSG_BATTLE_OP, body);
+    if (frame_starts_.empty() || frame_starts_.back().frame != next_frame_)
+        frame_starts_.push_back({next_frame_, log_.size()});
     AppendListMember(log_, kLinkReplyOps, body);
     log_empty_ = false;
 }
@@ -242,7 +312,7 @@ void Battle::Publish(msg_battle_op op) {
 void Battle::Broadcast(opclient_t opcode, const std::string& body) const {
     const std::string frame = game::BuildFrame(opcode, body);
     for (const Seat& seat : seats_) {
-        if (seat.link) send_(*seat.link, frame);
+        if (seat.link && !seat.catching_up) send_(*seat.link, frame);
     }
 }
 

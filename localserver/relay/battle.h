@@ -35,6 +35,12 @@ struct Seat {
     bool settled = false;
     int ops_this_frame = 0;
     std::vector<std::function<void()>> after_settlement;
+    /// While the link is fed the log that followed its link reply, and has the live stream held back.
+    struct CatchingUp {
+        std::size_t offset = 0;  ///< In the log.
+        int frame = 0;           ///< The next tick to send.
+    };
+    std::optional<CatchingUp> catching_up;
 };
 
 /// One lockstep battle. It simulates nothing while it runs: it stamps operations with a frame, keeps them all
@@ -43,6 +49,8 @@ struct Seat {
 class Battle {
 public:
     using Sender = std::function<void(const engine::io::Endpoint& to, const std::string& frame)>;
+    /// Bytes that a link has yet to see acknowledged.
+    using Backlog = std::function<std::size_t(const engine::io::Endpoint& to)>;
 
     enum class Phase {
         kWaiting,  ///< The clock starts with the first link.
@@ -52,7 +60,7 @@ public:
         kOver,
     };
 
-    Battle(std::uint64_t guid, BattleType type, const BattleSettings& settings, Sender send);
+    Battle(std::uint64_t guid, BattleType type, const BattleSettings& settings, Sender send, Backlog backlog);
 
     std::uint64_t guid() const { return guid_; }
     BattleType type() const { return type_; }
@@ -78,10 +86,11 @@ public:
     void Link(Seat& seat, const engine::io::Endpoint& link);
     /// Hands the unit to the robot AI.
     void Unlink(Seat& seat);
-    /// Sends what the client needs to replay the battle up to now.
-    void SendHistory(const Seat& seat) const;
+    /// Sends what the client needs to replay the battle up to now: a link reply with the log's first piece,
+    /// and the rest as the client's link takes it.
+    void SendHistory(Seat& seat);
     /// The encoded link reply from which a latecomer in that camp would replay the battle.
-    std::string History(int self_camp = 0) const;
+    std::string History(int self_camp = 0) const { return LinkReply(self_camp, next_frame_, log_.size()); }
     void Join(Seat& seat);
     /// Ignores anything but the seat's own input.
     void RelayInput(Seat& seat, const protocol::game::msg_battle_op& op);
@@ -100,6 +109,12 @@ private:
     int camp_count() const { return type_ == BattleType::kTeam ? settings_.teams : settings_.seats; }
     void Enter(Phase phase, Clock::duration limit = {});
     void ReleaseFrame();
+    /// The link reply with the operations of the log's first `ops_end` bytes, released up to `frame`.
+    std::string LinkReply(int self_camp, int frame, std::size_t ops_end) const;
+    /// Sends the seat the next frames of the log, as far as its link takes them.
+    void CatchUp(Seat& seat);
+    /// Where the operations stamped with frames after `frame` begin in the log.
+    std::size_t LogOffsetAfter(int frame) const;
     /// Stamps the operation with the next frame to be released, logs it and sends it to everyone.
     void Publish(protocol::game::msg_battle_op op);
     void Broadcast(game::opclient_t opcode, const std::string& body) const;
@@ -110,6 +125,7 @@ private:
     BattleType type_;
     BattleSettings settings_;
     Sender send_;
+    Backlog backlog_;
     int seed_;
     int seed_add_;
 
@@ -122,6 +138,12 @@ private:
     /// encode the whole log again.
     std::string log_;
     bool log_empty_ = true;
+    struct FrameStart {
+        int frame;
+        std::size_t offset;
+    };
+    /// Where each frame's operations begin in the log, for the frames that have any.
+    std::vector<FrameStart> frame_starts_;
     ChecksumAudit audit_;
     bool taken_for_replay_ = false;
     bool judged_ = false;

@@ -38,7 +38,8 @@ void Relay::SeatCamp(BattleType type, const std::vector<pb::msg_battle_player_in
     auto battle = std::ranges::find_if(
         battles_, [&](const Battle& each) { return each.type() == type && each.HasRoom(); });
     if (battle == battles_.end()) {
-        battle = battles_.emplace(battle, new_guid, type, settings_, std::bind_front(&Relay::Send, this));
+        battle = battles_.emplace(battle, new_guid, type, settings_, std::bind_front(&Relay::Send, this),
+                                  [this](const Endpoint& to) { return peer_.Backlog(to); });
     }
     battle->AddCamp(cards);
 }

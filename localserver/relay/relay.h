@@ -39,10 +39,13 @@ public:
     void CallTime();
 
 private:
+    static constexpr std::size_t kLargestClientFrame = 64 * 1024;
+
     struct Link {
         std::chrono::steady_clock::time_point opened = std::chrono::steady_clock::now();
         bool seated = false;  ///< It has named a seat once.
-        game::FrameReader reader;
+        /// A client sends input, checksums and reports here, all of them small.
+        game::FrameReader reader{kLargestClientFrame};
         Battle* battle = nullptr;  ///< Both null until the link has shown its code.
         Seat* seat = nullptr;
         bool broken = false;  ///< A frame could not be sent, so the stream has a gap.

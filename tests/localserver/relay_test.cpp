@@ -149,6 +149,17 @@ protected:
     RunningBattle() : RelayFixture({.seats = 2, .frames = 1'000'000, .tick = 4ms, .checksum_period = 10}) {}
 };
 
+/// Its link replies hold a kibibyte of the log, so that a rejoiner gets the rest as the live stream.
+class ThinReplies : public RelayFixture {
+protected:
+    ThinReplies()
+        : RelayFixture({.seats = 2,
+                        .frames = 1'000'000,
+                        .tick = 4ms,
+                        .checksum_period = 10,
+                        .largest_history_piece = 1024}) {}
+};
+
 class ShortBattle : public RelayFixture {
 protected:
     static constexpr int kFrames = 300;
@@ -263,6 +274,25 @@ TEST_F(RunningBattle, LeaverIsHandedToTheRobotsAndRejoinsByReplay) {
     restarted.Enter();
     ann_.AwaitOp(MSG_BATTLE_IN, bob_.hall.guid);
     EXPECT_EQ(restarted.History(), ann_.History());
+}
+
+TEST_F(ThinReplies, RejoinerGetsALongLogInPiecesAndThenTheLiveStream) {
+    EnterTogether();
+    for (int move = 0; move < 200; ++move) {
+        ann_.SendOp(MSG_BATTLE_MOVE, ann_.hall.guid);
+        if (move % 20 == 19) ann_.AwaitOp(MSG_BATTLE_CODE, 0);
+    }
+    bob_.link.reset();
+    ann_.AwaitOp(MSG_BATTLE_OUT, bob_.hall.guid);
+
+    bob_.Enter();  // Checks that every operation comes just before its frame's tick, and no tick is missed.
+    ann_.AwaitOp(MSG_BATTLE_IN, bob_.hall.guid);
+    EXPECT_LT(bob_.start.ByteSizeLong(), 2048u);
+    EXPECT_LT(bob_.start.ops_size(), 100);
+    EXPECT_EQ(bob_.History(), ann_.History());
+    bob_.SendOp(MSG_BATTLE_STOP, bob_.hall.guid);
+    EXPECT_EQ(ann_.AwaitOp(MSG_BATTLE_STOP, bob_.hall.guid).zhen(),
+              bob_.AwaitOp(MSG_BATTLE_STOP, bob_.hall.guid).zhen());
 }
 
 TEST_F(RunningBattle, SecondLinkReplacesTheFirstAndAResetKeepsTheUnit) {

@@ -308,6 +308,23 @@ TEST_F(SignIn, BadRequestsAreRefusedAndBadFramesCloseOnlyTheirLink) {
     EXPECT_EQ(link.StoredPlayer().guid(), link.guid);
 }
 
+TEST_F(SignIn, OnlyASignedInLinkMaySendLargeFrames) {
+    std::mt19937 random(7);
+    std::string noise(20 * 1024, '\0');
+    for (char& byte : noise) byte = static_cast<char>(random());
+    const std::string announced = game::BuildFrame(CMSG_RECHARGE, noise).substr(0, 100);
+    const std::string inflating = game::BuildFrame(CMSG_RECHARGE, std::string(1 << 20, 'x'));
+    for (const std::string& frame : {announced, inflating}) {
+        GameLink stranger(port());
+        stranger.SendBytes(frame);
+        stranger.AwaitClose();
+    }
+    GameLink player(port());
+    player.SignIn("ann");
+    player.SendBytes(inflating);
+    EXPECT_THAT(player.AwaitError(), Says("Server_unsupported"));
+}
+
 TEST_F(SignIn, NoRequestWithRandomFieldsMakesAHandlerFail) {
     GameLink link(port());
     link.SignIn("token");

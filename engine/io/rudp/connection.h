@@ -40,6 +40,8 @@ public:
     std::uint64_t remote_guid() const { return remote_guid_; }
     std::size_t mtu() const { return mtu_; }
     int last_ping() const { return last_ping_; }
+    /// Bytes sent and not yet acknowledged, or not yet sent at all.
+    std::size_t backlog() const { return sender_.backlog(); }
     Time made_at() const { return made_at_; }
     bool is_over() const { return state_ == State::kOver; }
 

@@ -105,6 +105,11 @@ int Host::LastPing(const Endpoint& remote) const {
     return found == connections_.end() ? -1 : found->second.last_ping();
 }
 
+std::size_t Host::Backlog(const Endpoint& remote) const {
+    const auto found = connections_.find(remote);
+    return found == connections_.end() ? 0 : found->second.backlog();
+}
+
 void Host::Try(const Endpoint& server, Attempt& attempt, Time now) {
     if (attempt.mtu != 0) {
         RequestConnection(server, attempt);

@@ -32,6 +32,8 @@ public:
     std::optional<Packet> NextPacket();
 
     int LastPing(const Endpoint& remote) const;
+    /// 0 when there is no such connection.
+    std::size_t Backlog(const Endpoint& remote) const;
     bool has_connections() const { return !connections_.empty(); }
 
 private:

@@ -149,4 +149,10 @@ int Peer::LastPing(const Endpoint& remote) const {
     return ping;
 }
 
+std::size_t Peer::Backlog(const Endpoint& remote) const {
+    std::size_t backlog = 0;
+    loop_.Invoke([&] { backlog = socket_->host().Backlog(remote); });
+    return backlog;
+}
+
 }  // namespace engine::io::rudp

@@ -41,6 +41,8 @@ public:
     void Close(const Endpoint& remote, bool notify);
     /// The last measured round trip in milliseconds; -1 before the first.
     int LastPing(const Endpoint& remote) const;
+    /// Bytes that the connection has yet to see acknowledged; a sender paces itself by them.
+    std::size_t Backlog(const Endpoint& remote) const;
 
 private:
     class Socket;

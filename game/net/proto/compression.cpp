@@ -21,7 +21,7 @@ std::string Compress(std::string_view inputBytes) {
     return output;
 }
 
-std::string Decompress(std::string_view inputBytes) {
+std::string Decompress(std::string_view inputBytes, std::size_t largest) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) throw std::bad_alloc();
     const std::unique_ptr<z_stream, decltype(&inflateEnd)> cleanup(&stream, inflateEnd);
@@ -36,7 +36,7 @@ std::string Decompress(std::string_view inputBytes) {
         status = inflate(&stream, Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END) throw FrameError("a compressed body does not inflate");
         output.append(block.data(), block.size() - stream.avail_out);
-        if (output.size() > kMaxBodySize) throw FrameError("a compressed body inflates beyond the limit");
+        if (output.size() > largest) throw FrameError("a compressed body inflates beyond the limit");
     }
     return output;
 }

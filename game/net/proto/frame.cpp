@@ -52,14 +52,14 @@ std::optional<Frame> FrameReader::Next() {
     if (unread[1] != '\0') throw FrameError("a frame header's second byte is not zero");
     const Packet header = ReadHeader(unread);
     const auto body_size = static_cast<std::size_t>(header.m_size);
-    if (header.m_size < 0 || body_size > kMaxBodySize) {
+    if (header.m_size < 0 || body_size > largest_body_) {
         throw FrameError("a frame announces a body of " + std::to_string(header.m_size) + " bytes");
     }
     if (unread.size() - Packet::size < body_size) return std::nullopt;
 
     const std::string_view body = unread.substr(Packet::size, body_size);
     Frame frame{static_cast<opclient_t>(header.m_opcode),
-                header.m_compress ? utils::Decompress(body) : std::string(body)};
+                header.m_compress ? utils::Decompress(body, largest_body_) : std::string(body)};
     position_ += Packet::size + body_size;
     return frame;
 }

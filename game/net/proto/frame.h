@@ -47,14 +47,21 @@ std::string BuildFrame(opclient_t opcode, std::string_view body = {});
 /// Recovers whole frames from a byte stream that arrives in arbitrary pieces.
 class FrameReader {
 public:
+    explicit FrameReader(std::size_t largest_body = kMaxBodySize) : largest_body_(largest_body) {}
+
+    /// The largest body, as it travels and once inflated, of the frames not read yet.
+    void set_largest_body(std::size_t largest) { largest_body_ = largest; }
     void Append(std::string_view bytes);
     /// The next complete frame, if there is one. Throws FrameError, after every sound frame before the bad
     /// one.
     std::optional<Frame> Next();
+    /// Bytes received and not yet read as frames.
+    std::size_t buffered() const { return stream_.size() - position_; }
 
 private:
     std::string stream_;
     std::size_t position_ = 0;
+    std::size_t largest_body_;
 };
 
 }  // namespace game

@@ -24,6 +24,7 @@ public:
     Process(const Process&) = delete;
     ~Process();
 
+    pid_t id() const { return id_; }
     /// Standard output and error so far.
     std::string output() const;
     void Send(std::string_view input);
