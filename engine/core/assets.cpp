@@ -16,6 +16,9 @@ std::mutex roots_mutex;
 std::vector<std::string>& Roots() {
     static std::vector<std::string> roots = [] {
         const fs::path home = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+        // An installed program finds its content merged under the prefix; a built one, in the build folder.
+        if (const fs::path installed = home / "share/glimmock/content"; fs::is_directory(installed))
+            return std::vector<std::string>{installed};
         return std::vector<std::string>{home / "content", home / "authored_content"};
     }();
     return roots;

@@ -23,7 +23,8 @@ public:
     /// The resource paths at or below `folder`, sorted.
     static std::vector<std::string> List(std::string_view folder, std::string_view extension);
 
-    /// The folders searched, in order. At first: the generated and the authored content beside the program.
+    /// The folders searched, in order. At first: the generated and the authored content beside the program,
+    /// or the one folder of an installed program's content.
     static std::vector<std::string> roots();
     static void SetRoots(std::vector<std::string> roots);
 };

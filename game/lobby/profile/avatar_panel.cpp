@@ -1,5 +1,7 @@
 #include "game/lobby/profile/avatar_panel.h"
 
+#include "engine/core/world.h"
+
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
@@ -76,7 +78,9 @@ void AvatarPanel::OnDestroy() {
 
 void AvatarPanel::Back() {
     CloseSelf();
-    GUIRoot::ShowGUI("ZonePanel", {self::player, self::battle_results});
+    // Once the back message has been handled: the profile hears it too, and would go on to the hall.
+    engine::World::Current().Post(
+        [] { GUIRoot::ShowGUI("ZonePanel", {self::player, self::battle_results}); });
 }
 
 void AvatarPanel::SelectPage(int page) {

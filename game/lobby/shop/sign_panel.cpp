@@ -16,6 +16,8 @@ namespace {
 constexpr const char* kTimes = "x\xC2\xA0";
 /// The seventh day has a cell of its own.
 constexpr int kLastDay = 6;
+/// The claim button once today's reward is taken.
+constexpr const char* kClaimedButton = "b1_gray";
 
 }  // namespace
 
@@ -71,7 +73,7 @@ void SignPanel::InitSignPanel() {
             SetActive(last.Child("effect"), false);
         }
     }
-    if (player.sign_finish() == 1) Get<Sprite>("main_panel/sign_btn").SetSprite("big_tybutton_hui");
+    if (player.sign_finish() == 1) Get<Sprite>("main_panel/sign_btn").SetSprite(kClaimedButton);
     SetActive("main_panel", true);
 }
 
@@ -86,7 +88,7 @@ void SignPanel::SMSG_SIGN() {
     kez::player_t& player = *self::player;
     // A second answer to a claim already booked changes nothing.
     if (player.sign_finish() == 1) return;
-    Get<Sprite>("main_panel/sign_btn").SetSprite("big_tybutton_hui");
+    Get<Sprite>("main_panel/sign_btn").SetSprite(kClaimedButton);
     player.set_sign_finish(1);
     if (const Ref<Object> today = Child("main_panel").FindDescendant(std::to_string(player.sign_index()))) {
         SetActive(today->Child("mask"), true);

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
                           "New players of the embedded server start in the hall");
     command_line.add_option("--battle-frames", options.local_server.battle.frames,
                             "The length of its battles");
+    command_line.add_flag("--launcher", options.launcher, "Start in the launcher, as glimmock does");
     CLI11_PARSE(command_line, argc, argv);
 
     const test::TempFolder scratch;
