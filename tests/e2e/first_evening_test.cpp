@@ -1,5 +1,5 @@
-// A newcomer's whole road, by input alone: in through the launcher, the tutorial, a battle online, every lobby
-// screen once, and back the next time with everything earned.
+// A newcomer's whole road, by input alone: in through the launcher, the tutorial, a battle online, every
+// lobby screen once, and back the next time with everything earned.
 
 #include <fmt/ranges.h>
 #include <gmock/gmock.h>

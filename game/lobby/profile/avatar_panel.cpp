@@ -79,8 +79,9 @@ void AvatarPanel::OnDestroy() {
 void AvatarPanel::Back() {
     CloseSelf();
     // Once the back message has been handled: the profile hears it too, and would go on to the hall.
-    engine::World::Current().Post(
-        [] { GUIRoot::ShowGUI("ZonePanel", {self::player, self::battle_results}); });
+    engine::World::Current().Post([] {
+        GUIRoot::ShowGUI("ZonePanel", {self::player, self::battle_results});
+    });
 }
 
 void AvatarPanel::SelectPage(int page) {
