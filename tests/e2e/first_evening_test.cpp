@@ -143,7 +143,7 @@ protected:
         game().Wait("ZonePanel/home_panel");
         game().Click("ZonePanel/home_panel/self_panel/alter_data_btn");
         game().Click("ZonePanel/data_panel/sex_inf/girl");
-        game().Click("ZonePanel/data_panel/country_show/5");
+        game().Click("ZonePanel/data_panel/country_show/cells/5");
         game().Click("ZonePanel/data_panel/confirm_btn");
         game().WaitGone("ZonePanel/data_panel");
         EXPECT_EQ(std::pair(self::player->sex(), self::player->region_id()), std::pair(1, 5));
