@@ -100,8 +100,6 @@ protected:
         game().Wait("GainPanel/bg");
         ToHall();
     }
-
-    ServerProcess server_;
 };
 
 TEST_F(LostRequests, ChangeNothingUntilAnsweredAndKeepWhatWasAnsweredOnce) {
