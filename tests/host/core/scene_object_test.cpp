@@ -88,7 +88,8 @@ TEST_F(SceneObjectTest, ShadersAreReadAgainByNameOrFromTheFallback) {
     named.Read(engine::Data::Parse(R"("material/aim_marker")", "named"));
     named.lit = true;
     named.order = 5;
-    named.tint = engine::Color(0.5f, 0.5f, 0.5f, 1);
+    const engine::Color grey{0.5f, 0.5f, 0.5f, 1};
+    named.tint = grey;
     engine::Material& lost =
         Cube("lost", {0, 0, 0}, 1, &root).GetComponent<engine::MeshRenderer>()->material();
     lost.shader = "material/gone";
@@ -98,7 +99,7 @@ TEST_F(SceneObjectTest, ShadersAreReadAgainByNameOrFromTheFallback) {
     Go::ResetMaterialShader(root, "material/aim_marker");
     EXPECT_FALSE(named.lit);
     EXPECT_EQ(named.order, -1);
-    EXPECT_EQ(named.tint, engine::Color(0.5f, 0.5f, 0.5f, 1)) << "colours are the material's own";
+    EXPECT_EQ(named.tint, grey) << "colours are the material's own";
     EXPECT_EQ(lost.blend, engine::Material::Blend::kAlpha);
     EXPECT_EQ(lost.shader, "material/aim_marker");
     EXPECT_TRUE(off.GetComponent<engine::MeshRenderer>()->material().lit) << "inactive renderers are skipped";
