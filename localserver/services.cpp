@@ -17,6 +17,9 @@ constexpr int kHashingThreads = 2;
 /// A household or a school shares an address; a script that makes players by the hundred is stopped.
 constexpr int kNewAccountBurst = 30;
 constexpr std::uint64_t kNewAccountPeriodMs = 2'000;
+/// Enough to ask a room of classmates at once; a script that asks everyone it finds is stopped.
+constexpr int kFriendRequestBurst = 20;
+constexpr std::uint64_t kFriendRequestPeriodMs = 30'000;
 
 }  // namespace
 
@@ -38,6 +41,7 @@ Services::Services(engine::io::EventLoop& loop, Settings initial_settings)
                                  const Seat& seat) { Transact([&] { SettleBattle(*this, battle, seat); }); },
            .on_cut_off = [this](std::uint64_t guid) { Transact([&] { OfferRejoin(*this, guid); }); }}),
       new_accounts(kNewAccountBurst, kNewAccountPeriodMs),
+      friend_requests(kFriendRequestBurst, kFriendRequestPeriodMs),
       background(loop, kHashingThreads),
       matchmaker_(loop, kMatchmakerPeriod,
                   [this] {

@@ -58,6 +58,8 @@ public:
     Backoff guesses;
     /// New accounts per address.
     RateLimit new_accounts;
+    /// Friend requests per player.
+    RateLimit friend_requests;
     /// Password hashes.
     Background background;
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <list>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace localserver {
@@ -17,12 +19,14 @@ struct Team {
     std::vector<std::uint64_t> members;  ///< Never empty; the first one leads.
     /// Set while the team waits for its battle.
     std::optional<std::chrono::steady_clock::time_point> searching_since;
+    /// Who has invited whom, so that the invited may join by naming a member other than the leader.
+    std::set<std::pair<std::uint64_t, std::uint64_t>> invitations;
 };
 
 /// The lobby teams, which last until their battle is found.
 class Teams {
 public:
-    Team& Create(std::uint64_t leader) { return teams_.emplace_back(Team{++last_id_, {leader}, {}}); }
+    Team& Create(std::uint64_t leader) { return teams_.emplace_back(Team{++last_id_, {leader}, {}, {}}); }
 
     /// Null when the player is in no team.
     Team* TeamOf(std::uint64_t guid) {

@@ -1,5 +1,6 @@
 #include <cctype>
 
+#include "game/data/rules/economy.h"
 #include "game/data/tables/config.h"
 #include "game/net/proto/reward.pb.h"
 #include "localserver/handlers/grant_reply.h"
@@ -20,8 +21,6 @@ struct GiftCode {
 };
 
 constexpr GiftCode kGiftCodes[] = {{1, "SNOWDAY", 500, 50}, {2, "FIRSTFLAKE", 200, 20}};
-
-constexpr int kJewelsPerVideo = 20;
 
 /// Values of cmsg_vip_reward::type, and the t_itembox row of each.
 enum CardClaim : int { kFirstRecharge = 0, kMonthCard = 1, kYearCard = 2 };
@@ -82,11 +81,15 @@ void ClaimCardReward(const Request& request) {
 }
 
 void RewardVideo(const Request& request) {
+    namespace rules = game::rules;
     Player player = request.services.players.Load(request.guid);
     kez::player_t& record = player.record;
+    const std::uint64_t now = request.services.now();
+    if (record.advertisement_num() >= rules::kVideosPerDay) throw Refusal("Server_daily_limit");
+    if (now < record.advertisement_time()) throw Refusal("Server_too_soon");
     record.set_advertisement_num(record.advertisement_num() + 1);
-    record.set_advertisement_time(request.services.now());
-    game::rules::AddResource(record, game::kResourceJewel, kJewelsPerVideo);
+    record.set_advertisement_time(now + rules::kVideoCooldownMs);
+    rules::AddResource(record, game::kResourceJewel, rules::kJewelsPerVideo);
     request.services.players.Save(player);
     request.Reply(SMSG_ADVERTISEMENT);
     request.services.PushBalances(record);

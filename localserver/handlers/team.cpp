@@ -91,9 +91,13 @@ void CreateTeam(const Request& request) {
 
 void JoinTeam(const Request& request) {
     Services& services = request.services;
-    Team* team = services.teams.TeamOf(request.Read<pb::cmsg_team_join>().player_guid());
+    const std::uint64_t named = request.Read<pb::cmsg_team_join>().player_guid();
+    Team* team = services.teams.TeamOf(named);
     RequireUnattached(services, request.guid);
     if (!team) throw Refusal("Server_no_team");
+    // The team list offers every team by its leader; any other member can only be named by whom he invited.
+    if (named != team->members.front() && !team->invitations.contains({named, request.guid}))
+        throw Refusal("Server_not_invited");
     if (std::ssize(team->members) >= services.settings.battle.team_size) throw Refusal("Server_team_full");
     if (team->searching_since) throw Refusal("Server_team_searching");
 
@@ -101,6 +105,8 @@ void JoinTeam(const Request& request) {
     *notice.mutable_member()->mutable_player() = CardOf(services, request.guid);
     PushToTeam(services, *team, SMSG_TEAM_OTHER_JOIN, notice);
     team->members.push_back(request.guid);
+    std::erase_if(team->invitations,
+                  [&](const auto& invitation) { return invitation.second == request.guid; });
     pb::smsg_team_join reply;
     *reply.mutable_team() = Describe(services, *team);
     request.Reply(SMSG_TEAM_JOIN, reply);
@@ -138,7 +144,7 @@ void Recommend(const Request& request) {
 void Invite(const Request& request) {
     Services& services = request.services;
     const std::uint64_t target = request.Read<pb::cmsg_team_invert>().target_guid();
-    const Team& team = OwnTeam(request);
+    Team& team = OwnTeam(request);
     if (target == request.guid || services.sessions.SessionOf(target) == 0)
         throw Refusal("Server_not_online");
     if (services.teams.TeamOf(target)) throw Refusal("Server_other_team");
@@ -147,6 +153,7 @@ void Invite(const Request& request) {
     pb::smsg_team_invert invitation;
     *invitation.mutable_player() = ShortCard(services, request.guid);
     invitation.set_team_type(kFreeTeam);
+    team.invitations.emplace(request.guid, target);
     services.Push(target, SMSG_TEAM_INVERT, invitation);
     pb::smsg_team_invert_from sent;
     sent.set_target_guid(target);

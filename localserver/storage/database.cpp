@@ -12,9 +12,12 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 
 // The last statement writes even to a database that exists, so that a read-only one is noticed at once.
+// In WAL mode a commit has reached the operating system by the time it returns, so a server that is killed
+// loses nothing that it has answered; only a power cut may take the last commits back, and never the
+// database's consistency. Syncing each commit to the disk as well would halve the sign-ins a second.
 constexpr const char* kSchema = R"(
     PRAGMA journal_mode = WAL;
-    PRAGMA synchronous = FULL;
+    PRAGMA synchronous = NORMAL;
     BEGIN IMMEDIATE;
     CREATE TABLE IF NOT EXISTS guids (last INTEGER NOT NULL);
     CREATE TABLE IF NOT EXISTS accounts (

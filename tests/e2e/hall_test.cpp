@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/ui/root.h"
+#include "game/data/rules/economy.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
@@ -124,6 +125,24 @@ TEST_F(Hall, OnlyTheLastRoleAskedForIsPresentedAndNoneOnceDismissed) {
     scene.RemoveShowRole();
     game().StepSeconds(1.2f);
     EXPECT_THAT(ModelsInScene(), ElementsAre("role_1001"));
+}
+
+TEST_F(Hall, VideoWaitsOutItsCoolDownAndStopsAtTheDaysCount) {
+    LaunchToHall();
+    HallPanel::OpenVideo();
+    CollectRewards();
+    const std::string waiting = ScriptText("HallPanel_028");
+    HallPanel::OpenVideo();
+    EXPECT_FALSE(game().IsShown("MaskPanel"));
+    EXPECT_THAT(Toast(), testing::StartsWith(waiting.substr(0, waiting.find("%s"))));
+
+    SignInAgainAfter([](kez::player_t& player) {
+        player.set_advertisement_num(rules::kVideosPerDay);
+        player.set_advertisement_time(0);
+    });
+    HallPanel::OpenVideo();
+    EXPECT_FALSE(game().IsShown("MaskPanel"));
+    EXPECT_EQ(Toast(), ScriptText("HallPanel_029"));
 }
 
 TEST_F(Hall, ClaimsLeaveWhatTheNextSignInShows) {

@@ -1,3 +1,4 @@
+#include "game/data/rules/economy.h"
 #include "game/data/rules/progress.h"
 #include "game/net/proto/battle_entry.pb.h"
 #include "game/net/proto/reward.pb.h"
@@ -9,6 +10,7 @@ namespace localserver {
 namespace {
 
 using game::Config;
+namespace rules = game::rules;
 using game::rules::GoalFamily;
 using game::rules::StoredProgress;
 using testing::ElementsAre;
@@ -21,6 +23,10 @@ protected:
 
     pb::smsg_error Refused(opclient_t opcode, const google::protobuf::Message& request) {
         link_.Send(opcode, request);
+        return link_.AwaitError();
+    }
+    pb::smsg_error Refused(opclient_t opcode) {
+        link_.Send(opcode);
         return link_.AwaitError();
     }
 
@@ -96,10 +102,31 @@ TEST_F(Lobby, VideoAndShareAreBookedAsTheClientBooksThem) {
     link_.Send(CMSG_FENXIANG);
     EXPECT_THAT(link_.Drain(), ElementsAre(SMSG_ADVERTISEMENT, SMSG_NOTIFY_RESOURCE, SMSG_FENXIANG));
     const kez::player_t player = link_.StoredPlayer();
-    EXPECT_EQ(player.jewel(), 20);
+    EXPECT_EQ(player.jewel(), rules::kJewelsPerVideo);
     EXPECT_EQ(player.advertisement_num(), 1);
-    EXPECT_EQ(player.advertisement_time(), kSaturdayNoon);
+    EXPECT_EQ(player.advertisement_time(), kSaturdayNoon + rules::kVideoCooldownMs);
     EXPECT_EQ(player.fenxiang_state(), 1);
+}
+
+TEST_F(Lobby, VideosPayOnlyAfterTheirCoolDownAndSoManyADay) {
+    const auto watch = [&] {
+        link_.Send(CMSG_ADVERTISEMENT);
+        link_.Await(SMSG_ADVERTISEMENT);
+    };
+    watch();
+    now_ += rules::kVideoCooldownMs - 1;
+    EXPECT_THAT(Refused(CMSG_ADVERTISEMENT), Says("Server_too_soon"));
+    for (int video = 1; video < rules::kVideosPerDay; ++video) {
+        now_ += rules::kVideoCooldownMs;
+        watch();
+    }
+    now_ += rules::kVideoCooldownMs;
+    EXPECT_THAT(Refused(CMSG_ADVERTISEMENT), Says("Server_daily_limit"));
+    EXPECT_EQ(link_.StoredPlayer().jewel(), rules::kVideosPerDay * rules::kJewelsPerVideo);
+
+    now_ += 24 * kHour;
+    link_.SignIn("token");
+    watch();
 }
 
 TEST_F(Lobby, ReportedCountsLeadToOneClaim) {

@@ -145,6 +145,27 @@ TEST_F(Social, RequestsThatCannotBeHonouredAreRefused) {
     EXPECT_THAT(ann_->AwaitError(), Says("Server_refuses_requests"));
 }
 
+TEST_F(Social, OnePlayersFriendRequestsComeOnlySoFast) {
+    // The refusal of one more request, or nothing when it went out.
+    const auto ask = [&]() -> std::optional<pb::smsg_error> {
+        ann_->Send(CMSG_SOCIAL_APPLY,
+                   Make<pb::cmsg_social_apply>("target_guid: {} verify: 'hi'", bob_->guid));
+        for (;;) {
+            const game::Frame frame = ann_->Next();
+            if (frame.opcode == SMSG_SOCIAL_APPLY) return std::nullopt;
+            if (frame.opcode == SMSG_ERROR) return game::Decode<pb::smsg_error>(frame.body);
+        }
+    };
+    int sent = 0;
+    std::optional<pb::smsg_error> refusal;
+    while (sent < 100 && !(refusal = ask())) ++sent;
+    EXPECT_GT(sent, 5) << "a few may go at once";
+    ASSERT_TRUE(refusal);
+    EXPECT_THAT(*refusal, Says("Server_too_many_requests"));
+    now_ += 60'000;
+    EXPECT_FALSE(ask());
+}
+
 TEST_F(Social, RefusingARequestNamesTheRefuserAndKeepsThemStrangers) {
     ann_->Send(CMSG_SOCIAL_APPLY, Make<pb::cmsg_social_apply>("target_guid: {} verify: 'hi'", bob_->guid));
     ann_->Await(SMSG_SOCIAL_APPLY);

@@ -53,6 +53,19 @@ TEST_F(Teams, InvitationReachesItsTargetAndRecommendationsLeaveOutTeamedPlayers)
     EXPECT_THAT(ann_.AwaitError(), Says("Server_other_team"));
 }
 
+TEST_F(Teams, AMemberOtherThanTheLeaderCanBeNamedOnlyByWhomHeInvited) {
+    Join(bob_, ann_.guid);
+    cid_.Send(CMSG_TEAM_JOIN, Make<pb::cmsg_team_join>("player_guid: {}", bob_.guid));
+    EXPECT_THAT(cid_.AwaitError(), Says("Server_not_invited"));
+    ann_.Send(CMSG_TEAM_INVERT, Make<pb::cmsg_team_invert>("target_guid: {}", cid_.guid));
+    ann_.Await(SMSG_TEAM_INVERT_FROM);
+    cid_.Send(CMSG_TEAM_JOIN, Make<pb::cmsg_team_join>("player_guid: {}", bob_.guid));
+    EXPECT_THAT(cid_.AwaitError(), Says("Server_not_invited")) << "Ann invited him, not Bob";
+    bob_.Send(CMSG_TEAM_INVERT, Make<pb::cmsg_team_invert>("target_guid: {}", cid_.guid));
+    bob_.Await(SMSG_TEAM_INVERT_FROM);
+    Join(cid_, bob_.guid);
+}
+
 TEST_F(Teams, ChatGoesToEveryMemberAndBadLinesAreRefused) {
     Join(bob_, ann_.guid);
     const std::string longest = std::string(58, 'a') + "\xF0\x9F\x98\x80";  // 60 UTF-16 units
@@ -71,7 +84,7 @@ TEST_F(Teams, ChatGoesToEveryMemberAndBadLinesAreRefused) {
 
 TEST_F(Teams, LeaderWhoLeavesHandsOverAndKickedMembersAreTold) {
     Join(bob_, ann_.guid);
-    Join(cid_, bob_.guid);
+    Join(cid_, ann_.guid);
     bob_.Send(CMSG_TEAM_KICK, Make<pb::cmsg_team_kick>("target_guid: {}", cid_.guid));
     EXPECT_THAT(bob_.AwaitError(), Says("Server_not_leader"));
 

@@ -1,6 +1,7 @@
 // The hall's notice prompt, its rewarded video, and what one channel's build does on a recharge.
 
 #include "engine/core/parse_number.h"
+#include "game/data/rules/economy.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
 #include "game/flow/grants.h"
@@ -16,7 +17,6 @@ namespace game {
 namespace {
 
 constexpr std::string_view kVideoPlacement = "rewardedVideo";
-constexpr int kJewelsPerVideo = 20;
 constexpr int kVideoReplySeconds = 60;
 
 }  // namespace
@@ -39,6 +39,8 @@ float HallPanel::tonumber(const std::string& text) {
 
 void HallPanel::OpenVideo() {
     const uint64_t now = TimerManager::now();
+    if (self::player->advertisement_num() >= rules::kVideosPerDay)
+        return prompts::ShowNoticeKey("HallPanel_029");
     if (const uint64_t next = self::player->advertisement_time(); now < next)
         return prompts::ShowNotice(
             Config::Format(ScriptText("HallPanel_028"), {TimeUtil::count_time(next - now)}));
@@ -56,8 +58,8 @@ void HallPanel::handleSkipped() { prompts::ShowNoticeKey("HallPanel_027"); }
 
 void HallPanel::SMSG_ADVERTISEMENT() {
     self::player->set_advertisement_num(self::player->advertisement_num() + 1);
-    self::player->set_advertisement_time(TimerManager::now());
-    const Grants grants{.rewards = {{kRewardResource, kResourceJewel, kJewelsPerVideo}}};
+    self::player->set_advertisement_time(TimerManager::now() + rules::kVideoCooldownMs);
+    const Grants grants{.rewards = {{kRewardResource, kResourceJewel, rules::kJewelsPerVideo}}};
     grants.Book();
     grants.Show();
 }
