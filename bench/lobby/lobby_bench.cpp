@@ -71,34 +71,39 @@ double TeamMatch(Driver& game) {
     return Since(start, std::max(leader_in, member_in));
 }
 
-/// A world board of a full page arrives and is drawn; the fill alone is reported too, since the software
-/// renderer's share depends on the machine.
-double LeaderboardPage(Driver& game) {
-    game.Click(test::InHall(test::hall_button::kRanks));
-    game.Wait("RankPanel/bottom_anchor/self_info");
+protocol::game::smsg_rank PageOfBoard(int first_place) {
     protocol::game::smsg_rank reply;
     kez::rank_t& rank = *reply.mutable_rank();
-    for (int place = 0; place < kPage; ++place) {
+    for (int place = first_place; place < first_place + kPage; ++place) {
         rank.add_player_guid(1000 + place);
         rank.add_name(fmt::format("Player {}", place));
         rank.add_sex(place % 2);
         rank.add_level(1 + place);
         rank.add_avatar(0);
         rank.add_toukuang(0);
-        rank.add_region_id(place);
+        rank.add_region_id(place % kPage);
         rank.add_name_color(0);
-        rank.add_value(100 - place);
+        rank.add_value(1000 - place);
     }
-    const std::string body = game::Encode(reply);
+    return reply;
+}
+
+/// A world board of a full page arrives and is drawn, each time another page, as when a player pages
+/// through the board; the fill alone is reported too, since the software renderer's share depends on the
+/// machine.
+double LeaderboardPage(Driver& game) {
+    game.Click(test::InHall(test::hall_button::kRanks));
+    game.Wait("RankPanel/bottom_anchor/self_info");
+    const std::string pages[] = {game::Encode(PageOfBoard(0)), game::Encode(PageOfBoard(kPage))};
     app::Application& program = game.application();
-    bench::Report("leaderboard_fill_ms", bench::MeanMilliseconds([&] {
-                      game::Message::OnNetMessage({.opcode = opclient_t::SMSG_RANK, .buffer = body});
-                      program.Step(Driver::kFrame);
-                  }),
-                  "ms");
-    return bench::MeanMilliseconds([&] {
-        game::Message::OnNetMessage({.opcode = opclient_t::SMSG_RANK, .buffer = body});
+    int turn = 0;
+    const auto next_page = [&] {
+        game::Message::OnNetMessage({.opcode = opclient_t::SMSG_RANK, .buffer = pages[turn++ % 2]});
         program.Step(Driver::kFrame);
+    };
+    bench::Report("leaderboard_fill_ms", bench::MeanMilliseconds(next_page), "ms");
+    return bench::MeanMilliseconds([&] {
+        next_page();
         program.platform().Draw();
     });
 }

@@ -1,34 +1,67 @@
 #include "engine/desktop/frame_composer.h"
 
 #include <algorithm>
-#include <span>
 
 #include "engine/core/screen.h"
 
 namespace engine::desktop {
 
-void FrameComposer::Draw() {
-    constexpr Color kEmptyScreen = Color::Rgb(0x16294A);
-    glClearColor(kEmptyScreen.r, kEmptyScreen.g, kEmptyScreen.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    scene_.BeginFrame();
+namespace {
 
+PixelBox WholeScreen() { return {0, 0, Screen::width(), Screen::height()}; }
+
+}  // namespace
+
+void FrameComposer::Draw() {
+    scene_.BeginFrame();
     // A full-screen panel that hides the scene spares drawing it: on the software renderer the hall's scene
     // costs more than all of a screen's widgets.
     const bool covered = interface_.Gather();
-    const std::vector<Ref<Camera>> cameras = Camera::InDrawingOrder();
+    const SceneContents contents = SceneContents::Gather();
+    const std::vector<Ref<Camera>> cameras = Camera::InDrawingOrder(contents.cameras);
     const auto above = std::ranges::find_if(cameras, &Camera::draws_interface);
-    if (!covered) {
-        for (const Ref<Camera>& camera : std::span(cameras.begin(), above)) scene_.Draw(*camera);
-    }
+    const Light light = Lighting::Current(contents.lightings);
+    std::vector<CameraPicture> pictures;
+    for (auto camera = covered ? above : cameras.begin(); camera != cameras.end(); ++camera)
+        pictures.push_back(CameraPicture::Take(**camera, contents, light));
+    const auto below_interface = static_cast<size_t>(covered ? 0 : above - cameras.begin());
+    scene_.KeepOnly(pictures);
+
+    const bool kept = kept_.usable() && kept_.Bind(Screen::size());
+    const PixelBox changed = kept ? Changed(pictures) : WholeScreen();
+    Draw(pictures, below_interface, changed);
+    if (kept) kept_.CopyOut();
+    drawn_ = std::move(pictures);
+}
+
+PixelBox FrameComposer::Changed(const std::vector<CameraPicture>& pictures) const {
+    // A scene that moved may have moved anywhere.
+    if (pictures != drawn_) return WholeScreen();
+    return interface_.Changed();
+}
+
+void FrameComposer::Draw(const std::vector<CameraPicture>& pictures, size_t below_interface,
+                         const PixelBox& area) {
+    if (area.empty()) return interface_.Draw(area);
+    constexpr Color kEmptyScreen = Color::Rgb(0x16294A);
+    gl::SetEnabled(GL_SCISSOR_TEST, area != WholeScreen());
+    glScissor(area.left, area.bottom, area.right - area.left, area.top - area.bottom);
+    glClearColor(kEmptyScreen.r, kEmptyScreen.g, kEmptyScreen.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    for (size_t i = 0; i < below_interface; ++i) scene_.Draw(pictures[i], area);
     glViewport(0, 0, Screen::width(), Screen::height());
-    interface_.Draw();
-    for (const Ref<Camera>& camera : std::span(above, cameras.end())) scene_.Draw(*camera);
+    interface_.Draw(area);
+    for (size_t i = below_interface; i < pictures.size(); ++i) scene_.Draw(pictures[i], area);
 }
 
 Image FrameComposer::Snapshot(const Camera& camera, int width, int height) {
     scene_.BeginFrame();
-    scene_.Draw(camera);
+    const SceneContents contents = SceneContents::Gather();
+    CameraPicture seen = CameraPicture::Take(camera, contents, Lighting::Current(contents.lightings));
+    // Drawn into the window, where no copy of what stood still belongs.
+    seen.camera = nullptr;
+    scene_.Draw(seen, WholeScreen());
     const Image screen = ReadBack();
     const int side = std::min(screen.width, screen.height);
     const int left = (screen.width - side) / 2, bottom = (screen.height - side) / 2;

@@ -2,12 +2,14 @@
 
 #include "engine/core/image.h"
 #include "engine/desktop/interface_renderer.h"
+#include "engine/desktop/kept_frame.h"
 #include "engine/desktop/scene_renderer.h"
 
 namespace engine::desktop {
 
-/// Puts a frame together from every camera and the interface. It draws straight into the window:
-/// on the software renderer, stretching a smaller picture costs more than its fewer pixels save.
+/// Puts a frame together from every camera and the interface, at the window's own size: on the software
+/// renderer, stretching a smaller picture costs more than its fewer pixels save. Where it can keep the last
+/// frame, it draws again only where the new one differs.
 class FrameComposer {
 public:
     /// Into the window's back buffer.
@@ -21,8 +23,14 @@ public:
     const SceneStatistics& statistics() const { return scene_.statistics(); }
 
 private:
+    /// Where the frame differs from the last one, or may.
+    PixelBox Changed(const std::vector<CameraPicture>& pictures) const;
+    void Draw(const std::vector<CameraPicture>& pictures, size_t below_interface, const PixelBox& area);
+
     SceneRenderer scene_;
     InterfaceRenderer interface_;
+    KeptFrame kept_;
+    std::vector<CameraPicture> drawn_;  ///< The last frame's.
 };
 
 }  // namespace engine::desktop

@@ -34,7 +34,16 @@ bool InterfaceRenderer::Gather() {
     return covered_;
 }
 
-void InterfaceRenderer::Draw() { batch_.Flush(Screen::size(), ui::Root::size()); }
+PixelBox InterfaceRenderer::Changed() const {
+    // A texture drawn over in place shows otherwise through quads that stayed the same.
+    if (pictures_.rewrites() != drawn_rewrites_) return {0, 0, Screen::width(), Screen::height()};
+    return batch_.ChangedSinceFlush(Screen::size(), ui::Root::size());
+}
+
+void InterfaceRenderer::Draw(const PixelBox& area) {
+    drawn_rewrites_ = pictures_.rewrites();
+    batch_.Flush(Screen::size(), ui::Root::size(), area);
+}
 
 void InterfaceRenderer::SetClip(const std::optional<ui::Clip>& clip) {
     clipped_ = clip.has_value();

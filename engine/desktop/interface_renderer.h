@@ -13,8 +13,10 @@ public:
     /// Takes down every active widget, to be drawn by `Draw`. True when one of them hides the whole screen,
     /// so that what would lie beneath it need not be drawn.
     bool Gather();
-    /// Draws what was gathered over what the bound framebuffer holds.
-    void Draw();
+    /// The pixels in which what was gathered differs from what was last drawn, or may.
+    PixelBox Changed() const;
+    /// Draws what was gathered within `area` over what the bound framebuffer holds.
+    void Draw(const PixelBox& area);
 
 private:
     void SetClip(const std::optional<ui::Clip>& clip) override;
@@ -33,6 +35,7 @@ private:
     QuadBatch batch_;
     bool clipped_ = false;
     bool covered_ = false;
+    std::uint64_t drawn_rewrites_ = 0;  ///< The picture cache's, when the interface was last drawn.
     Vec2 origin_{0, 0};
     Vec2 right_{1, 0};
     Vec2 up_{0, 1};

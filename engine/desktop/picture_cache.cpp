@@ -67,12 +67,14 @@ Bitmap Ink(const GlyphShape& shape) {
 }  // namespace
 
 void PictureCache::Trim(float pixels_per_unit) {
-    std::erase_if(images_, [](const auto& entry) { return entry.second.source.expired(); });
+    if (std::erase_if(images_, [](const auto& entry) { return entry.second.source.expired(); }) > 0)
+        ++rewrites_;
     // A new scene comes behind a loading screen: the one moment at which starting afresh does not show.
     const int scene = World::Current().Service<SceneChanges>().count;
     if (scene == scene_ && pixels_per_unit == pixels_per_unit_ && pages_.pixel_count() <= kMostPixels) return;
     scene_ = scene;
     pixels_per_unit_ = pixels_per_unit;
+    ++rewrites_;
     pages_.Clear();
     sprites_.clear();
     glyphs_.clear();
@@ -121,6 +123,7 @@ TextureRegion PictureCache::Image(const std::shared_ptr<const engine::Image>& im
     upload.height = image->height;
     BindSmooth(upload.texture);
     if (box.empty()) return {upload.texture.id(), {{0, 0}, {1, 1}}};
+    ++rewrites_;
     Bitmap bitmap = BlankBitmap(box.right - box.left, box.top - box.bottom);
     Premultiply(bitmap, &image->at(box.left, box.bottom), image->width * 4);
     if (changed) {

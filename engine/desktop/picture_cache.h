@@ -28,6 +28,10 @@ public:
     /// Uploaded again when the picture's revision has moved since.
     TextureRegion Image(const std::shared_ptr<const engine::Image>& image);
 
+    /// Counts the times that pixels already handed out may have changed: a texture drawn over or freed,
+    /// whose name a new one may take.
+    std::uint64_t rewrites() const { return rewrites_; }
+
 private:
     struct Upload {
         std::weak_ptr<const engine::Image> source;
@@ -38,6 +42,7 @@ private:
 
     Typeface& typeface_;
     int scene_ = 0;
+    std::uint64_t rewrites_ = 0;
     float pixels_per_unit_ = 0;
     TexturePages pages_;
     std::unordered_map<const ui::SpriteArt*, std::unordered_map<int, TextureRegion>> sprites_;

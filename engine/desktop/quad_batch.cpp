@@ -2,12 +2,15 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace engine::desktop {
 namespace {
 
 constexpr size_t kIndicesPerQuad = 6;
+constexpr size_t kCorners = 4;
 constexpr float kSharpestEdge = 0.001f;
 
 constexpr std::string_view kVertexShader = R"(
@@ -45,6 +48,16 @@ void main() {
 #endif
 })";
 
+/// The pixels of a viewport of `pixel_size` that shows `unit_size` units with its centre at the origin.
+glm::vec2 ToPixels(Vec2 point, Vec2 pixel_size, Vec2 unit_size) {
+    return (point / unit_size + 0.5f) * pixel_size;
+}
+
+PixelBox Intersection(const PixelBox& a, const PixelBox& b) {
+    return {std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right),
+            std::min(a.top, b.top)};
+}
+
 gl::Program Compile(bool textured, bool soft) {
     return {kVertexShader,
             fmt::format("#define TEXTURED {:d}\n#define SOFT {:d}\n{}", textured, soft, kFragmentShader)};
@@ -68,19 +81,63 @@ void QuadBatch::Add(GLuint texture, const std::array<QuadVertex, 4>& quad) {
         runs_.push_back({texture, clip_, vertices_.size() / quad.size()});
     }
     ++runs_.back().quads;
+    quad_runs_.push_back(static_cast<uint32_t>(runs_.size() - 1));
     vertices_.insert(vertices_.end(), quad.begin(), quad.end());
 }
 
-void QuadBatch::Flush(Vec2 pixel_size, Vec2 unit_size) {
-    glBindVertexArray(layout_.id());
-    Upload();
-    glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Run& run : runs_) Draw(run, pixel_size, unit_size);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
+bool QuadBatch::SameQuad(size_t index, size_t last) const {
+    const Run& run = runs_[quad_runs_[index]];
+    const Run& flushed = flushed_runs_[flushed_quad_runs_[last]];
+    return run.texture == flushed.texture && run.clip == flushed.clip &&
+           std::memcmp(&vertices_[index * kCorners], &flushed_vertices_[last * kCorners],
+                       kCorners * sizeof(QuadVertex)) == 0;
+}
+
+PixelBox QuadBatch::ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const {
+    // Quads that are the same at both ends of the list cover each pixel outside the others in the same
+    // order as before, so only the middle ones can change a pixel.
+    const size_t count = quad_runs_.size();
+    const size_t flushed = flushed_quad_runs_.size();
+    size_t same_before = 0;
+    while (same_before < std::min(count, flushed) && SameQuad(same_before, same_before)) ++same_before;
+    size_t same_after = 0;
+    while (same_after < std::min(count, flushed) - same_before &&
+           SameQuad(count - 1 - same_after, flushed - 1 - same_after))
+        ++same_after;
+
+    glm::vec2 low(INFINITY);
+    glm::vec2 high(-INFINITY);
+    const auto take = [&](const std::vector<QuadVertex>& vertices, size_t first, size_t end) {
+        for (size_t i = first * kCorners; i < end * kCorners; ++i) {
+            low = glm::min(low, vertices[i].position);
+            high = glm::max(high, vertices[i].position);
+        }
+    };
+    take(vertices_, same_before, count - same_after);
+    take(flushed_vertices_, same_before, flushed - same_after);
+    if (low.x > high.x) return {};
+    // A pixel is drawn when its centre lies inside; a pixel to spare against rounding.
+    const glm::ivec2 from = glm::floor(ToPixels(low, pixel_size, unit_size)) - 1.0f;
+    const glm::ivec2 to = glm::ceil(ToPixels(high, pixel_size, unit_size)) + 1.0f;
+    return Intersection({from.x, from.y, to.x, to.y},
+                        {0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)});
+}
+
+void QuadBatch::Flush(Vec2 pixel_size, Vec2 unit_size, const PixelBox& area) {
+    if (!area.empty()) {
+        glBindVertexArray(layout_.id());
+        Upload();
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        for (const Run& run : runs_) Draw(run, pixel_size, unit_size, area);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+    }
+    std::swap(vertices_, flushed_vertices_);
+    std::swap(runs_, flushed_runs_);
+    std::swap(quad_runs_, flushed_quad_runs_);
     Discard();
 }
 
@@ -96,22 +153,28 @@ void QuadBatch::Upload() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
 }
 
-void QuadBatch::Draw(const Run& run, Vec2 pixel_size, Vec2 unit_size) const {
+void QuadBatch::Draw(const Run& run, Vec2 pixel_size, Vec2 unit_size, const PixelBox& area) const {
     const bool soft = run.clip && run.clip->softness != Vec2(0);
     const gl::Program& program = programs_[(run.texture != 0) + 2 * soft];
     program.Use();
     glUniform2f(program.Uniform("half_screen"), unit_size.x / 2, unit_size.y / 2);
-    gl::SetEnabled(GL_SCISSOR_TEST, run.clip.has_value());
+    PixelBox scissor = area;
     if (run.clip) {
-        const ui::Rect& area = run.clip->area;
         const auto to_pixels = [&](Vec2 point) {
             return glm::ivec2(glm::round(glm::clamp(point / unit_size + 0.5f, 0.0f, 1.0f) * pixel_size));
         };
-        const glm::ivec2 corner = to_pixels(area.min);
-        const glm::ivec2 size = glm::max(to_pixels(area.max) - corner, 0);
+        const glm::ivec2 corner = to_pixels(run.clip->area.min);
+        const glm::ivec2 end = glm::max(to_pixels(run.clip->area.max), corner);
+        scissor = Intersection(scissor, {corner.x, corner.y, end.x, end.y});
+    }
+    const PixelBox whole{0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)};
+    if (scissor.empty()) return;
+    gl::SetEnabled(GL_SCISSOR_TEST, scissor != whole);
+    glScissor(scissor.left, scissor.bottom, scissor.right - scissor.left, scissor.top - scissor.bottom);
+    if (run.clip) {
+        const ui::Rect& clip = run.clip->area;
         const Vec2 softness = glm::max(run.clip->softness, kSharpestEdge);
-        glScissor(corner.x, corner.y, size.x, size.y);
-        glUniform4f(program.Uniform("clip"), area.min.x, area.min.y, area.max.x, area.max.y);
+        glUniform4f(program.Uniform("clip"), clip.min.x, clip.min.y, clip.max.x, clip.max.y);
         glUniform2f(program.Uniform("softness"), softness.x, softness.y);
     }
     glBindTexture(GL_TEXTURE_2D, run.texture);

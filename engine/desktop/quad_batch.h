@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/image.h"
 #include "engine/desktop/gl.h"
 #include "engine/ui/painter.h"
 
@@ -23,12 +24,17 @@ public:
     void SetClip(const std::optional<ui::Clip>& clip) { clip_ = clip; }
     /// Texture 0 draws plain colour.
     void Add(GLuint texture, const std::array<QuadVertex, 4>& quad);
-    /// Draws and forgets what was added. The viewport is `pixel_size`, and shows `unit_size` units.
-    void Flush(Vec2 pixel_size, Vec2 unit_size);
+    /// Where what was added would come out otherwise than what the last flush drew, in pixels of a viewport
+    /// of `pixel_size` that shows `unit_size` units. Covers at least every pixel that would differ.
+    PixelBox ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const;
+    /// Draws what was added within `area`, and forgets it; what was added stays what the next frame is told
+    /// apart from. The viewport is `pixel_size`, and shows `unit_size` units.
+    void Flush(Vec2 pixel_size, Vec2 unit_size, const PixelBox& area);
     /// Forgets what was added, without drawing it.
     void Discard() {
         vertices_.clear();
         runs_.clear();
+        quad_runs_.clear();
     }
 
 private:
@@ -40,7 +46,9 @@ private:
     };
 
     void Upload();
-    void Draw(const Run& run, Vec2 pixel_size, Vec2 unit_size) const;
+    void Draw(const Run& run, Vec2 pixel_size, Vec2 unit_size, const PixelBox& area) const;
+    /// Whether the quad `index` of this frame is the quad `last` of the last flush.
+    bool SameQuad(size_t index, size_t last) const;
 
     /// A software renderer pays for every shader instruction, so each run gets only those it needs.
     /// Indexed by textured + 2 * soft.
@@ -53,6 +61,11 @@ private:
     std::optional<ui::Clip> clip_;
     std::vector<QuadVertex> vertices_;
     std::vector<Run> runs_;
+    std::vector<uint32_t> quad_runs_;  ///< Each quad's run.
+
+    std::vector<QuadVertex> flushed_vertices_;
+    std::vector<Run> flushed_runs_;
+    std::vector<uint32_t> flushed_quad_runs_;
 };
 
 }  // namespace engine::desktop

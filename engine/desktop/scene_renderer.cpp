@@ -1,10 +1,10 @@
 #include "engine/desktop/scene_renderer.h"
 
+#include <algorithm>
 #include <glm/matrix.hpp>
 #include <optional>
 
 #include "engine/core/screen.h"
-#include "engine/scene/draw_list.h"
 
 namespace engine::desktop {
 namespace {
@@ -15,13 +15,20 @@ void Upload(GLenum target, const gl::Buffer& buffer, const std::vector<T>& items
     glBufferData(target, static_cast<GLsizeiptr>(items.size() * sizeof(T)), items.data(), GL_STATIC_DRAW);
 }
 
-void Clear(const Camera& camera, const glm::ivec4& area) {
-    gl::SetEnabled(GL_SCISSOR_TEST, area != glm::ivec4(0, 0, Screen::size()));
-    glScissor(area[0], area[1], area[2], area[3]);
+/// Limits drawing to `area`, or lets it fill the screen.
+void Scissor(const PixelBox& area) {
+    gl::SetEnabled(GL_SCISSOR_TEST, area != PixelBox{0, 0, Screen::width(), Screen::height()});
+    glScissor(area.left, area.bottom, area.right - area.left, area.top - area.bottom);
+}
+
+void Clear(const CameraPicture& picture, const PixelBox& area) {
+    const glm::ivec4& viewport = picture.area;
+    Scissor({std::max(area.left, viewport[0]), std::max(area.bottom, viewport[1]),
+             std::min(area.right, viewport[0] + viewport[2]), std::min(area.top, viewport[1] + viewport[3])});
     glDepthMask(GL_TRUE);
-    glClearColor(camera.background.r, camera.background.g, camera.background.b, 1);
-    glClear(GL_DEPTH_BUFFER_BIT | (camera.overlay ? 0 : GL_COLOR_BUFFER_BIT));
-    glDisable(GL_SCISSOR_TEST);
+    glClearColor(picture.background.r, picture.background.g, picture.background.b, 1);
+    glClear(GL_DEPTH_BUFFER_BIT | (picture.overlay ? 0 : GL_COLOR_BUFFER_BIT));
+    Scissor(area);
 }
 
 }  // namespace
@@ -76,20 +83,57 @@ void SceneRenderer::BindTexture(const std::shared_ptr<Texture>& texture) {
     ++statistics_.texture_uploads;
 }
 
-void SceneRenderer::Draw(const Camera& camera) {
-    const std::vector<Drawing> drawings = ListDrawings(camera);
-    if (drawings.empty() && camera.overlay) return;
+void SceneRenderer::Draw(const CameraPicture& picture, const PixelBox& area) {
+    if ((picture.drawings.empty() && picture.overlay) || area.empty()) return;
 
-    const glm::ivec4 area = glm::round(camera.viewport * Vec4(Screen::size(), Screen::size()));
-    glViewport(area[0], area[1], area[2], area[3]);
-    Clear(camera, area);
-    const Light light = Lighting::Current();
-    for (const SceneShader* shader : {&rigid_, &skinned_}) shader->SetScene(camera.view(), light);
+    const auto see_through = std::ranges::find_if(
+        picture.drawings, [](const Drawing& drawing) { return drawing.material.IsSeeThrough(); });
+    const std::span opaque(picture.drawings.begin(), see_through);
+    std::vector<Drawing> moving;
+    // A frame drawn only in part leaves the rest as it was, and has nothing to copy.
+    const bool whole = area == PixelBox{0, 0, Screen::width(), Screen::height()};
+    glViewport(picture.area[0], picture.area[1], picture.area[2], picture.area[3]);
+    if (picture.overlay || !picture.camera || !whole || !DrawStill(picture, moving)) {
+        Clear(picture, area);
+        moving.assign(opaque.begin(), opaque.end());
+    }
+    for (const SceneShader* shader : {&rigid_, &skinned_}) shader->SetScene(picture.view, picture.light);
     glDepthFunc(GL_LEQUAL);
-    for (const Drawing& drawing : drawings) Draw(drawing);
+    for (const Drawing& drawing : moving) Draw(drawing);
+    for (const Drawing& drawing : std::span(see_through, picture.drawings.end())) Draw(drawing);
 
     glBindVertexArray(0);
-    for (const GLenum capability : {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST}) glDisable(capability);
+    for (const GLenum capability : {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST, GL_SCISSOR_TEST})
+        glDisable(capability);
+}
+
+void SceneRenderer::KeepOnly(const std::vector<CameraPicture>& pictures) {
+    std::erase_if(stills_, [&](const auto& entry) {
+        return std::ranges::none_of(
+            pictures, [&](const CameraPicture& picture) { return picture.camera == entry.first; });
+    });
+}
+
+bool SceneRenderer::DrawStill(const CameraPicture& picture, std::vector<Drawing>& moving) {
+    StillScene& still = stills_[picture.camera];
+    if (!still.usable()) return false;
+    const std::vector<Drawing> standing = still.Sort(picture, moving);
+    if (standing.empty()) return false;
+    const bool held = still.Holds(picture, standing);
+    if (!held) {
+        still.BeginDrawing(picture, standing);
+        Clear(picture, {0, 0, Screen::width(), Screen::height()});
+        for (const SceneShader* shader : {&rigid_, &skinned_}) shader->SetScene(picture.view, picture.light);
+        glDepthFunc(GL_LEQUAL);
+        for (const Drawing& drawing : standing) Draw(drawing);
+        for (const GLenum capability : {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST}) glDisable(capability);
+    }
+    if (still.CopyOut()) {
+        if (held) statistics_.copied += static_cast<int>(standing.size());
+        return true;
+    }
+    moving.clear();
+    return false;
 }
 
 void SceneRenderer::Draw(const Drawing& drawing) {

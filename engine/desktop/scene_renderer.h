@@ -3,8 +3,11 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/core/image.h"
+#include "engine/desktop/camera_picture.h"
 #include "engine/desktop/scene_shader.h"
 #include "engine/desktop/scene_statistics.h"
+#include "engine/desktop/still_scene.h"
 #include "engine/scene/camera.h"
 
 namespace engine::desktop {
@@ -14,7 +17,10 @@ class SceneRenderer {
 public:
     /// Resets the statistics and frees the meshes that nobody holds any more.
     void BeginFrame();
-    void Draw(const Camera& camera);
+    /// Within `area` of the screen.
+    void Draw(const CameraPicture& picture, const PixelBox& area);
+    /// Lets go of what is kept for cameras that took none of these pictures.
+    void KeepOnly(const std::vector<CameraPicture>& pictures);
 
     const SceneStatistics& statistics() const { return statistics_; }
 
@@ -35,6 +41,9 @@ private:
     };
 
     void Draw(const Drawing& drawing);
+    /// Draws the still part from its copy, drawing the copy first if it is out of date. False when no copy
+    /// can be used; else the opaque drawings that are left to draw are `moving`.
+    bool DrawStill(const CameraPicture& picture, std::vector<Drawing>& moving);
     /// Binds the material's texture, uploading it again when its pixels have changed.
     void BindTexture(const std::shared_ptr<Texture>& texture);
     void DrawRanges(const Drawing& drawing);
@@ -44,6 +53,9 @@ private:
     std::unordered_map<std::shared_ptr<const Mesh>, UploadedMesh> meshes_;
     std::unordered_map<const Image*, UploadedTexture> textures_;
     SceneStatistics statistics_;
+    /// For cameras that draw the whole picture, by camera. A camera made where a gone one was finds a copy
+    /// that answers only to its own setting and drawings.
+    std::unordered_map<const Camera*, StillScene> stills_;
 };
 
 }  // namespace engine::desktop

@@ -6,6 +6,8 @@ namespace engine::desktop {
 struct SceneStatistics {
     int draw_calls = 0;
     int triangles = 0;
+    /// Drawings that were not drawn but shown from a copy of what stood still.
+    int copied = 0;
     /// Textures sent to the graphics card because they were new or had changed.
     int texture_uploads = 0;
 };

@@ -27,7 +27,10 @@ Ref<Camera> Camera::Main() {
 }
 
 std::vector<Ref<Camera>> Camera::InDrawingOrder() {
-    std::vector<Ref<Camera>> running = World::Current().FindComponents<Camera>();
+    return InDrawingOrder(World::Current().FindComponents<Camera>());
+}
+
+std::vector<Ref<Camera>> Camera::InDrawingOrder(std::vector<Ref<Camera>> running) {
     std::erase_if(running, [](const Ref<Camera>& camera) { return !camera->IsRunning(); });
     // At equal depth an overlay waits for the camera that would otherwise paint over it.
     std::ranges::stable_sort(

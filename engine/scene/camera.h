@@ -19,6 +19,8 @@ public:
     static Ref<Camera> Main();
     /// The running cameras by rising depth, each followed by its stack.
     static std::vector<Ref<Camera>> InDrawingOrder();
+    /// The same, of these cameras alone.
+    static std::vector<Ref<Camera>> InDrawingOrder(std::vector<Ref<Camera>> cameras);
 
     /// Screen pixels from the bottom left, unclamped, with the distance in front of the camera as z.
     Vec3 WorldToScreenPoint(const Vec3& point) const;

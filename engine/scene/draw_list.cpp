@@ -8,10 +8,15 @@
 namespace engine {
 
 std::vector<Drawing> ListDrawings(const Camera& camera) {
+    if (camera.layers == 0) return {};
+    return ListDrawings(camera, World::Current().FindComponents<Renderer>());
+}
+
+std::vector<Drawing> ListDrawings(const Camera& camera, const std::vector<Ref<Renderer>>& renderers) {
     std::vector<Drawing> drawings;
     if (camera.layers == 0) return drawings;
     const View view = camera.view();
-    for (const Ref<Renderer>& renderer : World::Current().FindComponents<Renderer>()) {
+    for (const Ref<Renderer>& renderer : renderers) {
         const bool on_layer = camera.layers & MaskOf(renderer->object().layer());
         if (!on_layer || !renderer->IsRunning() || renderer->material().alpha <= 0) continue;
         if (std::optional<Drawing> drawing = renderer->Describe(view))

@@ -5,8 +5,10 @@
 
 namespace engine {
 
-Light Lighting::Current() {
-    for (const Ref<Lighting>& lighting : World::Current().FindComponents<Lighting>()) {
+Light Lighting::Current() { return Current(World::Current().FindComponents<Lighting>()); }
+
+Light Lighting::Current(const std::vector<Ref<Lighting>>& lightings) {
+    for (const Ref<Lighting>& lighting : lightings) {
         if (lighting->IsRunning()) return lighting->light;
     }
     return {};

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <vector>
 #include "engine/core/color.h"
+
 #include "engine/core/component.h"
 
 namespace engine {
@@ -23,6 +25,8 @@ public:
 
     /// That of the first running Lighting, or the default.
     static Light Current();
+    /// The same, of these alone.
+    static Light Current(const std::vector<Ref<Lighting>>& lightings);
 
     void Load(const Data& data) override;
 

@@ -8,6 +8,7 @@
 #include "engine/desktop/browser.h"
 #include "engine/desktop/image_codec.h"
 #include "engine/desktop/sound_output.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/scene/renderer.h"
 #include "engine/ui/root.h"
@@ -112,7 +113,7 @@ TEST_F(PlatformTest, AScreenWideOpaquePanelSparesOnlyTheSceneBelowIt) {
     struct Case {
         std::string_view what;
         std::function<void()> change;
-        int draw_calls;  ///< The overlay's one, and the scene's unless it is hidden.
+        int drawings;  ///< The overlay's one, and the scene's unless it is hidden.
         int edge_color;
     };
     const Case cases[] = {
@@ -128,8 +129,85 @@ TEST_F(PlatformTest, AScreenWideOpaquePanelSparesOnlyTheSceneBelowIt) {
     for (const Case& each : cases) {
         each.change();
         EXPECT_THAT(At(0, 0), Shows(0x0000FF)) << each.what;
+        const SceneStatistics& shown = platform_.statistics();
+        EXPECT_EQ(shown.draw_calls + shown.copied, each.drawings) << each.what;
         EXPECT_THAT(At(3, 0), Shows(each.edge_color)) << each.what;
-        EXPECT_EQ(platform_.statistics().draw_calls, each.draw_calls) << each.what;
+    }
+}
+
+TEST_F(PlatformTest, WhatStandsStillIsCopiedAndStillHidesWhatMovesBehindIt) {
+    Make(
+        R"({"position": [0, 0, -5], "MeshRenderer": {"mesh": {"shape": "box", "size": [2, 2, 1], "color": "#FF0000", "glow": 1}}})");
+    Object& mover = Make(
+        R"({"MeshRenderer": {"mesh": {"shape": "box", "size": [2, 2, 1], "color": "#00FF00", "glow": 1}}})");
+    struct Case {
+        std::string_view what;
+        Vec3 mover_at;
+        int center_color;
+    };
+    const Case cases[] = {
+        {"in front", {0.5f, 0, -7}, 0x00FF00},
+        {"behind", {0.5f, 0, -3}, 0xFF0000},
+        {"aside", {3, 3, -3}, 0xFF0000},
+    };
+    for (const Case& each : cases) {
+        mover.SetPosition(each.mover_at);
+        for (const float step : {0.01f, 0.02f, 0.03f}) {
+            mover.SetPosition(each.mover_at + Vec3(0, step, 0));
+            EXPECT_THAT(At(0, 0), Shows(each.center_color)) << each.what << " " << step;
+            EXPECT_THAT(At(-2, -2), Shows(0x000000)) << each.what << " " << step;
+        }
+        mover.SetPosition(each.mover_at);
+        platform_.Capture();
+        EXPECT_EQ(platform_.statistics().copied, 1) << each.what;
+        EXPECT_EQ(platform_.statistics().draw_calls, 1) << each.what;
+    }
+    Camera::Main()->object().SetPosition({0, 0, -11});
+    platform_.Capture();
+    EXPECT_EQ(platform_.statistics().copied, 0) << "a camera that moves draws everything afresh";
+}
+
+TEST_F(PlatformTest, ATextureDrawnAgainCountsAsMoving) {
+    Object& quad =
+        Make(R"({"position": [0, 0, -5], "MeshRenderer": {"material": {"lit": false}, "mesh": {"shapes": [
+        {"shape": "grid", "size": [4, 4], "rotation": [-90, 0, 0], "color": "#FFFFFF"}]}}})");
+    Object& mover = Make(
+        R"({"MeshRenderer": {"mesh": {"shape": "box", "size": [1, 1, 1], "color": "#00FF00", "glow": 1}}})");
+    auto texture = std::make_shared<Texture>(1, 1);
+    texture->pixels().at(0, 0) = {255, 0, 0, 255};
+    quad.Get<MeshRenderer>("").material().texture = texture;
+    for (const Pixel pixel : {Pixel{255, 0, 0, 255}, Pixel{0, 0, 255, 255}}) {
+        texture->pixels().at(0, 0) = pixel;
+        texture->Changed();
+        mover.SetPosition({3, 3, -3 - pixel.b / 255.0f});
+        EXPECT_THAT(At(0, 0), Shows(pixel.r << 16 | pixel.b));
+    }
+}
+
+TEST_F(PlatformTest, AFrameDrawnOnlyWhereItChangedIsTheFrameDrawnWhole) {
+    Camera& eye = *Camera::Main();
+    Make(R"({"position": [0, 0, -5], "Lighting": {},
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#FF8000"}}})");
+    Object& panel = Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
+        {"name": "stays", "position": [-150, 150, 0], "Solid": {"size": [200, 100], "color": "#00FF0080"}},
+        {"name": "moves", "Solid": {"size": [120, 120], "color": "#2040FFC0"}}]})");
+    Step();
+    platform_.Capture();
+    EXPECT_GT(platform_.statistics().draw_calls, 0);
+    platform_.Capture();
+    EXPECT_EQ(platform_.statistics().draw_calls, 0) << "nothing changed, so nothing is drawn again";
+
+    // Over the still panel, and half off screen.
+    for (const Vec3& place : {Vec3(-100, 120, 0), Vec3(380, -10, 0)}) {
+        panel.Child("moves").SetLocalPosition(place);
+        const Image in_part = platform_.Capture();
+        // Another background makes the whole frame new, once to it and once back.
+        const Color background = eye.background;
+        eye.background = Color::Rgb(0x123456);
+        platform_.Capture();
+        eye.background = background;
+        const Image whole = platform_.Capture();
+        EXPECT_TRUE(in_part.pixels == whole.pixels) << place.x;
     }
 }
 

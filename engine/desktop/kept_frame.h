@@ -1,0 +1,34 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/desktop/frame_target.h"
+
+namespace engine::desktop {
+
+/// The last frame, colour and depth, kept in a framebuffer of its own, so that the next frame need redraw
+/// only where it differs and then copies the whole to the window. On the software renderer a frame of the
+/// idle hall costs most of a core when drawn whole.
+///
+/// Only for a window whose framebuffer takes a plain copy, which is tried first: a smoothed one cannot, and
+/// the graphics card behind it draws a frame quickly anyway.
+class KeptFrame {
+public:
+    KeptFrame();
+
+    bool usable() const { return usable_; }
+    /// Binds it for drawing a frame of `size`. False when it does not hold the last frame, which must then
+    /// be drawn whole.
+    bool Bind(glm::ivec2 size);
+    /// Copies the frame to the window's framebuffer, which it leaves bound.
+    void CopyOut();
+
+private:
+    void Allocate(glm::ivec2 size);
+
+    bool usable_ = false;
+    bool holds_frame_ = false;
+    FrameTarget target_;
+};
+
+}  // namespace engine::desktop

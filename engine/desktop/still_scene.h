@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/desktop/camera_picture.h"
+#include "engine/desktop/frame_target.h"
+
+namespace engine::desktop {
+
+/// The opaque part of one camera's picture that stood still, kept drawn with its depth, so that a frame in
+/// which only the rest moves copies it instead of drawing it again. On the software renderer the hall's
+/// scenery costs more to draw than all the rest of its frame, and it never moves, while its role breathes
+/// and snow falls before it.
+///
+/// Opaque drawings that test depth hide one another by depth alone, so drawing the still ones first and
+/// the moving ones after gives the picture that drawing them in any order would. A textured drawing counts
+/// as moving: its picture may have been drawn again.
+class StillScene {
+public:
+    /// Takes the framebuffer bound now as the one that copies go to.
+    StillScene();
+
+    /// Takes this frame's picture and returns its opaque drawings that stood still since the last frame in
+    /// the same setting; the other opaque ones are `moving`. A new setting makes them all move.
+    std::vector<Drawing> Sort(const CameraPicture& picture, std::vector<Drawing>& moving);
+    /// Whether the copy holds `still`, drawn in the picture's setting.
+    bool Holds(const CameraPicture& picture, std::span<const Drawing> still) const;
+    /// Binds the copy for drawing `still` into it, and takes note that it holds them.
+    void BeginDrawing(const CameraPicture& picture, std::span<const Drawing> still);
+    /// Copies colour and depth to the area of the framebuffer that copies go to, and binds that. False when
+    /// it cannot take them, and then never again.
+    bool CopyOut();
+
+    /// Whether copies can stand in for drawing on this framebuffer at all.
+    bool usable() const { return usable_; }
+
+private:
+    bool usable_ = true;
+    GLenum depth_format_ = GL_DEPTH_COMPONENT24;
+    GLint target_ = 0;
+    /// The last frame's setting and opaque drawings.
+    std::optional<CameraPicture> last_;
+
+    FrameTarget copy_;
+    /// The setting and drawings that the copy holds.
+    std::optional<CameraPicture> held_;
+};
+
+}  // namespace engine::desktop
