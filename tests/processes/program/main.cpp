@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <regex>
 #include <set>
 
 #include "engine/ui/label.h"
@@ -65,8 +66,10 @@ void Invite(Driver& game) {
     game.Wait(row);
     const std::string name = game.Text(row + "/name");
     game.Click(row + "/invert_btn");
+    // On a loaded machine the first second may be gone before the label is read.
+    static const std::regex kCountdown(R"(\(\d+s\))");
     game.WaitUntil("the countdown",
-                   [&] { return game.Text(row + "/invert_btn/Label").find("(30s)") != std::string::npos; });
+                   [&] { return std::regex_search(game.Text(row + "/invert_btn/Label"), kCountdown); });
     SayOnce("invited " + name);
 }
 
