@@ -186,14 +186,14 @@ public:
     explicit SmallDataFolder(std::string path) : path_(std::move(path)) {
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=1m") != 0)
-            failure_ = std::strerror(errno);
+            failure_ = errno;
     }
     ~SmallDataFolder() {
-        if (failure_.empty()) umount2(path_.c_str(), MNT_DETACH);
+        if (failure_ == 0) umount2(path_.c_str(), MNT_DETACH);
     }
 
-    /// Why it could not be made; empty when it was.
-    const std::string& failure() const { return failure_; }
+    /// Why it could not be made, as an error number; 0 when it was.
+    int failure() const { return failure_; }
 
     /// Takes every byte that is left.
     void Fill() {
@@ -211,12 +211,14 @@ public:
 
 private:
     std::string path_;
-    std::string failure_;
+    int failure_ = 0;
 };
 
 TEST_F(StartupTest, AFullOrReadOnlyDataFolderEndsInABoxAndTheNextStartRecovers) {
     SmallDataFolder folder(device_.data_dir());
-    ASSERT_EQ(folder.failure(), "") << "a file system of its own needs the right to mount one";
+    // A container without the right to mount cannot make the fault; anything else that stops it is a failure.
+    if (folder.failure() == EPERM) GTEST_SKIP() << "a file system of its own needs the right to mount one";
+    ASSERT_EQ(folder.failure(), 0) << std::strerror(folder.failure());
     struct Fault {
         const char* name;
         std::function<void()> make, mend;
