@@ -77,12 +77,17 @@ void AwaitEnd(Driver& game) {
     game.StepSeconds(1.1f);
 }
 
-void ReturnThroughResults(Driver& game) {
+void OpenResultList(Driver& game) {
     constexpr char kCup[] = "BattlePanel/cup_panel/bg";
-    AwaitEnd(game);
     game.Click("BattlePanel/end_panel/back");
     if (game.IsShown(kCup)) game.Click(kCup);
     game.Click("BattlePanel/detail_panel/main_panel/ok_btn");
+    game.Wait("BattlePanel/result_panel");
+}
+
+void ReturnThroughResults(Driver& game) {
+    AwaitEnd(game);
+    OpenResultList(game);
     game.Click("BattlePanel/result_panel/baseboard/return");
     game.Wait("HallPanel");
     game.WaitGone("LoadPanel");

@@ -14,6 +14,9 @@ void RigPlace(int place);
 /// Ends the battle now, and waits until its first end screen takes clicks.
 void AwaitEnd(Driver& game);
 
+/// From the first end screen, once it takes clicks, through the cups and the details to the list of
+/// everyone in the order of the result.
+void OpenResultList(Driver& game);
 /// Clicks from the end of a battle through its result screens, and through whatever the hall then celebrates.
 void ReturnThroughResults(Driver& game);
 /// New levels and achievements, in the hall.

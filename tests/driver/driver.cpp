@@ -101,6 +101,18 @@ void Driver::WaitUntil(std::string_view what, const std::function<bool()>& condi
     }
 }
 
+void Driver::AwaitInRealTime(std::string_view what, const std::function<bool()>& condition,
+                             std::chrono::seconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw DriverError(
+                fmt::format("waited {} s in vain for {}. On screen:\n{}", patience.count(), what, Tree()));
+        std::this_thread::sleep_until(frame_due_);
+        Step();
+    }
+}
+
 void Driver::Wait(std::string_view path, float seconds) {
     WaitUntil(
         path, [&] { return IsShown(path); }, seconds);
@@ -112,20 +124,23 @@ void Driver::WaitGone(std::string_view path, float seconds) {
 }
 
 Ref<Object> Driver::Find(std::string_view path) const {
-    const engine::World& world = engine::World::Current();
-    const Ref<Object> root = world.FindByName("UIRoot");
-    if (const Ref<Object> found = root ? FindBelow(*root, path) : nullptr; found || path.empty())
-        return found;
-    // The launcher's windows stand on canvases of their own, one per depth.
     Ref<Object> hidden;
-    for (int i = 0; i < world.root_count(); ++i) {
-        Object& canvas = world.root(i);
-        if (canvas.name() != kLauncherCanvas) continue;
-        const Ref<Object> found = FindBelow(canvas, path);
-        if (found && found->active_in_hierarchy()) return found;
+    for (const Ref<Object>& root : Roots()) {
+        const Ref<Object> found = FindBelow(*root, path);
+        if (found && (found->active_in_hierarchy() || path.empty())) return found;
         if (!hidden) hidden = found;
     }
     return hidden;
+}
+
+std::vector<Ref<Object>> Driver::Roots() const {
+    const engine::World& world = engine::World::Current();
+    std::vector<Ref<Object>> roots;
+    if (const Ref<Object> root = world.FindByName("UIRoot")) roots.push_back(root);
+    for (int i = 0; i < world.root_count(); ++i) {
+        if (world.root(i).name() == kLauncherCanvas) roots.push_back(world.root(i));
+    }
+    return roots;
 }
 
 bool Driver::IsShown(std::string_view path) const {
@@ -140,15 +155,14 @@ std::string Driver::Text(std::string_view path) const {
 }
 
 std::string Driver::Tree(std::string_view path) const {
-    const Ref<Object> top = Find(path);
-    if (!top && !path.empty()) throw DriverError(fmt::format("there is no {}", path));
     std::string lines;
-    if (top) Describe(*top, 0, lines);
     if (path.empty()) {
-        const engine::World& world = engine::World::Current();
-        for (int i = 0; i < world.root_count(); ++i)
-            if (world.root(i).name() == kLauncherCanvas) Describe(world.root(i), 0, lines);
+        for (const Ref<Object>& root : Roots()) Describe(*root, 0, lines);
+        return lines;
     }
+    const Ref<Object> top = Find(path);
+    if (!top) throw DriverError(fmt::format("there is no {}", path));
+    Describe(*top, 0, lines);
     return lines;
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/application.h"
 #include "engine/core/input.h"
@@ -37,12 +38,18 @@ public:
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
     /// Steps until the condition holds. `what` names it in the error.
     void WaitUntil(std::string_view what, const std::function<bool()>& condition, float seconds = kPatience);
+    /// Steps at the pace of real time until the condition holds: for what a server does in its own time, such
+    /// as matching players.
+    void AwaitInRealTime(std::string_view what, const std::function<bool()>& condition,
+                         std::chrono::seconds patience);
     /// Until the object is active.
     void Wait(std::string_view path, float seconds = kPatience);
     void WaitGone(std::string_view path, float seconds = kPatience);
 
     /// Where several objects share the path, the first active one.
     engine::Ref<engine::Object> Find(std::string_view path) const;
+    /// Where paths start: "UIRoot", then the launcher's canvases, one per depth.
+    std::vector<engine::Ref<engine::Object>> Roots() const;
     bool IsShown(std::string_view path) const;
     /// Of an active label or input, with its markup.
     std::string Text(std::string_view path) const;

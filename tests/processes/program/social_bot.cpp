@@ -1,6 +1,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <fmt/ranges.h>
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 
@@ -8,14 +10,18 @@
 #include "game/data/self.h"
 #include "game/lobby/social/friend_panel.h"
 #include "game/lobby/social/notice_panel.h"
+#include "game/lobby/social/rank_panel.h"
 #include "game/net/proto/records/player.pb.h"
+#include "tests/driver/battle_ending.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/hall_paths.h"
+#include "tests/processes/program/steps/team_steps.h"
 
 namespace {
 
 using namespace game;
 using test::Driver;
+namespace steps = test::steps;
 
 constexpr char kHelp[] =
     R"(It waits in the hall and obeys one order a line, on standard input, through the screens:
@@ -32,9 +38,20 @@ constexpr char kHelp[] =
   horn TEXT         broadcast with a horn
   heard             the world lines received
   mail              collect the first mail, then everything
+  team              form a team for a team battle
+  invite NAME       invite the player from the team screen's recommendations
+  join              accept the newest invitation to a team
+  members           the team's members
+  teamsay TEXT      say a line in the team's chat
+  teamheard         the team chat's last line
+  start             start the team's match, as its leader
+  fight             play the battle to its end, read its results and return
+  board             the names on the friends' board of cups
+  wallet            gold, experience, cups and battles paid
 It answers each order with a line that begins with the order's name.)";
 
 const std::string kFriends = "FriendPanel/";
+constexpr int kIdleFrameMs = static_cast<int>(Driver::kFrame * 1000);
 
 void Settle(Driver& game) {
     game.WaitGone("MaskPanel");
@@ -42,14 +59,14 @@ void Settle(Driver& game) {
 }
 
 void ToHall(Driver& game) {
-    for (const char* panel : {"FriendPanel", "ChatPanel", "MailPanel"}) {
-        if (GUIRoot::HasGUI(panel)) {
-            if (panel == std::string("ChatPanel")) {
-                game.Click("ChatPanel/main_panel/Anchor_left/msg_panel/close_btn");
-            } else {
-                game.Click("BackPanel/Anchor_top_left/top_left_panel/back_btn");
-            }
+    for (const char* panel : {"FriendPanel", "ChatPanel", "MailPanel", "RankPanel", "TeamPanel"}) {
+        if (!GUIRoot::HasGUI(panel)) continue;
+        if (panel == std::string("ChatPanel")) {
+            game.Click("ChatPanel/main_panel/Anchor_left/msg_panel/close_btn");
+        } else {
+            game.Click("BackPanel/Anchor_top_left/top_left_panel/back_btn");
         }
+        if (panel == std::string("TeamPanel")) game.Click("SelectPanel/double_panel/yes");
     }
     game.Wait("HallPanel");
     game.WaitGone("ChatPanel");
@@ -90,6 +107,36 @@ void OpenChat(Driver& game) {
         game.Click(test::InHall(test::hall_button::kChat));
     }
     game.Wait("ChatPanel/main_panel");
+}
+
+std::string Fight(Driver& game) {
+    const int paid_before = self::player->battle_num();
+    const int end = steps::FightToTheEnd(game);
+    const std::vector<std::string> order = steps::ReadResultOrder(game);
+    game.WaitUntil("the rewards", [&] { return self::player->battle_num() > paid_before; });
+    game.Click("BattlePanel/result_panel/baseboard/return");
+    game.WaitUntil("the lobby", [&] {
+        return (game.IsShown("HallPanel") || game.IsShown("TeamPanel/main_panel")) &&
+               !game.IsShown("LoadPanel");
+    });
+    test::DismissCelebrations(game);
+    return fmt::format("ended at frame {}; order {}; paid {}", end, fmt::join(order, ", "),
+                       self::player->battle_num() - paid_before);
+}
+
+std::string FriendsOnTheBoard(Driver& game) {
+    ToHall(game);
+    game.Click(test::InHall(test::hall_button::kRanks));
+    game.Wait("RankPanel/bottom_anchor/self_info");
+    game.Click("RankPanel/left_anchor/friend");
+    const RankPanel& panel = GUIRoot::GetPanel("RankPanel")->Get<RankPanel>();
+    game.WaitUntil("the friends' boards", [&] { return panel.Board(RankPanel::kCup, "friend") != nullptr; });
+    Settle(game);
+    std::vector<std::string> names;
+    for (const Ref<Object>& row : game.Find("RankPanel/right_anchor/rank_view/content")->children()) {
+        if (row->active()) names.push_back(row->Get<Label>("player_info/name").text());
+    }
+    return fmt::format("{}", fmt::join(names, ", "));
 }
 
 std::string Obey(Driver& game, const std::string& order, const std::string& argument) {
@@ -219,6 +266,33 @@ std::string Obey(Driver& game, const std::string& order, const std::string& argu
         Settle(game);
         return fmt::format("{} {}", first, self::player->gold());
     }
+    if (order == "team") {
+        ToHall(game);
+        steps::FormTeam(game);
+        return "formed";
+    }
+    if (order == "invite") return "invited " + steps::Invite(game, argument);
+    if (order == "join") {
+        ToHall(game);
+        steps::AcceptInvitation(game);
+        return "joined";
+    }
+    if (order == "members") return fmt::format("{}", fmt::join(steps::TeamMembers(game), ", "));
+    if (order == "teamsay") {
+        steps::SayToTeam(game, argument);
+        return "sent";
+    }
+    if (order == "teamheard") return steps::TeamLine(game);
+    if (order == "start") {
+        steps::StartMatch(game);
+        return "started";
+    }
+    if (order == "fight") return Fight(game);
+    if (order == "board") return FriendsOnTheBoard(game);
+    if (order == "wallet") {
+        return fmt::format("gold {} exp {} cup {} battles {}", self::player->gold(), self::player->exp(),
+                           self::player->cup(), self::player->battle_num());
+    }
     return "unknown";
 }
 
@@ -226,7 +300,8 @@ std::string Obey(Driver& game, const std::string& order, const std::string& argu
 
 int main(int argc, char** argv) try {
     app::Options options{.display = app::Display::kOffScreen};
-    CLI::App command_line("A client of Glimmock that makes friends, chats and reads mail off screen.");
+    CLI::App command_line(
+        "A client of Glimmock that makes friends, chats, reads mail and fights in a team off screen.");
     command_line.footer(kHelp);
     app::AddOptions(command_line, options);
     command_line.get_option("--data-dir")->required();
@@ -237,9 +312,10 @@ int main(int argc, char** argv) try {
     game.WaitGone("LoadPanel");
     std::cout << "in the hall as " << self::player->name() << " " << self::guid << std::endl;
     for (std::string line;;) {
-        // Pushes from the server are taken in between orders too.
+        // Pushes from the server are taken in between orders too, in real time: an invitation lasts thirty
+        // seconds of the game's clock, which must not run out before the order to accept it comes.
         pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
-        if (poll(&input, 1, 0) <= 0) {
+        if (poll(&input, 1, kIdleFrameMs) <= 0) {
             game.Step();
             continue;
         }

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "localserver/storage/players.h"
+
 namespace test {
 namespace {
 
@@ -56,6 +58,11 @@ localserver::Statistics ServerProcess::statistics() const {
     return {.checksums_compared = status.at("checksums_compared"),
             .checksums_mismatched = status.at("checksums_mismatched"),
             .battles_finished = status.at("battles_finished")};
+}
+
+kez::player_t ServerProcess::StoredPlayer(const std::string& guid) const {
+    localserver::Database database(data_.path());
+    return localserver::Players(database).Load(std::stoull(guid)).record;
 }
 
 }  // namespace test

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/net/proto/records/player.pb.h"
 #include "localserver/statistics.h"
 #include "tests/processes/support/process.h"
 
@@ -22,6 +23,8 @@ public:
     /// Kept across restarts.
     const std::string& data_dir() const { return data_.path(); }
     localserver::Statistics statistics() const;
+    /// The player as the server's database holds them now.
+    kez::player_t StoredPlayer(const std::string& guid) const;
 
     const std::uint16_t http_port = FreePort();
     const std::uint16_t game_port = FreePort();
