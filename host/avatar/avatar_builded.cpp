@@ -30,12 +30,20 @@ using Execute::RunnableExtension::Execute;
 
 }  // namespace
 
-AvatarBuilded::~AvatarBuilded() { *alive_ = nullptr; }
+AvatarBuilded::~AvatarBuilded() {
+    *alive_ = nullptr;
+    ForgetSlots();
+}
+
+void AvatarBuilded::ForgetSlots() {
+    for (const auto& [element, component] : _components) component->_builded = nullptr;
+    _components.clear();
+}
 
 void AvatarBuilded::Initialize(const std::string& skeleton, std::uint32_t version, std::uint32_t crc,
                                const std::string& address) {
     AvatarSetting::address = address;
-    _components.clear();
+    ForgetSlots();
     groupName = AvatarAssets::FileStem(skeleton);
     const auto load = AvatarAssets::LoadModel(skeleton, version, crc);
     const auto alive = alive_;
@@ -68,7 +76,7 @@ void AvatarBuilded::EmptySlots() {
 }
 
 void AvatarBuilded::Dispose() {
-    _components.clear();
+    ForgetSlots();
     if (gameObject) gameObject->DestroyNow();
     gameObject = nullptr;
     skinned = nullptr;

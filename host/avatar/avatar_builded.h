@@ -61,6 +61,9 @@ private:
     static engine::Routine Export(std::shared_ptr<AvatarBuilded*> self, std::string name,
                                   std::shared_ptr<const std::string> icon);
     void EmptySlots();
+    /// Drops the slots without touching their parts. A slot whose model is still on its way then finds that
+    /// the avatar has gone.
+    void ForgetSlots();
     /// Decodes the picked picture and shows it on the slot's part; none, with the notice raised, for bytes
     /// that are no picture.
     std::shared_ptr<engine::Texture> ShowPicked(Element element, const std::string& bytes);

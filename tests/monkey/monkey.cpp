@@ -18,6 +18,9 @@ using engine::Vec2;
 using Phase = PointerEvent::Phase;
 
 constexpr int kActionsPerDrawing = 16;
+constexpr int kActionsPerWayOutCheck = 8;
+/// Outlasts a battle's loading and every wait for a server, even in a sanitized build.
+constexpr int kWayOutPatienceFrames = 60 * 30;
 constexpr int kLongestIdleFrames = 30;
 constexpr int kLongestDragFrames = 8;
 constexpr int kFramesBetweenExits = 15;
@@ -34,9 +37,9 @@ const std::string kTexts[] = {
 
 /// How the paths of the buttons that lead towards the hall end.
 constexpr std::string_view kExits[] = {
-    "/single",       "/yes",       "/no",       "/return",       "/ok_btn",
-    "/back",         "/start_btn", "/back_btn", "/register_btn", "/acc_regist_btn",
-    "/settings/pic", "close_btn",  "_close",    "/skip_step",    "/bg",
+    "/single",    "/yes",       "/no",           "/return",         "/ok_btn",       "/back",
+    "/start_btn", "/back_btn",  "/register_btn", "/acc_regist_btn", "/settings/pic", "close_btn",
+    "_close",     "/skip_step", "/bg",           "/btn_entry",      "/btn_cancel",
 };
 
 /// These cut a battle or the program short, so they are seldom aimed at.
@@ -72,6 +75,14 @@ void Monkey::Play(int actions) {
         if (++actions_ % kActionsPerDrawing == 0) game_.application().platform().Draw();
         (this->*kHabits[Below(std::size(kHabits))])();
         Step();
+        if (actions_ % kActionsPerWayOutCheck == 0) RequireWayOut();
+    }
+}
+
+void Monkey::RequireWayOut() {
+    for (int frame = 0; game_.application().running() && !IsHome() && Exits().empty(); ++frame) {
+        if (frame == kWayOutPatienceFrames) throw DriverError("there is no way out of:\n" + game_.Tree());
+        Step();
     }
 }
 
@@ -80,10 +91,9 @@ void Monkey::FindWayOut() {
     std::map<std::string, int> tries;
     for (int attempt = 0; attempt < kExitAttempts; ++attempt) {
         Step(kFramesBetweenExits);
-        if (!game_.application().running() || IsHallOpen()) return;
+        if (!game_.application().running() || IsHome()) return;
 
-        std::vector<Target> exits = ReachableTargets();
-        std::erase_if(exits, [](const Target& target) { return !EndsWithAny(target.path, kExits); });
+        std::vector<Target> exits = Exits();
         if (exits.empty()) continue;
         std::ranges::shuffle(exits, random_);
         const Target exit = std::ranges::min(exits, {}, [&](const Target& each) { return tries[each.path]; });
@@ -158,8 +168,14 @@ std::vector<Monkey::Target> Monkey::ReachableTargets() const {
             again(again, *child, path + "/");
         }
     };
-    if (const engine::Ref<engine::Object> root = game_.Find("")) collect(collect, *root, "");
+    for (const engine::Ref<engine::Object>& root : game_.Roots()) collect(collect, *root, "");
     return targets;
+}
+
+std::vector<Monkey::Target> Monkey::Exits() const {
+    std::vector<Target> exits = ReachableTargets();
+    std::erase_if(exits, [](const Target& target) { return !EndsWithAny(target.path, kExits); });
+    return exits;
 }
 
 Vec2 Monkey::AimAtTarget() {
@@ -186,8 +202,8 @@ void Monkey::Step(int frames) {
     for (int i = 0; i < frames && game_.application().running(); ++i) game_.Step();
 }
 
-bool Monkey::IsHallOpen() const {
-    const engine::Ref<engine::Object> play = game_.Find(InHall(hall_button::kPlay));
+bool Monkey::IsHallOpen(const Driver& game) {
+    const engine::Ref<engine::Object> play = game.Find(InHall(hall_button::kPlay));
     return play && engine::ui::ReachablePixel(*play);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -9,15 +10,23 @@
 
 namespace test {
 
-/// A player with no idea what they are doing. An exception in the game throws a DriverError.
+/// A player with no idea what they are doing. An exception in the game throws a DriverError, and so does a
+/// screen with no way out: one that shows, however long it is given, neither home nor a button that closes,
+/// confirms or goes on.
 class Monkey {
 public:
-    Monkey(Driver& game, unsigned seed) : game_(game), random_(seed) {}
+    /// Where the player can go anywhere from.
+    using Home = std::function<bool(const Driver&)>;
+    /// The hall, open and taking clicks.
+    static bool IsHallOpen(const Driver& game);
 
-    /// That many random clicks, touches, drags, keys and texts; fewer if one of them leaves the program.
+    Monkey(Driver& game, unsigned seed, Home home = IsHallOpen)
+        : game_(game), random_(seed), home_(std::move(home)) {}
+
+    /// That many random clicks, touches, drags, keys and texts; fewer if one of them leaves the program. It
+    /// looks for a way out every few actions.
     void Play(int actions);
-    /// Uses only buttons that close, confirm or go on, until the hall lies open or the program has been left.
-    /// Throws a DriverError on a screen with no way out.
+    /// Uses only buttons that close, confirm or go on, until home lies open or the program has been left.
     void FindWayOut();
 
     int actions() const { return actions_; }
@@ -44,15 +53,20 @@ private:
     void Idle();
 
     std::vector<Target> ReachableTargets() const;
+    /// The reachable buttons that close, confirm or go on.
+    std::vector<Target> Exits() const;
+    /// Steps while the screen shows no way out, and throws once it has had time enough to show one.
+    void RequireWayOut();
     /// Favours what it has seldom tried.
     engine::Vec2 AimAtTarget();
     engine::Vec2 AnyPixel();
     int Below(std::size_t limit) { return static_cast<int>(random_() % limit); }
     void Step(int frames = 1);
-    bool IsHallOpen() const;
+    bool IsHome() const { return home_(game_); }
 
     Driver& game_;
     std::mt19937 random_;
+    const Home home_;
     int actions_ = 0;
     std::map<std::string, int> clicks_;
 };

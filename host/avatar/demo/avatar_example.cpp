@@ -240,9 +240,12 @@ void AvatarExample::SelectionGirl(int type) {
     Call("Initialized", ToJsonText(options));
 }
 
+bool AvatarExample::HasSkeleton() {
+    return Client::Avatar::EnsureInitializedAvatarBuilded() && AvatarInstance::instance().avatar->gameObject;
+}
+
 void AvatarExample::OnInitialized() {
-    if (!Client::Avatar::EnsureInitializedAvatarBuilded() || !AvatarInstance::instance().avatar->gameObject)
-        return;
+    if (!HasSkeleton()) return;
     Report(Text::kDressing);
     ApplyParts(BuiltInParts(), nullptr);
 }
@@ -325,12 +328,15 @@ engine::Routine AvatarExample::RequestPublishingElementDatas(std::string group, 
 }
 
 void AvatarExample::Publishing() {
-    if (!Client::Avatar::EnsureInitializedAvatarBuilded()) return;
+    // While the skeleton loads there is nothing to picture yet.
+    if (!HasSkeleton()) return;
     Report(Text::kExporting);
     Call("ExportConfig", Execute::NewGuidText());
 }
 
 void AvatarExample::Graffiti(int slot) {
+    // A part is painted on its skeleton, which may still be on its way.
+    if (AvatarInstance::instance().avatar && !HasSkeleton()) return;
     std::shared_ptr<ElementData> data = Client::Avatar::GetElementData(slot);
     if (!data && AvatarInstance::instance().avatar) {
         // The merge emptied the slots: the part goes on again from the record it was dressed in.

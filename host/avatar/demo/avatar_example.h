@@ -61,7 +61,7 @@ public:
     void SetPaintbrushType(int brush);
     void ChangeControlle(int state);
     void Delete();
-    /// Exports the avatar under a new random name.
+    /// Exports the avatar under a new random name, once its skeleton stands.
     void Publishing();
     void NewLayer();
     void Import();
@@ -90,6 +90,8 @@ private:
     void OnStart() override;
     void OnUpdate() override;
     void OnDestroy() override;
+    /// Whether the skeleton that was picked has loaded.
+    static bool HasSkeleton();
     void OnInitialized();
     void ApplyParts(const std::vector<std::shared_ptr<ElementData>>& list, std::exception_ptr error);
     /// The page's call, answered as the page would be.

@@ -131,7 +131,11 @@ engine::Routine DrawingInstance::Executed(std::string id, Element element, std::
 
 bool DrawingInstance::InitializedDrawing(const std::string& id,
                                          const std::shared_ptr<ElementDrawing>& drawing, Element element) {
-    const auto component = Client::Avatar::GetElementComponent(static_cast<int>(element));
+    // While a skeleton picked anew loads, it has no parts yet.
+    const auto& avatar = Avatar::AvatarInstance::instance().avatar;
+    const auto component = avatar && avatar->gameObject
+                               ? Client::Avatar::GetElementComponent(static_cast<int>(element))
+                               : nullptr;
     // A part that is hidden, or shows no texture, cannot be painted either.
     const auto texture = component ? component->GetElementTexture() : nullptr;
     if (!texture) {

@@ -6,6 +6,7 @@
 #include "engine/scene/components.h"
 #include "host/avatar/client_avatar.h"
 #include "host/avatar/demo/avatar_example.h"
+#include "host/avatar/drawing/drawing_instance.h"
 #include "host/avatar/event_names.h"
 #include "host/core/client_events.h"
 #include "host/core/client_tools.h"
@@ -81,6 +82,27 @@ TEST_F(AvatarDemoTest, EachSkeletonIsDressedInEveryPublishedPartAndMerged) {
     example_.Publishing();
     ASSERT_TRUE(Heard(EventNames::EXPORT_AVATAR_CONFIG_COMPLATED));
     EXPECT_THAT(events_.back(), HasSubstr("\"group\":\"mesh_girl_001_skeleton\""));
+}
+
+TEST_F(AvatarDemoTest, ExportAndPaintingWaitForTheSkeleton) {
+    example_.Publishing();
+    example_.SelectionGirl(0);
+    example_.Publishing();
+    example_.Graffiti(1);
+    Paint::DrawingInstance::Generate("", Element::Hair, std::nullopt);
+    ASSERT_TRUE(Heard(EventNames::COMBINE_AVATAR_COMPLATED));
+    for (const auto& seen : events_) EXPECT_THAT(seen, testing::Not(HasSubstr("EXPORT"))) << seen;
+    example_.Publishing();
+    EXPECT_TRUE(Heard(EventNames::EXPORT_AVATAR_CONFIG_COMPLATED));
+}
+
+TEST_F(AvatarDemoTest, ASkeletonPickedWhileTheLastIsDressedTakesOver) {
+    example_.SelectionGirl(0);
+    ASSERT_TRUE(PumpUntil([&] { return LogCount("set element model") > 0; }));
+    example_.SelectionGirl(1);
+    ASSERT_TRUE(Heard(EventNames::COMBINE_AVATAR_COMPLATED));
+    EXPECT_EQ(AvatarInstance::instance().avatar->groupName, "mesh_girl_001_skeleton");
+    EXPECT_TRUE(AvatarInstance::instance().avatar->skinned);
 }
 
 TEST_F(AvatarDemoTest, ThePublishedPartsOfAGroupAreListed) {
