@@ -153,7 +153,7 @@ void Startup::CheckResource() {
 }
 
 void Startup::CheckUpdateCompleted(const std::shared_ptr<Resource::CheckUpdateRunnable>& task) {
-    if (!task || !task->EnsureExecutedSuccessful()) return Box(kCheckFailed, Quit);
+    if (!task || !task->EnsureExecutedSuccessful()) return Box(kCheckFailed, Quit, Quit);
     // The check's result leaves with it: keep a copy.
     updateList = task->result();
     if (updateList.empty()) return UpdateAssetCompleted();
@@ -237,7 +237,7 @@ engine::Routine Startup::LoadAssembly(std::string assemblyName, std::vector<std:
         AssemblyExtension::InvokeMethod(assembly, "Main", Objects{});
     } catch (...) {
         Client::Console::WriteError(std::current_exception());
-        Box(kGameFailed, Quit);
+        Box(kGameFailed, Quit, Quit);
     }
 }
 

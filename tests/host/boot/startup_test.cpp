@@ -138,6 +138,7 @@ TEST_F(StartupTest, EachFaultOnTheRoadEndsInItsBoxWhoseButtonQuits) {
     engine::io::WriteFile(data_.path() + "/server/assets/android/glimmock_files.data", "[{");
     Start();
     EXPECT_EQ(Box(), kCheckFailed);
+    EXPECT_TRUE(windows_->boxes.back().cancel) << "closing it quits too";
     Confirm();
     EXPECT_TRUE(world_.quit_requested());
 
@@ -160,6 +161,10 @@ TEST_F(StartupTest, DecliningTheFirstUpdateEndsInLoadingGameFailAndTheNextStartR
     RunUntilSettled();
     EXPECT_EQ(Box(), "Loading Game Fail");
     EXPECT_EQ(entered_, 0);
+    // Closing the box, as well as its button, ends the launcher, which has nothing left to show.
+    ASSERT_TRUE(windows_->boxes.back().cancel);
+    windows_->boxes.back().cancel();
+    EXPECT_TRUE(world_.quit_requested());
 
     Restart();
     Start();
