@@ -164,14 +164,23 @@ std::string Obey(Driver& game, const std::string& order, const std::string& argu
         game.Click(kFriends + "friend_panel/apply_btn");
         Settle(game);
         const Ref<Object> view = game.Find(kFriends + "apply_panel/apply_view");
-        for (const Ref<Object>& row : view->children()) {
-            if (!row->active() || row->name() == "apply_res") continue;
-            game.Click(kFriends + "apply_panel/apply_view/" + row->name() + "/ok");
-            Settle(game);
+        const auto first_request = [&]() -> Ref<Object> {
+            for (const Ref<Object>& row : view->children()) {
+                if (row->active() && row->name() != "apply_res") return row;
+            }
+            return nullptr;
+        };
+        // The list comes with its own reply, which a loaded machine may take a while to give.
+        try {
+            game.WaitUntil("a friend request", [&] { return first_request() != nullptr; });
+        } catch (const test::DriverError&) {
             game.Click(kFriends + "apply_panel/close_btn");
-            return "accepted";
+            return "no request";
         }
-        return "no request";
+        game.Click(kFriends + "apply_panel/apply_view/" + first_request()->name() + "/ok");
+        Settle(game);
+        game.Click(kFriends + "apply_panel/close_btn");
+        return "accepted";
     }
     if (order == "friends") return Friends(game);
     if (order == "gift") {
