@@ -22,6 +22,7 @@ TEST_F(Tour, Shop) {
         player.add_fashion_id(101);
     });
     LaunchToHall();
+    GUIRoot::HideGUI("HallPanel", true);
     GUIRoot::ShowGUI("ShopPanel", {});
     Shot("shop_items", 1);
     for (const auto& [button, name] : {std::pair{"role_btn", "shop_roles"},
