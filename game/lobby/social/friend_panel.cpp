@@ -24,7 +24,6 @@ namespace {
 
 using namespace protocol::game;
 
-constexpr int kMostUnread = 30;
 constexpr int kOnlineFlag = 2;
 /// A presence that the state text names before being online.
 constexpr int kSecondState = 8;
@@ -88,7 +87,7 @@ void FriendPanel::OnInit() {
     chat_input_ = Get<TextInput>("chat_panel/chat_input");
     LimitUtf16(*this, *chat_input_, rules::kLongestChatInput);
     LimitUtf16(*this, *search_input_, rules::kLongestSearch);
-    chat_lines_ = ChatList(Get<ScrollView>("chat_panel/chat_view"), kMostUnread);
+    chat_lines_ = ChatList(Get<ScrollView>("chat_panel/chat_view"), kShownLines);
     for (const char* button :
          {"left_panel/friend_btn",    "left_panel/black_btn",      "friend_panel/search_btn",
           "friend_panel/apply_btn",   "friend_panel/tuijian_btn",  "friend_panel/gift_btn",

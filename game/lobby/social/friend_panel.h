@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -21,6 +22,10 @@ class FriendPanel : public BEventListener {
 public:
     /// The two pages.
     enum Page : int { kFriendPage = 0, kBlackPage = 1 };
+    /// Unread lines counted per friend, at most.
+    static constexpr int kMostUnread = 30;
+    /// A friend's stored lines shown when his chat opens, the newest of them.
+    static constexpr std::size_t kShownLines = 30;
 
     static inline Ref<FriendPanel> Instance;
 

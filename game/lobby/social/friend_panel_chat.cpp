@@ -21,9 +21,6 @@ namespace {
 
 using namespace protocol::game;
 
-constexpr int kMostUnread = 30;
-/// Lines of a friend shown when his chat opens.
-constexpr size_t kShownLines = 30;
 /// Around the text of a line, and between lines.
 constexpr float kLinePadding = 36;
 constexpr float kLowestLine = 104;
