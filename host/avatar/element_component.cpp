@@ -22,6 +22,9 @@ constexpr int kIconSize = 256;
 constexpr const char* kPictureType = "image/png";
 constexpr const char* kAuditStatus = "2";
 
+/// A step for a slot that is gone.
+engine::Routine Nothing() { co_return; }
+
 std::string AssetMissing(const std::string& address, char which) {
     return Client::Console::Format(ErrorInfo::NOT_FIND_THE_ELEMENT_ASSET, {address}) + which;
 }
@@ -54,9 +57,18 @@ std::shared_ptr<Execute::Runnable<>> ElementComponent::SetElementData(std::share
     std::shared_ptr<Task> task;
     Client::Running::TryGetOrCreate(ElementName(data->element), task);
     runnable = task;
-    const auto self = shared_from_this();
-    task->Execute([self, task, data] { return CreateSettingElementModelRunnable(self, task, data); });
-    task->Execute([self, data] { return CreateSettingElementTextureRunnable(self, data); });
+    // The steps hold their task and the slot weakly: the slot holds the task, and a task that never starts
+    // (the scene closed first) would otherwise keep all three alive for good.
+    const std::weak_ptr<ElementComponent> slot = shared_from_this();
+    const std::weak_ptr<Task> weak_task = task;
+    task->Execute([slot, weak_task, data] {
+        const auto self = slot.lock();
+        return self ? CreateSettingElementModelRunnable(self, weak_task.lock(), data) : Nothing();
+    });
+    task->Execute([slot, data] {
+        const auto self = slot.lock();
+        return self ? CreateSettingElementTextureRunnable(self, data) : Nothing();
+    });
     return task;
 }
 
