@@ -14,6 +14,8 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::string_view kFiles = "avatar/files/android/";
+/// The models are packages, published where the launcher's are.
+constexpr std::string_view kPackages = "assets/android/";
 constexpr int kAccepted = 200;
 constexpr int kNotFound = 404;
 
@@ -43,6 +45,7 @@ Json PublishedParts(const std::string& group, const std::string& base_url) {
         ++id;
         if (part.value("model_name", "") != group) continue;
         const std::string file = base_url + std::string(kFiles) + part.value("file", "");
+        const std::string package = base_url + std::string(kPackages) + part.value("file", "") + ".bundle";
         list.push_back({{"id", std::to_string(id)},
                         {"element", part.value("element", 0)},
                         {"organization_id", 1},
@@ -51,7 +54,7 @@ Json PublishedParts(const std::string& group, const std::string& base_url) {
                         {"icon_hash", ""},
                         {"publish_status", 1},
                         {"price", 0},
-                        {"model", file + ".json"},
+                        {"model", package},
                         {"texture", file + ".png"},
                         {"model_name", group}});
     }

@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
-#include <zlib.h>
-
-#include "engine/core/data.h"
 #include "engine/core/templates.h"
 #include "engine/desktop/image_decode.h"
+#include "host/boot/client_resource.h"
+#include "host/core/client_console.h"
 #include "host/core/client_running.h"
+#include "host/core/client_tools.h"
 #include "host/services/web/web_service.h"
 
 namespace Tavrin::Avatar::AvatarAssets {
@@ -67,28 +67,42 @@ std::shared_ptr<BytesTask> LoadBytes(const std::string& address) {
     return task;
 }
 
-std::shared_ptr<ModelTask> LoadModel(const std::string& address, std::uint32_t /*version*/,
-                                     std::uint32_t crc) {
+std::shared_ptr<ModelAsset> ModelAsset::FromBytes(const std::string& path, std::string bytes) {
+    try {
+        return std::make_shared<ModelAsset>(Resource::AssetStem(path), engine::Data::Parse(bytes, path));
+    } catch (const std::exception& error) {
+        Client::Console::WriteError(std::string(error.what()));
+        return nullptr;
+    }
+}
+
+std::shared_ptr<ModelTask> LoadModel(const std::string& address, std::uint32_t version, std::uint32_t crc) {
     auto task = NewTask<ModelTask>();
-    task->Execute([task, address, crc]() -> engine::Routine {
-        return
-            [](std::shared_ptr<ModelTask> task, std::string address, std::uint32_t crc) -> engine::Routine {
-                auto bytes = std::make_shared<std::string>();
-                std::exception_ptr failure;
-                engine::Routine wait3 = Download(address, bytes, &failure);
-                co_await wait3;
-                try {
-                    if (failure) std::rethrow_exception(failure);
-                    if (crc != 0 && ::crc32(0, reinterpret_cast<const Bytef*>(bytes->data()),
-                                            static_cast<uInt>(bytes->size())) != crc)
-                        throw std::runtime_error(address + " does not match its checksum");
-                    const std::string name = FileStem(address);
-                    const engine::Data data = engine::Data::Parse(*bytes, name);
-                    task->SetResult(engine::Ref<engine::Object>(&engine::Templates::Instantiate(data, name)));
-                } catch (...) {
-                    task->SetResult(std::current_exception());
-                }
-            }(task, address, crc);
+    task->Execute([task, address, version, crc]() -> engine::Routine {
+        return [](std::shared_ptr<ModelTask> task, std::string address, std::uint32_t version,
+                  std::uint32_t crc) -> engine::Routine {
+            const auto load =
+                Client::Resource::LoadNetworkAssetAsync<ModelAsset>(address, "", nullptr, version, crc);
+            engine::Routine wait3 = load->Waitting();
+            co_await wait3;
+            // The resource manager ends a bundle it could not load with no result and, at times, no failure.
+            const std::shared_ptr<ModelAsset> model = load->result();
+            if (!model) {
+                task->SetResult(load->exception() ? load->exception()
+                                                  : std::make_exception_ptr(std::runtime_error(
+                                                        Resource::ResourceManager::kLoadFailure)));
+                co_return;
+            }
+            try {
+                engine::Object& instance =
+                    engine::Templates::Instantiate(model->description(), model->name());
+                // The instance holds its model, whose bundle is released once the last instance is gone.
+                Client::Tools::DestroyCallback(&instance, [model] {});
+                task->SetResult(engine::Ref<engine::Object>(&instance));
+            } catch (...) {
+                task->SetResult(std::current_exception());
+            }
+        }(task, address, version, crc);
     });
     return task;
 }

@@ -1,6 +1,7 @@
-// glimmock-avatar-parts DESCRIPTION FOLDER: writes the avatar editor's skeletons and parts. Each skeleton
-// becomes the description of its object tree, each part its model and a texture of its own with an icon;
-// beside them the bone mapping and the list of published parts.
+// glimmock-avatar-parts DESCRIPTION FOLDER PACKAGES: writes the avatar editor's skeletons and parts. Each
+// skeleton and each part's model becomes a package of the launcher's kind in PACKAGES, holding the
+// description of its object tree under the package's own name; each part also gets a texture of its own with
+// an icon. Beside them go the bone mapping and the list of published parts.
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +14,16 @@
 
 #include "engine/core/color.h"
 #include "engine/desktop/image_codec.h"
+#include "tools/packer/package_maker.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
 constexpr int kIconSize = 64;
+/// The module that the avatar packages are listed under; the launcher never preloads it.
+constexpr const char* kModule = "avatar";
+constexpr const char* kPackageExtension = ".bundle";
 
 engine::Pixel ToPixel(const std::string& hex) {
     const auto color = engine::Color::FromHex(std::string_view(hex).substr(hex.starts_with('#') ? 1 : 0));
@@ -126,18 +131,32 @@ void Write(const std::filesystem::path& path, const std::string& bytes) {
     if (!(file << bytes)) throw std::runtime_error(path.string() + " cannot be written");
 }
 
+/// A package of one model, named like the model's file, for the package maker.
+Json Package(const std::string& file) {
+    return {{"name", file + kPackageExtension},
+            {"version", 1},
+            {"files",
+             Json::array({{{"path", "Assets/Avatar/Models/" + file + ".json"}, {"from", file + ".json"}}})}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) try {
-    if (argc != 3) throw std::invalid_argument("expected DESCRIPTION FOLDER");
+    if (argc != 4) throw std::invalid_argument("expected DESCRIPTION FOLDER PACKAGES");
     const Json description = Json::parse(std::ifstream(argv[1]), nullptr, true, /*ignore_comments=*/true);
     const std::filesystem::path folder = argv[2];
     const std::filesystem::path files = folder / "files" / "android";
+    const std::filesystem::path models = folder / "models";
     std::filesystem::create_directories(files);
+    std::filesystem::create_directories(models);
     const int size = description.value("texture_size", 256);
 
-    for (const Json& skeleton : description.at("skeletons"))
-        Write(files / (skeleton.at("name").get<std::string>() + ".json"), Skeleton(skeleton).dump());
+    Json packages = Json::array();
+    for (const Json& skeleton : description.at("skeletons")) {
+        const std::string file = skeleton.at("name");
+        Write(models / (file + ".json"), Skeleton(skeleton).dump());
+        packages.push_back(Package(file));
+    }
 
     Json bones = Json::array();
     for (const Json& entry : description.at("bones"))
@@ -148,7 +167,8 @@ int main(int argc, char** argv) try {
     for (const Json& part : description.at("parts")) {
         const std::string file = part.at("file");
         Json model{{"SkinnedMeshRenderer", {{"mesh", {{"shapes", part.at("shapes")}}}}}};
-        Write(files / (file + ".json"), model.dump());
+        Write(models / (file + ".json"), model.dump());
+        packages.push_back(Package(file));
         const engine::Image texture = DrawTexture(part.at("texture"), size);
         Write(files / (file + ".png"), engine::desktop::EncodePng(texture));
         Write(files / (file + "_icon.png"), engine::desktop::EncodePng(DrawIcon(texture)));
@@ -158,6 +178,9 @@ int main(int argc, char** argv) try {
                              {"model_name", part.at("group")}});
     }
     Write(folder / "parts.json", published.dump(1));
+    const Json modules{{"modules", Json::array({{{"module", kModule}, {"packages", packages}}})}};
+    Write(folder / "packages.json", modules.dump(1));
+    packer::MakePackages(folder / "packages.json", models, argv[3]);
     Write(folder / "parts.stamp", "");
 } catch (const std::exception& error) {
     std::fprintf(stderr, "glimmock-avatar-parts: %s\n", error.what());

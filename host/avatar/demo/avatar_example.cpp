@@ -31,7 +31,10 @@ namespace {
 
 using Paint::PaintBrush;
 
+/// Pictures on the storage endpoint; models in packages, which the server publishes beside the launcher's.
 constexpr const char* kFiles = "avatar/files/android/";
+constexpr const char* kPackages = "assets/android/";
+constexpr const char* kPackageExtension = ".bundle";
 constexpr const char* kBoy = "mesh_boy_001_skeleton";
 constexpr const char* kGirl = "mesh_girl_001_skeleton";
 constexpr int kSuccess = 200;
@@ -49,7 +52,7 @@ constexpr const char* kDraftName = "draft";
 constexpr float kRoom = 1.3f;
 
 std::string SkeletonAddress(const char* group) {
-    return AvatarExample::service_address + kFiles + group + ".json";
+    return AvatarExample::service_address + kPackages + group + kPackageExtension;
 }
 
 /// A 24-digit hexadecimal name, as the service gives parts.
@@ -256,7 +259,7 @@ std::vector<std::shared_ptr<ElementData>> AvatarExample::BuiltInParts() {
                            const std::string& group) {
         auto data = std::make_shared<ElementData>();
         data->element = static_cast<Element>(slot);
-        data->model = service_address + kFiles + file + ".json";
+        data->model = service_address + kPackages + file + kPackageExtension;
         data->texture = service_address + kFiles + file + ".png";
         data->icon = service_address + kFiles + file + "_icon.png";
         data->name = name;

@@ -10,7 +10,9 @@
 #include "engine/scene/components.h"
 #include "host/avatar/client_avatar.h"
 #include "host/avatar/event_names.h"
+#include "host/boot/bundle_refrence.h"
 #include "host/core/client_events.h"
+#include "host/core/client_file.h"
 #include "localserver/server.h"
 #include "tests/host/avatar/avatar_world.h"
 #include "tests/support/temp_folder.h"
@@ -31,9 +33,10 @@ class AvatarAssemblyTest : public test::AvatarWorld {
 protected:
     AvatarAssemblyTest() {
         engine::RegisterSceneComponents();
-        Serve("mesh_boy_001_skeleton.json", kSkeleton);
-        Serve("hair.json", kPart);
-        Serve("body.json", kPart);
+        Serve("mesh_boy_001_skeleton.bundle", kSkeleton);
+        Serve("hair.bundle", kPart);
+        Serve("body.bundle", kPart);
+        Serve("broken.bundle", "{ this is no model");
         engine::Image red(4, 4, {255, 0, 0, 255});
         Serve("hair.png", engine::desktop::EncodePng(red));
         Serve("body.png", engine::desktop::EncodePng(engine::Image(2, 2, {0, 0, 255, 255})));
@@ -50,16 +53,18 @@ protected:
         }
     }
 
+    /// A ".bundle" is made a package of the model that `bytes` describes; the rest is served as it is.
     void Serve(const std::string& name, const std::string& bytes) {
         std::filesystem::create_directories(folder_.path() + "/server/assets/android");
-        std::ofstream(folder_.path() + "/server/assets/android/" + name, std::ios::binary) << bytes;
+        std::ofstream(folder_.path() + "/server/assets/android/" + name, std::ios::binary)
+            << (name.ends_with(".bundle") ? test::ModelBundle(folder_, name, bytes) : bytes);
     }
     std::string Address(const std::string& name, const std::string& folder = "android") const {
         return server_.url() + "assets/" + folder + "/" + name;
     }
 
     /// Starts the boy skeleton and waits until it is announced.
-    void Start(const std::string& skeleton = "mesh_boy_001_skeleton.json") {
+    void Start(const std::string& skeleton = "mesh_boy_001_skeleton.bundle") {
         AvatarOptions options;
         options.address = server_.url();
         options.skeleton = Address(skeleton);
@@ -102,8 +107,8 @@ TEST_F(AvatarAssemblyTest, PartsHangOnTheirBonesWithTheirOwnTextures) {
     EXPECT_EQ(avatar.groupName, "mesh_boy_001_skeleton");
 
     const std::vector list = {
-        Part(Element::None, "hair.json", "hair.png"), Part(Element::Hair, "hair.json", "hair.png"),
-        Part(Element::Body, "body.json", "body.png"), Part(Element::Hair, "body.json", "body.png"),
+        Part(Element::None, "hair.bundle", "hair.png"), Part(Element::Hair, "hair.bundle", "hair.png"),
+        Part(Element::Body, "body.bundle", "body.png"), Part(Element::Hair, "body.bundle", "body.png"),
         Part(Element::Coat, "", "body.png")};
     Client::Avatar::SetElementData(&list);
     Await(EventNames::SET_ELEMENT_DATA_COMPLATED);
@@ -117,10 +122,17 @@ TEST_F(AvatarAssemblyTest, PartsHangOnTheirBonesWithTheirOwnTextures) {
     EXPECT_EQ(Client::Avatar::GetElementComponent(11)->gameObject->parent(), avatar.gameObject) << "unmapped";
     EXPECT_EQ(hair->GetElementTexture()->image().at(0, 0), (engine::Pixel{255, 0, 0, 255}));
     EXPECT_EQ(Client::Avatar::GetElementData(5), list[1]) << "the first record of a slot wins";
+    const auto tracked = [](const std::string& name) {
+        const auto& bundles = Resource::RefrenceManager::instance().bundles;
+        const auto found = std::ranges::find(bundles, name, &Resource::BundleRefrence::name_);
+        return found == bundles.end() ? -1 : (*found)->refCount;
+    };
+    EXPECT_EQ(tracked("hair.bundle"), 1) << "counted while its part lives";
+    EXPECT_TRUE(Client::File::Exists("hair.bundle")) << "kept in the file store";
 
     // The same model again changes only the texture.
     const engine::Ref<engine::Object> part = hair->gameObject;
-    const std::vector again = {Part(Element::Hair, "hair.json", "body.png")};
+    const std::vector again = {Part(Element::Hair, "hair.bundle", "body.png")};
     Client::Avatar::SetElementData(&again);
     Await(EventNames::SET_ELEMENT_DATA_COMPLATED);
     EXPECT_EQ(hair->gameObject, part);
@@ -132,6 +144,8 @@ TEST_F(AvatarAssemblyTest, PartsHangOnTheirBonesWithTheirOwnTextures) {
     Client::Avatar::ClearElement(5);
     EXPECT_THAT(Taken(), ElementsAre("CLEAR_ELMENT_DATA_COMPLATED 5"));
     EXPECT_FALSE(part) << "the part object is gone";
+    // The load's task lets go of its result once it leaves the registry.
+    EXPECT_TRUE(PumpUntil([&] { return tracked("hair.bundle") == -1; })) << "released into the timed cache";
     Client::Avatar::ClearElement(0);
     EXPECT_TRUE(avatar.components().empty());
     EXPECT_TRUE(Taken().empty());
@@ -141,13 +155,13 @@ TEST_F(AvatarAssemblyTest, FailedLoadsAreNoticedAndClearTheirSlotsButDefaultOnes
     Start();
     Taken();
     const std::vector list = {
-        Part(Element::Hair, "missing.json", "hair.png"), Part(Element::Body, "missing.json", "body.png"),
-        Part(Element::Coat, "body.json", "body.png"), Part(Element::Beard, "body.json", "gone.png")};
+        Part(Element::Hair, "broken.bundle", "hair.png"), Part(Element::Body, "missing.bundle", "body.png"),
+        Part(Element::Coat, "body.bundle", "body.png"), Part(Element::Beard, "body.bundle", "gone.png")};
     Client::Avatar::SetElementData(&list);
     Await(EventNames::SET_ELEMENT_DATA_COMPLATED);
     const auto events = Taken();
     EXPECT_EQ(std::ranges::count(events, std::string(EventNames::ERROR_MESSAGE_NOTICE)), 2)
-        << "the two models";
+        << "the model that is none and the one that is missing";
     EXPECT_THAT(events, testing::Contains("ERROR_MESSAGE_NOTICE Not find the element point"));
     EXPECT_THAT(events,
                 testing::Contains("ERROR_MESSAGE_NOTICE Not find the asset:" + Address("gone.png") + "6"));
@@ -161,17 +175,17 @@ TEST_F(AvatarAssemblyTest, FailedLoadsAreNoticedAndClearTheirSlotsButDefaultOnes
 }
 
 TEST_F(AvatarAssemblyTest, ASkeletonThatNeverCameIsSaidBeforeTheAvatarIsAnnounced) {
-    Start("nobody.json");
+    Start("nobody.bundle");
     EXPECT_THAT(Taken(), ElementsAre("ERROR_MESSAGE_NOTICE basic skeleton not find",
                                      EventNames::INITIALIZED_COMPLATED_EVENT));
     EXPECT_THROW(Client::Avatar::GetElementComponent(5), std::runtime_error);
-    const std::vector list = {Part(Element::Hair, "hair.json", "hair.png")};
+    const std::vector list = {Part(Element::Hair, "hair.bundle", "hair.png")};
     EXPECT_THROW(Client::Avatar::SetElementData(&list), std::runtime_error);
 }
 
 TEST_F(AvatarAssemblyTest, AModelThatArrivesAfterItsSlotWasClearedIsDropped) {
     Start();
-    const std::vector list = {Part(Element::Hair, "hair.json", "hair.png")};
+    const std::vector list = {Part(Element::Hair, "hair.bundle", "hair.png")};
     Client::Avatar::SetElementData(&list);
     Step();
     Client::Avatar::ClearElement(0);
@@ -204,7 +218,7 @@ protected:
 
 TEST_F(AvatarPublishingTest, PickedPicturesAreUploadedAndWhatIsNoPictureIsRefused) {
     Start();
-    const std::vector list = {Part(Element::Hair, "hair.json", "hair.png")};
+    const std::vector list = {Part(Element::Hair, "hair.bundle", "hair.png")};
     Client::Avatar::SetElementData(&list);
     Await(EventNames::SET_ELEMENT_DATA_COMPLATED);
     Taken();
@@ -235,8 +249,8 @@ TEST_F(AvatarPublishingTest, PickedPicturesAreUploadedAndWhatIsNoPictureIsRefuse
 
 TEST_F(AvatarPublishingTest, AnExportedAvatarImportsBackOnlyOntoItsOwnGroup) {
     Start();
-    const std::vector list = {Part(Element::Hair, "hair.json", "hair.png"),
-                              Part(Element::Body, "body.json", "body.png")};
+    const std::vector list = {Part(Element::Hair, "hair.bundle", "hair.png"),
+                              Part(Element::Body, "body.bundle", "body.png")};
     Client::Avatar::SetElementData(&list);
     Await(EventNames::SET_ELEMENT_DATA_COMPLATED);
     Taken();

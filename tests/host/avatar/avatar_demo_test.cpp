@@ -120,7 +120,7 @@ TEST_F(AvatarDemoTest, ThePublishedPartsOfAGroupAreListed) {
     };
     ASSERT_TRUE(list("mesh_boy_001_skeleton"));
     ASSERT_EQ(listed.size(), 9u);
-    EXPECT_EQ(Str(listed[0]->model), server_.url() + "avatar/files/android/boy_body_001.json");
+    EXPECT_EQ(Str(listed[0]->model), server_.url() + "assets/android/boy_body_001.bundle");
     ASSERT_TRUE(list("a group & more"));
     EXPECT_TRUE(listed.empty());
 

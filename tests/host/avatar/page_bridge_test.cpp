@@ -92,8 +92,8 @@ protected:
         // The editor's scene gives the camera its controller; without one nothing is painted.
         Avatar::CameraCtrl::instance().windowsCamera =
             std::make_shared<Avatar::WindowsCameraController>(nullptr, &eye.AddComponent<engine::Camera>());
-        Serve("mesh_boy_001_skeleton.json", kSkeleton);
-        Serve("hair.json", kPart);
+        Serve("mesh_boy_001_skeleton.bundle", kSkeleton);
+        Serve("hair.bundle", kPart);
         Serve("hair.png", engine::desktop::EncodePng(engine::Image(8, 8, {40, 120, 200, 255})));
         bridge_ = &engine::Object::Create("bridge").AddComponent<WebGLAvatar>();
         bridge_->Listen(
@@ -101,9 +101,11 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return page_.connected(); }));
     }
 
+    /// A ".bundle" is made a package of the model that `bytes` describes; the rest is served as it is.
     void Serve(const std::string& name, const std::string& bytes) {
         std::filesystem::create_directories(folder_.path() + "/server/assets/android");
-        std::ofstream(folder_.path() + "/server/assets/android/" + name, std::ios::binary) << bytes;
+        std::ofstream(folder_.path() + "/server/assets/android/" + name, std::ios::binary)
+            << (name.ends_with(".bundle") ? test::ModelBundle(folder_, name, bytes) : bytes);
     }
     std::string Address(const std::string& name) const { return server_.url() + "assets/android/" + name; }
 
@@ -149,14 +151,14 @@ protected:
 
 TEST_F(PageBridgeTest, APageStartsAnAvatarPaintsAPartSavesReopensAndPublishesIt) {
     const Json options = {{"address", server_.url()},
-                          {"skeleton", Address("mesh_boy_001_skeleton.json")},
+                          {"skeleton", Address("mesh_boy_001_skeleton.bundle")},
                           {"userId", "4"},
                           {"pid", 1},
                           {"config", ""}};
     page_.Call("Initialized", options.dump());
     EXPECT_THAT(Until("INITIALIZED_COMPLATED_EVENT"), ElementsAre("INITIALIZED_COMPLATED_EVENT"));
 
-    const Json hair = {{"id", "hair-1"}, {"model", server_.url() + "assets/player4/hair.json"},
+    const Json hair = {{"id", "hair-1"}, {"model", server_.url() + "assets/player4/hair.bundle"},
                        {"element", 5},   {"texture", Address("hair.png")},
                        {"name", "hair"}, {"publish_status", 1}};
     page_.Call("ElementGraffiti", hair.dump());
@@ -245,7 +247,7 @@ TEST_F(PageBridgeTest, PaintingAsksForAnAvatarAndAPartThatCanBePainted) {
                             "ERROR_MESSAGE_NOTICE Not find the element data With Entry Graffitu"));
     EXPECT_EQ(Paint::DrawingSetting::instance().paintWidth, 9.5f) << "the brush needs no painting";
 
-    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.json")}};
+    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.bundle")}};
     page_.Call("Initialized", options.dump());
     Until("INITIALIZED_COMPLATED_EVENT");
     page_.Call("NewLayer", "early");
@@ -253,7 +255,7 @@ TEST_F(PageBridgeTest, PaintingAsksForAnAvatarAndAPartThatCanBePainted) {
                 ElementsAre("ERROR_MESSAGE_NOTICE Please Initialized the drawing"));
 
     // A part that is hidden shows no texture to paint over.
-    const Json hair = {{"model", server_.url() + "assets/player4/hair.json"},
+    const Json hair = {{"model", server_.url() + "assets/player4/hair.bundle"},
                        {"element", 5},
                        {"texture", Address("hair.png")},
                        {"publish_status", 1}};
@@ -276,10 +278,10 @@ TEST_F(PageBridgeTest, PaintingAsksForAnAvatarAndAPartThatCanBePainted) {
 }
 
 TEST_F(PageBridgeTest, ADraftThatCouldNotBeStoredStillWaitsToBeSaved) {
-    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.json")}};
+    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.bundle")}};
     page_.Call("Initialized", options.dump());
     Until("INITIALIZED_COMPLATED_EVENT");
-    const Json hair = {{"model", server_.url() + "assets/player4/hair.json"},
+    const Json hair = {{"model", server_.url() + "assets/player4/hair.bundle"},
                        {"element", 5},
                        {"texture", Address("hair.png")},
                        {"publish_status", 1}};
@@ -296,10 +298,10 @@ TEST_F(PageBridgeTest, ADraftThatCouldNotBeStoredStillWaitsToBeSaved) {
 }
 
 TEST_F(PageBridgeTest, PickedFilesComeFromFileAddressesAndWhatIsNoPictureChangesNothing) {
-    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.json")}};
+    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.bundle")}};
     page_.Call("Initialized", options.dump());
     Until("INITIALIZED_COMPLATED_EVENT");
-    const Json hair = {{"model", server_.url() + "assets/player4/hair.json"},
+    const Json hair = {{"model", server_.url() + "assets/player4/hair.bundle"},
                        {"element", 5},
                        {"texture", Address("hair.png")},
                        {"publish_status", 1}};
@@ -327,10 +329,10 @@ TEST_F(PageBridgeTest, PickedFilesComeFromFileAddressesAndWhatIsNoPictureChanges
 }
 
 TEST_F(PageBridgeTest, ADraftThatIsNoDraftIsRefusedWithoutAnything) {
-    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.json")}};
+    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.bundle")}};
     page_.Call("Initialized", options.dump());
     Until("INITIALIZED_COMPLATED_EVENT");
-    const Json hair = {{"model", server_.url() + "assets/player4/hair.json"},
+    const Json hair = {{"model", server_.url() + "assets/player4/hair.bundle"},
                        {"element", 5},
                        {"texture", Address("hair.png")},
                        {"publish_status", 1}};
@@ -338,7 +340,7 @@ TEST_F(PageBridgeTest, ADraftThatIsNoDraftIsRefusedWithoutAnything) {
     Paint::SavedPainting::WriteHead(writer, 5, hair.dump());
     writer.Write(std::uint8_t{6});  // one layer more than a painting holds
     Serve("six.png", std::string(writer.bytes().begin(), writer.bytes().end()));
-    const Json draft = {{"model", server_.url() + "assets/player4/hair.json"},
+    const Json draft = {{"model", server_.url() + "assets/player4/hair.bundle"},
                         {"element", 5},
                         {"texture", Address("six.png")},
                         {"publish_status", 2}};
