@@ -20,17 +20,25 @@ std::shared_ptr<Task> NewTask() {
     return task;
 }
 
-/// Downloads the address into the task's text, or records why it could not.
-engine::Routine Download(std::string address, std::shared_ptr<std::string> into,
-                         std::exception_ptr* failure) {
-    const auto download = Web::WebService::DownloadAssetBytes(address);
-    engine::Routine wait1 = download->Waitting();
-    co_await wait1;
-    if (download->exception()) {
-        *failure = download->exception();
-        co_return;
-    }
-    *into = std::string(download->result().begin(), download->result().end());
+/// A task that downloads the address and completes with what `make` makes of the bytes, or with why the
+/// download or `make` failed.
+template <class Task, class Make>
+std::shared_ptr<Task> Downloaded(const std::string& address, Make make) {
+    auto task = NewTask<Task>();
+    task->Execute([task, address, make]() -> engine::Routine {
+        return [](std::shared_ptr<Task> task, std::string address, Make make) -> engine::Routine {
+            const auto download = Web::WebService::DownloadAssetBytes(address);
+            engine::Routine wait = download->Waitting();
+            co_await wait;
+            try {
+                if (download->exception()) std::rethrow_exception(download->exception());
+                task->SetResult(make(std::string(download->result().begin(), download->result().end())));
+            } catch (...) {
+                task->SetResult(std::current_exception());
+            }
+        }(task, address, make);
+    });
+    return task;
 }
 
 }  // namespace
@@ -50,21 +58,9 @@ std::shared_ptr<engine::Texture> DecodeTexture(const std::string& bytes, std::st
 }
 
 std::shared_ptr<BytesTask> LoadBytes(const std::string& address) {
-    auto task = NewTask<BytesTask>();
-    task->Execute([task, address]() -> engine::Routine {
-        return [](std::shared_ptr<BytesTask> task, std::string address) -> engine::Routine {
-            auto bytes = std::make_shared<std::string>();
-            std::exception_ptr failure;
-            engine::Routine wait2 = Download(address, bytes, &failure);
-            co_await wait2;
-            if (failure) {
-                task->SetResult(failure);
-            } else {
-                task->SetResult(std::shared_ptr<const std::string>(std::move(bytes)));
-            }
-        }(task, address);
+    return Downloaded<BytesTask>(address, [](std::string bytes) {
+        return std::shared_ptr<const std::string>(std::make_shared<std::string>(std::move(bytes)));
     });
-    return task;
 }
 
 std::shared_ptr<ModelAsset> ModelAsset::FromBytes(const std::string& path, std::string bytes) {
@@ -108,22 +104,8 @@ std::shared_ptr<ModelTask> LoadModel(const std::string& address, std::uint32_t v
 }
 
 std::shared_ptr<TextureTask> LoadTexture(const std::string& address) {
-    auto task = NewTask<TextureTask>();
-    task->Execute([task, address]() -> engine::Routine {
-        return [](std::shared_ptr<TextureTask> task, std::string address) -> engine::Routine {
-            auto bytes = std::make_shared<std::string>();
-            std::exception_ptr failure;
-            engine::Routine wait4 = Download(address, bytes, &failure);
-            co_await wait4;
-            try {
-                if (failure) std::rethrow_exception(failure);
-                task->SetResult(DecodeTexture(*bytes, FileStem(address)));
-            } catch (...) {
-                task->SetResult(std::current_exception());
-            }
-        }(task, address);
-    });
-    return task;
+    return Downloaded<TextureTask>(
+        address, [name = FileStem(address)](const std::string& bytes) { return DecodeTexture(bytes, name); });
 }
 
 }  // namespace Tavrin::Avatar::AvatarAssets

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/io/digest.h"
 #include "host/avatar/avatar_assets.h"
 #include "host/avatar/avatar_pictures.h"
 #include "host/avatar/avatar_upload.h"
@@ -219,13 +218,7 @@ void AvatarBuilded::ExportConfig(const std::string& name) {
 engine::Routine AvatarBuilded::Export(std::shared_ptr<AvatarBuilded*> self, std::string name,
                                       std::shared_ptr<const std::string> icon) {
     std::shared_ptr<UploadAssetResponse> response;
-    engine::Routine upload = AvatarExtension::UploadAsset(
-        RequestCreateFileData(name + "_icon.png", engine::io::Md5Hex(*icon), "image/png", "2",
-                              static_cast<std::int32_t>(icon->size())),
-        icon, [&response](std::shared_ptr<UploadAssetResponse> answer, std::exception_ptr failure) {
-            if (failure) Client::Console::WriteError(FailureText(failure));
-            response = std::move(answer);
-        });
+    engine::Routine upload = AvatarExtension::UploadPicture(name + "_icon.png", icon, &response);
     co_await upload;
     if (!response) {
         RaiseNotice(ErrorInfo::UPLOAD_AVATAR_ICON_FAIL);

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/io/digest.h"
+#include "host/avatar/notices.h"
 #include "host/core/client_console.h"
 #include "host/services/web/upload_api.h"
 
@@ -11,10 +13,9 @@ namespace {
 constexpr const char* kCreatePath = "avatar/resource/v1/matter/create";
 constexpr const char* kDonePath = "avatar/resource/v1/matter/done?name=";
 constexpr int kSuccess = 200;
-
-std::exception_ptr Failure(const std::string& message) {
-    return std::make_exception_ptr(std::runtime_error(message));
-}
+constexpr const char* kPictureType = "image/png";
+/// What the service is told of a picture's review: the editor's uploads wait for none.
+constexpr const char* kAuditStatus = "2";
 
 std::string TransportFailure(const engine::io::HttpResponse& response) {
     return response.error + "\n" + response.body;
@@ -172,6 +173,19 @@ void SetRequestHeaders(engine::io::HttpCall* request, const HeaderLists* headers
             sent.emplace_back(name, value);
         }
     }
+}
+
+engine::Routine UploadPicture(std::string name, std::shared_ptr<const std::string> bytes,
+                              std::shared_ptr<UploadAssetResponse>* response) {
+    RequestCreateFileData request(std::move(name), engine::io::Md5Hex(*bytes), kPictureType, kAuditStatus,
+                                  static_cast<std::int32_t>(bytes->size()));
+    engine::Routine upload =
+        UploadAsset(std::move(request), bytes,
+                    [response](std::shared_ptr<UploadAssetResponse> answer, std::exception_ptr failure) {
+                        if (failure) Client::Console::WriteError(FailureText(failure));
+                        *response = std::move(answer);
+                    });
+    co_await upload;
 }
 
 engine::Routine UploadAsset(RequestCreateFileData request, std::shared_ptr<const std::string> bytes,

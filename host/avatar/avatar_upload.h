@@ -128,6 +128,11 @@ using UploadCallback = Action<void(std::shared_ptr<UploadAssetResponse>, std::ex
 engine::Routine UploadAsset(RequestCreateFileData request, std::shared_ptr<const std::string> bytes,
                             UploadCallback callback);
 
+/// Uploads a PNG picture under the name, as every upload of the editor announces one, and leaves the stored
+/// file in `response`, or none with the failure logged.
+engine::Routine UploadPicture(std::string name, std::shared_ptr<const std::string> bytes,
+                              std::shared_ptr<UploadAssetResponse>* response);
+
 /// Sets each header of the lists, in order; a later value of a name replaces an earlier one.
 void SetRequestHeaders(engine::io::HttpCall* request, const HeaderLists* headers);
 

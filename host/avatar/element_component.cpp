@@ -1,6 +1,5 @@
 #include "host/avatar/element_component.h"
 
-#include "engine/io/digest.h"
 #include "host/avatar/avatar_assets.h"
 #include "host/avatar/avatar_builded.h"
 #include "host/avatar/avatar_pictures.h"
@@ -19,28 +18,12 @@ namespace Tavrin::Avatar {
 namespace {
 
 constexpr int kIconSize = 256;
-constexpr const char* kPictureType = "image/png";
-constexpr const char* kAuditStatus = "2";
 
 /// A step for a slot that is gone.
 engine::Routine Nothing() { co_return; }
 
 std::string AssetMissing(const std::string& address, char which) {
     return Client::Console::Format(ErrorInfo::NOT_FIND_THE_ELEMENT_ASSET, {address}) + which;
-}
-
-/// Runs one upload to its end; the response or the failure lands in the out-values.
-engine::Routine UploadOne(std::string name, std::shared_ptr<const std::string> bytes,
-                          std::shared_ptr<UploadAssetResponse>* response) {
-    RequestCreateFileData request(std::move(name), engine::io::Md5Hex(*bytes), kPictureType, kAuditStatus,
-                                  static_cast<std::int32_t>(bytes->size()));
-    engine::Routine upload = AvatarExtension::UploadAsset(
-        std::move(request), bytes,
-        [response](std::shared_ptr<UploadAssetResponse> answer, std::exception_ptr failure) {
-            if (failure) Client::Console::WriteError(FailureText(failure));
-            *response = std::move(answer);
-        });
-    co_await upload;
 }
 
 }  // namespace
@@ -205,16 +188,14 @@ engine::Routine ElementComponent::Upload(std::shared_ptr<ElementComponent> self,
         if (completion) completion(nullptr);
         co_return;
     }
-    std::shared_ptr<UploadAssetResponse> icon_upload;
-    engine::Routine icon_sent = UploadOne(name + "_icon.png", icon, &icon_upload);
+    std::shared_ptr<UploadAssetResponse> icon_upload, texture_upload;
+    engine::Routine icon_sent = AvatarExtension::UploadPicture(name + "_icon.png", icon, &icon_upload);
     co_await icon_sent;
-    if (!icon_upload) {
-        if (completion) completion(nullptr);
-        co_return;
+    // The picture goes only after its icon; either failing ends the upload with none.
+    if (icon_upload) {
+        engine::Routine texture_sent = AvatarExtension::UploadPicture(name + ".png", bytes, &texture_upload);
+        co_await texture_sent;
     }
-    std::shared_ptr<UploadAssetResponse> texture_upload;
-    engine::Routine texture_sent = UploadOne(name + ".png", bytes, &texture_upload);
-    co_await texture_sent;
     if (!texture_upload) {
         if (completion) completion(nullptr);
         co_return;

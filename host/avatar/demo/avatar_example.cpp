@@ -50,6 +50,8 @@ constexpr const char* kLayers = "Drawing/layers";
 constexpr const char* kDraftName = "draft";
 /// How much further back than a tight fit the camera stands, so that the texts above leave the head clear.
 constexpr float kRoom = 1.3f;
+/// The brush of the demonstration, in texels: a stroke that shows on a part seen whole on the screen.
+constexpr float kBrushWidth = 12;
 
 std::string SkeletonAddress(const char* group) {
     return AvatarExample::service_address + kPackages + group + kPackageExtension;
@@ -180,7 +182,7 @@ void AvatarExample::OnStart() {
     Hear(EventNames::COMBINE_AVATAR_COMPLATED, [this](Value) {
         const auto& avatar = AvatarInstance::instance().avatar;
         merged_ = avatar && avatar->skinned ? &avatar->skinned->object() : nullptr;
-        GiveRoom();
+        if (avatar) GiveRoom(avatar->gameObject);
         Report(Text::kMerged);
     });
     Hear(EventNames::EXPORT_AVATAR_CONFIG_COMPLATED, [this](Value data) {
@@ -214,11 +216,10 @@ void AvatarExample::Call(const std::string& method, const engine::Json& argument
     if (avatar) avatar->Call(method, argument);
 }
 
-void AvatarExample::GiveRoom() {
+void AvatarExample::GiveRoom(engine::Ref<engine::Object> framed) {
     const engine::Ref<engine::Camera> camera = engine::Camera::Main();
-    const auto& avatar = AvatarInstance::instance().avatar;
-    if (!camera || !avatar || !avatar->gameObject) return;
-    const engine::Vec3 centre = GameObjectExtension::GetBoundingBox(avatar->gameObject).centre();
+    if (!camera || !framed) return;
+    const engine::Vec3 centre = GameObjectExtension::GetBoundingBox(framed).centre();
     engine::Object& eye = camera->object();
     eye.SetPosition(centre + (eye.position() - centre) * kRoom);
 }
@@ -381,9 +382,18 @@ void AvatarExample::Save() {
 }
 
 void AvatarExample::LeaveGraffiti() {
+    const bool painting = Paint::DrawingInstance::instance().drawing != nullptr;
     Paint::DrawingInstance::instance().ExitGraffiti();
     if (const engine::Ref<engine::Object> panel = object().Find(kDrawing)) panel->SetActive(false);
     if (merged_) merged_->SetActive(true);
+    // Back from the part to the whole avatar, which the camera turns about again.
+    if (painting && HasSkeleton()) {
+        const engine::Ref<engine::Object> skeleton = AvatarInstance::instance().avatar->gameObject;
+        CameraCtrl::instance().SetTarget(skeleton);
+        CameraCtrl::instance().SetControllrtType(ControllerState::Move);
+        GameObjectExtension::ToCameraCenter(skeleton);
+        GiveRoom(skeleton);
+    }
 }
 
 void AvatarExample::PublishGraffiti() {
@@ -443,8 +453,10 @@ void AvatarExample::OnEntryGraffiti(const Value&) {
     if (const engine::Ref<engine::Object> panel = object().Find(kDrawing)) panel->SetActive(true);
     // The merged mesh holds the painted part too, and would cover the strokes.
     if (merged_) merged_->SetActive(false);
+    if (const auto& drawing = Paint::DrawingInstance::instance().drawing) GiveRoom(drawing->gameObject());
     InitializedDropdown(kLayers, layers_);
     NewColor();
+    Call("SetPaintbrushWidth", kBrushWidth);
     Report(Text::kPaintOnThePart);
 }
 

@@ -99,8 +99,8 @@ private:
     void Report(const std::string& text);
     /// A text of the launcher's table, in the launcher's language.
     void Report(int text);
-    /// Steps the camera back from the merged avatar.
-    void GiveRoom();
+    /// Steps the camera back from what it frames, so that the texts above leave it clear.
+    void GiveRoom(engine::Ref<engine::Object> framed);
     void Bind(const std::string& path, std::function<void()> call);
     void Hear(const char* event, std::function<void(Value)> call);
     /// Heard once, and not at all once the scene has gone.

@@ -4,12 +4,15 @@
 #include "engine/io/device.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/components.h"
+#include "host/avatar/camera/camera_ctrl.h"
 #include "host/avatar/client_avatar.h"
 #include "host/avatar/demo/avatar_example.h"
 #include "host/avatar/drawing/drawing_instance.h"
 #include "host/avatar/event_names.h"
+#include "host/avatar/paint/drawing_setting.h"
 #include "host/core/client_events.h"
 #include "host/core/client_tools.h"
+#include "host/core/game_object_extension.h"
 #include "localserver/server.h"
 #include "tests/host/avatar/avatar_world.h"
 #include "tests/support/temp_folder.h"
@@ -94,6 +97,30 @@ TEST_F(AvatarDemoTest, ExportAndPaintingWaitForTheSkeleton) {
     for (const auto& seen : events_) EXPECT_THAT(seen, testing::Not(HasSubstr("EXPORT"))) << seen;
     example_.Publishing();
     EXPECT_TRUE(Heard(EventNames::EXPORT_AVATAR_CONFIG_COMPLATED));
+}
+
+TEST_F(AvatarDemoTest, APartIsPaintedWithABrushThatShowsAndSavingTurnsBackToTheWholeAvatar) {
+    example_.SelectionGirl(0);
+    ASSERT_TRUE(Heard(EventNames::COMBINE_AVATAR_COMPLATED));
+    const auto& drawing = Paint::DrawingInstance::instance().drawing;
+    example_.Graffiti(1);
+    ASSERT_TRUE(PumpUntil([&] { return drawing != nullptr; }));
+    EXPECT_GT(Paint::DrawingSetting::instance().paintWidth, 4) << "wider than the editor's own default";
+    const auto& camera = CameraCtrl::instance().windowsCamera;
+    ASSERT_TRUE(camera);
+    const engine::Ref<engine::Object> skeleton = AvatarInstance::instance().avatar->gameObject;
+    EXPECT_EQ(camera->target, drawing->gameObject());
+    const auto distance = [&] {
+        return glm::length(engine::Camera::Main()->object().position() -
+                           GameObjectExtension::GetBoundingBox(skeleton).centre());
+    };
+    const float on_the_part = distance();
+
+    example_.Save();
+    ASSERT_TRUE(PumpUntil([&] { return drawing == nullptr; }));
+    EXPECT_EQ(camera->target, skeleton);
+    EXPECT_GT(distance(), on_the_part) << "the whole avatar in view again";
+    EXPECT_EQ(CameraCtrl::instance().state(), ControllerState::Move) << "and the camera free to move";
 }
 
 TEST_F(AvatarDemoTest, ASkeletonPickedWhileTheLastIsDressedTakesOver) {
