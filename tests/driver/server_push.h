@@ -17,4 +17,10 @@ void Push(game::opclient_t opcode, const std::string& fields) {
     game::Message::OnNetMessage({.opcode = opcode, .buffer = game::Encode(body)});
 }
 
+/// Delivers a message as if the server had sent it.
+template <class Body>
+void Push(game::opclient_t opcode, const Body& body) {
+    game::Message::OnNetMessage({.opcode = opcode, .buffer = game::Encode(body)});
+}
+
 }  // namespace test

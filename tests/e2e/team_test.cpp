@@ -3,20 +3,40 @@
 #include "game/data/self.h"
 #include "game/flow/state.h"
 #include "game/lobby/social/team_panel.h"
+#include "game/net/proto/error.pb.h"
 #include "game/net/proto/records/player.pb.h"
 #include "localserver/server.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
+#include "tests/driver/server_push.h"
 
 namespace test {
 namespace {
 
 using namespace game;
+using namespace protocol::game;
+using enum opclient_t;
 
 constexpr const char* kTeamCard = "HallPanel/mode_panel/main_panel/mode_view/2";
 constexpr const char* kBack = "BackPanel/Anchor_top_left/top_left_panel/back_btn";
 const std::string kFace = "TeamPanel/main_panel/";
 const std::string kStart = kFace + "Anchor_center/start_btn";
+
+msg_team_player Player(uint64_t guid, const std::string& name) {
+    msg_team_player player;
+    player.set_guid(guid);
+    player.set_name(name);
+    for (auto set : {&msg_team_player::set_sex, &msg_team_player::set_avatar, &msg_team_player::set_toukuang,
+                     &msg_team_player::set_cup, &msg_team_player::set_name_color})
+        (player.*set)(0);
+    return player;
+}
+
+smsg_team_tuijian Recommended(const std::vector<msg_team_player>& players) {
+    smsg_team_tuijian reply;
+    for (const msg_team_player& player : players) *reply.add_players() = player;
+    return reply;
+}
 
 class Team : public GameTest {
 protected:
@@ -94,6 +114,66 @@ TEST_F(Team, BackFromTheChoiceOrTheListGoesStraightToTheHall) {
     game().Click(kBack);
     game().Wait("HallPanel");
     EXPECT_FALSE(GUIRoot::HasGUI("TeamPanel"));
+}
+
+TEST_F(Team, ListedTeamsShowTheirCountAndAMatchingOneCannotBeJoined) {
+    LaunchToHall();
+    game().Click(InHall(hall_button::kPlay));
+    game().Click(kTeamCard);
+    game().Click("TeamPanel/Team_type_panel/Teams/Join_btn");
+    game().Wait("TeamPanel/TeamList_panel/empty_info");
+    // A count of none beside a list still shows both.
+    smsg_team_list list;
+    list.set_count(10);
+    list.set_index(0);
+    list.set_all(0);
+    for (const auto& [leader, members, status] :
+         {std::tuple(Player(7, "Ann"), 5, 1), {Player(8, "Bo"), 4, 2}}) {
+        msg_team_info& team = *list.add_team_list();
+        *team.mutable_leader() = leader;
+        team.set_team_id(members);
+        team.set_team_type(1);
+        team.set_player_num(members);
+        team.set_status(status);
+    }
+    Push(SMSG_TEAM_LIST, list);
+    const std::string grid = "TeamPanel/TeamList_panel/ScrollView/grid/";
+    game().Wait(grid + "1");
+    EXPECT_TRUE(game().IsShown("TeamPanel/TeamList_panel/empty_info"));
+    EXPECT_EQ(game().Text(grid + "0/nameLabel"), "Ann");
+    EXPECT_EQ(game().Text(grid + "0/numLabel"), "[FFC000]5/5");
+    EXPECT_EQ(game().Text(grid + "1/numLabel"), "[06FF00]4[FFFFFF]/5[-]");
+    EXPECT_EQ(game().Find(grid + "0/Create_btn")->Get<Sprite>().sprite_name(), "b1_green");
+    EXPECT_EQ(game().Find(grid + "1/Create_btn")->Get<Sprite>().sprite_name(), "Backpack_Buttons_4");
+    EXPECT_FALSE(game().Find(grid + "1/Create_btn")->Get<HitBox>().enabled());
+}
+
+TEST_F(Team, RecommendationsSkipMembersAndKeepEachCountdownThroughARefresh) {
+    CreateTeam();
+    game().WaitGone("MaskPanel");  // The server's own recommendations.
+    const std::string rows = kFace + "Anchor_right/invert_view/content/";
+    const uint64_t own = self::player->guid();
+    Push(SMSG_TEAM_TUIJIAN, Recommended({Player(own, "me"), Player(11, "Ann"), Player(12, "Bo")}));
+    // Rows are named by the player's place in the list, which the member's place leaves out.
+    game().Wait(rows + "2");
+    EXPECT_EQ(game().Text(rows + "1/name"), "Ann");
+    EXPECT_EQ(game().Text(rows + "2/name"), "Bo");
+    EXPECT_FALSE(game().Find(rows + "0"));
+
+    Push<smsg_team_invert_from>(SMSG_TEAM_INVERT_FROM, "target_guid: 12");
+    EXPECT_EQ(game().Text(rows + "2/invert_btn/Label"), "Invite(30s)");
+    EXPECT_EQ(game().Text(rows + "1/invert_btn/Label"), "Invite");
+    // A player asked by another team already starts the count for the one invited last.
+    game().Click(rows + "1/invert_btn");
+    Push<smsg_error>(SMSG_ERROR, "code: 50207");
+    EXPECT_EQ(game().Text(rows + "1/invert_btn/Label"), "Invite(30s)");
+
+    game().StepSeconds(2);
+    const std::string left = game().Text(rows + "2/invert_btn/Label");
+    EXPECT_NE(left, "Invite(30s)");
+    Push(SMSG_TEAM_TUIJIAN, Recommended({Player(12, "Bo")}));
+    EXPECT_EQ(game().Text(rows + "0/invert_btn/Label"), left);
+    EXPECT_FALSE(game().IsShown(rows + "2"));
 }
 
 TEST_F(Team, AServerLostWhileMatchingLeavesAUsableHallOnceItIsBack) {

@@ -26,9 +26,6 @@ using namespace protocol::game;
 constexpr size_t kMostLines = 10;
 constexpr float kTickSeconds = 0.1f;
 constexpr float kHornSeconds = 5;
-/// Below a line's text, and below a system line.
-constexpr float kLineGap = 40;
-constexpr float kLowestLine = 112;
 
 /// Values of `smsg_chat::type`.
 constexpr int kWorldLine = 0;
@@ -151,8 +148,7 @@ void ChatPanel::NewMesssage(const smsg_chat& line) {
     shown.Child("tip").SetActive(line.type() == kHornLine);
     Label& text = shown.Get<Label>("text");
     text.SetText(line.text());
-    const float top = -text.object().local_position().y;
-    lines_.Add(shown, std::max(kLowestLine, top + static_cast<float>(text.height()) + kLineGap / 2));
+    lines_.Add(shown, text);
 }
 
 void ChatPanel::NewSysMessage(const smsg_sys_info& info) {
@@ -160,9 +156,7 @@ void ChatPanel::NewSysMessage(const smsg_sys_info& info) {
     Object& shown = view.Child("sys_msg_res").Clone(view);
     Label& label = shown.Get<Label>();
     label.SetText(info.text());
-    const auto height = static_cast<float>(label.height());
-    shown.Get<Sprite>("bg").SetHeight(height + kLineGap / 2);
-    const bool away = lines_.Add(shown, height + kLineGap);
+    const bool away = lines_.Add(shown, label);
     if (away) CountUnread();
 }
 

@@ -1,5 +1,4 @@
 // The chat with the chosen friend, its emoticons, and the unread counts that outlive the screen.
-#include <algorithm>
 
 #include "engine/core/parse_number.h"
 #include "engine/io/device.h"
@@ -20,10 +19,6 @@ namespace game {
 namespace {
 
 using namespace protocol::game;
-
-/// Around the text of a line, and between lines.
-constexpr float kLinePadding = 36;
-constexpr float kLowestLine = 104;
 
 uint64_t OwnGuid() { return self::player ? self::player->guid() : 0; }
 
@@ -118,8 +113,7 @@ void FriendPanel::NewMesssage(const smsg_chat& line) {
     ShowPortrait(shown.Child("avatar_root"), CardOf(line), "social_res");
     Sprite& bubble = shown.Get<Sprite>("bubble");
     bubble.SetSize(bubble.size() + Vec2(text.width(), text.height()));
-    const float height = std::max(kLowestLine, static_cast<float>(text.height()) + kLinePadding);
-    chat_lines_.Add(shown, height);
+    chat_lines_.Add(shown, text);
 }
 
 void FriendPanel::SendMessage() {

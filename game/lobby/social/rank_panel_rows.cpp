@@ -13,8 +13,6 @@ namespace {
 constexpr const char* kMedals[] = {"mc_one", "mc_two", "mc_three"};
 constexpr const char* kLitStar = "star_icon1";
 constexpr const char* kUnlitStar = "star_bg01";
-constexpr Vec2 kFrameSize{100, 100};
-constexpr Vec2 kPictureSize{64, 64};
 
 }  // namespace
 
@@ -51,9 +49,9 @@ void RankPanel::InitCommon(Object& row, const social_t_1& entry) {
         ShowPortrait(row.Child("tx"), card, "social_res", Bind<Object&>(&RankPanel::OpenZonePanel));
     if (!avatar) return;
     avatar->SetActive(true);
-    avatar->Get<Sprite>("frame").SetSize(kFrameSize);
-    avatar->Get<Sprite>(std::to_string(card.guid))
-        .SetSize(kPictureSize);  // The picture takes the guid's name.
+    avatar->Get<Sprite>("frame").SetSize(row.Get<Widget>("tx").size());
+    // The picture takes the guid's name.
+    avatar->Get<Sprite>(std::to_string(card.guid)).SetSize(row.Get<Widget>("tx_picture").size());
 }
 
 Object& RankPanel::GoldOf(Object& row) {

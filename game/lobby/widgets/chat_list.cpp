@@ -43,6 +43,15 @@ bool ChatList::Add(Object& line, float height) {
     return was_away;
 }
 
+bool ChatList::Add(Object& line, const Widget& text) {
+    float below_text = -text.area().min.y;
+    for (const Object* at = &text.object(); at != &line; at = at->parent().get())
+        below_text -= at->local_position().y;
+    float height = below_text + line.Get<Widget>("gap").size().y;
+    if (const Ref<Widget> own = line.GetComponent<Widget>()) height = std::max(height, own->size().y);
+    return Add(line, height);
+}
+
 void ChatList::ShowNewest() { ScrollTo(std::max(minh_, maxh_ - ViewHeight())); }
 
 void ChatList::ScrollTo(float depth) {

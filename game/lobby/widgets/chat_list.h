@@ -22,6 +22,9 @@ public:
     /// Places a line that lies in the view, whose top is its origin. Returns whether the player had scrolled
     /// away from the newest lines.
     bool Add(Object& line, float height);
+    /// Places a line as tall as its text and the height of its child "gap" below it, but never less tall
+    /// than the line's own widget; `text` lies within the line, or is it.
+    bool Add(Object& line, const Widget& text);
     /// Scrolls to the newest line.
     void ShowNewest();
     bool ShowsNewest() const;
