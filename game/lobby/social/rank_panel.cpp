@@ -194,7 +194,10 @@ void RankPanel::InitRankInfo(int code, const std::string& area) {
     rank_root->Get<ScrollView>().Rewind();
     if (code >= 0 && code < kCodes) SetTextKey(title, kTitles[code]);
     for (const Ref<Object>& row : RankObjList) row->SetActive(false);
-    for (const Ref<Object>& row : paged_rows_) row->Destroy();
+    for (const Ref<Object>& row : paged_rows_) {
+        gold_buttons_.erase(row.get());
+        row->Destroy();
+    }
     paged_rows_.clear();
 
     const RankBoard* board = Board(code, area);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/utf8.h"
+#include "game/data/rules/social.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
 #include "game/lobby/social/team_panel.h"
@@ -18,20 +18,6 @@ using namespace protocol::game;
 constexpr int kListedTeams = 10;
 constexpr int kInvitationSeconds = 30;
 constexpr size_t kLongestChat = 60;
-
-/// The first `limit` UTF-16 units of the text, never half a character.
-std::string CutToUnits(const std::string& text, size_t limit) {
-    size_t units = 0;
-    size_t offset = 0;
-    while (offset < text.size()) {
-        size_t next = offset;
-        const size_t width = engine::NextCharacter(text, next) > 0xFFFF ? 2 : 1;
-        if (units + width > limit) break;
-        units += width;
-        offset = next;
-    }
-    return text.substr(0, offset);
-}
 
 }  // namespace
 
@@ -203,7 +189,7 @@ void TeamPanel::CMSG_TEAM_CHAT() {
     if (text.empty()) return prompts::ShowNoticeKey("TeamPanel_011");
     if (text.find('\n') != std::string::npos) return prompts::ShowNoticeKey("TeamPanel_010");
     cmsg_team_chat request;
-    request.set_text(CutToUnits(text, kLongestChat));
+    request.set_text(std::string(rules::Shortened(text, kLongestChat)));
     GameTcp::Send(opclient_t::CMSG_TEAM_CHAT, request);
     input.SetValue("");
 }
