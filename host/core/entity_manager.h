@@ -117,6 +117,19 @@ namespace Tavrin {
 /// The entity store's operations from an entity.
 namespace EntityExtension {
 
+inline bool HasComponent(const Game::Entity& entity, const Class& type) {
+    return Game::EntityManager::instance().HasComponent(entity, type);
+}
+inline std::shared_ptr<Game::EntityComponent> AddComponent(const std::shared_ptr<Game::Entity>& entity,
+                                                           const Class& type, const Objects& dataList = {}) {
+    return Game::EntityManager::instance().AddComponent(type, entity, dataList);
+}
+inline std::shared_ptr<Game::EntityComponent> GetComponent(const Game::Entity& entity, const Class& type) {
+    return Game::EntityManager::instance().GetComponent(type, entity);
+}
+inline bool DestroyComponent(const Game::Entity& entity, const Class& type) {
+    return Game::EntityManager::instance().ReleaseComponent(entity, type);
+}
 template <class T>
 bool HasComponent(const Game::Entity& entity) {
     return Game::EntityManager::instance().HasComponent(entity, Class::Of<T>());

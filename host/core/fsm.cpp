@@ -1,6 +1,7 @@
 #include "host/core/fsm.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/scene/animator.h"
 #include "host/core/client_console.h"
@@ -41,7 +42,7 @@ bool FSMEntry::Register(std::shared_ptr<FSMState> state) {
 }
 
 std::shared_ptr<FSMState> FSMEntry::Register(const Class& type) {
-    if (!type.make) return nullptr;
+    if (!type.make) throw std::invalid_argument("No parameterless constructor defined for " + type.fullName);
     auto state = std::dynamic_pointer_cast<FSMState>(type.make());
     return Register(state) ? state : nullptr;
 }

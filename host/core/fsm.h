@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,7 +69,8 @@ public:
     bool HasState(const FSMState& state) const;
     /// False, and no Awake, when the name is taken.
     bool Register(std::shared_ptr<FSMState> state);
-    /// Null for a class that is not a state or whose name is taken.
+    /// Null for a class that is not a state or whose name is taken; a class without a parameterless
+    /// constructor fails, leaving the machine as it was.
     std::shared_ptr<FSMState> Register(const Class& type);
     /// Neither Exit nor Dispose: a current state stays current.
     void Unregister(const Class& type);
@@ -81,6 +83,27 @@ public:
     /// True when it switched.
     bool Switch(const Class& type);
     void Dispose();
+
+    template <class T>
+    bool HasState() const {
+        return HasState(Class::Of<T>());
+    }
+    /// Null for a class that is not a state.
+    template <class T>
+    std::shared_ptr<T> Register() {
+        if constexpr (std::derived_from<T, FSMState>)
+            return std::static_pointer_cast<T>(Register(Class::Of<T>()));
+        else
+            return nullptr;
+    }
+    template <class T>
+    void Unregister() {
+        Unregister(Class::Of<T>());
+    }
+    template <class T>
+    std::shared_ptr<T> GetState() const {
+        return std::static_pointer_cast<T>(GetState(Class::Of<T>()));
+    }
 
     std::shared_ptr<Entity> entity;
     std::vector<std::shared_ptr<FSMState>> states;
@@ -98,24 +121,30 @@ public:
     void Dispose() override;
 
     bool HasState(const std::string& name) const { return entry->HasState(name); }
+    bool HasState(const Class& type) const { return entry->HasState(type); }
+    bool HasState(const FSMState& state) const { return entry->HasState(state); }
     template <class T>
     bool HasState() const {
-        return entry->HasState(Class::Of<T>());
+        return entry->HasState<T>();
     }
     bool Register(std::shared_ptr<FSMState> state) { return entry->Register(std::move(state)); }
+    std::shared_ptr<FSMState> Register(const Class& type) { return entry->Register(type); }
     template <class T>
     std::shared_ptr<T> Register() {
-        return std::static_pointer_cast<T>(entry->Register(Class::Of<T>()));
+        return entry->Register<T>();
     }
+    void Unregister(const Class& type) { entry->Unregister(type); }
+    void Unregister(const std::string& name) { entry->Unregister(name); }
+    void Unregister(const std::shared_ptr<FSMState>& state) { entry->Unregister(state); }
     template <class T>
     void Unregister() {
-        entry->Unregister(Class::Of<T>());
+        entry->Unregister<T>();
     }
-    void Unregister(const std::string& name) { entry->Unregister(name); }
     std::shared_ptr<FSMState> GetState(const std::string& name) const { return entry->GetState(name); }
+    std::shared_ptr<FSMState> GetState(const Class& type) const { return entry->GetState(type); }
     template <class T>
     std::shared_ptr<T> GetState() const {
-        return std::static_pointer_cast<T>(entry->GetState(Class::Of<T>()));
+        return entry->GetState<T>();
     }
     void Switch(const std::string& name) { entry->Switch(name); }
     bool Switch(const Class& type) { return entry->Switch(type); }

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <map>
-#include <memory>
-#include <queue>
 #include <stdexcept>
 #include <string>
 
@@ -27,36 +25,6 @@ public:
     void Dispose() { map.clear(); }
 
     std::map<std::string, Value> map;
-};
-
-/// A decision tree without behaviour yet.
-class SwitchNode : public Instance {
-public:
-    std::string name;
-    std::shared_ptr<SwitchNode> trued, or_, falsed;
-    void Dispose();
-};
-
-class Switcher {
-public:
-    void Excuted() {}
-    std::shared_ptr<SwitchNode> root;
-};
-
-/// A queue of jobs that is emptied without running them.
-class UnsafeRunnable {
-public:
-    struct Job {
-        virtual ~Job() = default;
-        virtual void Execute() = 0;
-    };
-
-    void Execute(std::shared_ptr<Job> job) { Jobs.push(std::move(job)); }
-    void DoRunning() {
-        while (!Jobs.empty()) Jobs.pop();
-    }
-
-    std::queue<std::shared_ptr<Job>> Jobs;
 };
 
 }  // namespace Tavrin::Execute

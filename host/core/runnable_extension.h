@@ -5,6 +5,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "host/core/action.h"
 #include "host/core/client_console.h"
 #include "host/core/parallel_runnable.h"
 
@@ -21,6 +22,26 @@ concept Task = std::derived_from<T, IRunning> && requires(T& task) {
 namespace RunnableExtension {
 
 namespace detail {
+
+template <class F>
+struct IsNullable : std::bool_constant<std::is_pointer_v<F> || std::is_member_pointer_v<F>> {};
+template <class S>
+struct IsNullable<std::function<S>> : std::true_type {};
+template <class S>
+struct IsNullable<Action<S>> : std::true_type {};
+
+/// Whether a callback is a null pointer or an empty function; a lambda never is.
+template <class F>
+bool IsNull(const F& function) {
+    if constexpr (IsNullable<F>::value) {
+        return !function;
+    } else {
+        return false;
+    }
+}
+
+/// The step of a null callback: it ends at once.
+inline engine::Routine Ended() { co_return; }
 
 template <class T>
 engine::Routine Guarded(std::shared_ptr<T> task, std::function<void()> call) {
@@ -63,7 +84,7 @@ struct IsTaskPointer<std::shared_ptr<T>> : std::true_type {
 /// A step built elsewhere.
 template <Task T>
 std::shared_ptr<T> Execute(std::shared_ptr<T> task, std::shared_ptr<Running> step) {
-    task->Execute([step] { return step ? step->Runnable() : detail::WaitOn<T>(nullptr); });
+    task->Execute([step] { return step ? step->Runnable() : detail::Ended(); });
     return task;
 }
 
@@ -78,6 +99,10 @@ std::shared_ptr<T> Execute(std::shared_ptr<T> task, std::shared_ptr<O> other) {
 template <Task T, class F>
 requires(std::invocable<F&, std::shared_ptr<T>> ||
          std::invocable<F&>) std::shared_ptr<T> Execute(std::shared_ptr<T> task, F function) {
+    if (detail::IsNull(function)) {
+        task->Execute(detail::Ended);
+        return task;
+    }
     if constexpr (std::invocable<F&, std::shared_ptr<T>>) {
         using Result = std::invoke_result_t<F&, std::shared_ptr<T>>;
         if constexpr (std::same_as<Result, engine::Routine>) {
@@ -105,6 +130,10 @@ template <Task T, class F, class A>
 requires(std::invocable<F&, A&> ||
          std::invocable<F&, std::shared_ptr<T>, A&>) std::shared_ptr<T> Execute(std::shared_ptr<T> task,
                                                                                 F function, A argument) {
+    if (detail::IsNull(function)) {
+        task->Execute(detail::Ended);
+        return task;
+    }
     const std::weak_ptr<T> weak = task;
     if constexpr (std::invocable<F&, std::shared_ptr<T>, A&>) {
         using Result = std::invoke_result_t<F&, std::shared_ptr<T>, A&>;
@@ -133,9 +162,12 @@ requires(std::invocable<F&, A&> ||
 /// another task and an argument, run only once the other task has succeeded.
 template <Task T, class F, class A, class B>
 std::shared_ptr<T> Execute(std::shared_ptr<T> task, F function, A first, B second) {
+    if (detail::IsNull(function)) {
+        task->Execute(detail::Ended);
+        return task;
+    }
     const std::weak_ptr<T> weak = task;
-    if constexpr (std::invocable<F&, std::shared_ptr<T>, A&, B&> &&
-                  std::same_as<std::invoke_result_t<F&, std::shared_ptr<T>, A&, B&>, engine::Routine>) {
+    if constexpr (std::is_invocable_r_v<engine::Routine, F&, std::shared_ptr<T>, A&, B&>) {
         task->Execute(
             [function, weak, first, second]() mutable { return function(weak.lock(), first, second); });
     } else if constexpr (detail::IsTaskPointer<A>::value && std::invocable<F&, std::shared_ptr<T>, A&, B&>) {
@@ -183,6 +215,10 @@ std::shared_ptr<ParallelRunnable> DoFinish(std::shared_ptr<ParallelRunnable> gro
 template <class F, class... Args>
 requires(std::invocable<F&, Args&...> && sizeof...(Args) <= 2) std::shared_ptr<ParallelRunnable> DoFinish(
     std::shared_ptr<ParallelRunnable> group, F action, Args... arguments) {
+    if (RunnableExtension::detail::IsNull(action)) {
+        group->DoFinish(RunnableExtension::detail::Ended);
+        return group;
+    }
     group->DoFinish([action, arguments...]() mutable {
         return detail::LoggedOnly([&action, &arguments...] { action(arguments...); });
     });

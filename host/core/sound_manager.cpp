@@ -1,5 +1,6 @@
 #include "host/core/sound_manager.h"
 
+#include "host/core/client_console.h"
 #include "host/core/config.h"
 
 namespace Tavrin::Sound {
@@ -18,8 +19,17 @@ engine::Ref<engine::AudioSource> SoundManager::MakePlayer(const std::string& nam
     return &holder.AddComponent<engine::AudioSource>();
 }
 
+std::shared_ptr<const engine::AudioClip> SoundManager::LoadClip(const std::string& path) {
+    try {
+        return engine::AudioClip::Load(path);
+    } catch (const std::exception& failure) {
+        Client::Console::WriteError(std::string(failure.what()));
+        return nullptr;
+    }
+}
+
 void SoundManager::Play(const engine::Ref<engine::AudioSource>& player, const std::string& path, bool loop) {
-    const auto clip = engine::AudioClip::Load(path);
+    const auto clip = LoadClip(path);
     if (!clip || !player) return;
     if (!loop) {
         engine::Object& shot = engine::Object::Create(kOneShot, &player->object());

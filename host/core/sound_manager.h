@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/object.h"
@@ -34,6 +35,8 @@ public:
 
 private:
     static engine::Ref<engine::AudioSource> MakePlayer(const std::string& name);
+    /// None, with the reason logged, for a clip that is missing or damaged.
+    static std::shared_ptr<const engine::AudioClip> LoadClip(const std::string& path);
     static void Play(const engine::Ref<engine::AudioSource>& player, const std::string& path, bool loop);
     static void Stop(const engine::Ref<engine::AudioSource>& player);
     static void Resume(const engine::Ref<engine::AudioSource>& player);

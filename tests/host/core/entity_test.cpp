@@ -49,10 +49,15 @@ TEST_F(EntityTest, AnEntityHoldsOneComponentPerExactClass) {
     EntityExtension::AddComponent<SpecialPart>(entity);
     EXPECT_EQ(EntityExtension::GetComponents(*entity)->size(), 2u);
     EXPECT_EQ(EntityExtension::GetComponent<Part>(*entity), first);
+    // By a class given as a value, as by a class named in the code.
+    EXPECT_EQ(EntityExtension::GetComponent(*entity, Class::Of<Part>()), first);
+    EXPECT_EQ(EntityExtension::AddComponent(entity, Class::Of<Part>(), {1, 2, 3}), first);
+    EXPECT_TRUE(EntityExtension::HasComponent(*entity, Class::Of<SpecialPart>()));
+    EXPECT_FALSE(EntityExtension::DestroyComponent(*entity, Class::Of<TransformComponent>()));
     EXPECT_TRUE(store().ReleaseEntity("Stage", entity->guid()));
     EXPECT_FALSE(store().ReleaseEntity("Stage", entity->guid()));
-    EXPECT_EQ(trace,
-              (std::vector<std::string>{"awake 1", "awake 2", "awake 0", "dispose part", "dispose special"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"awake 1", "awake 2", "awake 0", "awake 3", "dispose part",
+                                               "dispose special"}));
 }
 
 TEST_F(EntityTest, WorldsKeepTheirEntitiesByClassName) {
@@ -113,7 +118,11 @@ TEST_F(EntityTest, StateMachinesSwitchByNameOrClassAndLogEachChange) {
     EXPECT_TRUE(machine->Switch<Other>());
     EXPECT_FALSE(machine->Switch<Other>());
     machine->Unregister<Other>();
-    EXPECT_TRUE(machine->entry->HasState(Flagged("b")));
+    EXPECT_TRUE(machine->HasState(Flagged("b")));
+    EXPECT_FALSE(machine->HasState(Class::Of<Other>()));
+    // A state that can only be made with a name cannot be registered by its class.
+    EXPECT_THROW(machine->Register(Class::Of<NoneState>()), std::invalid_argument);
+    EXPECT_EQ(machine->entry->states.size(), 1u);
     machine->Switch("a");
     EXPECT_EQ(trace, (std::vector<std::string>{"awake a", "awake flagged", "enter a", "exit a",
                                                "enter flagged", "exit flagged", "enter a"}));

@@ -5,6 +5,7 @@
 #include "host/core/language_setting.h"
 #include "host/core/sound_manager.h"
 #include "tests/host/support/host_world.h"
+#include "tests/support/temp_folder.h"
 
 namespace Tavrin {
 namespace {
@@ -75,6 +76,18 @@ TEST_F(LanguageTest, PlayersStopByTheirCurrentClipAndResumeIt) {
     EXPECT_FLOAT_EQ(Client::Music::GetEffectSoundVolument(), 0.25f);
     Client::Music::PlaySound("ui/uisound/absent", true);
     EXPECT_EQ(FileNameOf(music.sound->clip()->path, false), "boss_warning");
+}
+
+TEST_F(LanguageTest, ADamagedClipPlaysNothingAndSaysWhy) {
+    const test::TempAssets assets;
+    assets.Write("ui/uisound/damaged.wav", "RIFF but no more");
+    auto& music = Sound::SoundManager::instance();
+    Client::Music::PlaySound(kLoop, true);
+    Client::Music::PlaySound("ui/uisound/damaged", true);
+    Client::Music::PlayOneShortEffectSound("ui/uisound/damaged");
+    EXPECT_EQ(FileNameOf(music.sound->clip()->path, false), "boss_warning");
+    EXPECT_EQ(music.effect->object().child_count(), 0);
+    EXPECT_EQ(LogCount("[ERROR] ui/uisound/damaged.wav: not a WAV file"), 2);
 }
 
 }  // namespace

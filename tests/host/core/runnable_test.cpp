@@ -204,6 +204,25 @@ TEST_F(RunnableTest, ACancelledStepEndsAndItsTaskGoesOn) {
     EXPECT_EQ(task->state(), RunState::Completed);
 }
 
+TEST_F(RunnableTest, AStepOfANullCallbackEndsAtOnceWithoutAFailure) {
+    std::shared_ptr<Runnable<>> task;
+    Client::Running::TryGetOrCreate("nulls", task);
+    void (*none)() = nullptr;
+    Ext::Execute(task, none);
+    Ext::Execute(task, std::function<void()>{});
+    Ext::Execute(task, std::function<void(std::shared_ptr<Runnable<>>, int)>{}, 1);
+    Ext::Execute(task, std::function<void(int, int)>{}, 1, 2);
+    Ext::Execute(task, [this] { trace_.push_back("after"); });
+    std::shared_ptr<ParallelRunnable> group;
+    Client::Running::TryGetOrCreate("null finish", group);
+    ParallelRunnableExtension::DoFinish(group, std::function<void()>{});
+    ParallelRunnableExtension::DoFinish(group, [this] { trace_.push_back("finished"); });
+    Step(3, 0.02f);
+    EXPECT_EQ(trace_, (std::vector<std::string>{"after", "finished"}));
+    EXPECT_TRUE(task->EnsureExecutedSuccessful());
+    EXPECT_EQ(LogCount("[ERROR]"), 0);
+}
+
 TEST(QueryDataListTest, KeysAreSetOnceAndReadAsTheirType) {
     QueryDataList list;
     list.SetData("name", std::string("snow"));

@@ -1,4 +1,6 @@
-#include "host/core/query_data_list.h"
+#include "host/core/switcher.h"
+
+#include "host/core/failures.h"
 
 namespace Tavrin::Execute {
 
