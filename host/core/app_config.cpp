@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/io/device.h"
+#include "host/core/disk_refusal.h"
 #include "host/core/string_extension.h"
 
 namespace Tavrin {
@@ -79,7 +80,10 @@ std::string AppConfig::GetLocalFilePath(const std::string& file_name) {
     const AppConfig& config = Loaded();
     const std::string folder =
         engine::io::Device::Current().data_dir() + config.gameOptions.bucket_name + "/" + kPlatformFolder;
-    std::filesystem::create_directories(folder);
+    if (!std::filesystem::is_directory(folder)) {
+        Files::EnsureDiskAllows(Files::DiskAccess::Open, folder);
+        std::filesystem::create_directories(folder);
+    }
     return folder + "/" + StringExtension::GetMd5(file_name) + config.vfsOptions.packageExt;
 }
 

@@ -23,6 +23,9 @@ public:
         return *_instance;
     }
 
+    /// Drops the instance, so that the next use makes a new one, as a new start of the program would.
+    static void Drop() { _instance.reset(); }
+
     /// A new T each call, not stored.
     static std::unique_ptr<T> Instantiate() { return std::make_unique<T>(); }
 

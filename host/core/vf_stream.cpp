@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "host/core/app_config.h"
 #include "host/core/client_console.h"
+#include "host/core/disk_refusal.h"
 #include "host/core/vfs_manager.h"
 
 namespace Tavrin::Files {
@@ -23,6 +24,7 @@ float RealNow() { return static_cast<float>(engine::Time::real_now()); }
 
 VFStream::VFStream(std::string container_name)
     : name_(std::move(container_name)), localtion_(AppConfig::GetLocalFilePath(name_)) {
+    EnsureDiskAllows(DiskAccess::Open, localtion_);
     if (!std::filesystem::exists(localtion_)) file_.reset(std::fopen(localtion_.c_str(), "w+b"));
     if (!file_) file_.reset(std::fopen(localtion_.c_str(), "r+b"));
     if (!file_) FailOn("cannot open the container", localtion_);
@@ -57,6 +59,7 @@ void VFStream::WriteData(const std::string& file_name, const BinaryExtension::By
     for (std::size_t k = 0; k * slot_size < bytes.size(); ++k) {
         VFSOptions& slot = *slots.at(k);
         const std::size_t length = std::min(slot_size, bytes.size() - k * slot_size);
+        EnsureDiskAllows(DiskAccess::Write, localtion_);
         if (std::fseek(file_.get(), slot.offset, SEEK_SET) != 0 ||
             std::fwrite(bytes.data() + k * slot_size, 1, length, file_.get()) != length ||
             std::fflush(file_.get()) != 0) {

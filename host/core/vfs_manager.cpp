@@ -21,6 +21,7 @@
 #include "host/core/client_console.h"
 #include "host/core/client_events.h"
 #include "host/core/client_running.h"
+#include "host/core/disk_refusal.h"
 #include "host/core/frame_hub.h"
 
 namespace Tavrin::Files {
@@ -58,6 +59,8 @@ VFSOptions FromJson(const nlohmann::json& json) {
 /// Writes beside the file and renames over it, so the file is always either the old one or the new one whole.
 void ReplaceFile(const std::string& path, const char* data, std::size_t size) {
     const std::string temporary = path + ".new";
+    EnsureDiskAllows(DiskAccess::Open, temporary);
+    if (size > 0) EnsureDiskAllows(DiskAccess::Write, temporary);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(data, static_cast<std::streamsize>(size));

@@ -11,6 +11,8 @@
 #include "host/boot/bundle_refrence.h"
 #include "host/boot/startup.h"
 #include "host/core/assembly_extension.h"
+#include "host/core/disk_refusal.h"
+#include "host/core/vfs_manager.h"
 #include "tests/host/boot/boot_world.h"
 
 namespace Tavrin {
@@ -53,11 +55,12 @@ protected:
         startups_.push_back(holder);
         RunUntilSettled();
     }
-    /// As the next start of the program finds it: what the last one stored, and nothing loaded.
+    /// As the next start of the program finds it: what the last one stored, and nothing loaded or open.
     void Restart() {
         for (const auto& startup : startups_)
             if (startup) startup->Destroy();
         Step(10);
+        Files::VFSManager::Drop();
         PackageInfo::packages.clear();
         Resource::RefrenceManager::instance().bundles.clear();
     }
@@ -184,31 +187,40 @@ TEST_F(StartupTest, ALogicAssetThatNamesNoCompiledInLogicFailsToLoad) {
     EXPECT_THAT(log_.text(), testing::HasSubstr("names no compiled-in logic"));
 }
 
+/// A data folder that can be made full or read-only, and mended again.
+class FaultyDisk {
+public:
+    virtual ~FaultyDisk() = default;
+    /// Takes every byte that is left, and gives them back.
+    virtual void Fill() = 0;
+    virtual void Empty() = 0;
+    virtual void ReadOnly(bool read_only) = 0;
+};
+
 /// The data folder on a small file system of its own, mounted where only this process sees it, so that it
 /// goes when the process does.
-class SmallDataFolder {
+class SmallDataFolder : public FaultyDisk {
 public:
     explicit SmallDataFolder(std::string path) : path_(std::move(path)) {
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=1m") != 0)
             failure_ = errno;
     }
-    ~SmallDataFolder() {
+    ~SmallDataFolder() override {
         if (failure_ == 0) umount2(path_.c_str(), MNT_DETACH);
     }
 
     /// Why it could not be made, as an error number; 0 when it was.
     int failure() const { return failure_; }
 
-    /// Takes every byte that is left.
-    void Fill() {
+    void Fill() override {
         std::ofstream filler(path_ + "/filler", std::ios::binary);
         const std::string block(4096, 'x');
         while (filler.write(block.data(), block.size())) {
         }
     }
-    void Empty() { std::filesystem::remove(path_ + "/filler"); }
-    void ReadOnly(bool read_only) {
+    void Empty() override { std::filesystem::remove(path_ + "/filler"); }
+    void ReadOnly(bool read_only) override {
         const int made =
             mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | (read_only ? MS_RDONLY : 0), "size=1m");
         ASSERT_EQ(made, 0) << std::strerror(errno);
@@ -219,48 +231,87 @@ private:
     int failure_ = 0;
 };
 
-TEST_F(StartupTest, AFullOrReadOnlyDataFolderEndsInABoxAndTheNextStartRecovers) {
-    SmallDataFolder folder(device_.data_dir());
-    // A container without the right to mount cannot make the fault; anything else that stops it is a failure.
-    if (folder.failure() == EPERM) GTEST_SKIP() << "a file system of its own needs the right to mount one";
-    ASSERT_EQ(folder.failure(), 0) << std::strerror(folder.failure());
-    struct Fault {
-        const char* name;
-        std::function<void()> make, mend;
-        /// The box it ends in: a folder that takes nothing fails the check, a full one the download.
-        std::string box;
-    };
-    // Read-only first: a file system cannot turn read-only while the store holds a file open for writing.
-    for (const Fault& fault :
-         {Fault{"read-only", [&] { folder.ReadOnly(true); }, [&] { folder.ReadOnly(false); }, kCheckFailed},
-          Fault{"full", [&] { folder.Fill(); }, [&] { folder.Empty(); }, "Loading Game Fail"}}) {
-        SCOPED_TRACE(fault.name);
-        fault.make();
-        Start();
-        if (Box() != fault.box) {
-            ASSERT_THAT(Box(), testing::StartsWith("Detected"));
+/// The file store's stand-in for such a disk: it refuses what a full or a read-only one refuses.
+class RefusingDisk : public FaultyDisk {
+public:
+    RefusingDisk() {
+        Files::DiskRefusal = [this](Files::DiskAccess access) {
+            if (read_only_) return EROFS;
+            return full_ && access == Files::DiskAccess::Write ? ENOSPC : 0;
+        };
+    }
+    ~RefusingDisk() override { Files::DiskRefusal = nullptr; }
+
+    void Fill() override { full_ = true; }
+    void Empty() override { full_ = false; }
+    void ReadOnly(bool read_only) override { read_only_ = read_only; }
+
+private:
+    bool full_ = false;
+    bool read_only_ = false;
+};
+
+class DataFolderTest : public StartupTest {
+protected:
+    /// A full and a read-only folder each end in the box that they should, and the next start on the mended
+    /// folder downloads and enters the game.
+    void ExpectEachFaultEndsInABoxAndTheNextStartRecovers(FaultyDisk& disk) {
+        struct Fault {
+            const char* name;
+            std::function<void()> make, mend;
+            /// The box it ends in: a folder that takes nothing fails the check, a full one the download.
+            std::string box;
+        };
+        // Read-only first: a file system cannot turn read-only while the store holds a file open for writing.
+        for (const Fault& fault :
+             {Fault{"read-only", [&] { disk.ReadOnly(true); }, [&] { disk.ReadOnly(false); }, kCheckFailed},
+              Fault{"full", [&] { disk.Fill(); }, [&] { disk.Empty(); }, "Loading Game Fail"}}) {
+            SCOPED_TRACE(fault.name);
+            fault.make();
+            Start();
+            if (Box() != fault.box) {
+                ASSERT_THAT(Box(), testing::StartsWith("Detected"));
+                Confirm();
+                RunUntilSettled();
+            }
+            EXPECT_EQ(Box(), fault.box);
+            EXPECT_EQ(entered_, 0);
+            EXPECT_THAT(log_.text(),
+                        testing::HasSubstr(fault.name == std::string("full") ? "No space left on device"
+                                                                             : "Read-only file system"));
+
+            fault.mend();
+            Restart();
+            Start();
+            ASSERT_THAT(Box(), testing::StartsWith("Detected")) << "nothing was stored";
             Confirm();
             RunUntilSettled();
+            EXPECT_EQ(entered_, 1);
+            entered_ = 0;
+            // A new player on the mended folder: nothing stored.
+            Client::File::WriterData("glimmock_core.bundle", {});
+            Client::File::WriterData("glimmock_files.data", {});
+            Restart();
         }
-        EXPECT_EQ(Box(), fault.box);
-        EXPECT_EQ(entered_, 0);
-        EXPECT_THAT(log_.text(),
-                    testing::HasSubstr(fault.name == std::string("full") ? "No space left on device"
-                                                                         : "Read-only file system"));
-
-        fault.mend();
-        Restart();
-        Start();
-        ASSERT_THAT(Box(), testing::StartsWith("Detected")) << "nothing was stored";
-        Confirm();
-        RunUntilSettled();
-        EXPECT_EQ(entered_, 1);
-        entered_ = 0;
-        // A new player on the mended folder: nothing stored.
-        Client::File::WriterData("glimmock_core.bundle", {});
-        Client::File::WriterData("glimmock_files.data", {});
-        Restart();
     }
+};
+
+TEST_F(DataFolderTest, AFullOrReadOnlyDataFolderEndsInABoxAndTheNextStartRecovers) {
+    {
+        // A file system of its own where the machine gives the right to mount one; anything else that stops
+        // it from being made is a failure.
+        SmallDataFolder folder(device_.data_dir());
+        if (folder.failure() != EPERM) {
+            ASSERT_EQ(folder.failure(), 0) << std::strerror(folder.failure());
+            SCOPED_TRACE("a small file system");
+            ExpectEachFaultEndsInABoxAndTheNextStartRecovers(folder);
+        }
+    }
+    // Everywhere: the store on a disk that refuses what a full or read-only one refuses. After the small file
+    // system the store goes on with the containers it still holds open there.
+    RefusingDisk disk;
+    SCOPED_TRACE("a refusing disk");
+    ExpectEachFaultEndsInABoxAndTheNextStartRecovers(disk);
 }
 
 }  // namespace
