@@ -18,6 +18,8 @@ namespace Tavrin::Avatar {
 namespace {
 
 constexpr int kIconSize = 256;
+/// The shading of a part whose material names none that this program has.
+constexpr const char* kFallbackShader = "Unlit/Transparent Cutout";
 
 /// A step for a slot that is gone.
 engine::Routine Nothing() { co_return; }
@@ -103,6 +105,7 @@ void ElementComponent::OnLoadElementModelCompleted(engine::Ref<engine::Object> l
         }
     }
     GameObjectExtension::SetParent(gameObject, parent, engine::Vec3(0), engine::Vec3(0), engine::Vec3(1));
+    GameObjectExtension::ResetMaterialShader(*gameObject, kFallbackShader);
 }
 
 engine::Routine ElementComponent::CreateSettingElementTextureRunnable(std::shared_ptr<ElementComponent> self,

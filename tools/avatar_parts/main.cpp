@@ -24,6 +24,8 @@ constexpr int kIconSize = 64;
 /// The module that the avatar packages are listed under; the launcher never preloads it.
 constexpr const char* kModule = "avatar";
 constexpr const char* kPackageExtension = ".bundle";
+/// The material resource of every part, which the editor finds again by its name when a part arrives.
+constexpr const char* kPartMaterial = "material/avatar_part";
 
 engine::Pixel ToPixel(const std::string& hex) {
     const auto color = engine::Color::FromHex(std::string_view(hex).substr(hex.starts_with('#') ? 1 : 0));
@@ -166,7 +168,8 @@ int main(int argc, char** argv) try {
     Json published = Json::array();
     for (const Json& part : description.at("parts")) {
         const std::string file = part.at("file");
-        Json model{{"SkinnedMeshRenderer", {{"mesh", {{"shapes", part.at("shapes")}}}}}};
+        Json model{{"SkinnedMeshRenderer",
+                    {{"mesh", {{"shapes", part.at("shapes")}}}, {"material", kPartMaterial}}}};
         Write(models / (file + ".json"), model.dump());
         packages.push_back(Package(file));
         const engine::Image texture = DrawTexture(part.at("texture"), size);

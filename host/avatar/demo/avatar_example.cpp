@@ -1,6 +1,7 @@
 #include "host/avatar/demo/avatar_example.h"
 
 #include <random>
+#include <utility>
 
 #include "engine/core/assets.h"
 #include "engine/core/data.h"
@@ -194,9 +195,15 @@ void AvatarExample::OnStart() {
     Hear(EventNames::GRAFFITI_INITIALIZED_COMPLETED, [this](Value data) { OnEntryGraffiti(data); });
     Hear(EventNames::IMPORT_GRAFFITI_DATA_COMPLETED, [this](Value) { Report(Text::kDraftOpen); });
     Hear(EventNames::SAVED_GRAFFITI_DATA_COMPLETED, [this](Value data) {
-        if (data.ToText().empty()) return;
+        // Painting is left only once the draft is stored: a failed upload keeps it open to save again.
+        const bool leaving = std::exchange(leave_once_saved_, false);
+        if (data.ToText().empty()) {
+            if (leaving) Report(Text::kNotSaved);
+            return;
+        }
         draft_ = data.ToText();
         Report(Text::kSaved);
+        if (leaving) LeaveGraffiti();
     });
     Hear(EventNames::PUBLISHING_GRAFFITI_COMPLETED,
          [this](Value data) { Report(data.ToText().empty() ? Text::kNotPublished : Text::kPublished); });
@@ -374,16 +381,16 @@ void AvatarExample::ShowUndoDirection() {
 }
 
 void AvatarExample::Save() {
-    HearOnce(EventNames::SAVED_GRAFFITI_DATA_COMPLETED, [this] { LeaveGraffiti(); });
+    leave_once_saved_ = Paint::DrawingInstance::instance().drawing != nullptr;
     Report(Text::kSavingTheDraft);
     Call("Save", kDraftName);
-    layers_.clear();
-    InitializedDropdown(kLayers, layers_);
 }
 
 void AvatarExample::LeaveGraffiti() {
     const bool painting = Paint::DrawingInstance::instance().drawing != nullptr;
     Paint::DrawingInstance::instance().ExitGraffiti();
+    layers_.clear();
+    InitializedDropdown(kLayers, layers_);
     if (const engine::Ref<engine::Object> panel = object().Find(kDrawing)) panel->SetActive(false);
     if (merged_) merged_->SetActive(true);
     // Back from the part to the whole avatar, which the camera turns about again.

@@ -24,7 +24,8 @@ constexpr int kUndo = 114, kRedo = 115, kLayer = 121, kPickASkeleton = 122, kLoa
               kDressing = 124, kMerged = 125, kExporting = 126, kExportedTheBoy = 127, kExportedTheGirl = 128,
               kOpeningThePart = 129, kPaintOnThePart = 130, kSavingTheDraft = 131, kSaved = 132,
               kSaveADraftFirst = 133, kOpeningTheDraft = 134, kDraftOpen = 135, kPublishing = 136,
-              kPublished = 137, kNotPublished = 138, kNewBrushColour = 139, kPartNotLoaded = 140;
+              kPublished = 137, kNotPublished = 138, kNewBrushColour = 139, kPartNotLoaded = 140,
+              kNotSaved = 142;
 }  // namespace Text
 
 /// Plays the hosting page in the demonstration scene: starts an avatar on the boy or the girl skeleton,
@@ -118,6 +119,8 @@ private:
     engine::Ref<engine::ui::Label> report_;
     /// Labels with the number of their text in the launcher's table.
     std::vector<std::pair<engine::Ref<engine::ui::Label>, int>> texts_;
+    /// Set while a draft is being saved with the save button, which leaves painting once it is stored.
+    bool leave_once_saved_ = false;
     std::vector<std::string> layers_;
     /// The parts the avatar was last dressed in, by slot.
     std::map<int, std::shared_ptr<ElementData>> dressed_;

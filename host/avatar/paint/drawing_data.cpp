@@ -157,7 +157,10 @@ void DrawingData::DragDrawing(float u, float v) {
 }
 
 void DrawingData::Resize(float size) {
-    if (isChange) {
+    // A size is relative to the layer as its last change but a resize left it: an undo since the last
+    // stamp is such a change, which the cache does not know of.
+    const std::uint64_t revision = _texture->image().revision;
+    if (isChange || (revision != cached_revision_ && revision != resized_revision_)) {
         material.name = "drawing texture";
         _tempCache = GOE::ReadTexture2D(*_texture);
         cached_revision_ = _texture->image().revision;
@@ -171,6 +174,7 @@ void DrawingData::Resize(float size) {
                      {static_cast<float>((_width - width) / 2), static_cast<float>((_height - height) / 2),
                       static_cast<float>(width), static_cast<float>(height)},
                      *_tempCache->image, &material);
+    resized_revision_ = _texture->image().revision;
 }
 
 void DrawingData::Import(const engine::Image& picture, const std::string& md5) {

@@ -87,6 +87,8 @@ private:
     std::shared_ptr<const engine::Image> colors;
     /// The picture's revision when the cache last agreed with it.
     std::uint64_t cached_revision_ = 0;
+    /// The picture's revision as the last resize left it, which scales the cache and not itself.
+    std::uint64_t resized_revision_ = 0;
     bool _isImport = false;
     int _width = 0, _height = 0;
     PaintMaterial material{"Unlit/Transparent", PaintMaterial::Shader::Transparent};

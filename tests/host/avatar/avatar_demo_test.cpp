@@ -116,6 +116,14 @@ TEST_F(AvatarDemoTest, APartIsPaintedWithABrushThatShowsAndSavingTurnsBackToTheW
     };
     const float on_the_part = distance();
 
+    // A draft that cannot be stored leaves the painting open, waiting to be saved.
+    const std::string service = AvatarSetting::address;
+    AvatarSetting::address = "http://127.0.0.1:1/";
+    example_.Save();
+    ASSERT_TRUE(PumpUntil([&] { return drawing->changed == Paint::Changed::WaitSave; }));
+    EXPECT_NE(drawing, nullptr) << "still painting";
+    AvatarSetting::address = service;
+
     example_.Save();
     ASSERT_TRUE(PumpUntil([&] { return drawing == nullptr; }));
     EXPECT_EQ(camera->target, skeleton);

@@ -156,7 +156,7 @@ TEST_F(DrawingDataTest, ResizeScalesTheLayerAsAfterItsLastChange) {
     EXPECT_EQ(test::Digest(layer.texture().image()), halved) << "relative to the last stamp, not compounded";
 }
 
-TEST_F(DrawingDataTest, AResizeAfterAnImportKeepsTheImportedPicture) {
+TEST_F(DrawingDataTest, AResizeAfterAnImportOrAnUndoScalesThePictureAsItIs) {
     DrawingData layer(8, 8, "layer");
     Image picture(2, 2, {10, 200, 30, 255});
     picture.at(0, 0) = {250, 0, 0, 255};
@@ -166,6 +166,20 @@ TEST_F(DrawingDataTest, AResizeAfterAnImportKeepsTheImportedPicture) {
     EXPECT_EQ(test::Covered(layer.texture().image()), 64);
     layer.Resize(1);
     EXPECT_EQ(test::Digest(layer.texture().image()), imported);
+
+    setting_.SetBrushWidth(4);
+    DrawingData stamped(8, 8, "stamped");
+    stamped.Drawing(0.25f, 0.25f);
+    stamped.Resize(1);
+    const std::string once = test::Digest(stamped.texture().image());
+    const auto target = stamped.shared_texture();
+    Tavrin::Paint::DrawingRecord::Start(target);
+    stamped.OnStartDrag(0, 0);
+    stamped.DragDrawing(0.5f, 0);
+    Tavrin::Paint::DrawingRecord::Ended(*target);
+    Tavrin::Paint::DrawingRecord::Backup();
+    stamped.Resize(1);
+    EXPECT_EQ(test::Digest(stamped.texture().image()), once) << "the undone drag stays undone";
 }
 
 }  // namespace
