@@ -15,6 +15,7 @@
 #include "game/shell/share_manager.h"
 #include "game/shell/shell_hooks.h"
 #include "tests/driver/game_test.h"
+#include "tests/driver/hall_paths.h"
 
 namespace test {
 namespace {
@@ -24,6 +25,8 @@ using game::GUIRoot;
 using game::self;
 
 constexpr const char* kChestsButton = "HallPanel/Anchor_top_right/top_right_panel/chest_btn";
+const std::string kSignInButton = InHall(hall_button::kSignIn);
+const std::string kSignInDot = kSignInButton + "/tip";
 constexpr std::uint64_t kSaturdayNoon = 1'704'513'600'000;
 constexpr std::uint64_t kDayMs = 86'400'000;
 
@@ -127,7 +130,8 @@ TEST_F(Chests, SevenDaysOfSigningInPayTripleWhileACardRuns) {
             player.set_yue_time(clock_ + kDayMs);
         });
         LaunchToHall();
-        GUIRoot::ShowGUI("SignPanel", {});
+        EXPECT_TRUE(game().IsShown(kSignInDot)) << day;
+        game().Click(kSignInButton);
         game().Wait("SignPanel/main_panel/sign_btn");
         const game::Rds before{0, 0, self::player->gold(), self::player->jewel()};
         game().Click("SignPanel/main_panel/sign_btn");
@@ -139,7 +143,8 @@ TEST_F(Chests, SevenDaysOfSigningInPayTripleWhileACardRuns) {
         if (row.type == game::kRewardResource && row.value1 == game::kResourceJewel) {
             EXPECT_EQ(self::player->jewel() - before.value3, 3 * row.value2) << day;
         }
-        GUIRoot::ShowGUI("SignPanel", {});
+        EXPECT_FALSE(game().IsShown(kSignInDot)) << day;
+        game().Click(kSignInButton);
         game().Click("SignPanel/main_panel/sign_btn");
         EXPECT_EQ(Toast(), game::ScriptText("SignPanel_001")) << "the second claim of a day";
         game().Click("SignPanel/main_panel/close_btn");

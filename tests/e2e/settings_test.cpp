@@ -131,6 +131,23 @@ TEST_F(Settings, TheHallPromptsWithANoticeUntilItIsRead) {
     EXPECT_FALSE(game().IsShown("SetPanel"));
 }
 
+TEST_F(Settings, TheHallsSignInButtonShowsAnUnreadNoticeFirst) {
+    LaunchToHall();
+    self::player->set_sign_finish(0);
+    const NoticeBoard board("Fresh snow");
+    game().Click(InHall(hall_button::kSignIn));
+    game().Wait("SetPanel/gonggao_panel/detail_panel");
+    game().Click("SetPanel/gonggao_panel/detail_panel/hide_btn");
+    game().Wait("SignPanel/main_panel");
+    game::GUIRoot::HideGUI("SignPanel", true);
+
+    // Read, and claimed: the days still show, and the notice does not come back.
+    self::player->set_sign_finish(1);
+    game().Click(InHall(hall_button::kSignIn));
+    game().Wait("SignPanel/main_panel");
+    EXPECT_FALSE(game::GUIRoot::HasGUI("SetPanel"));
+}
+
 TEST_F(Settings, ANoticeThatOutlivesThePanelOnlyLiftsTheMask) {
     LaunchToHall();
     const NoticeBoard board("Fresh snow");

@@ -17,5 +17,6 @@ inline constexpr const char* kFriends = "Anchor_left/left_panel/friend_btn";
 inline constexpr const char* kChests = "Anchor_top_right/top_right_panel/chest_btn";
 inline constexpr const char* kVip = "Anchor_top_right/top_right_panel/vip_btn";
 inline constexpr const char* kNftRewards = "Anchor_top_right/top_right_panel/nft_reward_btn";
+inline constexpr const char* kSignIn = "Anchor_top_right/sign_btn";
 
 }  // namespace game::hall_button

@@ -107,6 +107,7 @@ void HallPanel::BindButtons() {
         kPlay, [this] { modes_->OpenModePanel(); }, "battle_start");
     OnClick(kBattleItems, [this] { battle_items_->OpenItemPanel(); });
     OnClick(kVip, [this] { offers_->InitVipPanel(); });
+    OnClick(kSignIn, &HallPanel::OpenSignIn);
     OnClick(kChat, [] { GUIRoot::ShowGUI("ChatPanel", {}); });
     OnClick(kSettings, [] { GUIRoot::ShowGUI("SetPanel", {SetPanel::kOnMenu}); });
     OnClick(kMail, [] { GameTcp::Send(opclient_t::CMSG_POST_LOOK, {opclient_t::SMSG_POST_LOOK}); });

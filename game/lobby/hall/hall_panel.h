@@ -50,6 +50,8 @@ public:
 
     /// Opens the unread notice, once, or else the day's sign-in reward.
     void ShowGongGao();
+    /// The hall's sign-in button: the unread notice first, else the sign-in days, claimed or not.
+    void OpenSignIn();
     /// 0, and a line in the log, for a text that is no number.
     static float tonumber(const std::string& text);
 
@@ -83,6 +85,8 @@ private:
     static void ResumeBrokenBattle();
 
     // hall_panel_extras.cpp
+    /// Whether the newest notice was unread and now opens, which it does once a hall.
+    bool OpenUnreadNotice();
     void SMSG_ADVERTISEMENT();
     void SMSG_RECHARGE();
     /// A failed purchase leaves the hall nothing to undo.

@@ -22,13 +22,19 @@ constexpr int kVideoReplySeconds = 60;
 }  // namespace
 
 void HallPanel::ShowGongGao() {
+    if (!OpenUnreadNotice() && self::player->sign_finish() == 0) GUIRoot::ShowGUI("SignPanel", {});
+}
+
+void HallPanel::OpenSignIn() {
+    if (!OpenUnreadNotice()) GUIRoot::ShowGUI("SignPanel", {});
+}
+
+bool HallPanel::OpenUnreadNotice() {
     const std::optional<std::string> id = SetPanel::CurrentNoticeId();
-    if (id && gonggao_time == 0 && tonumber(*id) > static_cast<float>(self::max_gonggao_id)) {
-        ++gonggao_time;
-        GUIRoot::ShowGUI("SetPanel", {SetPanel::kOnNotice, *id});
-    } else if (self::player->sign_finish() == 0) {
-        GUIRoot::ShowGUI("SignPanel", {});
-    }
+    if (!id || gonggao_time != 0 || tonumber(*id) <= static_cast<float>(self::max_gonggao_id)) return false;
+    ++gonggao_time;
+    GUIRoot::ShowGUI("SetPanel", {SetPanel::kOnNotice, *id});
+    return true;
 }
 
 float HallPanel::tonumber(const std::string& text) {

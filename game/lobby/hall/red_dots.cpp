@@ -37,6 +37,7 @@ void RedDots::ShowCounts() const {
     ShowCount(hall_button::kTasks, self::check_task_daily_num());
     Show(hall_button::kFriends, self::apply_num > 0 || self::social_gold || self::unread_msg_num > 0);
     Show(hall_button::kVip, false);
+    Show(hall_button::kSignIn, self::player->sign_finish() == 0);
 }
 
 void RedDots::RefreshChest() const {
