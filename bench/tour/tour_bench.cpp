@@ -72,15 +72,18 @@ void Watch(Driver& game, int frames) {
     for (int i = 0; i < frames; ++i) bench::DrawnFrame(game);
 }
 
-/// By the screen's way back where it has one, else as its close button would.
+/// By the screen's way back where it has one, else as its close button would. A screen opened from another
+/// goes back to that one first, which has a way back of its own.
 void Leave(Driver& game, const Stop& stop) {
     const std::string panel = stop.shown.substr(0, stop.shown.find('/'));
     if (game.IsShown(kBackButton)) {
         game.Click(kBackButton);
+        game.WaitGone(panel);
+        if (game.IsShown(kBackButton)) game.Click(kBackButton);
     } else {
         GUIRoot::HideGUI(panel, true);
     }
-    game.WaitUntil("the hall", [&] { return InTheHall(game); });
+    game.WaitUntil("the hall", [&] { return InTheHall(game) && !game.IsShown(kBackButton); });
 }
 
 void Tour(Driver& game) {

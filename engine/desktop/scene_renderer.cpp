@@ -97,7 +97,7 @@ void SceneRenderer::Draw(const CameraPicture& picture, const PixelBox& area) {
         Clear(picture, area);
         moving.assign(opaque.begin(), opaque.end());
     }
-    for (const SceneShader* shader : {&rigid_, &skinned_}) shader->SetScene(picture.view, picture.light);
+    SetScene(picture);
     glDepthFunc(GL_LEQUAL);
     for (const Drawing& drawing : moving) Draw(drawing);
     for (const Drawing& drawing : std::span(see_through, picture.drawings.end())) Draw(drawing);
@@ -123,7 +123,7 @@ bool SceneRenderer::DrawStill(const CameraPicture& picture, std::vector<Drawing>
     if (!held) {
         still.BeginDrawing(picture, standing);
         Clear(picture, {0, 0, Screen::width(), Screen::height()});
-        for (const SceneShader* shader : {&rigid_, &skinned_}) shader->SetScene(picture.view, picture.light);
+        SetScene(picture);
         glDepthFunc(GL_LEQUAL);
         for (const Drawing& drawing : standing) Draw(drawing);
         for (const GLenum capability : {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST}) glDisable(capability);
@@ -136,9 +136,13 @@ bool SceneRenderer::DrawStill(const CameraPicture& picture, std::vector<Drawing>
     return false;
 }
 
+void SceneRenderer::SetScene(const CameraPicture& picture) const {
+    for (const SceneShader& shader : shaders_) shader.SetScene(picture.view, picture.light);
+}
+
 void SceneRenderer::Draw(const Drawing& drawing) {
     const Material& material = drawing.material;
-    (drawing.mesh->bones().empty() ? rigid_ : skinned_).Use(drawing);
+    shaders_[!drawing.mesh->bones().empty() + 2 * (material.texture != nullptr)].Use(drawing);
     BindTexture(material.texture);
     glBindVertexArray(meshes_.try_emplace(drawing.mesh, *drawing.mesh).first->second.layout.id());
 

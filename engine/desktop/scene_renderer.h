@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 
@@ -41,6 +42,7 @@ private:
     };
 
     void Draw(const Drawing& drawing);
+    void SetScene(const CameraPicture& picture) const;
     /// Draws the still part from its copy, drawing the copy first if it is out of date. False when no copy
     /// can be used; else the opaque drawings that are left to draw are `moving`.
     bool DrawStill(const CameraPicture& picture, std::vector<Drawing>& moving);
@@ -48,8 +50,9 @@ private:
     void BindTexture(const std::shared_ptr<Texture>& texture);
     void DrawRanges(const Drawing& drawing);
 
-    SceneShader rigid_{1};
-    SceneShader skinned_{1 + Mesh::kMostBones};
+    /// Indexed by skinned + 2 * textured.
+    std::array<SceneShader, 4> shaders_{SceneShader(1, false), SceneShader(1 + Mesh::kMostBones, false),
+                                        SceneShader(1, true), SceneShader(1 + Mesh::kMostBones, true)};
     std::unordered_map<std::shared_ptr<const Mesh>, UploadedMesh> meshes_;
     std::unordered_map<const Image*, UploadedTexture> textures_;
     SceneStatistics statistics_;

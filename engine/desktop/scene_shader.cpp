@@ -55,16 +55,19 @@ in vec4 shade;
 in vec2 texel;
 out vec4 pixel;
 
+#if TEXTURED
 uniform sampler2D picture;
-uniform bool textured;
-
-void main() { pixel = textured ? shade * texture(picture, texel) : shade; }
+void main() { pixel = shade * texture(picture, texel); }
+#else
+void main() { pixel = shade; }
+#endif
 )";
 
 }  // namespace
 
-SceneShader::SceneShader(int poses)
-    : program_(fmt::format("#define POSES {}\n{}", poses, kVertexSource), kFragmentSource) {}
+SceneShader::SceneShader(int poses, bool textured)
+    : program_(fmt::format("#define POSES {}\n{}", poses, kVertexSource),
+               fmt::format("#define TEXTURED {:d}\n{}", textured, kFragmentSource)) {}
 
 void SceneShader::SetAttributes() {
     gl::SetAttribute(0, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
@@ -97,8 +100,7 @@ void SceneShader::Use(const Drawing& drawing) const {
     glUniformMatrix4fv(poses_, static_cast<GLsizei>(drawing.poses.size()), GL_FALSE, &drawing.poses[0][0][0]);
     glUniform4f(tint_, material.tint.r, material.tint.g, material.tint.b, material.tint.a * material.alpha);
     glUniform3f(lit_rim_white_, material.lit, material.rim, material.white);
-    glUniform1i(textured_, material.texture != nullptr);
-    glUniform1i(picture_, 0);
+    if (material.texture) glUniform1i(picture_, 0);
 }
 
 }  // namespace engine::desktop

@@ -10,8 +10,9 @@ namespace engine::desktop {
 /// the pixels are what a frame costs.
 class SceneShader {
 public:
-    /// `poses` is the most that a drawing may have; with 1 the shader skips the lookup.
-    explicit SceneShader(int poses);
+    /// `poses` is the most that a drawing may have; with 1 the shader skips the lookup. Only a textured
+    /// shader samples the drawing's texture: the software renderer pays for a branch not taken too.
+    SceneShader(int poses, bool textured);
 
     /// Describes Vertex to the bound vertex array.
     static void SetAttributes();
@@ -25,7 +26,6 @@ private:
     GLint poses_ = program_.Uniform("poses");
     GLint tint_ = program_.Uniform("tint");
     GLint lit_rim_white_ = program_.Uniform("lit_rim_white");
-    GLint textured_ = program_.Uniform("textured");
     GLint picture_ = program_.Uniform("picture");
 };
 

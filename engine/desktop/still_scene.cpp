@@ -73,9 +73,12 @@ bool StillScene::CopyOut() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, copy_.id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target_));
     glGetError();
+    // Depth with the stencil that shares its buffer: the software renderer copies a whole buffer as it is,
+    // but puts depth alone through a shader that costs as much as drawing the scenery.
+    const GLbitfield buffers = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
+                               (depth_format_ == GL_DEPTH24_STENCIL8 ? GL_STENCIL_BUFFER_BIT : 0);
     glBlitFramebuffer(area[0], area[1], area[0] + area[2], area[1] + area[3], area[0], area[1],
-                      area[0] + area[2], area[1] + area[3], GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
-                      GL_NEAREST);
+                      area[0] + area[2], area[1] + area[3], buffers, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target_));
     if (glGetError() == GL_NO_ERROR && usable_) return true;
     usable_ = false;
