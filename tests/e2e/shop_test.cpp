@@ -1,3 +1,5 @@
+#include "engine/ui/root.h"
+#include "engine/ui/widget.h"
 #include "game/data/rules/possessions.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -45,6 +47,30 @@ protected:
         return *self::player;
     }
 };
+
+TEST_F(ShopGame, TheCardsStandClearOfThePageButtonsAndInsideTheScreenAtEveryAspect) {
+    const auto area = [](const engine::Object& object) {
+        return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
+    };
+    constexpr float kLeastGap = 24;
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {1600, 720}}) {
+        options_.width = width;
+        options_.height = height;
+        LaunchToHall();
+        OpenShop();
+        const engine::ui::Rect chosen = area(*game().Find("ShopPanel/Anchor_left/left_panel/item_btn"));
+        const engine::ui::Rect screen = engine::ui::Rect::Around({0, 0}, engine::ui::Root::size());
+        int cards = 0;
+        for (const engine::Ref<engine::Object>& card :
+             game().Find("ShopPanel/view_root/shop_view")->children()) {
+            const engine::ui::Rect place = area(*card);
+            EXPECT_GE(place.min.x - chosen.max.x, kLeastGap) << width << "x" << height;
+            EXPECT_LE(place.max.x, screen.max.x) << width << "x" << height;
+            ++cards;
+        }
+        EXPECT_GE(cards, 2) << width << "x" << height;
+    }
+}
 
 TEST_F(ShopGame, BuyingInQuantityChargesOnceAndSurvivesASignIn) {
     LaunchWith([](kez::player_t& player) { player.set_jewel(75); });

@@ -36,7 +36,6 @@ constexpr float kFastForward = 10;
 /// Ticks during which a finished card ignores clicks, and ticks before its count starts.
 constexpr float kLockTicks = 3;
 constexpr float kShakeTicks = 3;
-constexpr Vec3 kCardPosition = {170, 0, 0};
 
 constexpr const char* particle_color[] = {"", "lg", "zg", "jg"};
 constexpr const char* light_color[] = {"", "light-blue", "light-purple", "light-yellow"};
@@ -430,7 +429,7 @@ void ChestPanel::ShowReward() {
 
         Object& card = LuaHelper::Instantiate(*card_model_, *reward_view_);
         card.SetName("reward");
-        card.SetLocalPosition(kCardPosition);
+        card.SetLocalPosition(card_model_->local_position());
         card.SetLocalScale(Vec3(1));
         const Ref<Object> icon = IconPanel::Instance->GetIcon("reward_res", {}, row->icon, row->color, 1);
         if (icon) {

@@ -44,9 +44,7 @@ void ChestShowPanel::OnInit() {
     const int slots = self::player->box_ids_size();
     for (int slot = 1; slot <= slots; ++slot) RefreshChestPanel(slot);
     InitBattleChest();
-    GUIRoot::UIEffectScalePos(
-        Child("main_panel"), true, GUIRoot::kGrow,
-        {static_cast<float>(GUIRoot::width / 2 - 100), static_cast<float>(GUIRoot::height / 2 - 135), 0});
+    GUIRoot::UIEffectScalePos(Child("main_panel"), true, GUIRoot::kGrow, Child("grow_from").local_position());
     OnReply(opclient_t::SMSG_BOX_INFO, &ChestShowPanel::SMSG_BOX_INFO);
     OnMessage(BackPanel::kRechargeMessage, [] {});
     OnMessage("team_join_msg", &ChestShowPanel::TeamJoin);

@@ -28,19 +28,12 @@ constexpr const char* kEffectFrame = "djd-geeen";
 /// The shop page that lists each kind of row.
 constexpr int kShopTypeOfPage[] = {0, rules::kShopItems, rules::kShopRoles, rules::kShopEffects};
 
-constexpr int shop_width = 160;
-constexpr int shop_height = 240;
-constexpr Vec2 view_softness = {0, 20};
-/// What the scroll view leaves free of the screen: the page buttons on the left, the bar above.
-constexpr int kViewMarginX = 210;
-constexpr int kViewMarginY = 140;
-constexpr int kPageButtonX = -36;
-constexpr int kSelectedPageButtonX = -16;
-constexpr int kPageButtonTop = 160;
-constexpr int kPageButtonPitch = 80;
-constexpr int kArrowX = 70;
-constexpr int kArrowRise = 60;
-constexpr int kArrowDip = 40;
+/// The least room between two columns of cards.
+constexpr int kColumnGap = 20;
+/// Between the top of the view and the first row, inside its soft edge.
+constexpr float kFirstRowGap = 10;
+/// The arrow shows while more than this lies hidden below the view.
+constexpr float kHiddenBelowArrow = 100;
 constexpr int kFashionIconHeight = 135;
 
 constexpr const char* kIdleLabel = "[c2e5ed]";
@@ -65,8 +58,6 @@ void ShopPanel::OnInit() {
     GUIRoot::ShowGUI("BackPanel", {3});
     Instance = this;
 
-    const int W = GUIRoot::width;
-    const int H = GUIRoot::height;
     chest_panel_ = Child("Anchor_top/chest_panel");
     shop_view_ = Get<ScrollView>("view_root/shop_view");
     shop_res_ = Child("shop_res");
@@ -74,17 +65,15 @@ void ShopPanel::OnInit() {
     chest_res_ = Child("Anchor_top/chest_panel/chest_res");
     recharge_res_ = Child("recharge_res");
     shop_arrow_ = Child("shop_arrow");
-    const Vec3 arrow_top(kArrowX, kArrowRise - H / 2, 0);
-    shop_arrow_->SetLocalPosition(arrow_top);
-    auto& bob = shop_arrow_->Get<ui::TweenPosition>();
-    bob.from = arrow_top;
-    bob.to = Vec3(kArrowX, kArrowDip - H / 2, 0);
-    view_offset_x = static_cast<float>((W - kViewMarginX) / 2 - W / 2 + 175);
-    view_offset_y = static_cast<float>(H / 2 - (H - kViewMarginY) / 2 - 50);
-    Panel& clip = shop_view_->object().Get<Panel>();
-    clip.SetClip({view_offset_x, view_offset_y},
-                 {static_cast<float>(W - kViewMarginX), static_cast<float>(H - kViewMarginY)});
-    clip.SetSoftness(view_softness);
+    const Vec2 cell = shop_res_->Get<Widget>().size();
+    shop_width = static_cast<int>(cell.x);
+    shop_height = static_cast<int>(cell.y);
+    // The view's window is the area that the screen's anchors leave it.
+    const Object& area = Child("view_area");
+    view_offset_x = area.local_position().x;
+    view_offset_y = area.local_position().y;
+    view_size_ = area.Get<Widget>().size();
+    shop_view_->object().Get<Panel>().SetClip({view_offset_x, view_offset_y}, view_size_);
 
     Object& left = Child("Anchor_left/left_panel");
     const Object& model = left.Child("shop_btn_res");
@@ -92,7 +81,6 @@ void ShopPanel::OnInit() {
         Object& button = LuaHelper::Instantiate(model, left);
         button.SetName(page_name_[i]);
         button.SetActive(true);
-        ResetPageButton(button, i);
         page_btn_.push_back(button);
         OnClick(button, &ShopPanel::Click, "du");
     }
@@ -128,8 +116,6 @@ std::string ShopPanel::PageText(int index) const {
 }
 
 void ShopPanel::ResetPageButton(Object& button, int index) const {
-    const int H = GUIRoot::height;
-    button.SetLocalPosition({kPageButtonX, H / 2 - kPageButtonTop - kPageButtonPitch * index, 0});
     button.SetLocalScale(Vec3(1));
     button.Get<Sprite>().SetSprite("zuolan1");
     button.Get<Label>("Label").SetText(kIdleLabel + PageText(index));
@@ -137,17 +123,17 @@ void ShopPanel::ResetPageButton(Object& button, int index) const {
 }
 
 void ShopPanel::CountLine() {
-    const int W = GUIRoot::width;
-    const int H = GUIRoot::height;
-    const int a = W - shop_width - kViewMarginX;
-    for (int i = 2; i - 1 <= (W - kViewMarginX) / shop_width; ++i) {
-        if (a / (i - 1) >= shop_width + 20) shop_x_line = i;
+    const int width = static_cast<int>(view_size_.x);
+    const int height = static_cast<int>(view_size_.y);
+    const Vec2 softness = shop_view_->object().Get<Panel>().softness();
+    const int a = width - shop_width;
+    for (int i = 2; i - 1 <= width / shop_width; ++i) {
+        if (a / (i - 1) >= shop_width + kColumnGap) shop_x_line = i;
     }
     shop_space_x_ = std::ceil(static_cast<float>(a) / static_cast<float>(std::max(shop_x_line - 1, 1)));
-    shop_pos = {
-        view_offset_x + static_cast<float>(shop_width / 2 + (kViewMarginX - W) / 2) + view_softness.x,
-        view_offset_y + static_cast<float>((H - kViewMarginY) / 2 - shop_height / 2) - 10 - view_softness.y,
-        0};
+    shop_pos = {view_offset_x + static_cast<float>(shop_width / 2 - width / 2) + softness.x,
+                view_offset_y + static_cast<float>(height / 2 - shop_height / 2) - kFirstRowGap - softness.y,
+                0};
 }
 
 void ShopPanel::Click(Object& button) {
@@ -169,9 +155,9 @@ void ShopPanel::SelectPage(int page) {
     content.SetLocalPosition(Vec3(0));
 
     for (int i = 0; i < std::ssize(page_btn_); ++i) ResetPageButton(*page_btn_[static_cast<size_t>(i)], i);
+    Child("Anchor_left/left_panel").Get<Grid>().Reposition();
     Object& chosen = *page_btn_[static_cast<size_t>(page - 1)];
-    chosen.SetLocalPosition(
-        {kSelectedPageButtonX, GUIRoot::height / 2 - kPageButtonTop - kPageButtonPitch * (page - 1), 0});
+    chosen.SetLocalPosition(chosen.local_position() + Child("Anchor_left/chosen_shift").local_position());
     chosen.Get<Sprite>().SetSprite("zuolan2");
     chosen.Get<Sprite>("icon").SetSprite(std::string(page_icon[page - 1]) + "1");
     chosen.Get<Label>("Label").SetText(kChosenLabel + PageText(page - 1));
@@ -244,7 +230,7 @@ void ShopPanel::FinishList(int count) {
 
 void ShopPanel::UpdateArrow() {
     const float offset = std::abs(shop_view_->object().Get<Panel>().clip_offset().y);
-    shop_arrow_->SetActive(offset < view_max - static_cast<float>(GUIRoot::height) + 40);
+    shop_arrow_->SetActive(view_max - offset - view_size_.y > kHiddenBelowArrow);
 }
 
 void ShopPanel::BuyItem(Object& icon) {

@@ -77,12 +77,16 @@ private:
     void SMSG_RECHARGE(const protocol::game::smsg_recharge& reply);
 
     std::vector<Ref<Object>> page_btn_;
+    /// One card of the grid.
+    int shop_width = 160;
+    int shop_height = 240;
     float shop_space_x_ = 240;
     float shop_space_y_ = 260;
     int shop_x_line = 1;
     Vec3 shop_pos;
     float view_offset_x = 0;
     float view_offset_y = 0;
+    Vec2 view_size_;
     float view_max = 0;
     Ref<ScrollView> shop_view_;
     Ref<Object> shop_res_;
