@@ -7,7 +7,6 @@
 #include "host/avatar/camera/camera_ctrl.h"
 #include "host/avatar/demo/avatar_example.h"
 #include "host/avatar/drawing/drawing_instance.h"
-#include "host/avatar/error_info.h"
 #include "host/avatar/event_names.h"
 #include "host/avatar/paint/drawing_record.h"
 #include "host/avatar/paint/drawing_setting.h"
@@ -146,8 +145,7 @@ TEST_F(AvatarTour, APartIsPaintedSavedReopenedAndPublished) {
 
     // Up to five layers; the sixth is refused. New ones go under the painted one, which the list picks again.
     for (int i = 0; i < 5; ++i) game.Click("Drawing/layer_buttons/new_layer");
-    game.WaitUntil("the layer limit",
-                   [] { return Report() == Tavrin::Avatar::ErrorInfo::LAYER_OUT_LIMIT_COUNT; });
+    game.WaitUntil("the layer limit", [] { return Report() == Say(Text::kLayerLimit); });
     ASSERT_EQ(Painting()->layers.size(), 5u);
     const std::string top = Painting()->layers.back()->name();
     game.Click("Drawing/layers");

@@ -13,6 +13,7 @@
 #include "host/avatar/camera/camera_ctrl.h"
 #include "host/avatar/client_avatar.h"
 #include "host/avatar/drawing/drawing_instance.h"
+#include "host/avatar/error_info.h"
 #include "host/avatar/event_names.h"
 #include "host/avatar/hyaline_background.h"
 #include "host/avatar/notices.h"
@@ -166,6 +167,7 @@ void AvatarExample::OnStart() {
                              }});
     }
 
+    if (const engine::Ref<engine::Camera> main = engine::Camera::Main()) lens_ = main->field_of_view;
     // The editor paints only through a camera controller, which this scene gives its camera.
     auto& camera = CameraCtrl::instance();
     // Its buttons lie over the scene: a press on them is not a press on the scene.
@@ -177,8 +179,12 @@ void AvatarExample::OnStart() {
     camera.Hide(ControllerState::Pen);
 
     Hear(EventNames::ERROR_MESSAGE_NOTICE, [this](Value data) {
-        if (data.ToText().empty()) return Report(Text::kPartNotLoaded);
-        Report(data.ToText());
+        const std::string text = data.ToText();
+        if (text.empty()) return Report(Text::kPartNotLoaded);
+        // What a player can run into is said in the player's language; the rest as the editor says it.
+        if (text == ErrorInfo::LAYER_OUT_LIMIT_COUNT) return Report(Text::kLayerLimit);
+        if (text == ErrorInfo::NOT_INITIALIZED_AVATAR) return Report(Text::kPickASkeletonFirst);
+        Report(text);
     });
     Hear(EventNames::COMBINE_AVATAR_COMPLATED, [this](Value) {
         const auto& avatar = AvatarInstance::instance().avatar;
@@ -223,6 +229,11 @@ void AvatarExample::Call(const std::string& method, const engine::Json& argument
     if (avatar) avatar->Call(method, argument);
 }
 
+void AvatarExample::ResetLens() {
+    if (const engine::Ref<engine::Camera> camera = engine::Camera::Main(); camera && lens_)
+        camera->field_of_view = *lens_;
+}
+
 void AvatarExample::GiveRoom(engine::Ref<engine::Object> framed) {
     const engine::Ref<engine::Camera> camera = engine::Camera::Main();
     if (!camera || !framed) return;
@@ -246,6 +257,7 @@ void AvatarExample::SelectionGirl(int type) {
     options.pid = 1;
     LeaveGraffiti();
     merged_ = nullptr;
+    ResetLens();
     Report(Text::kLoadingTheSkeleton);
     HearOnce(EventNames::INITIALIZED_COMPLATED_EVENT, [this] { OnInitialized(); });
     Call("Initialized", ToJsonText(options));
@@ -339,6 +351,7 @@ engine::Routine AvatarExample::RequestPublishingElementDatas(std::string group, 
 }
 
 void AvatarExample::Publishing() {
+    if (!AvatarInstance::instance().avatar) return Report(Text::kPickASkeletonFirst);
     // While the skeleton loads there is nothing to picture yet.
     if (!HasSkeleton()) return;
     Report(Text::kExporting);
@@ -346,8 +359,9 @@ void AvatarExample::Publishing() {
 }
 
 void AvatarExample::Graffiti(int slot) {
+    if (!AvatarInstance::instance().avatar) return Report(Text::kPickASkeletonFirst);
     // A part is painted on its skeleton, which may still be on its way.
-    if (AvatarInstance::instance().avatar && !HasSkeleton()) return;
+    if (!HasSkeleton()) return;
     std::shared_ptr<ElementData> data = Client::Avatar::GetElementData(slot);
     if (!data && AvatarInstance::instance().avatar) {
         // The merge emptied the slots: the part goes on again from the record it was dressed in.
@@ -359,12 +373,14 @@ void AvatarExample::Graffiti(int slot) {
         Call("Save", "");
     });
     Report(Text::kOpeningThePart);
+    ResetLens();
     Call("ElementGraffiti", data ? ToJsonText(*data) : "null");
 }
 
 void AvatarExample::Reopen() {
     if (draft_.empty()) return Report(Text::kSaveADraftFirst);
     Report(Text::kOpeningTheDraft);
+    ResetLens();
     Call("ElementGraffiti", draft_);
 }
 
@@ -398,6 +414,7 @@ void AvatarExample::LeaveGraffiti() {
         const engine::Ref<engine::Object> skeleton = AvatarInstance::instance().avatar->gameObject;
         CameraCtrl::instance().SetTarget(skeleton);
         CameraCtrl::instance().SetControllrtType(ControllerState::Move);
+        ResetLens();
         GameObjectExtension::ToCameraCenter(skeleton);
         GiveRoom(skeleton);
     }

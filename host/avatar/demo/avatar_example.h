@@ -3,6 +3,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ constexpr int kUndo = 114, kRedo = 115, kLayer = 121, kPickASkeleton = 122, kLoa
               kOpeningThePart = 129, kPaintOnThePart = 130, kSavingTheDraft = 131, kSaved = 132,
               kSaveADraftFirst = 133, kOpeningTheDraft = 134, kDraftOpen = 135, kPublishing = 136,
               kPublished = 137, kNotPublished = 138, kNewBrushColour = 139, kPartNotLoaded = 140,
-              kNotSaved = 142;
+              kNotSaved = 142, kLayerLimit = 143, kPickASkeletonFirst = 144;
 }  // namespace Text
 
 /// Plays the hosting page in the demonstration scene: starts an avatar on the boy or the girl skeleton,
@@ -102,6 +103,9 @@ private:
     void Report(int text);
     /// Steps the camera back from what it frames, so that the texts above leave it clear.
     void GiveRoom(engine::Ref<engine::Object> framed);
+    /// The editor frames from the field of view it finds, so each framing would narrow the next: every step
+    /// of the page starts again from the scene's own.
+    void ResetLens();
     void Bind(const std::string& path, std::function<void()> call);
     void Hear(const char* event, std::function<void(Value)> call);
     /// Heard once, and not at all once the scene has gone.
@@ -119,6 +123,8 @@ private:
     engine::Ref<engine::ui::Label> report_;
     /// Labels with the number of their text in the launcher's table.
     std::vector<std::pair<engine::Ref<engine::ui::Label>, int>> texts_;
+    /// The scene camera's field of view as the scene began.
+    std::optional<float> lens_;
     /// Set while a draft is being saved with the save button, which leaves painting once it is stored.
     bool leave_once_saved_ = false;
     std::vector<std::string> layers_;

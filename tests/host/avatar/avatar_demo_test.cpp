@@ -114,7 +114,11 @@ TEST_F(AvatarDemoTest, APartIsPaintedWithABrushThatShowsAndSavingTurnsBackToTheW
         return glm::length(engine::Camera::Main()->object().position() -
                            GameObjectExtension::GetBoundingBox(skeleton).centre());
     };
-    const float on_the_part = distance();
+    // How much of the scene the camera takes in, at the avatar: half the height of its view there.
+    const auto view = [&] {
+        return distance() * std::tan(glm::radians(engine::Camera::Main()->field_of_view) / 2);
+    };
+    const float on_the_part = view();
 
     // A draft that cannot be stored leaves the painting open, waiting to be saved.
     const std::string service = AvatarSetting::address;
@@ -127,8 +131,16 @@ TEST_F(AvatarDemoTest, APartIsPaintedWithABrushThatShowsAndSavingTurnsBackToTheW
     example_.Save();
     ASSERT_TRUE(PumpUntil([&] { return drawing == nullptr; }));
     EXPECT_EQ(camera->target, skeleton);
-    EXPECT_GT(distance(), on_the_part) << "the whole avatar in view again";
+    EXPECT_GT(view(), on_the_part) << "the whole avatar in view again";
     EXPECT_EQ(CameraCtrl::instance().state(), ControllerState::Move) << "and the camera free to move";
+
+    // Painting and saving again frames the avatar as the first time, not from ever further away.
+    const float away = distance();
+    example_.Graffiti(1);
+    ASSERT_TRUE(PumpUntil([&] { return drawing != nullptr; }));
+    example_.Save();
+    ASSERT_TRUE(PumpUntil([&] { return drawing == nullptr; }));
+    EXPECT_NEAR(distance(), away, away * 0.01f);
 }
 
 TEST_F(AvatarDemoTest, ASkeletonPickedWhileTheLastIsDressedTakesOver) {
