@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
 
+#include <condition_variable>
+
 #include "host/core/runnable_manager.h"
 #include "host/services/web/client_web.h"
 #include "host/services/web/log_mask.h"
@@ -21,10 +23,20 @@ using ::test::FailureOf;
 class Site {
 public:
     Site() {
-        server_.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+        // The server logs a request only after its answer has gone out, so a client can hold the answer
+        // before the record exists: count arrivals first, and let readers wait for their records.
+        server_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
             const std::lock_guard lock(mutex_);
-            seen_.push_back(request.method + " " + request.path + " [" +
-                            request.get_header_value("Content-Type") + "] " + request.body);
+            ++arrived_;
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+        server_.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+            {
+                const std::lock_guard lock(mutex_);
+                seen_.push_back(request.method + " " + request.path + " [" +
+                                request.get_header_value("Content-Type") + "] " + request.body);
+            }
+            recorded_.notify_all();
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::jthread([this] { server_.listen_after_bind(); });
@@ -35,15 +47,21 @@ public:
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
+    /// Every request that has arrived so far, in the order they were answered.
     std::vector<std::string> seen() const {
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        recorded_.wait_for(lock, kRecordWait, [this] { return seen_.size() >= arrived_; });
         return seen_;
     }
 
     httplib::Server server_;
 
 private:
+    static constexpr std::chrono::seconds kRecordWait{20};
+
     mutable std::mutex mutex_;
+    mutable std::condition_variable recorded_;
+    std::size_t arrived_ = 0;
     std::vector<std::string> seen_;
     int port_ = 0;
     std::jthread thread_;
@@ -161,13 +179,14 @@ TEST_F(WebRequestTest, TheServiceAppliesHeaderListsAndSharesDownloads) {
         response.set_content(
             request.get_header_value("Content-Type") + "|" + request.get_header_value("X-Id"), "text/plain");
     });
+    // A result is read as soon as its task completes: it is gone once the registry lets the task go.
     const auto json = WebService::Post(site_.Url("/typed/1"), "{}", "[]");
+    Finish(json);
+    EXPECT_EQ(json->result(), "application/json|");
     const auto typed =
         WebService::Post(site_.Url("/typed/2"), "{}",
                          R"([{"key":"Content-Type","value":"text/csv"},{"key":"X-Id","value":"7"}])");
-    Finish(json);
     Finish(typed);
-    EXPECT_EQ(json->result(), "application/json|");
     EXPECT_EQ(typed->result(), "text/csv|7");
     EXPECT_THROW(WebService::Get(site_.Url("/echo"), "{not json"), std::exception);
     EXPECT_THROW(WebService::Get(site_.Url("/echo"), R"([{"key":"X","value":"1"},{"key":"X","value":"2"}])"),
