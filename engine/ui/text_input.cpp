@@ -54,6 +54,7 @@ void TextInput::Blur() {
     composition_.clear();
     Input::Current().text_entry.reset();
     MoveCaret(0);
+    on_end_edit.Emit();
 }
 
 void TextInput::OnPress(bool down) {

@@ -29,6 +29,8 @@ public:
     Event<> on_change;
     /// The player pressed Return.
     Event<> on_submit;
+    /// The input lost the focus: Return, a press elsewhere, or it was hidden.
+    Event<> on_end_edit;
 
     void OnPress(bool down) override;
     void Load(const Data& data) override;

@@ -26,10 +26,7 @@ public:
     NetworkComponentBase* networkComponent;
 };
 
-NetworkComponentBase::~NetworkComponentBase() {
-    *alive_ = false;
-    if (messageHandle) messageHandle->Dispose();
-}
+NetworkComponentBase::~NetworkComponentBase() { NetworkComponentBase::Dispose(); }
 
 void NetworkComponentBase::Start(const Objects& dataList, const Opener& open) {
     if (dataList.empty()) return;
@@ -45,7 +42,7 @@ void NetworkComponentBase::Start(const Objects& dataList, const Opener& open) {
     port = options->port;
     cid = options->cid;
     name = options->name;
-    if (auto existing = NetManager::instance().GetChannel(name)) return Attach(std::move(existing));
+    if (auto existing = Client::Network::GetChannel(name)) return Attach(std::move(existing));
     if (type == NetworkType::None) return;
     open(*options).ContinueWith([this, alive = alive_](const Task<std::shared_ptr<IChannel>>& opened) {
         if (!*alive) return;  // Gone while the channel opened.

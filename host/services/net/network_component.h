@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/core/entity_manager.h"
-#include "host/services/net/net_manager.h"
+#include "host/services/net/client_network.h"
 
 namespace Tavrin::Transport {
 
@@ -71,16 +71,15 @@ class NetworkComponent : public NetworkComponentBase {
 public:
     void Awake(const Objects& dataList) override {
         Start(dataList, [](const NetworkOptions& options) -> Task<std::shared_ptr<IChannel>> {
-            auto& manager = NetManager::instance();
             switch (options.type) {
                 case NetworkType::TCP:
-                    return Widen(
-                        manager.OnConnectTcpSocket<Codec>(options.name, options.address, options.port));
+                    return Widen(Client::Network::OnConnectTcpSocket<Codec>(options.name, options.address,
+                                                                            options.port));
                 case NetworkType::KCP:
-                    return Widen(manager.OnConnectKcpSocket<Codec>(options.name, options.cid, options.address,
-                                                                   options.port));
+                    return Widen(Client::Network::OnConnectKcpSocket<Codec>(options.name, options.cid,
+                                                                            options.address, options.port));
                 case NetworkType::WEB:
-                    return Widen(manager.OnConnectWebSocket<Codec>(options.name, options.address));
+                    return Widen(Client::Network::OnConnectWebSocket<Codec>(options.name, options.address));
                 case NetworkType::None:
                     break;
             }

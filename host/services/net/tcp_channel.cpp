@@ -195,6 +195,9 @@ private:
         error_code ignored;
         socket_.shutdown(tcp::socket::shutdown_both, ignored);
         socket_.close(ignored);
+        // A closed channel is not connected again: its 10 MiB of received bytes can go.
+        received_ = {};
+        filled_ = 0;
         std::deque<Pending> dropped;
         {
             const std::lock_guard lock(sending_mutex_);

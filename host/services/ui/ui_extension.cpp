@@ -11,6 +11,7 @@
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text_input.h"
+#include "engine/ui/texture.h"
 #include "host/core/client_console.h"
 #include "host/core/sound_manager.h"
 #include "host/services/ui/ui_layer.h"
@@ -29,6 +30,16 @@ public:
 UIWindow& Checked(UIWindow* view) {
     if (!view) throw ArgumentNullException("view");
     return *view;
+}
+
+/// Replaces the widget's binding in the slot. The widget takes its starting value in between, so that neither
+/// the old action nor the new one hears it.
+template <class SetValue, class Subscribe>
+void Rebind(engine::Object& child, const std::string& slot, SetValue set_value, Subscribe subscribe) {
+    auto& slots = child.GetOrAddComponent<Bindings>().slots;
+    slots.erase(slot);
+    set_value();
+    slots[slot] = std::make_shared<engine::Subscription>(subscribe());
 }
 
 }  // namespace
@@ -61,6 +72,21 @@ namespace UIExtension {
 UIWindow& SetText(UIWindow* view, const std::string& name, const std::string& value) {
     UIWindow& window = Checked(view);
     if (const auto child = window.GetChild(name)) SetLabelText(*child, value);
+    return window;
+}
+
+UIWindow& SetText(UIWindow* view, engine::Ref<engine::Object> object, const std::string& value) {
+    UIWindow& window = Checked(view);
+    if (object) SetLabelText(*object, value);
+    return window;
+}
+
+UIWindow& SetTexture2D(UIWindow* view, const std::string& name,
+                       std::shared_ptr<const engine::Image> texture) {
+    UIWindow& window = Checked(view);
+    const auto child = window.GetChild(name);
+    if (const auto picture = child ? child->GetComponent<engine::ui::Texture>() : nullptr)
+        picture->SetImage(std::move(texture));
     return window;
 }
 
@@ -100,25 +126,32 @@ UIWindow& OnSliderValueChange(UIWindow* view, const std::string& name,
     const auto slider = child ? child->GetComponent<engine::ui::ProgressBar>() : nullptr;
     if (!slider) return window;
     engine::ui::ProgressBar* bar = slider.get();
-    child->GetOrAddComponent<Bindings>().slots["value"] = std::make_shared<engine::Subscription>(
-        bar->on_change.Subscribe({*child, [bar, action = std::move(action)] { action(bar->value()); }}));
-    bar->SetValue(value);
+    Rebind(
+        *child, "value", [&] { bar->SetValue(value); },
+        [&] {
+            return bar->on_change.Subscribe(
+                {*child, [bar, action = std::move(action)] { action(bar->value()); }});
+        });
     return window;
 }
 
 namespace {
 
-UIWindow& BindInput(UIWindow* view, const std::string& name, const char* slot, bool submit,
+UIWindow& BindInput(UIWindow* view, const std::string& name, const char* slot,
+                    engine::Event<> engine::ui::TextInput::*event,
                     std::function<void(const std::string&)> action, const std::string& defaultvalue) {
     UIWindow& window = Checked(view);
     const auto child = window.GetChild(name);
     const auto input = child ? child->GetComponent<engine::ui::TextInput>() : nullptr;
     if (!input) return window;
     engine::ui::TextInput* field = input.get();
-    auto& event = submit ? field->on_submit : field->on_change;
-    child->GetOrAddComponent<Bindings>().slots[slot] = std::make_shared<engine::Subscription>(
-        event.Subscribe({*child, [field, action = std::move(action)] { action(field->value()); }}));
-    field->SetValue(defaultvalue);
+    Rebind(
+        *child, slot, [&] { field->SetValue(defaultvalue); },
+        [&] {
+            return (field->*event).Subscribe({*child, [field, action = std::move(action)] {
+                                                  action(field->value());
+                                              }});
+        });
     return window;
 }
 
@@ -127,13 +160,21 @@ UIWindow& BindInput(UIWindow* view, const std::string& name, const char* slot, b
 UIWindow& OnInputFieldValueChange(UIWindow* view, const std::string& name,
                                   std::function<void(const std::string&)> action,
                                   const std::string& defaultvalue) {
-    return BindInput(view, name, "change", false, std::move(action), defaultvalue);
+    return BindInput(view, name, "change", &engine::ui::TextInput::on_change, std::move(action),
+                     defaultvalue);
 }
 
 UIWindow& OnInputFieldSubmit(UIWindow* view, const std::string& name,
                              std::function<void(const std::string&)> action,
                              const std::string& defaultvalue) {
-    return BindInput(view, name, "submit", true, std::move(action), defaultvalue);
+    return BindInput(view, name, "submit", &engine::ui::TextInput::on_submit, std::move(action),
+                     defaultvalue);
+}
+
+UIWindow& OnInputFieldEndEdit(UIWindow* view, const std::string& name,
+                              std::function<void(const std::string&)> action,
+                              const std::string& defaultvalue) {
+    return BindInput(view, name, "end", &engine::ui::TextInput::on_end_edit, std::move(action), defaultvalue);
 }
 
 UIWindow& OnDropdownValueChange(UIWindow* view, const std::string& name,
@@ -148,10 +189,16 @@ UIWindow& OnDropdownValueChange(UIWindow* view, const std::string& name,
         const auto found = std::find(items.begin(), items.end(), popup->value());
         return found == items.end() ? -1 : static_cast<int>(found - items.begin());
     };
-    child->GetOrAddComponent<Bindings>().slots["value"] = std::make_shared<engine::Subscription>(
-        popup->on_change.Subscribe({*child, [index_of, action = std::move(action)] { action(index_of()); }}));
-    if (value >= 0 && value < static_cast<int>(popup->items().size()))
-        popup->SetValue(popup->items()[static_cast<std::size_t>(value)]);
+    Rebind(
+        *child, "value",
+        [&] {
+            if (value >= 0 && value < static_cast<int>(popup->items().size()))
+                popup->SetValue(popup->items()[static_cast<std::size_t>(value)]);
+        },
+        [&] {
+            return popup->on_change.Subscribe(
+                {*child, [index_of, action = std::move(action)] { action(index_of()); }});
+        });
     return window;
 }
 
@@ -171,6 +218,15 @@ UIWindow& ToLayer(UIWindow* view, int layer) {
     UIWindow& window = Checked(view);
     UILayer::To(window, layer);
     return window;
+}
+
+std::shared_ptr<UIListView> GetOrAddListView(UIWindow* view, const std::string& name,
+                                             const std::string& tempName) {
+    return Checked(view).GetOrAddListView(name, tempName);
+}
+
+std::shared_ptr<UIListView> GetListView(UIWindow* view, const std::string& name) {
+    return Checked(view).GetListView(name);
 }
 
 UIWindow& RemoveListView(UIWindow* view, const std::string& name) {

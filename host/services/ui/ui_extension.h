@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/image.h"
 #include "engine/core/object.h"
 #include "host/core/failures.h"
 #include "host/services/ui/ui_window.h"
@@ -26,7 +27,11 @@ void PlayClickSound(const std::string& path);
 namespace UIExtension {
 
 UIWindow& SetText(UIWindow* view, const std::string& name, const std::string& value);
+/// The same on an object that the caller holds, inside the window or not.
+UIWindow& SetText(UIWindow* view, engine::Ref<engine::Object> object, const std::string& value);
 UIWindow& SetSprite(UIWindow* view, const std::string& name, const std::string& path);
+/// Shows the picture on the child's texture widget.
+UIWindow& SetTexture2D(UIWindow* view, const std::string& name, std::shared_ptr<const engine::Image> texture);
 /// Replaces every click action bound before. What the action throws is logged, after the sound has played.
 UIWindow& OnClick(UIWindow* view, const std::string& name, std::function<void()> action,
                   const std::string& clickSoundPath = "");
@@ -40,12 +45,20 @@ UIWindow& OnInputFieldValueChange(UIWindow* view, const std::string& name,
                                   const std::string& defaultvalue);
 UIWindow& OnInputFieldSubmit(UIWindow* view, const std::string& name,
                              std::function<void(const std::string&)> action, const std::string& defaultvalue);
+/// The action gets the text when the field loses the focus.
+UIWindow& OnInputFieldEndEdit(UIWindow* view, const std::string& name,
+                              std::function<void(const std::string&)> action,
+                              const std::string& defaultvalue);
 /// The action gets the chosen index.
 UIWindow& OnDropdownValueChange(UIWindow* view, const std::string& name,
                                 std::function<void(const std::any&)> action, int value);
 UIWindow& Activated(UIWindow* view, const std::string& name);
 UIWindow& Deactivated(UIWindow* view, const std::string& name);
 UIWindow& ToLayer(UIWindow* view, int layer);
+std::shared_ptr<UIListView> GetOrAddListView(UIWindow* view, const std::string& name,
+                                             const std::string& tempName);
+/// Null when the window has no list view of that name.
+std::shared_ptr<UIListView> GetListView(UIWindow* view, const std::string& name);
 UIWindow& RemoveListView(UIWindow* view, const std::string& name);
 
 /// The child's T, or nothing; an absent window gives nothing too.

@@ -55,10 +55,10 @@ engine::Routine ETH::Flow(TransactionInput transaction, std::function<void(const
         callback("");
         co_return;
     }
-    const Task<std::string> sent = WalletConnectActions::instance().SendTransaction(transaction);
-    engine::Routine wait = WaitForTask(sent);
+    const WaitForTaskResult<std::string> sent(WalletConnectActions::instance().SendTransaction(transaction));
+    engine::Routine wait = sent.Wait();
     co_await wait;
-    callback(sent.IsFaulted() ? std::string() : sent.Result());
+    callback(sent.Source.IsFaulted() ? std::string() : sent.Result());
 }
 
 }  // namespace Tavrin::Wallet

@@ -33,10 +33,30 @@ private:
                                 std::function<void(const std::string&)> callback);
 };
 
-/// Waits in a routine until the task has finished, whichever way.
+/// Keeps a routine waiting while the task has neither finished nor failed: `co_await wait.Wait()`.
 template <class T>
-engine::Routine WaitForTask(Task<T> task) {
-    while (!task.IsCompleted()) co_await engine::NextFrame();
-}
+class WaitForTask {
+public:
+    explicit WaitForTask(Task<T> source) : Source(std::move(source)) {}
+
+    bool keepWaiting() const { return !Source.IsCompleted(); }
+    engine::Routine Wait() const { return Waiting(Source); }
+
+    Task<T> Source;
+
+private:
+    static engine::Routine Waiting(Task<T> task) {
+        while (!task.IsCompleted()) co_await engine::NextFrame();
+    }
+};
+
+/// The same, with the task's result at hand once it has finished; a failed task throws its failure.
+template <class T>
+class WaitForTaskResult : public WaitForTask<T> {
+public:
+    using WaitForTask<T>::WaitForTask;
+
+    const T& Result() const { return this->Source.Result(); }
+};
 
 }  // namespace Tavrin::Wallet

@@ -8,7 +8,7 @@
 namespace Tavrin::Web {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 constexpr const char* kContentType = "application/json;charset=utf-8";
 constexpr const char* kFileType = "application/octet-stream";

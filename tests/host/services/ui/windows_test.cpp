@@ -4,6 +4,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/listener.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/progress_bar.h"
 #include "host/core/client_window.h"
 #include "host/core/runnable.h"
 #include "host/services/ui/client_window_views.h"
@@ -42,6 +43,12 @@ public:
 };
 
 class Unmarked : public UIWindow {};
+
+/// The launcher's loading screen, for its slider.
+class Progress : public UIWindow {
+public:
+    static UIOptions Options() { return {"Resources/Loading", UIDepth::Middle}; }
+};
 
 class WindowsTest : public test::HostWorld {
 protected:
@@ -252,6 +259,23 @@ TEST_F(WindowsTest, ExtensionsReachChildrenByNameOnce) {
     EXPECT_EQ(&label, UIExtension::GetComponent<engine::ui::Label>(box.get(), "title").get());
 }
 
+TEST_F(WindowsTest, AValueBindingSetsItsStartWithoutTellingEitherAction) {
+    const auto window = manager_.GetOrOpen<Progress>();
+    std::vector<float> first, second;
+    UIExtension::OnSliderValueChange(
+        window.get(), "Slider", [&](const std::any& value) { first.push_back(std::any_cast<float>(value)); },
+        0.25f);
+    UIExtension::OnSliderValueChange(
+        window.get(), "Slider", [&](const std::any& value) { second.push_back(std::any_cast<float>(value)); },
+        0.5f);
+    const auto slider = UIExtension::GetComponent<engine::ui::ProgressBar>(window.get(), "Slider");
+    EXPECT_FLOAT_EQ(slider->value(), 0.5f);
+    EXPECT_TRUE(first.empty() && second.empty()) << "setting the start is no change of the player's";
+    slider->SetValue(0.75f);
+    EXPECT_TRUE(first.empty()) << "the old binding is gone";
+    EXPECT_THAT(second, testing::ElementsAre(0.75f));
+}
+
 TEST_F(WindowsTest, ListViewsReuseTheirRows) {
     const auto box = manager_.GetOrOpen<MsgBox>();
     EXPECT_THROW(box->GetOrAddListView("ani", "no such row"), ArgumentNullException);
@@ -282,8 +306,10 @@ TEST_F(WindowsTest, ListViewsReuseTheirRows) {
     list->Clear();
     for (const char* key : {"x", "y", "z"}) list->AddItem(key, 0);
     EXPECT_EQ(list->listRoot()->child_count(), children) << "refilling makes no new rows";
-    box->RemoveListView("ani");
+    EXPECT_EQ(UIExtension::GetListView(box.get(), "ani"), list);
+    UIExtension::RemoveListView(box.get(), "ani");
     EXPECT_EQ(box->GetListView("ani"), nullptr);
+    EXPECT_THROW(UIExtension::GetListView(nullptr, "ani"), ArgumentNullException);
 }
 
 TEST(UIOptions, ResolvesPathsUnderThePackageRoot) {

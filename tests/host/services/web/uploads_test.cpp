@@ -192,9 +192,18 @@ TEST(UploadApi, BuildsTheServicesRequests) {
     EXPECT_EQ(*done.body, "");
     const auto create =
         UploadApi::RequestCreate(config, "android/a.png", "0cc175b9c0f1b6a831c399e269772661", 1);
+    // The service reads its members in this order.
     EXPECT_EQ(
         *create.body,
-        R"({"md5":"0cc175b9c0f1b6a831c399e269772661","name":"android/a.png","size":1,"type":"application/octet-stream"})");
+        R"({"name":"android/a.png","md5":"0cc175b9c0f1b6a831c399e269772661","size":1,"type":"application/octet-stream"})");
+    EXPECT_EQ(*UploadApi::RequestDelete(config, "0cc1", "android/a.png").body,
+              R"({"sid":"1","pid":"7","name":"android/a.png","md5":"0cc1"})");
+    // The PUT carries the first value of each header the answer names, in the answer's order.
+    const auto put = UploadApi::RequestUpload(
+        R"({"data":{"up_link":"http://s/u","headers":{"X-Z":["1","2"],"Content-Type":["image/png"]}}})",
+        std::make_shared<const std::string>("x"));
+    ASSERT_TRUE(put);
+    EXPECT_EQ(put->headers, (engine::io::HttpHeaders{{"X-Z", "1"}, {"Content-Type", "image/png"}}));
 
     const auto bytes = std::make_shared<const std::string>("x");
     for (const std::string reply : {"not json", R"({"code":200})", R"({"data":{"up_link":"http://s/u"}})",
