@@ -7,6 +7,7 @@
 #include "host/core/assembly_extension.h"
 #include "host/core/client_game.h"
 #include "host/demo/entity_walk_demo.h"
+#include "host/services/ui/window_manager.h"
 
 namespace app {
 namespace {
@@ -46,6 +47,7 @@ void WireHost() {
     Tavrin::Demo::RegisterDemoComponents();
     Tavrin::Avatar::Demo::RegisterAvatarDemoComponents();
     Tavrin::RegisterBootComponents();
+    Tavrin::UI::RegisterWindowComponents();
     // The one list of logic the launcher can reach by name: nothing is ever loaded from a file.
     Tavrin::AssemblyExtension::Load(
         {"glimmock",

@@ -1,7 +1,10 @@
+#include "engine/ui/grid.h"
 #include "engine/ui/progress_bar.h"
 #include "host/boot/loading_window.h"
 #include "host/services/ui/standard_windows.h"
+#include "host/services/ui/touch_object.h"
 #include "host/services/ui/ui_extension.h"
+#include "host/services/ui/ui_list_view.h"
 #include "host/services/ui/window_manager.h"
 #include "tests/driver/game_test.h"
 
@@ -11,6 +14,18 @@ namespace {
 using namespace Tavrin::UI;
 
 const std::string kBox = "MsgBox/ani/";
+
+/// A launcher card with a list, as hosted code fills one.
+class ListCard : public UIWindow {
+public:
+    static UIOptions Options() { return {"list", UIDepth::Top, Curve::kOutBack, Curve::kInBack}; }
+};
+
+/// An on-screen stick on its own.
+class StickPad : public UIWindow {
+public:
+    static UIOptions Options() { return {"stick", UIDepth::Top}; }
+};
 
 /// The launcher's windows on the way into the game, from its first start.
 class LauncherTour : public Tour {
@@ -59,6 +74,31 @@ TEST_F(LauncherTour, Windows) {
     Shot("launcher_toast");
     Windows::Wait("Please Waiting...");
     Shot("launcher_wait");
+    Windows::CloseWait();
+}
+
+TEST_F(LauncherTour, ListAndStick) {
+    Windows::CloseMsgBox();
+    const auto card = WindowManager::instance().GetOrOpen<ListCard>();
+    ASSERT_TRUE(card);
+    UIExtension::SetText(card.get(), "title", "Servers");
+    const auto list = UIExtension::GetOrAddListView(card.get(), "list", "row");
+    const std::pair<std::string, std::string> servers[] = {
+        {"Frozen Pond", "Open"}, {"Pine Ridge", "Busy"}, {"Snowy Cabin", "Full"}, {"雪原小屋", "Open"}};
+    for (const auto& [name, state] : servers)
+        list->AddItem(name, name)->SetText("name", name).SetText("state", state);
+    card->GetChild("rows")->Get<engine::ui::Grid>().Reposition();
+    Shot("launcher_list", 0.5f);
+    EXPECT_EQ(list->IndexOf("雪原小屋"), 3);
+    WindowManager::instance().RemoveUIView<ListCard>(false);
+
+    const auto pad = WindowManager::instance().GetOrOpen<StickPad>();
+    ASSERT_TRUE(pad);
+    auto& stick = pad->GetChild("handle")->Get<TouchObject>();
+    stick.BeginDrag();
+    stick.Drag(engine::Vec3(150, 90, 0));
+    EXPECT_GT(stick.offset().x, 0.8f) << "the stick points up and to the right";
+    Shot("launcher_stick", 0.2f);
 }
 
 /// The first box, over the launcher's first scene, when the server cannot be reached.

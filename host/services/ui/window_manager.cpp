@@ -7,6 +7,7 @@
 #include "host/core/client_running.h"
 #include "host/core/frame_hub.h"
 #include "host/services/ui/standard_windows.h"
+#include "host/services/ui/touch_object.h"
 #include "host/services/ui/ui_layer.h"
 
 namespace Tavrin::UI {
@@ -39,6 +40,8 @@ void AnimateScale(engine::Ref<engine::Object> target, engine::Vec3 from, engine:
                   int curve, std::function<void()> done) {
     FrameHub::OnStartCoroutine(ScaleRoutine(target, from, to, seconds, curve, std::move(done)));
 }
+
+void RegisterWindowComponents() { engine::Templates::Register<TouchObject>(); }
 
 WindowManager::WindowManager() { engine::ui::RegisterComponents(); }
 

@@ -100,4 +100,8 @@ private:
 void AnimateScale(engine::Ref<engine::Object> target, engine::Vec3 from, engine::Vec3 to, float seconds,
                   int curve, std::function<void()> done = nullptr);
 
+/// Lets launcher templates carry the components of the launcher's own widgets, such as its touch stick. Call
+/// it before the templates load.
+void RegisterWindowComponents();
+
 }  // namespace Tavrin::UI
