@@ -22,17 +22,12 @@ using namespace protocol::game;
 /// Forgets the claim outstanding once its wait is over.
 constexpr const char* kClaimTimer = "LevelTask_claim";
 constexpr int kStripBatch = 20;
-constexpr float kStripPitch = 140;
-constexpr float kStripOrigin = -415;
-constexpr float kStripLeftRest = -275;
-constexpr float kStripRightRest = 225;
-constexpr float kFewFollowing = 700;
+/// Fewer levels than this after the chosen one rest the strip on its right.
+constexpr int kFewFollowing = 5;
 constexpr int kRewardSlots = 3;
 constexpr int kTaskSlots = 3;
 /// The activity bar is full at this many points, whatever the rewards ask.
 constexpr float kActivityBarPoints = 110;
-
-float StripX(int level) { return static_cast<float>(level) * kStripPitch + kStripOrigin; }
 
 const kez::player_t& Player() { return *self::player; }
 
@@ -80,6 +75,11 @@ void LevelTask::OnInit() {
     level_page_ = Child("level_task_page");
     daily_page_ = Child("daily_task_page");
     strip_ = level_page_->Child("bottomArea");
+    const Object& marks = level_page_->Child("strip_marks");
+    strip_origin_ = marks.Child("level_0").local_position().x;
+    strip_pitch_ = marks.Child("level_0/level_1").local_position().x;
+    strip_left_rest_ = marks.Child("left_rest").local_position().x;
+    strip_right_rest_ = marks.Child("right_rest").local_position().x;
     for (const char* tab : {"left_menu/level_task", "left_menu/daily_task"}) AddButtonEvent(tab, "click");
     current_level_ = 1;
     OnMessage(BackPanel::kRechargeMessage, &LevelTask::Recharge);
@@ -263,8 +263,8 @@ void LevelTask::JumpToLevel(int level, bool from_go) {
             for (int next = old_end + 1; next <= level_task_load_Pos; ++next) AppendLevelItem(next);
         }
     }
-    const bool near_end = static_cast<float>(level_task_load_Pos - level) * kStripPitch < kFewFollowing;
-    NavUtil::AdjustScrollview(*strip_, kStripLeftRest, kStripRightRest, StripX(level), near_end ? 1 : 0);
+    const bool near_end = level_task_load_Pos - level < kFewFollowing;
+    NavUtil::AdjustScrollview(*strip_, strip_left_rest_, strip_right_rest_, StripX(level), near_end ? 1 : 0);
     const int old = std::exchange(current_level_, level);
     UpdateSelectLevelIcon(old);
     UpdateSelectLevelIcon(level);

@@ -48,6 +48,8 @@ private:
         bool state = false;  ///< In use.
     };
 
+    /// Where level `level` stands along the strip.
+    float StripX(int level) const { return strip_origin_ + static_cast<float>(level) * strip_pitch_; }
     void AppendLevelItem(int level);
     void LoadLevelItem();
     void UpdateSelectLevelIcon(int level, Ref<Object> item = nullptr);
@@ -92,6 +94,11 @@ private:
     Ref<Object> level_page_;
     Ref<Object> daily_page_;
     Ref<Object> strip_;
+    // Read from the strip's marks in the screen.
+    float strip_origin_ = 0;
+    float strip_pitch_ = 0;
+    float strip_left_rest_ = 0;
+    float strip_right_rest_ = 0;
 };
 
 }  // namespace game
