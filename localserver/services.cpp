@@ -39,7 +39,17 @@ Services::Services(engine::io::EventLoop& loop, Settings initial_settings)
           loop, settings,
           {.on_finished = [this](const Battle& battle,
                                  const Seat& seat) { Transact([&] { SettleBattle(*this, battle, seat); }); },
-           .on_cut_off = [this](std::uint64_t guid) { Transact([&] { OfferRejoin(*this, guid); }); }}),
+           .on_cut_off = [this](std::uint64_t guid) { Transact([&] { OfferRejoin(*this, guid); }); },
+           .claimed_achievements =
+               [this](std::uint64_t guid) {
+                   std::vector<int> claimed;
+                   Transact([&] {
+                       const Player player = players.Load(guid);
+                       const auto& ids = player.record.achieve_reward();
+                       claimed.assign(ids.begin(), ids.end());
+                   });
+                   return claimed;
+               }}),
       new_accounts(kNewAccountBurst, kNewAccountPeriodMs),
       friend_requests(kFriendRequestBurst, kFriendRequestPeriodMs),
       background(loop, kHashingThreads),

@@ -3,6 +3,7 @@
 
 #include <future>
 #include <optional>
+#include <set>
 
 #include "bench/support/report.h"
 #include "engine/io/event_loop.h"
@@ -14,6 +15,7 @@
 #include "game/net/proto/frame.h"
 #include "game/net/proto/login.pb.h"
 #include "game/net/proto/records/battle.pb.h"
+#include "game/net/proto/servers/referee.pb.h"
 #include "localserver/relay/referee.h"
 #include "localserver/server.h"
 #include "tests/game/battle/script/scripted_battle.h"
@@ -27,11 +29,18 @@ constexpr int kRuns = 5;
 constexpr int kPlayers = 20;
 constexpr std::chrono::seconds kSignInStretch{2};
 
-/// The server's replay of a full battle of twenty humans, from its log to the result, as the relay asks for
-/// it.
+/// The server's replay of a full battle of twenty humans, from its log to the result and everyone's goal
+/// counts, as the relay asks for it.
 void MeasureVerification() {
     game::BattlePlayers::settings = {.map_name = "vb_fight001", .is_online = true};
-    const std::string log = game::Encode(test::PlayScriptedBattle({.team_num = 20, .humans = 20}));
+    const protocol::game::smsg_battle_link played = test::PlayScriptedBattle({.team_num = 20, .humans = 20});
+    protocol::referee::battle_case judged;
+    judged.set_log(game::Encode(played));
+    std::set<std::uint64_t> players;
+    for (const auto& op : played.ops()) {
+        if (op.guid() != 0 && players.insert(op.guid()).second) judged.add_players()->set_guid(op.guid());
+    }
+    const std::string log = game::Encode(judged);
 
     engine::io::EventLoop loop;
     std::optional<localserver::Referee> referee(std::in_place, loop, "");
@@ -39,8 +48,9 @@ void MeasureVerification() {
     for (int run = 0; run < kRuns; ++run) {
         samples.push_back(bench::Milliseconds([&] {
             std::promise<bool> done;
-            referee->Judge(
-                log, [&](std::optional<kez::battle_result_t> result) { done.set_value(result.has_value()); });
+            referee->Judge(log, [&](std::optional<protocol::referee::verdict> verdict) {
+                done.set_value(verdict.has_value() && verdict->goals_size() > 0);
+            });
             if (!done.get_future().get()) throw std::runtime_error("the replay failed");
         }));
     }

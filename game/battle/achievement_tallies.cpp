@@ -1,4 +1,4 @@
-// The local player's deeds, counted for achievements. No rule reads any of this.
+// The deeds of the players whose goals count, for achievements. No rule reads any of this.
 
 #include "game/battle/battle_operation.h"
 #include "game/battle/battle_players.h"
@@ -37,13 +37,13 @@ void MergeTallies(const battle_effect& from, battle_effect& into) {
 
 void BattlePlayers::BeforeKills(BattleAnimalPlayer& killer, const BattleAnimalPlayer& victim, int rank) {
     constexpr int kFirstCreatureId = 1000;
-    if (killer.is_local() && rank == 1 && victim.player.is_ai < kFirstCreatureId && victim.player.hp < 1) {
+    if (killer.is_counted() && rank == 1 && victim.player.is_ai < kFirstCreatureId && victim.player.hp < 1) {
         ++killer.achieveRecords.killHeader;
     }
 }
 
 void BattlePlayers::AccumKillInBuffer(BattleAnimalPlayer& bp) {
-    if (!bp.is_local()) return;
+    if (!bp.is_counted()) return;
     for (std::size_t i = 0; i < bp.player.buffs.size(); ++i) {
         const t_battle_buff* buff = Config::get_t_battle_buff(bp.player.buffs[i]);
         if (buff && buff->time != kEndlessBuff && bp.player.buffs_time[i] > zhen) {
@@ -54,7 +54,7 @@ void BattlePlayers::AccumKillInBuffer(BattleAnimalPlayer& bp) {
 
 void BattlePlayers::fillEffectInfo(BattleAnimalPlayer& victim, battle_effect& be) {
     BattleAnimalPlayer* killer = be.re_bp->as_player();
-    if (!killer || !be.is_local()) return;
+    if (!killer || !be.is_counted()) return;
     be.effect_hums[victim.player.guid] = victim.is_die ? kKilled : kHit;
     if (!victim.is_die) return;
     RecordKill(*killer, victim, be.effect.id);
@@ -70,10 +70,11 @@ void BattlePlayers::HandOverTallies(const battle_effect& be) {
         is_last = false;
     }
     if (!is_last) return;
+    BattleAnimalPlayer& releaser = *be.re_bp->as_player();
     for (const auto& [skill_id, count] : be.destroyEffects) {
-        progress().OnlyBattleSkillRelationForSkill(be.row.skill_id, skill_id, count);
+        progress().OnlyBattleSkillRelationForSkill(releaser, be.row.skill_id, skill_id, count);
     }
-    progress().OnlyBattleSkillRelationForMan(be.row.skill_id, be.effect_hums);
+    progress().OnlyBattleSkillRelationForMan(releaser, be.row.skill_id, be.effect_hums);
 }
 
 }  // namespace game

@@ -14,6 +14,8 @@ bool battle_effect::is_basic() const { return row.skill_type == skill_kind::kBas
 
 bool battle_effect::is_local() const { return effect.re_guid == BattlePlayers::settings.local_guid; }
 
+bool battle_effect::is_counted() const { return re_bp && re_bp->as_player() && re_bp->is_counted(); }
+
 double battle_effect::pt() const {
     if (!is_flying()) return 0;
     if (effect.len == 0) return 1;

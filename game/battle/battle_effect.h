@@ -55,8 +55,9 @@ struct battle_effect {
 
     WorldPoint position() const { return {effect.x, effect.y}; }
     bool is_flying() const;
-    bool is_basic() const;  ///< Part of a basic attack.
-    bool is_local() const;  ///< Launched by the signed-in player.
+    bool is_basic() const;    ///< Part of a basic attack.
+    bool is_local() const;    ///< Launched by the signed-in player.
+    bool is_counted() const;  ///< Launched by a player whose deeds count towards goals.
     /// The share of its flight that it has covered: 1 without a length, 0 when it does not fly.
     double pt() const;
 

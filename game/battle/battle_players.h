@@ -28,6 +28,8 @@ struct WorldSettings {
     std::string local_guid;  ///< The signed-in player.
     int account_level = 1;   ///< Chooses the robots of an offline battle.
     bool is_online = false;
+    /// Every player's deeds count towards goals, not only the local player's: the server's replay.
+    bool counts_everyone = false;
     bool is_newplayer_guide = false;  ///< The tutorial's script is running.
     bool is_end = false;              ///< No more frames are played.
 };

@@ -168,8 +168,8 @@ void KnockBack(BattleAnimal& target, const battle_effect& be, const t_skill_xiao
 void HitSnowman(BattleAnimalPlayer& snowman, const battle_effect& be, const t_skill_xiaoguo& impact) {
     BattlePlayers::view().PlaySnowmanAction(snowman, "injured");
     KnockBack(snowman, be, impact);
-    if (be.re_bp->is_local() && be.row.skill_id == skill_ids::kThrow)
-        BattlePlayers::progress().AttackXueRen();
+    if (be.is_counted() && be.row.skill_id == skill_ids::kThrow)
+        BattlePlayers::progress().AttackXueRen(*be.re_bp->as_player());
 }
 
 /// A hit that nothing has stopped.

@@ -42,7 +42,7 @@ bool EndsIntercepted(const battle_effect& be) {
     for (const int tid : BattleGrid::get_tids(grid_type::et_effect, be.effect.x, be.effect.y, 1)) {
         const auto found = BattlePlayers::effects.find(tid);
         if (found == BattlePlayers::effects.end() || !Intercepts(found->second, be)) continue;
-        if (found->second.is_local()) ++found->second.destroyEffects[be.row.skill_id];
+        if (found->second.is_counted()) ++found->second.destroyEffects[be.row.skill_id];
         BattlePlayers::Disappear(be, be.Styled(be.row.xiaoshi_effect1, &t_fashion::down_effect), true);
         return true;
     }

@@ -118,7 +118,7 @@ void BattlePlayers::del_effect(int effect_tid) {
     const auto found = effects.find(effect_tid);
     if (found == effects.end()) return;
     battle_effect& be = found->second;
-    if (be.is_local()) HandOverTallies(be);
+    if (be.is_counted()) HandOverTallies(be);
     view().RemoveEffect(be);
     BattleGrid::del(grid_type::et_effect, effect_tid);
     std::erase(effects_list, &be);

@@ -80,7 +80,7 @@ bool ToggleSnowman(BattleAnimalPlayer& bp, int& stamp) {
     if (!player.is_xueren) {
         BattlePlayers::MakeXueren(bp, true, false);
         player.xueren_zhen = stamp = BattlePlayers::zhen;
-        if (bp.is_local()) bp.achieveRecords.useXueren = true;
+        if (bp.is_counted()) bp.achieveRecords.useXueren = true;
         return true;
     }
     if (BattlePlayers::MsSince(player.xueren_zhen) < kMinSnowmanMs) return true;
@@ -138,7 +138,7 @@ void BattlePlayers::Release1(BattleAnimal& bp, int id, int x, int y, int r) {
 
     BattleAnimalPlayer* player = bp.as_player();
     if (bp.attr->is_yinshen()) bp.remove_yinshen_buff();
-    if (player && player->is_local() && skill->type != skill_kind::kBasic)
+    if (player && player->is_counted() && skill->type != skill_kind::kBasic)
         player->achieveRecords.IsUseSkill = true;
 
     if (skill->type == skill_kind::kEnergy) {

@@ -54,6 +54,10 @@ BattleAnimalBoss* BattleAnimal::as_boss() {
 
 bool BattleAnimal::is_local() const { return animal.guid == BattlePlayers::settings.local_guid; }
 
+bool BattleAnimal::is_counted() const {
+    return is_local() || (BattlePlayers::settings.counts_everyone && animal.type == unit_type::Player);
+}
+
 void BattleAnimal::InitBattlePlayer() {
     init_attr();
     do_scale();

@@ -52,6 +52,8 @@ public:
     BattleAnimalBoss* as_boss();
     /// Whether this is the signed-in player's unit.
     bool is_local() const;
+    /// A player whose deeds count towards goals: the local one, or anyone in the server's replay.
+    bool is_counted() const;
 
     /// Completes a unit that has just been placed, from what its record holds.
     void InitBattlePlayer();

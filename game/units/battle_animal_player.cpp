@@ -128,8 +128,8 @@ void BattleAnimalPlayer::OnBuffEffectChanged(int group, bool shown) {
 }
 
 void BattleAnimalPlayer::OnBuffExpired(int id) {
-    if (!is_local()) return;
-    BattlePlayers::progress().BattleBuffer(id);
+    if (!is_counted()) return;
+    BattlePlayers::progress().BattleBuffer(*this, id);
     achieveRecords.bufferKill.erase(id);
 }
 

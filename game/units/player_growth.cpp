@@ -31,7 +31,7 @@ void BattleAnimalPlayer::add_exp(int ep, bool exp_bar) {
     if (player.level == old_level) return;
     view.Attach(*this, kAttachPoint, "Unit_LevelUP");
     if (BattlePlayers::me.get() == this && player.is_ai == 0) view.ShowTalentPanel();
-    if (is_local()) BattlePlayers::progress().BattleRoleLevelCheck(*this);
+    if (is_counted()) BattlePlayers::progress().BattleRoleLevelCheck(*this);
 }
 
 void BattleAnimalPlayer::LevelUp(int heal_percent) {

@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 #include "game/data/rules/battle_rewards.h"
 #include "game/data/rules/bonuses.h"
+#include "game/data/rules/progress.h"
 #include "game/net/proto/battle_entry.pb.h"
 #include "localserver/handlers/handlers.h"
 #include "localserver/services.h"
@@ -61,6 +62,20 @@ kez::battle_his_t HistoryEntry(Services& services, const Battle& battle, const S
     history.set_achieve(result.achieves(entry));
     history.set_time(services.now());
     return history;
+}
+
+/// Books what the replay counted towards the player's goals, after the rewards, which may have raised the
+/// level and so opened tasks, as on the client.
+void BookGoals(kez::player_t& record, const protocol::referee::seat_goals& goals) {
+    using enum rules::GoalFamily;
+    const auto book = [&record](rules::GoalFamily family, const auto& counts) {
+        for (int i = 0; i < std::min(counts.id_size(), counts.num_size()); ++i) {
+            if (counts.num(i) > 0) rules::AddProgress(record, family, counts.id(i), counts.num(i), true);
+        }
+    };
+    book(kAchievement, goals.achievements());
+    book(kTask, goals.tasks());
+    book(kDaily, goals.dailies());
 }
 
 /// What only the server keeps up; the client learns it at its next sign-in.
@@ -126,6 +141,7 @@ void SettleBattle(Services& services, const Battle& battle, const Seat& seat) {
     *end.mutable_battle_his() = history;
     FillRewards(end, player, personal_rank, cup_change, /*online=*/true, services.now());
     rules::BookBattleEnd(player.record, end);
+    if (seat.goals) BookGoals(player.record, *seat.goals);
     KeepRecords(player, history);
     services.players.Save(player);
 

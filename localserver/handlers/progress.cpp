@@ -1,5 +1,9 @@
 #include "game/data/rules/progress.h"
 
+#include <algorithm>
+#include <map>
+
+#include "engine/core/log.h"
 #include "game/data/tables/config.h"
 #include "game/net/proto/battle_entry.pb.h"
 #include "game/net/proto/reward.pb.h"
@@ -12,7 +16,27 @@ namespace {
 using enum opclient_t;
 namespace rules = game::rules;
 
-/// Adds a battle's counts. The client adds them too each time it sees the reply, so there is exactly one.
+/// The counts of one family in what the replay counted for a player.
+template <rules::GoalFamily kFamily>
+const auto& CountsOf(const protocol::referee::seat_goals& goals) {
+    using enum rules::GoalFamily;
+    if constexpr (kFamily == kAchievement) return goals.achievements();
+    if constexpr (kFamily == kTask) return goals.tasks();
+    if constexpr (kFamily == kDaily) return goals.dailies();
+}
+
+/// A count report as a map, leaving out what was never counted.
+std::map<int, int> Counted(const auto& report) {
+    std::map<int, int> counted;
+    for (int i = 0; i < std::min(report.id_size(), report.num_size()); ++i) {
+        if (report.num(i) != 0) counted[report.id(i)] += report.num(i);
+    }
+    return counted;
+}
+
+/// Acknowledges a battle's counts. The client adds them to its own view each time it sees the reply. An
+/// online battle's counts are those of the server's replay, which its settlement has booked; an offline
+/// battle counts nothing. So a report only books anything where reports are trusted.
 template <class Report, rules::GoalFamily kFamily, opclient_t kReply>
 void AddBattleCounts(const Request& request) {
     Services& services = request.services;
@@ -28,11 +52,20 @@ void AddBattleCounts(const Request& request) {
     };
     if (services.relay.PostponeUntilSettled(request.guid, retry)) return;
 
-    Player player = services.players.Load(request.guid);
-    for (int i = 0; i < report.id_size(); ++i) {
-        rules::AddProgress(player.record, kFamily, report.id(i), report.num(i), /*battle_only=*/true);
+    if (services.settings.battle.trust_reports) {
+        Player player = services.players.Load(request.guid);
+        for (int i = 0; i < report.id_size(); ++i) {
+            rules::AddProgress(player.record, kFamily, report.id(i), report.num(i), /*battle_only=*/true);
+        }
+        services.players.Save(player);
+    } else {
+        const protocol::referee::seat_goals* replayed = services.relay.ReplayedGoals(request.guid);
+        const std::map<int, int> claimed = Counted(report);
+        if (claimed != (replayed ? Counted(CountsOf<kFamily>(*replayed)) : std::map<int, int>{})) {
+            engine::Log::Warning("server: player {} reported other battle counts than its replay, which hold",
+                                 request.guid);
+        }
     }
-    services.players.Save(player);
     request.Reply(kReply);
 }
 

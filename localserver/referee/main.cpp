@@ -1,6 +1,6 @@
-// The battle server's referee: reads a battle's operation log, the encoded link reply from which a latecomer
-// would replay the whole battle, and writes the encoded result report of its replay. Exits 0, or 1 with a
-// message on bad input.
+// The battle server's referee: reads an encoded battle case, a battle's operation log with what the replay
+// must know of its players, and writes the encoded verdict of its replay: the result report and each player's
+// goal counts. Exits 0, or 1 with a message on bad input.
 //
 // It is a process of its own because the lockstep world is one per process, and a server that runs inside the
 // game shares its process with the game's own battle.
@@ -16,9 +16,7 @@
 #include <system_error>
 
 #include "game/data/tables/config.h"
-#include "game/net/proto/battle_link.pb.h"
 #include "game/net/proto/codec.h"
-#include "game/net/proto/records/battle.pb.h"
 #include "localserver/referee/replay.h"
 
 namespace {
@@ -43,9 +41,9 @@ int main() try {
     // never stops to merge them, which saves a tenth of the replay.
     mallopt(M_MXFAST, 0);
     const std::string input = ReadAll(STDIN_FILENO);
-    const auto log = game::Decode<protocol::game::smsg_battle_link>(input);
+    const auto battle = game::Decode<protocol::referee::battle_case>(input);
     game::Config::EnsureLoaded();
-    const std::string output = game::Encode(localserver::ReplayBattle(log));
+    const std::string output = game::Encode(localserver::ReplayBattle(battle));
     std::cout.write(output.data(), static_cast<std::streamsize>(output.size()));
     std::cout.flush();
     // Taking the world and the tables apart would only cost time.

@@ -15,6 +15,7 @@
 #include "game/net/proto/battle_op.pb.h"
 #include "game/net/proto/opcodes.h"
 #include "game/net/proto/records/battle.pb.h"
+#include "game/net/proto/servers/referee.pb.h"
 #include "localserver/relay/checksum_audit.h"
 #include "localserver/settings.h"
 
@@ -32,6 +33,8 @@ struct Seat {
     bool reported = false;  ///< The client has shown its end screen.
     /// What the client reported, until it can be held against the replay.
     std::optional<kez::battle_result_t> claim;
+    /// What the replay counted towards the player's goals; nothing before it is in, or when it failed.
+    std::optional<protocol::referee::seat_goals> goals;
     bool settled = false;
     int ops_this_frame = 0;
     std::vector<std::function<void()>> after_settlement;

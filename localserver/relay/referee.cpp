@@ -16,7 +16,7 @@
 
 #include "engine/core/log.h"
 #include "game/net/proto/codec.h"
-#include "game/net/proto/records/battle.pb.h"
+#include "game/net/proto/servers/referee.pb.h"
 
 extern char** environ;
 
@@ -87,10 +87,10 @@ Referee::~Referee() {
     worker_.join();
 }
 
-void Referee::Judge(std::string log, Verdict verdict) {
+void Referee::Judge(std::string battle, Verdict verdict) {
     {
         const std::lock_guard lock(mutex_);
-        cases_.push_back({std::move(log), std::move(verdict)});
+        cases_.push_back({std::move(battle), std::move(verdict)});
     }
     wake_.notify_one();
 }
@@ -111,9 +111,10 @@ void Referee::Work() {
             next = std::move(cases_.front());
             cases_.pop_front();
         }
-        std::optional<kez::battle_result_t> result;
+        std::optional<protocol::referee::verdict> result;
         try {
-            if (const auto output = Replay(next.log)) result = game::Decode<kez::battle_result_t>(*output);
+            if (const auto output = Replay(next.battle))
+                result = game::Decode<protocol::referee::verdict>(*output);
         } catch (const std::exception& error) {
             engine::Log::Error("server: the referee's result is unreadable: {}", error.what());
         }
@@ -124,7 +125,7 @@ void Referee::Work() {
     }
 }
 
-std::optional<std::string> Referee::Replay(const std::string& log) {
+std::optional<std::string> Referee::Replay(const std::string& battle) {
     Pipe input;
     Pipe output;
     posix_spawn_file_actions_t actions;
@@ -149,7 +150,7 @@ std::optional<std::string> Referee::Replay(const std::string& log) {
     output.write.Close();
     ::fcntl(input.write.get(), F_SETFL, O_NONBLOCK);
 
-    // The log goes in while the result comes out, so that neither side waits for the other's pipe.
+    // The case goes in while the verdict comes out, so that neither side waits for the other's pipe.
     std::string result;
     std::size_t written = 0;
     const auto deadline = Clock::now() + kMostReplayTime;
@@ -165,9 +166,9 @@ std::optional<std::string> Referee::Replay(const std::string& log) {
         const nfds_t count = input.write.open() ? 2 : 1;
         if (::poll(watched.data(), count, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
         if (count == 2 && watched[1].revents) {
-            const ssize_t sent = ::write(input.write.get(), log.data() + written, log.size() - written);
+            const ssize_t sent = ::write(input.write.get(), battle.data() + written, battle.size() - written);
             if (sent > 0) written += static_cast<std::size_t>(sent);
-            if ((sent < 0 && errno != EAGAIN) || written == log.size()) input.write.Close();
+            if ((sent < 0 && errno != EAGAIN) || written == battle.size()) input.write.Close();
         }
         if (watched[0].revents) {
             std::array<char, kReadSize> buffer{};

@@ -20,8 +20,8 @@ namespace localserver {
 /// waits for another's replay.
 class Referee {
 public:
-    /// The result of the replay, or nothing when it failed, which is logged.
-    using Verdict = std::function<void(std::optional<kez::battle_result_t>)>;
+    /// The outcome of the replay, or nothing when it failed, which is logged.
+    using Verdict = std::function<void(std::optional<protocol::referee::verdict>)>;
 
     /// An empty `program` is the referee beside the running program.
     Referee(engine::io::EventLoop& loop, std::string program);
@@ -30,18 +30,17 @@ public:
     Referee(const Referee&) = delete;
     Referee& operator=(const Referee&) = delete;
 
-    /// `log` is the encoded link reply from which a latecomer would replay the whole battle. `verdict` runs
-    /// on the loop's thread.
-    void Judge(std::string log, Verdict verdict);
+    /// `battle` is an encoded `protocol::referee::battle_case`. `verdict` runs on the loop's thread.
+    void Judge(std::string battle, Verdict verdict);
 
 private:
     struct Case {
-        std::string log;
+        std::string battle;
         Verdict verdict;
     };
 
     void Work();
-    std::optional<std::string> Replay(const std::string& log);
+    std::optional<std::string> Replay(const std::string& battle);
 
     engine::io::EventLoop& loop_;
     std::string program_;

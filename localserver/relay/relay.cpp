@@ -62,6 +62,14 @@ bool Relay::PostponeUntilSettled(std::uint64_t guid, std::function<void()> work)
     return false;
 }
 
+const protocol::referee::seat_goals* Relay::ReplayedGoals(std::uint64_t guid) {
+    for (Battle& battle : battles_) {
+        const Seat* seat = battle.SeatOf(guid);
+        if (seat && seat->settled && seat->goals) return &*seat->goals;
+    }
+    return nullptr;
+}
+
 void Relay::OnPacket(const engine::io::rudp::Packet& packet) {
     switch (packet.id) {
         case MessageId::kNewIncomingConnection:
@@ -188,10 +196,23 @@ void Relay::Tick() {
 void Relay::Judge(Battle& battle) {
     // The battle waits for its verdict before it is over, so it is still there when the verdict comes.
     if (settings_.trust_reports) return;
-    referee_.Judge(battle.History(), [this, &battle](std::optional<kez::battle_result_t> result) {
-        if (!result)
+    protocol::referee::battle_case judged;
+    judged.set_log(battle.History());
+    for (const Seat& seat : battle.seats()) {
+        protocol::referee::seat_player& player = *judged.add_players();
+        player.set_guid(seat.card.guid());
+        for (const int id : handlers_.claimed_achievements(seat.card.guid()))
+            player.add_claimed_achievements(id);
+    }
+    referee_.Judge(game::Encode(judged), [this, &battle](std::optional<protocol::referee::verdict> verdict) {
+        if (!verdict) {
             engine::Log::Error("server: battle {} pays nobody, for its replay failed", battle.guid());
-        battle.Decide(std::move(result), statistics_);
+            return battle.Decide(std::nullopt, statistics_);
+        }
+        for (protocol::referee::seat_goals& goals : *verdict->mutable_goals()) {
+            if (Seat* seat = battle.SeatOf(goals.guid())) seat->goals = std::move(goals);
+        }
+        battle.Decide(std::move(*verdict->mutable_result()), statistics_);
     });
 }
 

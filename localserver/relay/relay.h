@@ -20,6 +20,8 @@ public:
         std::function<void(const Battle&, const Seat&)> on_finished;
         /// A player's link fell silent in the middle of a battle.
         std::function<void(std::uint64_t guid)> on_cut_off;
+        /// The achievements that the player has claimed, which decide the goals that the replay counts.
+        std::function<std::vector<int>(std::uint64_t guid)> claimed_achievements;
     };
 
     Relay(engine::io::EventLoop& loop, const Settings& settings, Handlers handlers);
@@ -35,6 +37,9 @@ public:
     /// If the player's battle has finished and is not yet settled, keeps `work` until it is, and returns
     /// true.
     bool PostponeUntilSettled(std::uint64_t guid, std::function<void()> work);
+    /// What the replay of the player's settled battle counted towards his goals, while the battle is still
+    /// kept; else null.
+    const protocol::referee::seat_goals* ReplayedGoals(std::uint64_t guid);
     /// Finishes every running battle at the frame it has reached.
     void CallTime();
 

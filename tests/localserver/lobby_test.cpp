@@ -1,5 +1,4 @@
 #include "game/data/rules/economy.h"
-#include "game/data/rules/progress.h"
 #include "game/net/proto/battle_entry.pb.h"
 #include "game/net/proto/reward.pb.h"
 #include "game/net/proto/social.pb.h"
@@ -11,9 +10,8 @@ namespace {
 
 using game::Config;
 namespace rules = game::rules;
-using game::rules::GoalFamily;
-using game::rules::StoredProgress;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 class Lobby : public ServerFixture {
 protected:
@@ -129,28 +127,20 @@ TEST_F(Lobby, VideosPayOnlyAfterTheirCoolDownAndSoManyADay) {
     watch();
 }
 
-TEST_F(Lobby, ReportedCountsLeadToOneClaim) {
+TEST_F(Lobby, CountsReportedWithoutAReplayedBattleOpenNoClaim) {
     const game::t_achievement& goal = FirstAchievement(true);
-    const int lobby_goal = FirstAchievement(false).id;
-    const auto claim = Make<pb::cmsg_achieve>("id: {}", goal.id);
-    link_.Send(CMSG_BATTLE_ACHIEVE,
-               Make<pb::cmsg_battle_achieve>("id: [{}, {}, -5] num: [1, 1, 1]", goal.id, lobby_goal));
+    link_.Send(CMSG_BATTLE_ACHIEVE, Make<pb::cmsg_battle_achieve>("id: {} num: 2147483647", goal.id));
     link_.Send(CMSG_BATTLE_TASK);
     link_.Send(CMSG_BATTLE_DAILY);
-    EXPECT_THAT(link_.Drain(), ElementsAre(SMSG_BATTLE_ACHIEVE, SMSG_BATTLE_TASK, SMSG_BATTLE_DAILY));
-    EXPECT_THAT(link_.StoredPlayer().achieve_id(), ElementsAre(goal.id));
-    EXPECT_THAT(Refused(CMSG_ACHIEVE, claim), Says("Server_not_earned"));
+    EXPECT_THAT(link_.Drain(), ElementsAre(SMSG_BATTLE_ACHIEVE, SMSG_BATTLE_TASK, SMSG_BATTLE_DAILY))
+        << "the client books its own view on the replies";
+    EXPECT_THAT(link_.StoredPlayer().achieve_id(), ElementsAre());
+    EXPECT_THAT(Refused(CMSG_ACHIEVE, Make<pb::cmsg_achieve>("id: {}", goal.id)), Says("Server_not_earned"));
     EXPECT_THAT(Refused(CMSG_BATTLE_ACHIEVE, Make<pb::cmsg_battle_achieve>("id: [1, 2] num: 1")),
                 Says("Server_bad_request"));
-
-    link_.Send(CMSG_BATTLE_ACHIEVE, Make<pb::cmsg_battle_achieve>("id: {} num: 2147483647", goal.id));
-    EXPECT_EQ(StoredProgress(link_.StoredPlayer(), GoalFamily::kAchievement, goal.id), goal.target_num);
-    link_.Send(CMSG_ACHIEVE, claim);
-    link_.Await(SMSG_ACHIEVE);
-    EXPECT_THAT(Refused(CMSG_ACHIEVE, claim), Says("Server_claimed"));
-    const kez::player_t player = link_.StoredPlayer();
-    EXPECT_EQ(player.achieve_point(), goal.point);
-    EXPECT_THAT(player.achieve_id(), ElementsAre());
+    EXPECT_THAT(Refused(CMSG_BATTLE_TASK, Make<pb::cmsg_battle_task>("id: 1 num: -1")),
+                Says("Server_bad_request"));
+    EXPECT_THAT(log_.text(), HasSubstr("reported other battle counts than its replay"));
 }
 
 TEST_F(Lobby, OfflineBattlePaysOnceAndRanksOnlyBeginners) {

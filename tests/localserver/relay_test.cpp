@@ -1,7 +1,10 @@
+#include "game/data/rules/progress.h"
+#include "game/data/tables/config.h"
 #include "game/net/proto/battle_entry.pb.h"
 #include "game/net/proto/battle_link.pb.h"
 #include "game/net/proto/battle_msg.h"
 #include "game/net/proto/records/battle.pb.h"
+#include "game/net/proto/reward.pb.h"
 #include "game/net/proto/team.pb.h"
 #include "localserver/referee/replay.h"
 #include "localserver/services.h"
@@ -91,7 +94,9 @@ struct Fighter {
         pb::smsg_battle_link seen = start;
         seen.mutable_ops()->Assign(ops.begin(), ops.end());
         seen.set_zhen(next_frame);
-        return ReplayBattle(seen);
+        protocol::referee::battle_case battle;
+        battle.set_log(game::Encode(seen));
+        return ReplayBattle(battle).result();
     }
 
     /// Frame, code and guid of every operation seen, checksum requests aside.
@@ -368,6 +373,49 @@ TEST_F(ShortBattle, EveryoneIsPaidByTheServersReplayAfterTheirOwnReport) {
               std::tuple(1, truth.scores(ann_entry)));
     ASSERT_EQ(stored.battle_his_size(), 1);
     EXPECT_EQ(game::Encode(stored.battle_his(0)), game::Encode(ann_end.battle_his()));
+}
+
+TEST_F(ShortBattle, GoalsCountAsTheReplayCountedThemAndAForgedReportOpensNoClaim) {
+    // The shipped tables' first goals of kills and of a battle without a death.
+    const auto first_of = [](int kind) {
+        for (const auto& [id, row] : game::Config::t_achievements) {
+            if (row.type_id == kind && row.pre == 0 && row.dtype == game::Goal::kCountedInBattle) return id;
+        }
+        throw std::logic_error("no such achievement");
+    };
+    constexpr int kKillsKind = 5, kNoDeathKind = 8;
+    const int kills = first_of(kKillsKind), spotless = first_of(kNoDeathKind);
+    ASSERT_EQ(game::Config::get_t_achievement(spotless)->target_num, 1);
+
+    EnterTogether();
+    for (Fighter* fighter : {&ann_, &bob_}) fighter->PlayToTheEnd();
+    const kez::battle_result_t truth = ann_.Replayed();
+    bob_.hall.Send(CMSG_BATTLE_ACHIEVE,
+                   Make<pb::cmsg_battle_achieve>("id: [{}, {}] num: [1000, 1]", kills, spotless));
+    bob_.hall.Send(CMSG_BATTLE_DAILY, Make<pb::cmsg_battle_daily>("id: 1 num: 50"));
+    for (Fighter* fighter : {&ann_, &bob_}) fighter->link->Send(CMSG_BATTLE_END, truth);
+    bob_.hall.Await(SMSG_BATTLE_ACHIEVE);
+    bob_.hall.Await(SMSG_BATTLE_DAILY);
+    ann_.hall.Await(SMSG_BATTLE_END);
+
+    using enum game::rules::GoalFamily;
+    for (Fighter* fighter : {&ann_, &bob_}) {
+        const kez::player_t stored = fighter->hall.StoredPlayer();
+        const int entry = EntryOf(truth, fighter->hall.guid);
+        EXPECT_EQ(game::rules::StoredProgress(stored, kAchievement, spotless),
+                  truth.dies(entry) == 0 ? 1 : 0);
+        EXPECT_EQ(game::rules::StoredProgress(stored, kAchievement, kills), truth.shas(entry));
+    }
+    EXPECT_EQ(game::rules::StoredProgress(bob_.hall.StoredPlayer(), kDaily, 1),
+              game::rules::StoredProgress(ann_.hall.StoredPlayer(), kDaily, 1))
+        << "as if he had reported nothing, as she did";
+    EXPECT_THAT(log_.text(),
+                HasSubstr(fmt::format("player {} reported other battle counts", bob_.hall.guid)));
+    EXPECT_THAT(log_.text(), Not(HasSubstr(fmt::format("player {} reported other battle", ann_.hall.guid))));
+
+    ASSERT_LT(truth.shas(EntryOf(truth, bob_.hall.guid)), game::Config::get_t_achievement(kills)->target_num);
+    bob_.hall.Send(CMSG_ACHIEVE, Make<pb::cmsg_achieve>("id: {}", kills));
+    EXPECT_THAT(bob_.hall.AwaitError(), Says("Server_not_earned"));
 }
 
 TEST_F(ImpatientBattle, LateComerGetsANewBattleAndAMalformedReportChangesNothing) {

@@ -3,7 +3,9 @@
 #include "engine/core/launch_resets.h"
 #include "game/aftermath/achievements/lua_achieve.h"
 #include "game/battle/battle_players.h"
+#include "game/battle/goal_kinds.h"
 #include "game/data/rules/possessions.h"
+#include "game/data/rules/progress.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
@@ -16,24 +18,6 @@ namespace game {
 namespace {
 
 namespace pb = protocol::game;
-
-class ProgressRelay : public WorldProgress {
-    void Init() override { BattleAchieve::Init(); }
-    void AttackXueRen() override { BattleAchieve::AttackXueRen(); }
-    void BattleBuffer(int buff_id) override { BattleAchieve::BattleBuffer(buff_id); }
-    void BattleRoleLevelCheck(BattleAnimalPlayer& unit) override {
-        BattleAchieve::BattleRoleLevelCheck(unit);
-    }
-    void OnlyBattleKillRelation(BattleAnimalPlayer& killer, BattleAnimalPlayer& victim) override {
-        BattleAchieve::OnlyBattleKillRelation(killer, victim);
-    }
-    void OnlyBattleSkillRelationForMan(int skill_id, const std::map<std::string, int>& hits) override {
-        BattleAchieve::OnlyBattleSkillRelationForMan(skill_id, hits);
-    }
-    void OnlyBattleSkillRelationForSkill(int skill_id, int other_skill_id, int count) override {
-        BattleAchieve::OnlyBattleSkillRelationForSkill(skill_id, other_skill_id, count);
-    }
-};
 
 std::vector<engine::Subscription> reply_handlers;
 
@@ -57,9 +41,9 @@ void SendReport(opclient_t opcode, const BattleAchieve::Counts& counts, auto fin
 
 }  // namespace
 
-WorldProgress& BattleAchieve::progress() {
-    static ProgressRelay relay;
-    return relay;
+GoalTally& BattleAchieve::tally() {
+    static GoalTally tally(&IsComplete, &NoteIfComplete);
+    return tally;
 }
 
 void BattleAchieve::RegisterMessage() {
@@ -74,35 +58,39 @@ void BattleAchieve::RegisterMessage() {
 
 void BattleAchieve::RemoveMessage() { reply_handlers.clear(); }
 
-void BattleAchieve::Init() {
-    battleAchieveList.Clear();
-    taskAchieveList.Clear();
-    dailyAchieveList.Clear();
-}
+void BattleAchieve::Init() { tally().Init(); }
 
 void BattleAchieve::BattleFinish() {
     if (!BattlePlayers::settings.is_online) return;
     OnlyBattleFinish();
     using enum opclient_t;
-    SendReport<pb::cmsg_battle_achieve>(CMSG_BATTLE_ACHIEVE, battleAchieveList, &Config::get_t_achievement);
-    SendReport<pb::cmsg_battle_task>(CMSG_BATTLE_TASK, taskAchieveList, &Config::get_t_task);
-    SendReport<pb::cmsg_battle_daily>(CMSG_BATTLE_DAILY, dailyAchieveList, &Config::get_t_daily);
+    SendReport<pb::cmsg_battle_achieve>(CMSG_BATTLE_ACHIEVE, tally().achievements,
+                                        &Config::get_t_achievement);
+    SendReport<pb::cmsg_battle_task>(CMSG_BATTLE_TASK, tally().tasks, &Config::get_t_task);
+    SendReport<pb::cmsg_battle_daily>(CMSG_BATTLE_DAILY, tally().dailies, &Config::get_t_daily);
     LuaAchieve::LoadFromClient(completeAchieve);
 }
 
-void BattleAchieve::AddBattleAchieveNumber(int id, int n) {
-    battleAchieveList[id] += n;
-    NoteIfComplete(id);
+void BattleAchieve::OnlyBattleFinish() {
+    if (!BattlePlayers::settings.is_online || !BattlePlayers::me) return;
+    tally().OnlyBattleFinish(*BattlePlayers::me);
+    CompleteCup();
 }
 
-void BattleAchieve::SetBattleAchieve(int id, int n) {
-    battleAchieveList[id] = n;
-    NoteIfComplete(id);
+void BattleAchieve::CompleteCup() {
+    for (const auto& chain : ChainsOf(rules::kProgressBestCup)) {
+        for (const Goal* goal : chain) {
+            if (IsComplete(goal->id) || self::get_achieve_num(goal->id) < goal->target_num) continue;
+            AchieveAnimation::AddHallAchieve(goal->id, /*delay=*/true);
+            completeAchieve.push_back(goal->id);
+        }
+    }
 }
 
 void BattleAchieve::NoteIfComplete(int id) {
     const t_achievement* row = Config::get_t_achievement(id);
-    if (row && self::get_achieve_num(id) + battleAchieveList[id] >= row->target_num && IsFirstComplete(id)) {
+    if (row && self::get_achieve_num(id) + tally().achievements[id] >= row->target_num &&
+        IsFirstComplete(id)) {
         completeAchieve.push_back(id);
     }
 }
@@ -117,7 +105,7 @@ bool BattleAchieve::IsFirstComplete(int id) {
 
 void BattleAchieve::SMSG_BATTLE_ACHIEVE() {
     if (!self::player) return;
-    for (const auto& [id, count] : battleAchieveList) self::add_achieve_num(id, count, /*check=*/true);
+    for (const auto& [id, count] : tally().achievements) self::add_achieve_num(id, count, /*check=*/true);
     for (const int id : self::player->achieve_id()) {
         const t_achievement* row = Config::get_t_achievement(id);
         if (IsCountedInBattle(row) && self::get_achieve_num(id) >= row->target_num) {
@@ -127,11 +115,11 @@ void BattleAchieve::SMSG_BATTLE_ACHIEVE() {
 }
 
 void BattleAchieve::SMSG_BATTLE_TASK() {
-    for (const auto& [id, count] : taskAchieveList) self::add_task_num(id, count, /*check=*/true);
+    for (const auto& [id, count] : tally().tasks) self::add_task_num(id, count, /*check=*/true);
 }
 
 void BattleAchieve::SMSG_BATTLE_DAILY() {
-    for (const auto& [id, count] : dailyAchieveList) self::add_daily_num(id, count, /*check=*/true);
+    for (const auto& [id, count] : tally().dailies) self::add_daily_num(id, count, /*check=*/true);
 }
 
 }  // namespace game

@@ -82,7 +82,7 @@ protected:
     static std::vector<std::pair<int, int>> Listed(const BattleAchieve::Counts& counts) {
         return {counts.begin(), counts.end()};
     }
-    static auto Counted() { return Listed(BattleAchieve::battleAchieveList); }
+    static auto Counted() { return Listed(BattleAchieve::tally().achievements); }
 
     size_t seen_ = 0;
 };
@@ -97,10 +97,10 @@ TEST_F(Achievements, EachDeedAdvancesTheGoalsItFitsAndNoNearMiss) {
     records().bufferKill[kBuff] = 2;
     const auto do_everything = [] {
         Kill();
-        world().OnlyBattleSkillRelationForSkill(30, 40, 2);
-        world().OnlyBattleSkillRelationForMan(30, {{"a", 0}, {"b", 0}, {"c", 1}});
-        world().BattleBuffer(kBuff);
-        world().AttackXueRen();
+        world().OnlyBattleSkillRelationForSkill(*BattlePlayers::me, 30, 40, 2);
+        world().OnlyBattleSkillRelationForMan(*BattlePlayers::me, 30, {{"a", 0}, {"b", 0}, {"c", 1}});
+        world().BattleBuffer(*BattlePlayers::me, kBuff);
+        world().AttackXueRen(*BattlePlayers::me);
     };
     do_everything();
     girl().is_jf = BattlePlayers::me->is_die = true;
@@ -179,7 +179,7 @@ TEST_F(Achievements, TasksAreTestedRowByRow) {
     me().level = 4;
     world().BattleRoleLevelCheck(*BattlePlayers::me);
     BattleAchieve::OnlyBattleFinish();
-    EXPECT_THAT(Listed(BattleAchieve::taskAchieveList),
+    EXPECT_THAT(Listed(BattleAchieve::tally().tasks),
                 ElementsAre(Pair(1, 2), Pair(2, 2), Pair(4, 1), Pair(9, 1), Pair(6, 1)));
 }
 

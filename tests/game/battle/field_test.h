@@ -58,10 +58,11 @@ struct Spy : WorldView, WorldProgress, WorldHost {
     }
 
     void Init() override { Note("recount"); }
-    void OnlyBattleSkillRelationForMan(int skill, const std::map<std::string, int>& hits) override {
+    void OnlyBattleSkillRelationForMan(BattleAnimalPlayer&, int skill,
+                                       const std::map<std::string, int>& hits) override {
         Note("hits", skill, hits.size());
     }
-    void OnlyBattleSkillRelationForSkill(int skill, int other, int count) override {
+    void OnlyBattleSkillRelationForSkill(BattleAnimalPlayer&, int skill, int other, int count) override {
         Note("stopped", skill, other, count);
     }
 

@@ -1,8 +1,4 @@
-#include "game/aftermath/achievements/goal_kinds.h"
-
-#include <algorithm>
-
-#include "game/aftermath/achievements/battle_achieve.h"
+#include "game/battle/goal_kinds.h"
 
 namespace game {
 namespace {
@@ -17,15 +13,6 @@ std::span<const Entry> ListOf(const OrderedMap<int, std::vector<Entry>>& lists, 
 
 std::span<const GoalTables::AchievementList> ChainsOf(int kind) {
     return ListOf(GoalTables::t_achieve_type_ids, kind);
-}
-
-GoalTables::AchievementList OpenAchievements(int kind) {
-    GoalTables::AchievementList open;
-    for (const auto& chain : ChainsOf(kind)) {
-        const auto row = std::ranges::find_if_not(chain, &BattleAchieve::IsComplete, &Goal::id);
-        if (row != chain.end()) open.push_back(*row);
-    }
-    return open;
 }
 
 std::span<const t_task* const> TasksOf(int kind) { return ListOf(GoalTables::t_task_types, kind); }

@@ -48,8 +48,6 @@ enum : int {
 // The goals of one kind that a battle tests.
 
 std::span<const GoalTables::AchievementList> ChainsOf(int kind);
-/// The first unclaimed achievement of each chain.
-GoalTables::AchievementList OpenAchievements(int kind);
 std::span<const t_task* const> TasksOf(int kind);
 std::span<const t_daily* const> DailiesOf(int kind);
 
