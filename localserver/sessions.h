@@ -10,6 +10,7 @@
 
 #include "engine/io/tcp.h"
 #include "game/net/proto/frame.h"
+#include "localserver/memory_budget.h"
 
 namespace localserver {
 
@@ -23,9 +24,9 @@ public:
         std::function<void(std::uint64_t guid)> on_lost;  ///< A signed-in player's connection has ended.
     };
 
-    /// Frames still coming in, of every connection together. Players' requests are small, so whoever holds
-    /// the most when this is reached is closed.
-    static constexpr std::size_t kUnreadBudget = 256 << 20;
+    /// Frames still coming in, of every connection together: the server's budget less what the battle links
+    /// may hold. Players' requests are small, so whoever holds the most when this is reached is closed.
+    static constexpr std::size_t kUnreadBudget = kIncomingBudget - kBattleLinksShare;
 
     Sessions(engine::io::EventLoop& loop, const engine::io::Endpoint& local, Handlers handlers);
 

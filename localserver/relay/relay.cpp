@@ -13,7 +13,6 @@ namespace {
 namespace pb = protocol::game;
 using engine::io::rudp::MessageId;
 
-constexpr int kMaxLinks = 128;
 constexpr std::chrono::seconds kLinkSilence{5};
 /// A link must name its seat within this; the client does so at once.
 constexpr std::chrono::seconds kSeatlessLimit{10};
@@ -27,8 +26,9 @@ Relay::Relay(engine::io::EventLoop& loop, const Settings& settings, Handlers han
       handlers_(std::move(handlers)),
       peer_(loop,
             {.local = {settings.address, settings.battle_port},
-             .max_incoming = kMaxLinks,
-             .timeout = kLinkSilence},
+             .max_incoming = kMaxBattleLinks,
+             .timeout = kLinkSilence,
+             .max_held_bytes = kHeldPerBattleLink},
             std::bind_front(&Relay::OnPacket, this)),
       ticker_(loop, settings_.tick, std::bind_front(&Relay::Tick, this)),
       referee_(loop, settings.referee) {}

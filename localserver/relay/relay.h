@@ -6,6 +6,7 @@
 #include "engine/io/rudp/peer.h"
 #include "game/net/proto/frame.h"
 #include "game/net/proto/fwd.h"
+#include "localserver/memory_budget.h"
 #include "localserver/relay/battle.h"
 #include "localserver/relay/referee.h"
 
@@ -44,13 +45,11 @@ public:
     void CallTime();
 
 private:
-    static constexpr std::size_t kLargestClientFrame = 64 * 1024;
 
     struct Link {
         std::chrono::steady_clock::time_point opened = std::chrono::steady_clock::now();
         bool seated = false;  ///< It has named a seat once.
-        /// A client sends input, checksums and reports here, all of them small.
-        game::FrameReader reader{kLargestClientFrame};
+        game::FrameReader reader{kLargestBattleFrame};
         Battle* battle = nullptr;  ///< Both null until the link has shown its code.
         Seat* seat = nullptr;
         bool broken = false;  ///< A frame could not be sent, so the stream has a gap.

@@ -29,6 +29,7 @@ Connection::Connection(Local& local, Role role, Endpoint remote, std::uint64_t r
       mtu_(mtu),
       state_(role == Role::kClient ? State::kAwaitingAcceptance : State::kAwaitingRequest),
       sender_(mtu),
+      receiver_(local.max_held_bytes),
       made_at_(now),
       last_heard_(now),
       deadline_(now + kHandshakeLimit) {

@@ -15,6 +15,8 @@ namespace engine::io::rudp {
 struct Local {
     std::uint64_t guid = 0;
     Time timeout{};
+    /// The most that one connection may hold for messages that are incomplete or early.
+    std::size_t max_held_bytes = Receiver::kMaxHeldBytes;
     std::function<void(const Endpoint& to, std::string_view datagram)> transmit;
     std::deque<Packet> packets;  ///< For the application, oldest first.
 };

@@ -40,6 +40,7 @@ public:
           on_packet_(std::move(on_packet)),
           host_({.guid = RandomGuid(),
                  .timeout = options.timeout,
+                 .max_held_bytes = options.max_held_bytes,
                  .transmit = std::bind_front(&Socket::Transmit, this)},
                 options.max_incoming) {
         socket_.non_blocking(true);

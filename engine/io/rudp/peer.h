@@ -16,6 +16,8 @@ struct PeerOptions {
     Endpoint local{"0.0.0.0", 0};  ///< Port 0 takes a free one.
     int max_incoming = 0;          ///< 0 for a client, which then hears only the addresses it connects to.
     std::chrono::milliseconds timeout{10'000};  ///< The silence after which a connection is lost.
+    /// The most that one connection may hold for messages that are incomplete or early; past it, it is lost.
+    std::size_t max_held_bytes = 4 * 1024 * 1024;
 };
 
 /// One end of any number of reliable-UDP connections that share a socket. It acknowledges and resends on the

@@ -36,7 +36,7 @@ bool Receiver::Accept(Segment segment, std::vector<std::string>& messages) {
     } else if (!Join(std::move(segment), messages)) {
         return false;
     }
-    return held_bytes_ <= kMaxHeldBytes;
+    return held_bytes_ <= max_held_bytes_;
 }
 
 bool Receiver::IsFirstArrival(std::int64_t number) {

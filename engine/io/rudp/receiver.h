@@ -14,8 +14,10 @@ namespace engine::io::rudp {
 /// Sequenced messages, which this transport never sends, are passed on as they come.
 class Receiver {
 public:
-    /// The most that a peer can make it hold for messages that are incomplete or early.
+    /// By default, the most that a peer can make it hold for messages that are incomplete or early.
     static constexpr std::size_t kMaxHeldBytes = 4 * 1024 * 1024;
+
+    explicit Receiver(std::size_t max_held_bytes = kMaxHeldBytes) : max_held_bytes_(max_held_bytes) {}
 
     /// The receipts to send for a data datagram: its ACK, and a NAK for the numbers it overtook.
     std::vector<Datagram> Receipts(std::uint32_t datagram_number);
@@ -46,6 +48,7 @@ private:
     std::set<std::int64_t> arrived_;  ///< Those above it that have.
     std::map<std::uint16_t, Assembly> assemblies_;
     std::map<std::uint8_t, Channel> channels_;
+    std::size_t max_held_bytes_;
     std::size_t held_bytes_ = 0;
 };
 

@@ -166,11 +166,13 @@ TEST(RudpHost, APeerThatMakesItHoldTooMuchIsDropped) {
         },
         [](Segment& segment, std::uint32_t i) { segment.number = 100 + i * 1000; },
     };
-    for (const auto& shape : floods) {
-        SimulatedNetwork net;
+    // The default, and the small bound of a server whose clients send small messages only.
+    for (const std::size_t held : {Receiver::kMaxHeldBytes, std::size_t{64 * 1024}}) {
+      for (const auto& shape : floods) {
+        SimulatedNetwork net(held);
         ASSERT_TRUE(net.Connect());
         constexpr std::size_t kSize = 1400;
-        for (std::uint32_t i = 0; i <= Receiver::kMaxHeldBytes / kSize; ++i) {
+        for (std::uint32_t i = 0; i <= held / kSize; ++i) {
             Segment segment{.reliability = Reliability::kReliableOrdered,
                             .number = 2 + i,
                             .bytes = std::string(kSize, 'x')};
@@ -179,7 +181,8 @@ TEST(RudpHost, APeerThatMakesItHoldTooMuchIsDropped) {
                                     net.now);
         }
         net.Run(10ms);
-        EXPECT_THAT(net.server.news(), ElementsAre(MessageId::kConnectionLost));
+        EXPECT_THAT(net.server.news(), ElementsAre(MessageId::kConnectionLost)) << held;
+      }
     }
 }
 

@@ -13,10 +13,12 @@ namespace engine::io::rudp {
 class SimulatedNetwork {
 public:
     struct Node {
-        Node(SimulatedNetwork& network, Endpoint at, std::uint64_t guid, int max_incoming)
+        Node(SimulatedNetwork& network, Endpoint at, std::uint64_t guid, int max_incoming,
+             std::size_t max_held_bytes = Receiver::kMaxHeldBytes)
             : address(std::move(at)),
               host({.guid = guid,
                     .timeout = kTimeout,
+                    .max_held_bytes = max_held_bytes,
                     .transmit = [this, &network](
                                     const Endpoint& to,
                                     std::string_view bytes) { network.Carry(address, to, bytes); }},
@@ -42,6 +44,10 @@ public:
 
     explicit SimulatedNetwork(test::LossyLink lossy = {.loss = 0, .duplication = 0, .max_delay_ms = 0})
         : link(std::move(lossy)) {}
+    /// The server's connections hold at most `max_held_bytes` of what is incomplete or early.
+    explicit SimulatedNetwork(std::size_t max_held_bytes)
+        : link({.loss = 0, .duplication = 0, .max_delay_ms = 0}),
+          server(*this, {"10.0.0.2", 2000}, 2, 1, max_held_bytes) {}
 
     void Run(Time duration) {
         for (const Time end = now + duration; now < end; now += Time(10)) {
