@@ -2,6 +2,14 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
+if(GLIMMOCK_WORLD_ONLY)
+    # What the lockstep world, its tests and the arena's generator need, and no more.
+    foreach(package fmt glm GTest nlohmann_json OpenSSL Protobuf pugixml ZLIB)
+        find_package(${package} REQUIRED)
+    endforeach()
+    return()
+endif()
+
 find_package(benchmark REQUIRED)
 find_package(Boost 1.81 REQUIRED)
 find_package(CLI11 REQUIRED)

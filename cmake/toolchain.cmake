@@ -5,6 +5,9 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
 # Every peer of a battle must compute the same bits: no fused multiply-add, no fast-math, and sums that wrap.
+# With these, builds by g++ and by clang, at any optimisation level, for x86-64 and for ARM, play the same
+# frames. 32-bit x86 with x87 arithmetic would not: it keeps floats at extra precision between steps, which moves
+# the rounding of `toIntSingle`. No platform that the game ships for computes that way, so it is not a target.
 add_compile_options(-ffp-contract=off -fwrapv)
 
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers)
@@ -39,7 +42,8 @@ if(CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${CCACHE})
 endif()
 
+# The faster linker, for this machine's own programs: a cross build links with its target's toolchain.
 find_program(MOLD mold)
-if(MOLD)
+if(MOLD AND NOT CMAKE_CROSSCOMPILING)
     add_link_options(-fuse-ld=mold)
 endif()

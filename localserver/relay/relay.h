@@ -45,7 +45,6 @@ public:
     void CallTime();
 
 private:
-
     struct Link {
         std::chrono::steady_clock::time_point opened = std::chrono::steady_clock::now();
         bool seated = false;  ///< It has named a seat once.

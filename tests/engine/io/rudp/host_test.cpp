@@ -168,21 +168,21 @@ TEST(RudpHost, APeerThatMakesItHoldTooMuchIsDropped) {
     };
     // The default, and the small bound of a server whose clients send small messages only.
     for (const std::size_t held : {Receiver::kMaxHeldBytes, std::size_t{64 * 1024}}) {
-      for (const auto& shape : floods) {
-        SimulatedNetwork net(held);
-        ASSERT_TRUE(net.Connect());
-        constexpr std::size_t kSize = 1400;
-        for (std::uint32_t i = 0; i <= held / kSize; ++i) {
-            Segment segment{.reliability = Reliability::kReliableOrdered,
-                            .number = 2 + i,
-                            .bytes = std::string(kSize, 'x')};
-            shape(segment, i);
-            net.server.host.Receive(net.client.address, Encode({.number = 1000 + i, .segments = {segment}}),
-                                    net.now);
+        for (const auto& shape : floods) {
+            SimulatedNetwork net(held);
+            ASSERT_TRUE(net.Connect());
+            constexpr std::size_t kSize = 1400;
+            for (std::uint32_t i = 0; i <= held / kSize; ++i) {
+                Segment segment{.reliability = Reliability::kReliableOrdered,
+                                .number = 2 + i,
+                                .bytes = std::string(kSize, 'x')};
+                shape(segment, i);
+                net.server.host.Receive(net.client.address,
+                                        Encode({.number = 1000 + i, .segments = {segment}}), net.now);
+            }
+            net.Run(10ms);
+            EXPECT_THAT(net.server.news(), ElementsAre(MessageId::kConnectionLost)) << held;
         }
-        net.Run(10ms);
-        EXPECT_THAT(net.server.news(), ElementsAre(MessageId::kConnectionLost)) << held;
-      }
     }
 }
 
