@@ -30,6 +30,14 @@ if(GLIMMOCK_SANITIZE)
     add_link_options(${sanitizers})
 endif()
 
+if(GLIMMOCK_FUZZ)
+    # Every library is instrumented for coverage; only the fuzz targets link the fuzzer's own main(). Clang 14
+    # cannot assemble the check of indirect calls' types beside the coverage counters, so that one check is off.
+    set(sanitizers -fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=all)
+    add_compile_options(-fsanitize=fuzzer-no-link ${sanitizers} -fno-omit-frame-pointer)
+    add_link_options(${sanitizers})
+endif()
+
 if(GLIMMOCK_TSAN)
     # Asio orders its handlers with fences, which the sanitizer cannot model; g++ says so at every use.
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)

@@ -1,0 +1,38 @@
+// A unit's action script, the XML beside its model, as the battle reads it: every peer takes the body's
+// radius, which hits are tested against, from it.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+#include "game/units/body_radius.h"
+
+namespace {
+
+/// Made once, and left to the system's cleaning of /tmp.
+const std::filesystem::path& Script() {
+    static const std::filesystem::path file = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "action-scripts-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        engine::Assets::SetRoots({pattern});
+        engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+        std::filesystem::create_directories(std::filesystem::path(pattern) / "unit/fuzzed");
+        return std::filesystem::path(pattern) / "unit/fuzzed/fuzzed.xml";
+    }();
+    return file;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::ofstream(Script(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    (void)game::BodyRadius("fuzzed");
+    return 0;
+}
