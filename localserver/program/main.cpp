@@ -36,6 +36,12 @@ void DeclareOptions(CLI::App& app, localserver::Settings& settings) {
         battle.tick = std::chrono::milliseconds(milliseconds);
     };
     app.add_option_function<int>("--tick-ms", set_tick, "Time between two frames")->default_str("50");
+    const auto set_team_search = [&battle](int milliseconds) {
+        battle.team_search = std::chrono::milliseconds(milliseconds);
+    };
+    app.add_option_function<int>("--team-search-ms", set_team_search,
+                                 "How long a team looks for others before robots fill its battle")
+        ->default_str("500");
 }
 
 /// Holds the stop signals back from this thread and every thread it starts, so that `sigwait` gets them.

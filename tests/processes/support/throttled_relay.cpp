@@ -71,6 +71,11 @@ void ThrottledRelay::ReleaseAll() {
     released_.notify_all();
 }
 
+void ThrottledRelay::LoseRequestsFrom(std::string text) {
+    const std::scoped_lock hold(lock_);
+    lost_from_ = std::move(text);
+}
+
 void ThrottledRelay::Accept() {
     while (true) {
         const int client = accept(listener_, nullptr, nullptr);
@@ -120,7 +125,13 @@ void ThrottledRelay::Pump(int from, int to, bool limited) {
         if (limited) {
             const std::scoped_lock hold(lock_);
             if (allowance_ > 0) allowance_ -= got;
+        } else if (!losing_) {
+            const std::scoped_lock hold(lock_);
+            losing_ = !lost_from_.empty() &&
+                      std::string_view(buffer, static_cast<std::size_t>(got)).find(lost_from_) !=
+                          std::string_view::npos;
         }
+        if (!limited && losing_) continue;
         if (!SendAll(to, buffer, static_cast<std::size_t>(got))) break;
         if (limited) forwarded_ += got;
     }

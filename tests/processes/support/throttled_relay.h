@@ -23,6 +23,10 @@ public:
     /// The server's bytes passed on so far.
     std::int64_t forwarded() const { return forwarded_; }
     void ReleaseAll();
+    /// From the first request whose bytes hold `text` on, the client's requests never reach the server, as
+    /// if it had stopped reading.
+    void LoseRequestsFrom(std::string text);
+    bool losing() const { return losing_; }
 
 private:
     void Accept();
@@ -34,9 +38,11 @@ private:
     int listener_ = -1;
     std::uint16_t port_ = 0;
     std::atomic<std::int64_t> forwarded_ = 0;
+    std::atomic<bool> losing_ = false;
     std::mutex lock_;
     std::condition_variable released_;
     std::int64_t allowance_;
+    std::string lost_from_;
     bool stopping_ = false;
     std::vector<int> sockets_;
     std::vector<std::jthread> threads_;
