@@ -166,9 +166,7 @@ protected:
     }
 
     void VisitSignIn() {
-        // Nothing in the hall opens it on its own: it is the daily pop-up.
-        game().WaitGone("MessagePanel");
-        GUIRoot::ShowGUI("SignPanel", {});
+        InHallClick(hall_button::kSignIn);
         game().Click("SignPanel/main_panel/sign_btn");
         Collect();
         EXPECT_EQ(self::player->sign_finish(), 1);

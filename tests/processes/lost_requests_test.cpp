@@ -233,7 +233,7 @@ const Request kRequests[] = {
     {"sign-in",
      {},
      [](Driver& game) {
-         GUIRoot::ShowGUI("SignPanel", {});
+         game.Click(InHall(hall_button::kSignIn));
          game.Wait("SignPanel/main_panel/sign_btn");
      },
      [](Driver& game) { game.Click("SignPanel/main_panel/sign_btn"); },
