@@ -103,8 +103,9 @@ TEST_F(Tokens, TypedAmountsKeepToTheWithdrawalLimitsAndAWithdrawalWaitsItsDay) {
     game().StepSeconds(0.3f);
     EXPECT_EQ(self::player->qixp(), 100'000u);
     EXPECT_EQ(self::player->qixpfrozen(), 300'000u);
+    // A whole day, less what the clock has moved on since the request, which may be nothing yet.
     EXPECT_THAT(game().Text("ExchangePanel/withdraw/right_panel/content/ScrollView/content/item/time_label"),
-                testing::StartsWith("23:59"));
+                testing::AnyOf(testing::StartsWith("23:59"), testing::Eq("24:00:00")));
     game().Click("ExchangePanel/withdraw/left_panel/content/extract_btn");
     game().WaitGone("MaskPanel");
     EXPECT_EQ(self::player->qixp(), 100'000u) << "the server refuses what is not there";
