@@ -11,6 +11,7 @@ void BackPanel::OnInit() {
     SetActive(withdraw_btn_, false);
     OnClick("Anchor_top_left/top_left_panel/back_btn", &BackPanel::Back);
     OnClick(rechag_btn_, &BackPanel::jewelRechg);
+    name_at_ = account_->Child("user_name").local_position();
 }
 
 void BackPanel::OnParam(const Params& param) {
@@ -19,6 +20,8 @@ void BackPanel::OnParam(const Params& param) {
     SetActive(account_->Child("lv"), with_level);
     SetActive(account_->Child("exp"), with_level);
     SetActive(account_->Child("cup_btn"), mode == kLevelAndCup || mode == kCupOnly);
+    account_->Child("user_name")
+        .SetLocalPosition(with_level ? name_at_ : account_->Child("name_alone").local_position());
     Refresh();
 }
 

@@ -19,6 +19,9 @@ public:
 
     void Back();
     void jewelRechg();
+
+private:
+    Vec3 name_at_;  ///< Above the level, by the template.
 };
 
 }  // namespace game
