@@ -43,9 +43,13 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
         Log::Warning("the sound {}.wav is missing", key);
         return clips[key] = nullptr;
     }
-    const std::optional<float> length = WavSeconds(*wav);
-    if (!length) throw ContentError(key + ".wav: not a WAV file");
-    return clips[key] = std::make_shared<const AudioClip>(AudioClip{key, std::move(*wav), *length});
+    return clips[key] = FromWav(key, std::move(*wav));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string path, std::string wav) {
+    const std::optional<float> length = WavSeconds(wav);
+    if (!length) throw ContentError(path + ".wav: not a WAV file");
+    return std::make_shared<const AudioClip>(AudioClip{std::move(path), std::move(wav), *length});
 }
 
 }  // namespace engine

@@ -26,6 +26,7 @@ std::shared_ptr<Asset> Asset::Clone() const { return std::make_shared<Asset>(*th
 
 std::shared_ptr<Asset> Asset::FromBytes(const std::string& path, std::string bytes) {
     if (path.ends_with(".json")) return JsonAsset::FromBytes(path, std::move(bytes));
+    if (path.ends_with(".wav")) return AudioClipAsset::FromBytes(path, std::move(bytes));
     return TextAsset::FromBytes(path, std::move(bytes));
 }
 
@@ -37,6 +38,17 @@ std::shared_ptr<JsonAsset> JsonAsset::FromBytes(const std::string& path, std::st
     auto json = nlohmann::json::parse(bytes, nullptr, false, /*ignore_comments=*/true);
     if (json.is_discarded()) return nullptr;
     return std::make_shared<JsonAsset>(AssetStem(path), std::move(json));
+}
+
+std::shared_ptr<AudioClipAsset> AudioClipAsset::FromBytes(const std::string& path, std::string bytes) {
+    // Clips are named by their path without extension, as the engine names its own.
+    std::string bare = path;
+    const auto slash = bare.find_last_of('/');
+    if (const auto dot = bare.rfind('.');
+        dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        bare.resize(dot);
+    return std::make_shared<AudioClipAsset>(AssetStem(path),
+                                            engine::AudioClip::FromWav(bare, std::move(bytes)));
 }
 
 }  // namespace Tavrin::Resource

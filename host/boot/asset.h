@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/scene/audio_clip.h"
+
 namespace Tavrin::Resource {
 
 /// What bundles hold and the resource manager hands out, named by its file name without extension. Each has
@@ -15,7 +17,7 @@ public:
     Asset& operator=(const Asset&) = delete;
     virtual ~Asset() = default;
 
-    /// By the file's extension: ".json" gives a JSON template, anything else a text asset.
+    /// By the file's extension: ".json" gives a JSON template, ".wav" a sound, anything else a text asset.
     static std::shared_ptr<Asset> FromBytes(const std::string& path, std::string bytes);
 
     const std::string& name() const { return name_; }
@@ -60,6 +62,22 @@ public:
 
 private:
     nlohmann::json json_;
+};
+
+/// A sound, shared by every hand-out.
+class AudioClipAsset : public Asset {
+public:
+    AudioClipAsset(std::string name, std::shared_ptr<const engine::AudioClip> clip)
+        : Asset(std::move(name)), clip_(std::move(clip)) {}
+
+    /// Throws an engine::ContentError for bytes that are no WAV file.
+    static std::shared_ptr<AudioClipAsset> FromBytes(const std::string& path, std::string bytes);
+
+    const std::shared_ptr<const engine::AudioClip>& clip() const { return clip_; }
+    std::shared_ptr<Asset> Clone() const override { return std::make_shared<AudioClipAsset>(*this); }
+
+private:
+    std::shared_ptr<const engine::AudioClip> clip_;
 };
 
 /// The file name of a path without its extension.

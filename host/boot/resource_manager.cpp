@@ -1,5 +1,7 @@
 #include "host/boot/resource_manager.h"
 
+#include "host/boot/resource_loader.h"
+
 #include "host/core/config.h"
 #include "host/core/runnable_extension.h"
 
@@ -66,9 +68,13 @@ ResourceManager::ResourceManager() {
         Release(text);
         return copy;
     };
+    Client::Loader::Install(std::make_shared<ResourceLoader>());
 }
 
-ResourceManager::~ResourceManager() { ReadPackaged = ReadPackagedText; }
+ResourceManager::~ResourceManager() {
+    ReadPackaged = ReadPackagedText;
+    Client::Loader::Install(nullptr);
+}
 
 bool ResourceManager::EnsureAssetPathStatus(const std::string& path) {
     if (path.empty()) {

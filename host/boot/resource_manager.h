@@ -39,7 +39,8 @@ public:
     static constexpr const char* kLoadFailure = "加载资源失败，详情请看控制台输出！";
     static constexpr const char* kPathFailure = "加载资源失败，请检查资源路径是否正确：";
 
-    /// Packaged configurations are read through this manager while it lives.
+    /// Packaged configurations, and the core's sounds and scene objects, are read through this manager while
+    /// it lives.
     ResourceManager();
     ~ResourceManager();
     ResourceManager(const ResourceManager&) = delete;

@@ -72,6 +72,8 @@ void Startup::OnStart() {
     object().KeepAcrossScenes();
     // Every step reports through the standard windows; a layer installed before (a test's) stays.
     if (!Client::Window::Installed()) UI::InstallWindowLayer();
+    // The resource section comes up with the launcher, so that the core's loads find it.
+    Resource::ResourceManager::instance();
     Client::Game::Initialized();
     // There is no splash video: the check starts at once.
     Joint();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/templates.h"
+#include "host/core/asset_loader.h"
 #include "host/core/extension.h"
 #include "host/core/runnable_manager.h"
 
@@ -137,7 +137,7 @@ void TransformComponent::Awake(const Objects& dataList) {
     if (path.empty()) {
         gameObject = Extension::GetAndCast<engine::Ref<engine::Object>>(dataList, std::size_t{0});
     } else {
-        gameObject = &engine::Templates::Instantiate(path);
+        gameObject = Client::Loader::LoadSceneObject(path);
     }
     if (!gameObject) throw std::invalid_argument("the entity's scene object is missing");
     gameObject->GetOrAddComponent<EntityContext>().entity = entity;

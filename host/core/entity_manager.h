@@ -52,8 +52,8 @@ public:
     std::shared_ptr<Entity> entity;
 };
 
-/// Binds an entity to a scene object: loaded from a template path, or given. Set-up data: the path or the
-/// object, then position, rotation in degrees and scale.
+/// Binds an entity to a scene object: loaded from a template path through the resource section, or given.
+/// Set-up data: the path or the object, then position, rotation in degrees and scale.
 class TransformComponent : public EntityComponent {
 public:
     void Awake(const Objects& dataList) override;

@@ -185,6 +185,18 @@ std::shared_ptr<T> Execute(std::shared_ptr<T> task, F function, A first, B secon
     return task;
 }
 
+/// A test evaluated each frame. A type of its own, so that an action that happens to return a bool is never
+/// taken for one.
+struct WaitCondition {
+    std::function<bool()> holds;
+};
+
+/// Appends nothing: no step waits on a condition, and the task comes back as it was.
+template <Task T>
+std::shared_ptr<T> Execute(std::shared_ptr<T> task, const WaitCondition& /*condition*/) {
+    return task;
+}
+
 }  // namespace RunnableExtension
 
 /// Steps of parallel tasks.

@@ -1,5 +1,6 @@
 #include "host/core/sound_manager.h"
 
+#include "host/core/asset_loader.h"
 #include "host/core/client_console.h"
 #include "host/core/config.h"
 
@@ -21,7 +22,7 @@ engine::Ref<engine::AudioSource> SoundManager::MakePlayer(const std::string& nam
 
 std::shared_ptr<const engine::AudioClip> SoundManager::LoadClip(const std::string& path) {
     try {
-        return engine::AudioClip::Load(path);
+        return Client::Loader::LoadAudioClip(path);
     } catch (const std::exception& failure) {
         Client::Console::WriteError(std::string(failure.what()));
         return nullptr;

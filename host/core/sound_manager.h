@@ -35,7 +35,7 @@ public:
 
 private:
     static engine::Ref<engine::AudioSource> MakePlayer(const std::string& name);
-    /// None, with the reason logged, for a clip that is missing or damaged.
+    /// Through the resource section; none, with the reason logged, for a clip that is missing or damaged.
     static std::shared_ptr<const engine::AudioClip> LoadClip(const std::string& path);
     static void Play(const engine::Ref<engine::AudioSource>& player, const std::string& path, bool loop);
     static void Stop(const engine::Ref<engine::AudioSource>& player);

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
 #include "host/boot/client_resource.h"
+#include "host/core/client_game.h"
 #include "host/core/data_cacheing.h"
+#include "host/core/entity_manager.h"
 #include "host/core/language_setting.h"
+#include "host/core/sound_manager.h"
 #include "tests/host/boot/boot_world.h"
 
 namespace Tavrin::Resource {
@@ -99,6 +102,51 @@ TEST_F(ResourcesTest, TemplatesAreClonedAndReleaseThemselves) {
     const auto again = Load<JsonAsset>("skeleton.json");
     EXPECT_EQ(Tracked("skeleton.bundle"), reference) << "taken back from the cache within its idle time";
     EXPECT_EQ(reference->objects.size(), 1u);
+}
+
+/// A mono 16-bit WAV of silence, a tenth of a second long.
+std::string SilentWav() {
+    constexpr std::uint32_t kRate = 8000, kBytesPerSecond = kRate * 2, kData = kBytesPerSecond / 10;
+    std::string wav;
+    const auto put = [&wav](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    };
+    wav += "RIFF";
+    put(36 + kData, 4);
+    wav += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(kRate, 4);
+    put(kBytesPerSecond, 4);
+    put(2, 2);
+    put(16, 2);
+    wav += "data";
+    put(kData, 4);
+    wav.append(kData, '\0');
+    return wav;
+}
+
+TEST_F(ResourcesTest, TheCoresSoundsAndSceneObjectsComeFromThePackages) {
+    Publish("scenery.bundle", 1,
+            {{"Assets/Sound/click.wav", SilentWav()},
+             {"Assets/Prefab/crate.json", R"({"children": [{"name": "lid"}]})"}});
+    Preload();
+    Client::Music::PlaySound("Assets/Sound/click.wav", true);
+    const auto& sound = Sound::SoundManager::instance().sound;
+    ASSERT_TRUE(sound->clip());
+    EXPECT_NEAR(sound->clip()->length, 0.1f, 1e-4);
+    Client::Music::Stop("click.wav");
+    EXPECT_FALSE(sound->IsPlaying());
+
+    Client::Game::Initialized();
+    const auto entity = WorldExtension::NewEntity(Client::Game::CreateWorld<Tavrin::World>());
+    const auto binding = EntityExtension::AddComponent<Game::TransformComponent>(
+        entity, {std::string("Assets/Prefab/crate.json")});
+    ASSERT_TRUE(binding->gameObject);
+    EXPECT_EQ(binding->gameObject->name(), "crate");
+    EXPECT_TRUE(binding->gameObject->Find("lid"));
+    EXPECT_FALSE(Tracked("scenery.bundle")) << "what the core keeps is its own: the assets are released";
 }
 
 TEST_F(ResourcesTest, EqualRequestsShareOneTaskAndAPackageLoadsWithItsDependencies) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/templates.h"
+#include "host/core/asset_loader.h"
 #include "host/core/language_setting.h"
 #include "host/core/sound_manager.h"
 #include "tests/host/support/host_world.h"
@@ -52,10 +54,26 @@ TEST_F(LanguageTest, TheShippedTableServesTheFacade) {
     EXPECT_EQ(Client::Language::Get(999), "999");
 }
 
+/// Stands in for the resource section: clips and templates straight from the engine's content.
+struct EngineContent : AssetLoader {
+    std::shared_ptr<const engine::AudioClip> LoadAudioClip(const std::string& path) override {
+        return engine::AudioClip::Load(path);
+    }
+    engine::Ref<engine::Object> LoadSceneObject(const std::string& path) override {
+        return &engine::Templates::Instantiate(path);
+    }
+};
+
+class SoundTest : public test::HostTest {
+protected:
+    SoundTest() { Client::Loader::Install(std::make_shared<EngineContent>()); }
+    ~SoundTest() override { Client::Loader::Install(nullptr); }
+};
+
 constexpr const char* kLoop = "ui/uisound/boss_warning";
 constexpr const char* kShort = "ui/uisound/achievement";
 
-TEST_F(LanguageTest, PlayersStopByTheirCurrentClipAndResumeIt) {
+TEST_F(SoundTest, PlayersStopByTheirCurrentClipAndResumeIt) {
     auto& music = Sound::SoundManager::instance();
     Client::Music::PlaySound(kLoop, true);
     Client::Music::PlayOneShort(kShort);
@@ -78,7 +96,7 @@ TEST_F(LanguageTest, PlayersStopByTheirCurrentClipAndResumeIt) {
     EXPECT_EQ(FileNameOf(music.sound->clip()->path, false), "boss_warning");
 }
 
-TEST_F(LanguageTest, ADamagedClipPlaysNothingAndSaysWhy) {
+TEST_F(SoundTest, ADamagedClipPlaysNothingAndSaysWhy) {
     const test::TempAssets assets;
     assets.Write("ui/uisound/damaged.wav", "RIFF but no more");
     auto& music = Sound::SoundManager::instance();
@@ -88,6 +106,18 @@ TEST_F(LanguageTest, ADamagedClipPlaysNothingAndSaysWhy) {
     EXPECT_EQ(FileNameOf(music.sound->clip()->path, false), "boss_warning");
     EXPECT_EQ(music.effect->object().child_count(), 0);
     EXPECT_EQ(LogCount("[ERROR] ui/uisound/damaged.wav: not a WAV file"), 2);
+}
+
+TEST_F(SoundTest, WithoutTheResourceSectionNothingLoadsAndEachRequestIsCounted) {
+    Client::Loader::Install(nullptr);
+    const int before = Client::Loader::Unserved();
+    Client::Music::PlaySound(kLoop, true);
+    Client::Music::PlayOneShortEffectSound(kShort);
+    EXPECT_EQ(Sound::SoundManager::instance().sound->clip(), nullptr);
+    EXPECT_EQ(Sound::SoundManager::instance().effect->object().child_count(), 0);
+    EXPECT_EQ(Client::Loader::LoadSceneObject("Resources/Wait.json"), nullptr);
+    EXPECT_EQ(Client::Loader::Unserved() - before, 3);
+    EXPECT_EQ(LogCount("[ERROR] no resource loader for " + std::string(kLoop)), 1);
 }
 
 }  // namespace

@@ -223,6 +223,27 @@ TEST_F(RunnableTest, AStepOfANullCallbackEndsAtOnceWithoutAFailure) {
     EXPECT_EQ(LogCount("[ERROR]"), 0);
 }
 
+TEST_F(RunnableTest, AWaitConditionAppendsNothingAndABoolActionIsAnOrdinaryStep) {
+    std::shared_ptr<Runnable<>> plain;
+    std::shared_ptr<Runnable<int>> valued;
+    Client::Running::TryGetOrCreate("plain", plain);
+    Client::Running::TryGetOrCreate("valued", valued);
+    int asked = 0;
+    // A condition that never holds: a task that waited on it would never complete.
+    const Ext::WaitCondition never{[&asked] { return ++asked < 0; }};
+    EXPECT_EQ(Ext::Execute(plain, never), plain);
+    EXPECT_EQ(Ext::Execute(valued, never), valued);
+    Ext::Execute(valued, [this] {
+        trace_.push_back("bool action");
+        return false;
+    });
+    Step(3, 0.02f);
+    EXPECT_EQ(trace_, std::vector<std::string>{"bool action"});
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(plain->state(), RunState::Completed);
+    EXPECT_EQ(valued->state(), RunState::Completed);
+}
+
 TEST(QueryDataListTest, KeysAreSetOnceAndReadAsTheirType) {
     QueryDataList list;
     list.SetData("name", std::string("snow"));
