@@ -16,12 +16,16 @@ using namespace engine;
 constexpr int kCrowd = 12;
 constexpr int kFrames = 100;
 constexpr Vec3 kSpot{22, 0, 45};
+constexpr Vec3 kLook{45, 0, 0};
+/// Every other frame looks from a hair's breadth further round, so that each is drawn whole rather than
+/// kept from the last.
+constexpr Vec3 kNudge{0, 0.01f, 0};
 
 std::shared_ptr<const Mesh> MeshAt(std::string_view path) {
     return Mesh::Read(Data::Parse(fmt::format("\"{}\"", path), "benchmark"));
 }
 
-void BuildScene() {
+Object& BuildScene() {
     Object::Create("arena").AddComponent<MeshRenderer>().SetMesh(MeshAt("mesh/map/vb_fight001"));
     const auto body = MeshAt("mesh/role/role_1001");
     for (int i = 0; i < kCrowd; ++i) {
@@ -32,14 +36,18 @@ void BuildScene() {
     }
     Object& eye = Object::Create("camera");
     eye.SetPosition(kSpot + Vec3(0, 17, -16.2f));
-    eye.SetEulerAngles({45, 0, 0});
+    eye.SetEulerAngles(kLook);
     eye.AddComponent<Camera>().field_of_view = 34;
+    return eye;
 }
 
-void Measure(int rows) {
+void Measure(int rows, Object& eye) {
     desktop::Platform platform({.width = rows * 16 / 9, .height = rows, .off_screen = true});
     std::vector<double> frames;
-    for (int i = 0; i < kFrames; ++i) frames.push_back(bench::Milliseconds([&] { platform.Draw(); }));
+    for (int i = 0; i < kFrames; ++i) {
+        eye.SetEulerAngles(i % 2 == 0 ? kLook : kLook + kNudge);
+        frames.push_back(bench::Milliseconds([&] { platform.Draw(); }));
+    }
     const std::string name = fmt::format("scene_{}p", rows);
     bench::Report(name + "_median_ms", bench::Percentile(frames, 50), "ms");
     bench::Report(name + "_triangles", platform.statistics().triangles, "triangles");
@@ -49,7 +57,7 @@ void Measure(int rows) {
 
 int main() {
     World world;
-    BuildScene();
-    Measure(720);
-    Measure(1080);
+    Object& eye = BuildScene();
+    Measure(720, eye);
+    Measure(1080, eye);
 }
