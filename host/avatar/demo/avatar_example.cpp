@@ -1,10 +1,12 @@
 #include "host/avatar/demo/avatar_example.h"
 
+#include <algorithm>
 #include <random>
 #include <utility>
 
 #include "engine/core/assets.h"
 #include "engine/core/data.h"
+#include "engine/core/screen.h"
 #include "engine/core/templates.h"
 #include "engine/scene/camera.h"
 #include "engine/ui/listener.h"
@@ -52,6 +54,8 @@ constexpr const char* kLayers = "Drawing/layers";
 constexpr const char* kDraftName = "draft";
 /// How much further back than a tight fit the camera stands, so that the texts above leave the head clear.
 constexpr float kRoom = 1.3f;
+/// The widest screen at which the side panels leave that room; a narrower one steps back further.
+constexpr float kRoomAspect = 16.0f / 9.0f;
 /// The brush of the demonstration, in texels: a stroke that shows on a part seen whole on the screen.
 constexpr float kBrushWidth = 12;
 
@@ -239,7 +243,8 @@ void AvatarExample::GiveRoom(engine::Ref<engine::Object> framed) {
     if (!camera || !framed) return;
     const engine::Vec3 centre = GameObjectExtension::GetBoundingBox(framed).centre();
     engine::Object& eye = camera->object();
-    eye.SetPosition(centre + (eye.position() - centre) * kRoom);
+    const float room = kRoom * std::max(1.0f, kRoomAspect / engine::Screen::aspect());
+    eye.SetPosition(centre + (eye.position() - centre) * room);
 }
 
 void AvatarExample::Report(const std::string& text) {
