@@ -1,9 +1,12 @@
 #include "tests/processes/support/server_process.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <httplib.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -27,13 +30,27 @@ bool CanBind(int socket_type, std::uint16_t port) {
     return is_free;
 }
 
+/// Test programs run side by side, and a port that one of them has picked may be unbound while its server is
+/// down. Each holds a lock on a file named by the port for as long as it lives, so that no other test program
+/// picks it.
+bool Reserve(std::uint16_t port) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "glimmock-test-ports";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const int lock = open((folder / std::to_string(port)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock < 0) throw std::runtime_error("cannot reserve a port in " + folder.string());
+    if (flock(lock, LOCK_EX | LOCK_NB) == 0) return true;  // held until the program ends
+    close(lock);
+    return false;
+}
+
 }  // namespace
 
 std::uint16_t FreePort() {
     // Tests that run side by side start far apart.
     static std::uint16_t port = kFirstPort + std::random_device()() % (kLastFirstPort - kFirstPort);
     while (++port != 0) {
-        if (CanBind(SOCK_STREAM, port) && CanBind(SOCK_DGRAM, port)) return port;
+        if (Reserve(port) && CanBind(SOCK_STREAM, port) && CanBind(SOCK_DGRAM, port)) return port;
     }
     throw std::runtime_error("no port is free");
 }

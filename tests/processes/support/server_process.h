@@ -8,8 +8,8 @@
 
 namespace test {
 
-/// A port that is free for TCP and UDP. It lies below those that the system hands out by itself, so it stays
-/// free while a server is down.
+/// A port that is free for TCP and UDP. It lies below those that the system hands out by itself, and no other
+/// test program picks it while this one runs, so it stays free while a server is down.
 std::uint16_t FreePort();
 
 /// `glimmock-server` with ports and a data folder that last from one start to the next. It has no tutorial.
