@@ -48,7 +48,10 @@ void BonesConfig::Initialized(const std::string& text) {
     const engine::Json json = engine::Json::parse(text);
     if (!json.is_array()) throw std::invalid_argument("the bone mapping is not a JSON array");
     std::vector<std::shared_ptr<BonesData>> parsed;
-    for (const auto& entry : json) parsed.push_back(std::make_shared<BonesData>(entry.get<BonesData>()));
+    for (const auto& entry : json) {
+        if (!entry.is_object()) throw std::invalid_argument("a bone mapping entry is not a JSON object");
+        parsed.push_back(std::make_shared<BonesData>(entry.get<BonesData>()));
+    }
     configs_ = std::move(parsed);
 }
 
@@ -142,8 +145,11 @@ void from_json(const engine::Json& json, AvatarConfig& config) {
     GetText(json, "md5", config.md5);
     const auto items = json.find("items");
     if (items == json.end() || items->is_null()) return;
-    for (const auto& item : *items)
+    if (!items->is_array()) throw std::invalid_argument("the avatar's items are not a JSON array");
+    for (const auto& item : *items) {
+        if (!item.is_object()) throw std::invalid_argument("an avatar item is not a JSON object");
         config.items.push_back(std::make_shared<ElementData>(item.get<ElementData>()));
+    }
 }
 
 void to_json(engine::Json& json, const AvatarOptions& options) {

@@ -42,11 +42,15 @@ void GetMatter(const engine::Json& json, Matter& matter) {
     GetText(json, "url", matter.url);
 }
 
+engine::Json ParseReply(const std::string& body) {
+    engine::Json json = engine::Json::parse(body);
+    if (!json.is_object()) throw std::invalid_argument("the reply is not a JSON object: " + body);
+    return json;
+}
+
 template <class T>
 T ReadReply(const std::string& body) {
-    const engine::Json json = engine::Json::parse(body);
-    if (!json.is_object()) throw std::invalid_argument("the reply is not a JSON object: " + body);
-    return json.get<T>();
+    return ParseReply(body).get<T>();
 }
 
 }  // namespace
@@ -216,9 +220,15 @@ engine::Routine UploadAsset(RequestCreateFileData request, std::shared_ptr<const
             co_return;
         }
         // The reply names a pre-signed address and storage headers, so it stays out of the log.
-        const auto created = ReadReply<ResponseCreateFile>(creating.response().body);
+        const engine::Json reply = ParseReply(creating.response().body);
+        const auto created = reply.get<ResponseCreateFile>();
         if (created.code != kSuccess) {
             answer(nullptr, Failure(Str(created.msg)));
+            co_return;
+        }
+        // Without its data a success says neither where the bytes go nor where they are.
+        if (const auto data = reply.find("data"); data == reply.end() || !data->is_object()) {
+            answer(nullptr, Failure("the service accepted " + Str(request.name) + " but said nothing of it"));
             co_return;
         }
         if (IsEmpty(created.data.up_link)) {

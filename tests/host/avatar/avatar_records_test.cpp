@@ -65,6 +65,8 @@ TEST(AvatarRecordsTest, ConfigsAndOptionsKeepTheirKeyOrder) {
     ASSERT_EQ(back.items.size(), 1u);
     EXPECT_EQ(ToJsonText(back), text);
     EXPECT_TRUE(FromJsonText<AvatarConfig>(R"({"group":"g","items":null})").items.empty());
+    for (const char* malformed : {R"({"items":5})", R"({"items":[{},3]})", R"({"items":{"id":"a"}})"})
+        EXPECT_THROW(FromJsonText<AvatarConfig>(malformed), std::exception) << malformed;
 
     const auto options = FromJsonText<AvatarOptions>(R"({"skeleton":"s","pid":7,"userId":"4"})");
     EXPECT_EQ(ToJsonText(options),
@@ -95,6 +97,7 @@ TEST_F(BonesConfigTest, TheFirstEntryOfASlotDecidesEvenWhenItsPathIsEmpty) {
     bones_.Initialized("");
     EXPECT_EQ(bones_.configs().size(), 4u) << "an empty text keeps the mapping";
     EXPECT_THROW(bones_.Initialized("{}"), std::exception);
+    EXPECT_THROW(bones_.Initialized(R"([{"location_path":"a","position_type":5},"b"])"), std::exception);
     EXPECT_EQ(bones_.configs().size(), 4u);
 }
 

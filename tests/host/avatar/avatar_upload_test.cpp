@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <thread>
 
 #include "engine/io/digest.h"
@@ -16,12 +17,26 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-/// Answers creates with the reply it is given.
+/// Answers creates with the reply it is given, in which "UP_LINK" stands for its own transfer address;
+/// refuses every transfer, and counts what reaches it.
 class CannedService {
 public:
     explicit CannedService(std::string create_reply) : reply_(std::move(create_reply)) {
         server_.Post("/avatar/resource/v1/matter/create", [this](const auto&, auto& response) {
-            response.set_content(reply_, "application/json");
+            ++requests_;
+            std::string reply = reply_;
+            if (const auto at = reply.find("UP_LINK"); at != std::string::npos)
+                reply.replace(at, 7, url() + "transfer");
+            response.set_content(reply, "application/json");
+        });
+        server_.Put("/transfer", [this](const auto&, auto& response) {
+            ++requests_;
+            response.status = 507;
+            response.set_content("disk full", "text/plain");
+        });
+        server_.Post("/avatar/resource/v1/matter/done", [this](const auto&, auto& response) {
+            ++requests_;
+            response.set_content(R"({"code":200,"msg":""})", "application/json");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::jthread([this] { server_.listen_after_bind(); });
@@ -29,11 +44,13 @@ public:
     }
     ~CannedService() { server_.stop(); }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    int requests() const { return requests_; }
 
 private:
     const std::string reply_;
     httplib::Server server_;
     int port_ = 0;
+    std::atomic<int> requests_ = 0;
     std::jthread thread_;
 };
 
@@ -113,12 +130,37 @@ TEST_F(AvatarUploadTest, RefusalsAndUnreadableRepliesReachTheCallbackOnce) {
         EXPECT_EQ(Upload("x.png", "bytes").failure, "busy");
     }
     {
+        CannedService mute(R"({"code":200,"msg":""})");
+        AvatarSetting::address = mute.url();
+        EXPECT_THAT(Upload("x.png", "bytes").failure, HasSubstr("said nothing"));
+    }
+    {
+        CannedService full(R"({"code":200,"msg":"","data":{"up_link":"UP_LINK","headers":{"x-sig":["s"]}}})");
+        AvatarSetting::address = full.url();
+        EXPECT_THAT(Upload("x.png", "bytes").failure, HasSubstr("\ndisk full"));
+        EXPECT_EQ(full.requests(), 2) << "a refused transfer is never confirmed";
+    }
+    {
         CannedService garbled("not json");
         AvatarSetting::address = garbled.url();
         const auto outcome = Upload("x.png", "bytes");
         EXPECT_FALSE(outcome.response);
         EXPECT_FALSE(outcome.failure.empty());
     }
+}
+
+TEST_F(AvatarUploadTest, AnUploadThatIsNeverRunSendsNothing) {
+    CannedService service(R"({"code":200,"msg":""})");
+    AvatarSetting::address = service.url();
+    bool called = false;
+    {
+        engine::Routine upload = AvatarExtension::UploadAsset(
+            RequestCreateFileData("x.png", "abc", "image/png", "2", 5),
+            std::make_shared<const std::string>("bytes"), [&called](auto, auto) { called = true; });
+    }
+    Step(3);
+    EXPECT_EQ(service.requests(), 0);
+    EXPECT_FALSE(called);
 }
 
 TEST(AvatarUploadHeadersTest, TheLastValueOfANameIsSent) {
