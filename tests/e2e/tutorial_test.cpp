@@ -2,11 +2,17 @@
 
 #include <gmock/gmock.h>
 
+#include <fmt/format.h>
+
 #include <random>
 
+#include "engine/scene/camera.h"
 #include "engine/scene/mesh_renderer.h"
+#include "engine/ui/root.h"
+#include "engine/ui/widget.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle.h"
+#include "game/battle_view/scene/battle_scene.h"
 #include "game/data/self.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/shell/prelude.h"
@@ -19,6 +25,7 @@ namespace {
 
 using namespace game;
 using engine::Key;
+using engine::ui::Rect;
 using testing::HasSubstr;
 using testing::Not;
 using Phase = engine::PointerEvent::Phase;
@@ -33,6 +40,37 @@ protected:
     }
 
     static battle_player& me() { return BattlePlayers::me->player; }
+
+    /// In interface units, the offer's cards and the plates under them, as they stand on screen.
+    std::vector<Rect> OfferCards() {
+        std::vector<Rect> cards;
+        for (const char* path : {"talent_panel/area_{}/card", "talent_title/area_{}/plate"}) {
+            for (int i = 1; i <= 3; ++i) {
+                const Ref<Object> card =
+                    game().Find("BattlePanel/Bottom/" + fmt::format(fmt::runtime(path), i));
+                if (card) cards.push_back(engine::ui::ToInterface(*card, *engine::ui::AreaOf(*card)));
+            }
+        }
+        return cards;
+    }
+
+    /// In interface units, the box round the newest item on the field.
+    static Rect ItemOnScreen() {
+        // Half the width of a gift box, in metres, with room for the arrow that bobs above it.
+        constexpr float kHalfWidth = 0.4f;
+        constexpr float kHeight = 1.2f;
+        const auto& [tid, item] = *BattlePlayers::items.rbegin();
+        const Vec3 foot = Battle::scene().ItemObject(tid)->position();
+        std::optional<Rect> drawn;
+        for (const Vec3& corner :
+             {Vec3(-kHalfWidth, 0, -kHalfWidth), Vec3(kHalfWidth, 0, kHalfWidth),
+              Vec3(-kHalfWidth, kHeight, kHalfWidth), Vec3(kHalfWidth, kHeight, -kHalfWidth)}) {
+            const Vec2 point = engine::ui::Root::ScreenToInterface(
+                Vec2(engine::Camera::Main()->WorldToScreenPoint(foot + corner)));
+            drawn = drawn ? drawn->Union({point, point}) : Rect{point, point};
+        }
+        return *drawn;
+    }
 
     /// Two seconds of whatever keys and clicks come to hand.
     void Fidget(std::mt19937& random) {
@@ -133,6 +171,36 @@ TEST_F(Tutorial, ForgivesAWastedSkillAndALostFight) {
     EXPECT_FALSE(BattlePlayers::me->is_die);
     EXPECT_EQ(BattlePlayers::Boss->player.hp, 1000);
     player.PlayToEnd();
+}
+
+TEST_F(Tutorial, AnOfferWouldLeaveTheGiftBoxInSightAtEveryAspect) {
+    for (const auto& [width, height] : {std::pair(1280, 720), std::pair(960, 720), std::pair(1600, 720)}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        const TempFolder data;
+        options_.data_dir = data.path();
+        options_.width = width;
+        options_.height = height;
+        std::vector<Rect> cards;
+        std::optional<Rect> box;
+        TutorialPlayer player = Begin();
+        player.on_lesson = [&](GuidePosition lesson) {
+            if (lesson == lessons::kTalent) {
+                game().Wait("BattlePanel/Bottom/talent_title");
+                cards = OfferCards();
+            }
+            if (lesson == lessons::kGift) box = ItemOnScreen();
+        };
+        player.PlayUntil(lessons::kSkill);
+        ASSERT_EQ(cards.size(), 6u);
+        ASSERT_TRUE(box);
+        // The player takes the gift where the offer was made, so a later offer would stand where this one
+        // did.
+        for (const Rect& card : cards)
+            EXPECT_TRUE(card.Intersection(*box).empty()) << "a card covers the box";
+        const Rect screen = Rect::Around({0, 0}, engine::ui::Root::size());
+        EXPECT_EQ(screen.Intersection(*box), *box) << "the box is off screen";
+        Quit();
+    }
 }
 
 TEST_F(Tutorial, CannotBeDerailedByFidgeting) {

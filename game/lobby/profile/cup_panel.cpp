@@ -16,7 +16,6 @@ constexpr const char* kTimer = "CupPanel";
 constexpr float kRefreshSeconds = 60;
 constexpr std::int64_t kWeekMs = 604'800'000;
 constexpr int kTimeUnits = 2;
-constexpr int kBadgeFontSize = 40;
 constexpr float kOldBadgeLife = 1;
 
 }  // namespace
@@ -54,7 +53,7 @@ void CupPanel::OnDestroy() {
 
 Object& CupPanel::MakeBadge(int id, bool shown) {
     Object& badge = IconPanel::Instance->GetCup(id, shown, true, false);
-    badge.Get<Label>("name").SetFontSize(kBadgeFontSize);
+    badge.Get<Label>("name").SetFontSize(badge_at_->Get<Label>("name").font_size());
     badge.SetParent(cup_view);
     badge.SetLocalScale(badge_at_->local_scale());
     return badge;

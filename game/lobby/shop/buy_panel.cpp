@@ -20,13 +20,12 @@ namespace {
 struct FashionLook {
     int kind;
     const char* key;
-    int height;
     int depth;
 };
 
 /// How the exchange view shows each kind of fashion.
 constexpr FashionLook kFashionLooks[] = {
-    {1, "BuyPanel_001", 100, 4}, {2, "BuyPanel_003", 120, 2}, {3, "BuyPanel_002", 100, 4}};
+    {1, "BuyPanel_001", 4}, {2, "BuyPanel_003", 2}, {3, "BuyPanel_002", 4}};
 
 constexpr int kColourOfCosts = 1;
 constexpr int kColourOfKinds = 5;
@@ -105,7 +104,7 @@ void BuyPanel::InitExchangePanel() {
             if (look.kind != fashion->type) continue;
             view.Get<Label>("desc").SetText(FontColor(kColourOfKinds) + ScriptText(look.key));
             Sprite& icon = view.Get<Sprite>("icon");
-            icon.SetHeight(static_cast<float>(look.height));
+            icon.SetHeight(view.Get<Widget>(fmt::format("icon_heights/{}", look.kind)).size().y);
             icon.SetDepth(look.depth);
         }
         IconPanel::SetIcon(view.Get<Sprite>("icon"), fashion->icon);

@@ -34,7 +34,6 @@ constexpr int kColumnGap = 20;
 constexpr float kFirstRowGap = 10;
 /// The arrow shows while more than this lies hidden below the view.
 constexpr float kHiddenBelowArrow = 100;
-constexpr int kFashionIconHeight = 135;
 
 constexpr const char* kIdleLabel = "[c2e5ed]";
 constexpr const char* kChosenLabel = "[eebe6c]";
@@ -214,7 +213,7 @@ void ShopPanel::InitItemList(int type) {
             SetActive(cell.Child("price"), !owned);
             SetActive(cell.Child("tip"), owned);
             if (sold->type == 2) {
-                icon.Get<Sprite>().SetHeight(kFashionIconHeight);
+                icon.Get<Sprite>().SetHeight(Get<Widget>("cape_icon").size().y);
                 icon.Get<Sprite>().SetDepth(1);
             }
         }
