@@ -38,7 +38,17 @@ struct Part {
         auto& texture = engine::Object::Create("part", screen).AddComponent<engine::ui::Texture>();
         texture.SetSize({800, 800});
         texture.SetImage(render.shown());
+        // A pixel rewritten before every measured frame, so that each is drawn whole rather than kept from
+        // the last: a stroke then costs what it adds, not the redraw of a screen that stood still.
+        auto& beat = engine::Object::Create("beat", screen).AddComponent<engine::ui::Texture>();
+        beat.SetSize({1, 1});
+        beat.SetImage(beat_);
         Composite();
+    }
+
+    void Beat() {
+        beat_->at(0, 0).r ^= 1;
+        beat_->Changed();
     }
 
     void Composite() { composite.Apply(render, original, {layer}); }
@@ -47,20 +57,29 @@ struct Part {
     engine::RenderTarget render;
     std::shared_ptr<DrawingData> layer;
     LayerComposite composite;
+
+private:
+    std::shared_ptr<engine::Image> beat_ = std::make_shared<engine::Image>(1, 1);
 };
 
-/// Stamp, composite and upload, against the same frame with nothing changed.
+/// Stamp, composite and upload, against the same frame drawn with the part unchanged.
 double StrokeMilliseconds(Part& part, engine::desktop::Platform& platform) {
-    std::vector<double> still, strokes;
+    // Each stroke against the frame just before it, so that what the machine's load does to both cancels.
+    std::vector<double> added;
     for (int i = 0; i < kStrokes; ++i) {
-        still.push_back(bench::Milliseconds([&] { platform.Draw(); }));
-        strokes.push_back(bench::Milliseconds([&] {
+        const double still = bench::Milliseconds([&] {
+            part.Beat();
+            platform.Draw();
+        });
+        const double stroke = bench::Milliseconds([&] {
+            part.Beat();
             part.layer->Drawing(0.1f + 0.8f * static_cast<float>(i) / kStrokes, 0.5f);
             part.Composite();
             platform.Draw();
-        }));
+        });
+        added.push_back(stroke - still);
     }
-    return bench::Percentile(strokes, 50) - bench::Percentile(still, 50);
+    return bench::Percentile(added, 50);
 }
 
 double UndoMilliseconds(Part& part) {
