@@ -27,17 +27,17 @@ void FrameComposer::Draw() {
     const auto below_interface = static_cast<size_t>(covered ? 0 : above - cameras.begin());
     scene_.KeepOnly(pictures);
 
-    const bool kept = kept_.usable() && kept_.Bind(Screen::size());
-    const PixelBox changed = kept ? Changed(pictures) : WholeScreen();
-    Draw(pictures, below_interface, changed);
-    if (kept) kept_.CopyOut();
+    // A scene that moved may have moved anywhere. One that moves frame after frame, as a battle's does, is
+    // drawn whole every time, so it goes straight to the window: a copy from the kept frame would cost a
+    // third as much again as drawing it.
+    const bool moved = pictures != drawn_;
+    const bool keep = kept_.usable() && !(moved && moved_before_);
+    moved_before_ = moved;
+    if (kept_.usable() && !keep) kept_.Release();
+    const bool kept = keep && kept_.Bind(Screen::size());
+    Draw(pictures, below_interface, kept && !moved ? interface_.Changed() : WholeScreen());
+    if (keep) kept_.CopyOut();
     drawn_ = std::move(pictures);
-}
-
-PixelBox FrameComposer::Changed(const std::vector<CameraPicture>& pictures) const {
-    // A scene that moved may have moved anywhere.
-    if (pictures != drawn_) return WholeScreen();
-    return interface_.Changed();
 }
 
 void FrameComposer::Draw(const std::vector<CameraPicture>& pictures, size_t below_interface,

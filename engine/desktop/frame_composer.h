@@ -23,14 +23,13 @@ public:
     const SceneStatistics& statistics() const { return scene_.statistics(); }
 
 private:
-    /// Where the frame differs from the last one, or may.
-    PixelBox Changed(const std::vector<CameraPicture>& pictures) const;
     void Draw(const std::vector<CameraPicture>& pictures, size_t below_interface, const PixelBox& area);
 
     SceneRenderer scene_;
     InterfaceRenderer interface_;
     KeptFrame kept_;
     std::vector<CameraPicture> drawn_;  ///< The last frame's.
+    bool moved_before_ = false;         ///< Whether the last frame's scene differed from the one before.
 };
 
 }  // namespace engine::desktop

@@ -1,19 +1,48 @@
 #include "engine/desktop/frame_target.h"
 
 namespace engine::desktop {
+namespace {
 
-bool FrameTarget::Allocate(glm::ivec2 size, GLenum depth_format) {
+constexpr GLint kDepthBits = 24;
+constexpr GLint kStencilBits = 8;
+
+}  // namespace
+
+std::optional<FrameFormats> CopyableFormats() {
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    // The window's buffers go by other names than those of a framebuffer object.
+    const auto bits = [&](GLenum attachment, GLenum window_attachment, GLenum property) {
+        GLint value = 0;
+        glGetFramebufferAttachmentParameteriv(
+            GL_DRAW_FRAMEBUFFER, framebuffer == 0 ? window_attachment : attachment, property, &value);
+        return value;
+    };
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    const GLint depth = bits(GL_DEPTH_ATTACHMENT, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
+    const GLint stencil = bits(GL_STENCIL_ATTACHMENT, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE);
+    const GLint alpha = bits(GL_COLOR_ATTACHMENT0, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE);
+    glGetError();  // A buffer that is not there answers with an error.
+    if (samples != 0 || depth != kDepthBits || (stencil != 0 && stencil != kStencilBits)) return std::nullopt;
+    // The same formats make a copy a plain one: the software renderer puts any other through a shader, and
+    // blends into a colour buffer without alpha a shade otherwise than into one with it.
+    return FrameFormats{alpha == 0 ? GLenum{GL_RGB8} : GLenum{GL_RGBA8},
+                        stencil == 0 ? GLenum{GL_DEPTH_COMPONENT24} : GLenum{GL_DEPTH24_STENCIL8}};
+}
+
+bool FrameTarget::Allocate(glm::ivec2 size, const FrameFormats& formats) {
     size_ = size;
     glBindRenderbuffer(GL_RENDERBUFFER, color_.id());
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glRenderbufferStorage(GL_RENDERBUFFER, formats.color, size.x, size.y);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_.id());
-    glRenderbufferStorage(GL_RENDERBUFFER, depth_format, size.x, size.y);
+    glRenderbufferStorage(GL_RENDERBUFFER, formats.depth, size.x, size.y);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_.id());
     glFramebufferRenderbuffer(
         GL_FRAMEBUFFER,
-        depth_format == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+        formats.depth == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
         GL_RENDERBUFFER, depth_.id());
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }

@@ -1,16 +1,28 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <optional>
 
 #include "engine/desktop/gl.h"
 
 namespace engine::desktop {
 
+/// The storage of a framebuffer's colour and depth buffers.
+struct FrameFormats {
+    GLenum color = GL_RGBA8;
+    GLenum depth = GL_DEPTH24_STENCIL8;
+};
+
+/// Those of the framebuffer bound for drawing, for one of ours to take plain copies from it and give them
+/// back. None when no copy can stand in for drawing into it: a smoothed one cannot take a copy, and ours keep
+/// 24 bits of depth, so that hidden surfaces come out as they would in it.
+std::optional<FrameFormats> CopyableFormats();
+
 /// A framebuffer of our own, with a colour buffer and a depth buffer.
 class FrameTarget {
 public:
-    /// Gives it that size and depth format, and leaves it bound. False when the driver cannot draw into it.
-    bool Allocate(glm::ivec2 size, GLenum depth_format);
+    /// Gives it that size and those formats, and leaves it bound. False when the driver cannot draw into it.
+    bool Allocate(glm::ivec2 size, const FrameFormats& formats);
 
     GLuint id() const { return framebuffer_.id(); }
     glm::ivec2 size() const { return size_; }

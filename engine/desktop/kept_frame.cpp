@@ -3,27 +3,13 @@
 #include <utility>
 
 namespace engine::desktop {
-namespace {
-
-constexpr GLint kDepthBits = 24;
-
-GLint WindowAttachment(GLenum attachment, GLenum property) {
-    GLint value = 0;
-    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, property, &value);
-    return value;
-}
-
-}  // namespace
 
 KeptFrame::KeptFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLint samples = 0;
-    glGetIntegerv(GL_SAMPLES, &samples);
-    // Hidden surfaces must come out as in the window: the same depth precision.
-    const GLint depth = WindowAttachment(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
-    usable_ = samples == 0 && depth == kDepthBits;
-    if (!usable_) return;
-    glGetError();
+    const std::optional<FrameFormats> formats = CopyableFormats();
+    if (!formats) return;
+    formats_ = *formats;
+    usable_ = true;
     Allocate({1, 1});
     CopyOut();
     usable_ = usable_ && glGetError() == GL_NO_ERROR;
@@ -37,7 +23,13 @@ bool KeptFrame::Bind(glm::ivec2 size) {
 
 void KeptFrame::Allocate(glm::ivec2 size) {
     holds_frame_ = false;
-    usable_ = target_.Allocate(size, GL_DEPTH24_STENCIL8) && usable_;
+    usable_ = target_.Allocate(size, formats_) && usable_;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void KeptFrame::Release() {
+    holds_frame_ = false;
+    if (target_.size() != glm::ivec2(0)) target_ = FrameTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

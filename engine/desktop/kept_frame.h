@@ -11,7 +11,8 @@ namespace engine::desktop {
 /// idle hall costs most of a core when drawn whole.
 ///
 /// Only for a window whose framebuffer takes a plain copy, which is tried first: a smoothed one cannot, and
-/// the graphics card behind it draws a frame quickly anyway.
+/// the graphics card behind it draws a frame quickly anyway. Its buffers have the window's formats, so that
+/// a frame comes out the same whether it was kept or drawn straight into the window.
 class KeptFrame {
 public:
     KeptFrame();
@@ -22,11 +23,14 @@ public:
     bool Bind(glm::ivec2 size);
     /// Copies the frame to the window's framebuffer, which it leaves bound.
     void CopyOut();
+    /// Frees its buffers, while frames go straight to the window, and binds the window's framebuffer.
+    void Release();
 
 private:
     void Allocate(glm::ivec2 size);
 
     bool usable_ = false;
+    FrameFormats formats_;
     bool holds_frame_ = false;
     FrameTarget target_;
 };

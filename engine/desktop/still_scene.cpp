@@ -11,30 +11,16 @@ bool SameList(std::span<const Drawing> a, std::span<const Drawing> b) {
     return std::ranges::equal(a, b, SameDrawing);
 }
 
-GLint AttachmentSize(GLint framebuffer, GLenum attachment, GLenum default_attachment, GLenum size) {
-    GLint bits = 0;
-    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER,
-                                          framebuffer == 0 ? default_attachment : attachment, size, &bits);
-    return bits;
-}
-
 }  // namespace
 
 StillScene::StillScene() {
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_);
-    GLint samples = 0;
-    glGetIntegerv(GL_SAMPLES, &samples);
-    // A smoothed framebuffer cannot take a copy, and a graphics card draws the scene quickly anyway.
-    const GLint depth =
-        AttachmentSize(target_, GL_DEPTH_ATTACHMENT, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
-    const GLint stencil =
-        AttachmentSize(target_, GL_STENCIL_ATTACHMENT, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE);
-    usable_ = samples == 0 && depth == 24 && (stencil == 0 || stencil == 8);
-    depth_format_ = stencil == 8 ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
-    glGetError();
+    const std::optional<FrameFormats> formats = CopyableFormats();
+    usable_ = formats.has_value();
+    if (formats) formats_ = *formats;
 }
 
 std::vector<Drawing> StillScene::Sort(const CameraPicture& picture, std::vector<Drawing>& moving) {
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_);
     std::vector<Drawing> still;
     moving.clear();
     const auto see_through = std::ranges::find_if(
@@ -62,7 +48,7 @@ bool StillScene::Holds(const CameraPicture& picture, std::span<const Drawing> st
 
 void StillScene::BeginDrawing(const CameraPicture& picture, std::span<const Drawing> still) {
     const glm::ivec2 screen(Screen::width(), Screen::height());
-    if (copy_.size() != screen && !copy_.Allocate(screen, depth_format_)) usable_ = false;
+    if (copy_.size() != screen && !copy_.Allocate(screen, formats_)) usable_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, copy_.id());
     held_.emplace(picture);
     held_->drawings.assign(still.begin(), still.end());
@@ -76,7 +62,7 @@ bool StillScene::CopyOut() {
     // Depth with the stencil that shares its buffer: the software renderer copies a whole buffer as it is,
     // but puts depth alone through a shader that costs as much as drawing the scenery.
     const GLbitfield buffers = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
-                               (depth_format_ == GL_DEPTH24_STENCIL8 ? GL_STENCIL_BUFFER_BIT : 0);
+                               (formats_.depth == GL_DEPTH24_STENCIL8 ? GL_STENCIL_BUFFER_BIT : 0);
     glBlitFramebuffer(area[0], area[1], area[0] + area[2], area[1] + area[3], area[0], area[1],
                       area[0] + area[2], area[1] + area[3], buffers, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target_));

@@ -19,11 +19,12 @@ namespace engine::desktop {
 /// as moving: its picture may have been drawn again.
 class StillScene {
 public:
-    /// Takes the framebuffer bound now as the one that copies go to.
+    /// Fits the framebuffer bound now, and those with its depth and stencil formats.
     StillScene();
 
     /// Takes this frame's picture and returns its opaque drawings that stood still since the last frame in
-    /// the same setting; the other opaque ones are `moving`. A new setting makes them all move.
+    /// the same setting; the other opaque ones are `moving`. A new setting makes them all move. The
+    /// framebuffer bound now is the one that this frame's copy goes to.
     std::vector<Drawing> Sort(const CameraPicture& picture, std::vector<Drawing>& moving);
     /// Whether the copy holds `still`, drawn in the picture's setting.
     bool Holds(const CameraPicture& picture, std::span<const Drawing> still) const;
@@ -38,8 +39,8 @@ public:
 
 private:
     bool usable_ = true;
-    GLenum depth_format_ = GL_DEPTH_COMPONENT24;
-    GLint target_ = 0;
+    FrameFormats formats_;
+    GLint target_ = 0;  ///< This frame's.
     /// The last frame's setting and opaque drawings.
     std::optional<CameraPicture> last_;
 

@@ -211,6 +211,29 @@ TEST_F(PlatformTest, AFrameDrawnOnlyWhereItChangedIsTheFrameDrawnWhole) {
     }
 }
 
+TEST_F(PlatformTest, AMovingSceneDrawnStraightIntoTheWindowLooksAsWhenTheFrameIsKept) {
+    Object& ball = Make(R"({"position": [0, 0, -5], "Lighting": {},
+        "MeshRenderer": {"mesh": {"shape": "sphere", "scale": 5, "color": "#FF8000"}}})");
+    Make(R"({"position": [2, 2, -4], "MeshRenderer": {"mesh": {"shape": "box", "color": "#00FF00"}}})");
+    Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
+        {"Solid": {"size": [300, 200], "color": "#2040FFC0"}}]})");
+    Step();
+    Image moving;
+    for (const float turn : {10.0f, 20.0f, 30.0f}) {
+        ball.SetEulerAngles({turn, turn, 0});
+        moving = platform_.Capture();
+    }
+    EXPECT_EQ(platform_.statistics().copied, 1) << "the box stands still";
+    const Image standing = platform_.Capture();
+    // The driver stores the window's rows the other way up, which rounds some shading by a level.
+    int most = 0;
+    for (size_t i = 0; i < moving.pixels.size(); ++i) {
+        const Pixel a = moving.pixels[i], b = standing.pixels[i];
+        most = std::max({most, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+    EXPECT_LE(most, 1);
+}
+
 TEST_F(PlatformTest, WindowEventsBecomeInput) {
     const auto send = [&](std::initializer_list<SDL_Event> events) {
         for (SDL_Event event : events) SDL_PushEvent(&event);
