@@ -116,10 +116,16 @@ TEST_F(Tokens, AnExchangeHandsTheServersTransactionToTheWallet) {
     game().Click("TopPanel/Anchor_top_right/jewel_pro/rechag_btn");
     EXPECT_EQ(game().Text(std::string(kExchangeInput) + "/Label"), "1");
     EXPECT_EQ(game().Text(kJewels), "100");
-    game().Type(kExchangeInput, "1.2345");
-    game().TapKey(engine::Key::kReturn);
-    EXPECT_EQ(game().Text(std::string(kExchangeInput) + "/Label"), "1.23");
-    EXPECT_EQ(game().Text(kJewels), "123");
+    // Only what reads as a decimal number counts: ".5" does not, and falls to the least.
+    const std::tuple<const char*, const char*, const char*> kTyped[] = {{".5", "0.01", "1"},
+                                                                        {"+20", "20", "2000"},
+                                                                        {"1.2345", "1.23", "123"}};
+    for (const auto& [typed, tokens, jewels] : kTyped) {
+        game().Type(kExchangeInput, typed);
+        game().TapKey(engine::Key::kReturn);
+        EXPECT_EQ(game().Text(std::string(kExchangeInput) + "/Label"), tokens) << typed;
+        EXPECT_EQ(game().Text(kJewels), jewels) << typed;
+    }
 
     for (const char* answer : {"0/0/{}", "1/0/{}", "2/0/{}"}) {
         calls_.clear();

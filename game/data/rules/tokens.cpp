@@ -46,6 +46,9 @@ std::optional<std::uint64_t> ParseTokenAmount(std::string_view typed) {
     std::uint64_t amount = 0;
     int decimals = -1;  // Counts once the point has been read.
     bool any_digit = false;
+    // A signed amount: a negative one is no amount.
+    if (typed.starts_with('-')) return std::nullopt;
+    if (typed.starts_with('+')) typed.remove_prefix(1);
     for (const char c : typed) {
         if (c == '.' && decimals < 0) {
             decimals = 0;

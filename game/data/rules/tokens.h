@@ -33,8 +33,9 @@ struct TokenLimits {
     static TokenLimits Of(int rule);
 };
 
-/// A typed amount in fixed point: digits with an optional point; decimals past the fourth are dropped and an
-/// amount past the largest is held there. Nothing for any other text, or for zero.
+/// A typed amount in fixed point: digits with an optional point and an optional leading "+"; decimals past the
+/// fourth are dropped and an amount past the largest is held there. Nothing for any other text, for a
+/// negative amount or for zero.
 std::optional<std::uint64_t> ParseTokenAmount(std::string_view typed);
 
 /// The amount to withdraw after the + or - button (`direction` 1 or -1) or a reset (0).

@@ -21,6 +21,12 @@ constexpr const char* kWithdrawResult = "withdraw/left_panel/content/to_num_labe
 constexpr const char* kExchangeInput = "recharge/panel/content/form_num_label";
 constexpr const char* kExchangeResult = "recharge/panel/content/to_num_label";
 
+/// What the player typed when it reads as a decimal number; otherwise nothing, which stands for the least.
+std::string Typed(const TextInput& input) {
+    std::string typed = input.value();
+    return self::IsDecimalSign(typed) ? typed : std::string();
+}
+
 }  // namespace
 
 void ExchangePanel::OnInit() {
@@ -88,13 +94,13 @@ void ExchangePanel::AddOrReduce(int direction) {
 }
 
 void ExchangePanel::WFormOnChange() {
-    w_fromNum = rules::TypedWithdrawal(withdraw_, Get<TextInput>(kWithdrawInput).value());
+    w_fromNum = rules::TypedWithdrawal(withdraw_, Typed(Get<TextInput>(kWithdrawInput)));
     Get<TextInput>(kWithdrawInput).SetValue(self::getNumRate(w_fromNum));
     SetText(kWithdrawResult, self::getNumRate(w_fromNum * withdraw_.rate));
 }
 
 void ExchangePanel::RFormOnChange() {
-    r_fromNum = rules::TypedExchange(exchange_, Get<TextInput>(kExchangeInput).value());
+    r_fromNum = rules::TypedExchange(exchange_, Typed(Get<TextInput>(kExchangeInput)));
     Get<TextInput>(kExchangeInput).SetValue(self::getNumRate(r_fromNum));
     SetText(kExchangeResult, std::to_string(r_fromNum / exchange_.rate));
 }

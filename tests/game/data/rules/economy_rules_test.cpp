@@ -63,6 +63,8 @@ TEST(EconomyRules, TokenAmountsAreReadExactlyToFourDecimals) {
         {"abc", std::nullopt},
         {"1e5", std::nullopt},
         {"-3", std::nullopt},
+        {"+12", 120'000},
+        {"+", std::nullopt},
         {"1.2.3", std::nullopt},
         {"99999999999999999999999", std::numeric_limits<std::uint64_t>::max()},
         {"1844674407370955.1616", std::numeric_limits<std::uint64_t>::max()},
