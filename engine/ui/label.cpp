@@ -83,6 +83,7 @@ Vec2 Label::size() const {
         case Overflow::kWrap:
             return {Widget::size().x, printed_size().y};
         case Overflow::kShrink:
+        case Overflow::kCut:
             break;
     }
     return Widget::size();
@@ -114,8 +115,17 @@ const TextLayout& Label::layout() const {
     const float wrap_width = overflow_ == Overflow::kResize ? max_width_ : Widget::size().x;
     const TextFormat format{static_cast<float>(font_size_), wrap_width, line_spacing_, layout_alignment_};
     const std::vector<Symbol> symbols = Parse(text_);
-    layout_ = overflow_ == Overflow::kShrink ? FitText(symbols, format, Widget::size())
-                                             : LayOutText(symbols, format);
+    switch (overflow_) {
+        case Overflow::kShrink:
+            layout_ = FitText(symbols, format, Widget::size());
+            break;
+        case Overflow::kCut:
+            layout_ = CutText(symbols, format, Widget::size());
+            break;
+        case Overflow::kResize:
+        case Overflow::kWrap:
+            layout_ = LayOutText(symbols, format);
+    }
     return *layout_;
 }
 
@@ -169,6 +179,7 @@ void Label::Load(const Data& data) {
 
     data.Read("max_width", max_width_);
     if (data["size"]) overflow_ = Overflow::kShrink;
+    data.Read("overflow", overflow_, {{"shrink", Overflow::kShrink}, {"cut", Overflow::kCut}});
     if (const Data width = data["width"]) {
         overflow_ = Overflow::kWrap;
         SetSize({width.As<float>(), 0});

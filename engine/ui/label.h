@@ -18,6 +18,7 @@ public:
         kResize,  ///< The box fits the text, which wraps only at max_width.
         kWrap,    ///< The box keeps its width and grows downwards.
         kShrink,  ///< The box keeps its size, and the text wraps and shrinks to fit.
+        kCut,     ///< The box and the font keep their sizes; what does not fit gives way to an ellipsis.
     };
     enum class Effect { kNone, kShadow, kOutline };
 

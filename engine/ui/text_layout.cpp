@@ -18,11 +18,22 @@ struct Line {
     bool splits_a_word = false;
 };
 
+/// Whether a text wrapped to a box is no taller than it; one line may use the room above and below its
+/// letters.
+bool FitsHeight(const TextLayout& layout, float height) {
+    return (layout.lines == 1 ? layout.font_size : layout.size.y) <= height;
+}
+
 bool CanBreakBetween(const Symbol& left, const Symbol& right) {
     constexpr std::u32string_view kNeverFirst = U"，。、！？：；）》」』,.!?:;)";
     if (right.blank() || kNeverFirst.find(right.code) != kNeverFirst.npos) return false;
     return left.blank() || left.emoticon || right.emoticon || IsFullWidth(left.code) ||
            IsFullWidth(right.code);
+}
+
+/// Inside a word that must be split: where a name such as "SnowyOwl" starts its next part.
+bool StartsAPartOfAWord(const Symbol& left, const Symbol& right) {
+    return left.code >= U'a' && left.code <= U'z' && right.code >= U'A' && right.code <= U'Z';
 }
 
 /// How far symbol `i` moves the pen, in font sizes.
@@ -36,16 +47,21 @@ float Step(std::span<const Symbol> symbols, size_t i) {
 
 Line TakeLine(std::span<const Symbol> symbols, const TextFormat& format) {
     Line at_last_break;
+    Line at_last_part;
     float pen = 0;
     float inked = 0;
     for (size_t i = 0; i < symbols.size(); ++i) {
         if (symbols[i].code == U'\n') return {symbols.first(i), pen, i + 1};
-        if (inked > 0 && CanBreakBetween(symbols[i - 1], symbols[i]))
+        if (inked > 0 && CanBreakBetween(symbols[i - 1], symbols[i])) {
             at_last_break = {symbols.first(i), inked, i};
+        } else if (i > 0 && StartsAPartOfAWord(symbols[i - 1], symbols[i])) {
+            at_last_part = {symbols.first(i), inked, i, true};
+        }
         pen += Step(symbols, i) * format.font_size;
         if (symbols[i].blank()) continue;
         if (format.wrap_width > 0 && pen > format.wrap_width + kWidthTolerance && inked > 0) {
-            return at_last_break.consumed > 0 ? at_last_break : Line{symbols.first(i), inked, i, true};
+            if (at_last_break.consumed > 0) return at_last_break;
+            return at_last_part.consumed > 0 ? at_last_part : Line{symbols.first(i), inked, i, true};
         }
         inked = pen;
     }
@@ -86,11 +102,31 @@ TextLayout FitText(std::span<const Symbol> symbols, TextFormat format, Vec2 box)
     const float whole_words_above = format.font_size / 2;
     for (;; format.font_size -= 1) {
         TextLayout layout = LayOutText(symbols, format);
-        // One line may use the room above and below its letters.
-        const bool fits = (layout.lines == 1 ? format.font_size : layout.size.y) <= box.y;
+        const bool fits = FitsHeight(layout, box.y);
         const bool tidy = !layout.splits_a_word || format.font_size <= whole_words_above;
         if ((fits && tidy) || format.font_size <= kSmallestFontSize) return layout;
     }
+}
+
+TextLayout CutText(std::span<const Symbol> symbols, TextFormat format, Vec2 box) {
+    format.wrap_width = box.x;
+    TextLayout whole = LayOutText(symbols, format);
+    if (FitsHeight(whole, box.y)) return whole;
+    // The longest start that fits with the ellipsis after it. Cutting between symbols never splits a
+    // character or a colour code, and the ellipsis takes the colour of the letter before it.
+    const auto cut = [&](size_t kept) {
+        while (kept > 0 && symbols[kept - 1].blank()) --kept;
+        std::vector<Symbol> shown(symbols.begin(), symbols.begin() + static_cast<std::ptrdiff_t>(kept));
+        shown.push_back({U'\u2026', kept > 0 ? symbols[kept - 1].color : std::nullopt});
+        return LayOutText(shown, format);
+    };
+    size_t fits = 0;
+    size_t fails = symbols.size();
+    while (fails - fits > 1) {
+        const size_t middle = fits + (fails - fits) / 2;
+        (FitsHeight(cut(middle), box.y) ? fits : fails) = middle;
+    }
+    return cut(fits);
 }
 
 }  // namespace engine::ui

@@ -38,4 +38,8 @@ TextLayout LayOutText(std::span<const Symbol> symbols, const TextFormat& format)
 /// Wraps to `box` at the largest whole font size, up to the format's, at which the text fits it.
 TextLayout FitText(std::span<const Symbol> symbols, TextFormat format, Vec2 box);
 
+/// Wraps to `box` at the format's font size, inside words where it must, and ends the text in an ellipsis
+/// where the rest would not fit.
+TextLayout CutText(std::span<const Symbol> symbols, TextFormat format, Vec2 box);
+
 }  // namespace engine::ui

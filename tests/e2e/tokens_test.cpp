@@ -117,9 +117,8 @@ TEST_F(Tokens, AnExchangeHandsTheServersTransactionToTheWallet) {
     EXPECT_EQ(game().Text(std::string(kExchangeInput) + "/Label"), "1");
     EXPECT_EQ(game().Text(kJewels), "100");
     // Only what reads as a decimal number counts: ".5" does not, and falls to the least.
-    const std::tuple<const char*, const char*, const char*> kTyped[] = {{".5", "0.01", "1"},
-                                                                        {"+20", "20", "2000"},
-                                                                        {"1.2345", "1.23", "123"}};
+    const std::tuple<const char*, const char*, const char*> kTyped[] = {
+        {".5", "0.01", "1"}, {"+20", "20", "2000"}, {"1.2345", "1.23", "123"}};
     for (const auto& [typed, tokens, jewels] : kTyped) {
         game().Type(kExchangeInput, typed);
         game().TapKey(engine::Key::kReturn);

@@ -33,6 +33,10 @@ TEST_F(Tour, Teams) {
     game().StepSeconds(1);
     Push<smsg_team_other_join>(opclient_t::SMSG_TEAM_OTHER_JOIN, TeamMate(901, "雪地里的小狐狸", 1002));
     Push<smsg_team_other_join>(opclient_t::SMSG_TEAM_OTHER_JOIN, TeamMate(902, "TheLongestNameOfAll", 1003));
+    // Sixteen of the widest letters, the most a player may choose, and a longer name that the server stored.
+    Push<smsg_team_other_join>(opclient_t::SMSG_TEAM_OTHER_JOIN, TeamMate(905, "WWWWWWWWWWWWWWWW", 1001));
+    Push<smsg_team_other_join>(opclient_t::SMSG_TEAM_OTHER_JOIN,
+                               TeamMate(906, "MaximilianWoodworthMcMillanTheThird", 1002));
     game().StepSeconds(1);
     Push<smsg_team_tuijian>(
         opclient_t::SMSG_TEAM_TUIJIAN,

@@ -33,8 +33,8 @@ struct TokenLimits {
     static TokenLimits Of(int rule);
 };
 
-/// A typed amount in fixed point: digits with an optional point and an optional leading "+"; decimals past the
-/// fourth are dropped and an amount past the largest is held there. Nothing for any other text, for a
+/// A typed amount in fixed point: digits with an optional point and an optional leading "+"; decimals past
+/// the fourth are dropped and an amount past the largest is held there. Nothing for any other text, for a
 /// negative amount or for zero.
 std::optional<std::uint64_t> ParseTokenAmount(std::string_view typed);
 

@@ -42,7 +42,8 @@ TEST_F(TextTest, LinesBreakWhereAReaderExpects) {
         {"abc de", "abc de"},          {"abc def gh", "abc |def gh"},
         {"abcdefghi", "abcdef|ghi"},   {"a\nb", "a|b"},
         {"雪球大战", "雪球大|战"},     {"雪球大。", "雪球|大。"},
-        {"abcdef   g", "abcdef   |g"},
+        {"abcdef   g", "abcdef   |g"}, {"SnowyOwlet", "Snowy|Owlet"},
+        {"aSnowyOwl", "aSnowy|Owl"},   {"SNOWYOWL", "SNOWYO|WL"},
     };
     for (const auto& [text, printed] : cases) {
         EXPECT_EQ(Printed(LayOutText(ParsePlain(text), {.font_size = 20, .wrap_width = 60})), printed);
@@ -68,6 +69,32 @@ TEST_F(TextTest, ALabelsSizeIsCurrentAfterEveryChange) {
     fit.SetText("abcdefgh");
     EXPECT_EQ(fit.size(), Vec2(100, 40));
     EXPECT_EQ(fit.printed_size().x, 100) << "one line at font size 25";
+}
+
+TEST_F(TextTest, ACutTextKeepsItsFontSizeAndEndsWhatDoesNotFitInAnEllipsis) {
+    const std::tuple<const char*, Vec2, const char*> cases[] = {
+        {"abcde", {50, 24}, "abcde"},
+        {"abcdefgh", {50, 24}, "abcd…"},
+        {"abc defgh", {50, 24}, "abc…"},
+        {"雪地里的小狐狸", {50, 24}, "雪地…"},
+        {"abcdefgh", {50, 48}, "abcde|fgh"},
+        {"abcdefghijklm", {50, 48}, "abcde|fghi…"},
+        {"[ff0000]abcdefgh", {50, 24}, "abcd…"},
+    };
+    for (const auto& [text, box, printed] : cases) {
+        const TextLayout layout = CutText(ParseMarkup(text), {.font_size = 20}, box);
+        EXPECT_EQ(Printed(layout), printed) << text;
+        EXPECT_EQ(layout.font_size, 20) << text;
+    }
+    const TextLayout coloured = CutText(ParseMarkup("[ff0000]abcdefgh"), {.font_size = 20}, {50, 24});
+    EXPECT_EQ(coloured.symbols.back().symbol.color, (Color{1, 0, 0, 1})) << "the ellipsis goes on in colour";
+
+    Object& screen =
+        Build(R"({"name": "name", "Label": {"font_size": 20, "size": [50, 24], "overflow": "cut"}})");
+    Label& name = screen.Get<Label>("name");
+    name.SetText("abcdefgh");
+    EXPECT_EQ(name.size(), Vec2(50, 24));
+    EXPECT_EQ(name.printed_size(), Vec2(50, 24)) << "five letters' room at font size 20";
 }
 
 TEST_F(TextTest, KeysFollowTheTranslatorUntilCodeSetsAText) {
