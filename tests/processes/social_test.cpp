@@ -26,10 +26,7 @@ protected:
 TEST_F(TwoFriends, BefriendGiveChatBlockBroadcastAndCollectMail) {
     SocialClient& ann = *ann_;
     SocialClient& bob = *bob_;
-    EXPECT_EQ(ann.Ask("search " + bob.name() + " " + bob.guid()), "asked " + bob.name());
-    EXPECT_EQ(bob.Ask("accept"), "accepted");
-    EXPECT_THAT(ann.Ask("friends"), HasSubstr(bob.name()));
-    EXPECT_THAT(bob.Ask("friends"), HasSubstr(ann.name()));
+    Befriend(ann, bob);
 
     EXPECT_EQ(ann.Ask("gift"), "1");
     EXPECT_EQ(bob.Ask("collect"), "5");

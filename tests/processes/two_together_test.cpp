@@ -69,9 +69,7 @@ protected:
 TEST_F(TwoTogether, BefriendGiveChatTeamUpFightOverABadNetworkCollectMailAndShareTheBoard) {
     SocialClient& ann = *ann_;
     SocialClient& bob = *bob_;
-    EXPECT_EQ(ann.Ask("search " + bob.name() + " " + bob.guid()), "asked " + bob.name());
-    EXPECT_EQ(bob.Ask("accept"), "accepted");
-    EXPECT_THAT(ann.Ask("friends"), HasSubstr(bob.name()));
+    Befriend(ann, bob);
 
     const int bob_gold = Gold(CheckedWallet(bob));
     EXPECT_EQ(ann.Ask("gift"), "1");

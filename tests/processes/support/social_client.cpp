@@ -1,5 +1,7 @@
 #include "tests/processes/support/social_client.h"
 
+#include <gmock/gmock.h>
+
 namespace test {
 namespace {
 
@@ -54,6 +56,13 @@ std::string SocialClient::Answer(std::chrono::seconds patience) {
         throw std::runtime_error(order_ + " failed:\n" + process_->output());
     }
     return *answer;
+}
+
+void Befriend(SocialClient& asker, SocialClient& asked) {
+    EXPECT_EQ(asker.Ask("search " + asked.name() + " " + asked.guid()), "asked " + asked.name());
+    EXPECT_EQ(asked.Ask("accept"), "accepted");
+    EXPECT_THAT(asker.Ask("friends"), testing::HasSubstr(asked.name()));
+    EXPECT_THAT(asked.Ask("friends"), testing::HasSubstr(asker.name()));
 }
 
 }  // namespace test

@@ -40,4 +40,8 @@ private:
     std::size_t told_at_ = 0;
 };
 
+/// `asker` finds `asked` by name and asks him; `asked` accepts, and each then has the other among his
+/// friends.
+void Befriend(SocialClient& asker, SocialClient& asked);
+
 }  // namespace test
