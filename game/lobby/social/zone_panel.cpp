@@ -258,7 +258,9 @@ void ZonePanel::InitHistoryPanel(bool is_delete) {
             std::string score = std::to_string(record.score());
             if (record.winlose() != 0) {
                 const tdic_resource* points = Config::get_t_resource(kTokenPoints);
-                score += "\n" + self::getNumRate(record.winlose()) + (points ? points->name : "");
+                // Spaced as on the result screen, so that the amount and the name read apart.
+                score +=
+                    fmt::format("\n{} {}", self::getNumRate(record.winlose()), points ? points->name : "");
             }
             SetText(row.Child("score"), score);
         } else {
