@@ -63,7 +63,7 @@ void InterfaceRenderer::PaintRect(const ui::Rect& area, Color top, Color bottom)
         batch_.Discard();
         covered_ = true;
     }
-    Add({}, ui::StretchedPatch(area), top, bottom);
+    Add(pictures_.White(), ui::StretchedPatch(area), top, bottom);
 }
 
 void InterfaceRenderer::PaintSprite(const ui::SpriteArt& art, float magnification,

@@ -77,6 +77,7 @@ void PictureCache::Trim(float pixels_per_unit) {
     ++rewrites_;
     pages_.Clear();
     sprites_.clear();
+    white_ = {};
     glyphs_.clear();
 }
 
@@ -134,6 +135,15 @@ TextureRegion PictureCache::Image(const std::shared_ptr<const engine::Image>& im
                      bitmap.pixels.data());
     }
     return {upload.texture.id(), {{0, 0}, {1, 1}}};
+}
+
+const TextureRegion& PictureCache::White() {
+    if (white_.texture == 0) {
+        // Smoothing at the middle of a pixel reads that pixel alone, and its gutter is as white.
+        const TextureRegion spot = pages_.Add({1, 1, {0xFFFFFFFFu}});
+        white_ = {spot.texture, {spot.uv.center(), spot.uv.center()}};
+    }
+    return white_;
 }
 
 }  // namespace engine::desktop

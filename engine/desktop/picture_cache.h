@@ -27,6 +27,9 @@ public:
     const GlyphPicture& Glyph(const ui::Glyph& glyph, float scale);
     /// Uploaded again when the picture's revision has moved since.
     TextureRegion Image(const std::shared_ptr<const engine::Image>& image);
+    /// A white spot on a shared page. Plain colour drawn from it joins the pictures around it in one draw
+    /// call, where it would otherwise cut their run in two.
+    const TextureRegion& White();
 
     /// Counts the times that pixels already handed out may have changed: a texture drawn over or freed,
     /// whose name a new one may take.
@@ -45,6 +48,7 @@ private:
     std::uint64_t rewrites_ = 0;
     float pixels_per_unit_ = 0;
     TexturePages pages_;
+    TextureRegion white_;
     std::unordered_map<const ui::SpriteArt*, std::unordered_map<int, TextureRegion>> sprites_;
     std::unordered_map<uint64_t, GlyphPicture> glyphs_;
     std::unordered_map<const engine::Image*, Upload> images_;
