@@ -13,6 +13,7 @@
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/scene/battle_scene.h"
+#include "game/battle_view/scene/sample_track.h"
 #include "game/data/self.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/shell/prelude.h"
@@ -41,35 +42,59 @@ protected:
 
     static battle_player& me() { return BattlePlayers::me->player; }
 
-    /// In interface units, the offer's cards and the plates under them, as they stand on screen.
-    std::vector<Rect> OfferCards() {
-        std::vector<Rect> cards;
-        for (const char* path : {"talent_panel/area_{}/card", "talent_title/area_{}/plate"}) {
-            for (int i = 1; i <= 3; ++i) {
-                const Ref<Object> card =
-                    game().Find("BattlePanel/Bottom/" + fmt::format(fmt::runtime(path), i));
-                if (card) cards.push_back(engine::ui::ToInterface(*card, *engine::ui::AreaOf(*card)));
-            }
+    /// In interface units, the widgets of those objects under "BattlePanel/" that are shown.
+    std::vector<Rect> AreasOf(const std::vector<std::string>& paths) {
+        std::vector<Rect> areas;
+        for (const std::string& path : paths) {
+            if (const Ref<Object> found = game().Find("BattlePanel/" + path))
+                areas.push_back(engine::ui::ToInterface(*found, *engine::ui::AreaOf(*found)));
         }
-        return cards;
+        return areas;
     }
 
-    /// In interface units, the box round the newest item on the field.
-    static Rect ItemOnScreen() {
-        // Half the width of a gift box, in metres, with room for the arrow that bobs above it.
-        constexpr float kHalfWidth = 0.4f;
-        constexpr float kHeight = 1.2f;
-        const auto& [tid, item] = *BattlePlayers::items.rbegin();
-        const Vec3 foot = Battle::scene().ItemObject(tid)->position();
+    /// The offer's cards and the plates under them.
+    std::vector<Rect> OfferCards() {
+        std::vector<std::string> paths;
+        for (int i = 1; i <= 3; ++i) {
+            paths.push_back(fmt::format("Bottom/talent_panel/area_{}/card", i));
+            paths.push_back(fmt::format("Bottom/talent_title/area_{}/plate", i));
+        }
+        return AreasOf(paths);
+    }
+
+    /// The stick, the throw and the three skills.
+    std::vector<Rect> Controls() {
+        return AreasOf({"bottomleft/move/Panel/bg", "bottomright/attack/Sprite", "bottomright/sskill",
+                        "bottomright/sskill_2", "bottomright/jskill/di"});
+    }
+
+    /// In interface units, the upright box round something of that size standing at `foot`, in metres.
+    static Rect OnScreen(const Vec3& foot, float half_width, float height) {
         std::optional<Rect> drawn;
         for (const Vec3& corner :
-             {Vec3(-kHalfWidth, 0, -kHalfWidth), Vec3(kHalfWidth, 0, kHalfWidth),
-              Vec3(-kHalfWidth, kHeight, kHalfWidth), Vec3(kHalfWidth, kHeight, -kHalfWidth)}) {
+             {Vec3(-half_width, 0, -half_width), Vec3(half_width, 0, half_width),
+              Vec3(-half_width, height, half_width), Vec3(half_width, height, -half_width)}) {
             const Vec2 point = engine::ui::Root::ScreenToInterface(
                 Vec2(engine::Camera::Main()->WorldToScreenPoint(foot + corner)));
             drawn = drawn ? drawn->Union({point, point}) : Rect{point, point};
         }
         return *drawn;
+    }
+
+    /// The newest item on the field, with room for the arrow that bobs above it.
+    static Rect ItemOnScreen() {
+        const int tid = BattlePlayers::items.rbegin()->first;
+        return OnScreen(Battle::scene().ItemObject(tid)->position(), 0.4f, 1.2f);
+    }
+
+    /// The robot that the lesson has brought on, with its name and bar above it.
+    static Rect FriendOnScreen() {
+        for (const auto& unit : BattlePlayers::players_list) {
+            if (!unit->is_local() && unit->player.x < kMapSize)
+                return OnScreen(ScenePoint(unit->player.position()), 0.5f, 2.2f);
+        }
+        ADD_FAILURE() << "no robot is on the field";
+        return {};
     }
 
     /// Two seconds of whatever keys and clicks come to hand.
@@ -173,7 +198,7 @@ TEST_F(Tutorial, ForgivesAWastedSkillAndALostFight) {
     player.PlayToEnd();
 }
 
-TEST_F(Tutorial, AnOfferWouldLeaveTheGiftBoxInSightAtEveryAspect) {
+TEST_F(Tutorial, WhatALessonAsksForStaysInSightAtEveryAspect) {
     for (const auto& [width, height] : {std::pair(1280, 720), std::pair(960, 720), std::pair(1600, 720)}) {
         SCOPED_TRACE(fmt::format("{}x{}", width, height));
         const TempFolder data;
@@ -181,24 +206,31 @@ TEST_F(Tutorial, AnOfferWouldLeaveTheGiftBoxInSightAtEveryAspect) {
         options_.width = width;
         options_.height = height;
         std::vector<Rect> cards;
-        std::optional<Rect> box;
+        std::vector<std::pair<std::string, Rect>> targets;
         TutorialPlayer player = Begin();
         player.on_lesson = [&](GuidePosition lesson) {
             if (lesson == lessons::kTalent) {
                 game().Wait("BattlePanel/Bottom/talent_title");
                 cards = OfferCards();
             }
-            if (lesson == lessons::kGift) box = ItemOnScreen();
+            if (lesson == lessons::kGift) targets.emplace_back("the gift box", ItemOnScreen());
+            if (lesson == lessons::kSkill) targets.emplace_back("the friend", FriendOnScreen());
         };
-        player.PlayUntil(lessons::kSkill);
+        player.PlayUntil(lessons::kStepUp);
         ASSERT_EQ(cards.size(), 6u);
-        ASSERT_TRUE(box);
+        ASSERT_EQ(targets.size(), 2u);
+        const std::vector<Rect> controls = Controls();
+        ASSERT_EQ(controls.size(), 5u);
+        const Rect screen = Rect::Around({0, 0}, engine::ui::Root::size());
+        for (const auto& [what, target] : targets) {
+            EXPECT_EQ(screen.Intersection(target), target) << what << " is off screen";
+            for (const Rect& control : controls)
+                EXPECT_TRUE(control.Intersection(target).empty()) << "a control covers " << what;
+        }
         // The player takes the gift where the offer was made, so a later offer would stand where this one
         // did.
         for (const Rect& card : cards)
-            EXPECT_TRUE(card.Intersection(*box).empty()) << "a card covers the box";
-        const Rect screen = Rect::Around({0, 0}, engine::ui::Root::size());
-        EXPECT_EQ(screen.Intersection(*box), *box) << "the box is off screen";
+            EXPECT_TRUE(card.Intersection(targets[0].second).empty()) << "a card covers the gift box";
         Quit();
     }
 }
