@@ -3,12 +3,42 @@
 #include <algorithm>
 
 #include "engine/core/screen.h"
+#include "engine/desktop/screen_footprint.h"
 
 namespace engine::desktop {
 
 namespace {
 
+/// Beyond this many, boxes cost more in calls than their fewer pixels save.
+constexpr size_t kMostBoxes = 48;
+
 PixelBox WholeScreen() { return {0, 0, Screen::width(), Screen::height()}; }
+
+/// Adds where `now` may differ from `before`, a picture in the same setting: where the drawings that are
+/// not in both lie in either. False when those that are in both come in another order, which may change
+/// any pixel that they share.
+bool AddMoved(const CameraPicture& before, const CameraPicture& now, RedrawArea& area) {
+    std::vector<bool> kept(before.drawings.size(), false);
+    size_t last_kept = 0;
+    bool in_order = true;
+    for (size_t i = 0; i < now.drawings.size(); ++i) {
+        size_t same = 0;
+        while (same < before.drawings.size() && (kept[same] || before.revisions[same] != now.revisions[i] ||
+                                                 !SameDrawing(before.drawings[same], now.drawings[i])))
+            ++same;
+        if (same == before.drawings.size()) {
+            AddFootprint(now.drawings[i], now, area);
+            continue;
+        }
+        in_order = in_order && same >= last_kept;
+        last_kept = same;
+        kept[same] = true;
+    }
+    for (size_t i = 0; i < before.drawings.size(); ++i) {
+        if (!kept[i]) AddFootprint(before.drawings[i], before, area);
+    }
+    return in_order;
+}
 
 }  // namespace
 
@@ -27,22 +57,59 @@ void FrameComposer::Draw() {
     const auto below_interface = static_cast<size_t>(covered ? 0 : above - cameras.begin());
     scene_.KeepOnly(pictures);
 
-    // A scene that moved may have moved anywhere. One that moves frame after frame, as a battle's does, is
-    // drawn whole every time, so it goes straight to the window: a copy from the kept frame would cost a
-    // third as much again as drawing it.
+    // A window that keeps its last frame is drawn into straight, and only where the frame changed. Into
+    // another, a scene that moves frame after frame, as a battle's does, is drawn whole every time, straight
+    // too: a copy from the kept frame would cost a third as much again as drawing it.
     const bool moved = pictures != drawn_;
-    const bool keep = kept_.usable() && !(moved && moved_before_);
+    const bool keep = !window_keeps_frames_ && kept_.usable() && !(moved && moved_before_);
     moved_before_ = moved;
     if (kept_.usable() && !keep) kept_.Release();
-    const bool kept = keep && kept_.Bind(Screen::size());
-    Draw(pictures, below_interface, kept && !moved ? interface_.Changed() : WholeScreen());
+    const bool kept = window_keeps_frames_ ? window_holds_frame_ : keep && kept_.Bind(Screen::size());
+    const Changes changes =
+        kept ? Changed(pictures, below_interface) : Changes{.area = RedrawArea(WholeScreen())};
+    if (!changes.over_still || !DrawOverStill(pictures, changes.area))
+        Draw(pictures, below_interface, changes.over_still ? WholeScreen() : changes.area.bounds());
     if (keep) kept_.CopyOut();
+    window_holds_frame_ = window_keeps_frames_;
     drawn_ = std::move(pictures);
+}
+
+FrameComposer::Changes FrameComposer::Changed(const std::vector<CameraPicture>& pictures,
+                                              size_t below_interface) const {
+    const Changes whole{.area = RedrawArea(WholeScreen())};
+    if (pictures.size() != drawn_.size()) return whole;
+    Changes changes{.area = RedrawArea(interface_.Changed())};
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (pictures[i] == drawn_[i]) continue;
+        // A camera that moved, or a scene below the interface that cannot be put back where it stood, may
+        // have changed anywhere.
+        if (!SameSetting(pictures[i], drawn_[i])) return whole;
+        if (i < below_interface) {
+            if (below_interface > 1 || !scene_.KeepsStill(pictures[i])) return whole;
+            changes.over_still = true;
+        }
+        if (!AddMoved(drawn_[i], pictures[i], changes.area)) return whole;
+    }
+    changes.area.Merge(kMostBoxes);
+    return changes;
+}
+
+bool FrameComposer::DrawOverStill(const std::vector<CameraPicture>& pictures, const RedrawArea& area) {
+    const std::optional<std::vector<Drawing>> moving = scene_.RestoreStill(pictures.front(), area);
+    if (!moving) return false;
+    const PixelBox bounds = area.bounds();
+    mask_.Begin(area, Screen::size());
+    scene_.DrawOver(pictures.front(), *moving, bounds);
+    glViewport(0, 0, Screen::width(), Screen::height());
+    interface_.Draw(area);
+    for (size_t i = 1; i < pictures.size(); ++i) scene_.Draw(pictures[i], bounds);
+    mask_.End();
+    return true;
 }
 
 void FrameComposer::Draw(const std::vector<CameraPicture>& pictures, size_t below_interface,
                          const PixelBox& area) {
-    if (area.empty()) return interface_.Draw(area);
+    if (area.empty()) return interface_.Draw(RedrawArea());
     constexpr Color kEmptyScreen = Color::Rgb(0x16294A);
     gl::SetEnabled(GL_SCISSOR_TEST, area != WholeScreen());
     glScissor(area.left, area.bottom, area.right - area.left, area.top - area.bottom);
@@ -51,7 +118,7 @@ void FrameComposer::Draw(const std::vector<CameraPicture>& pictures, size_t belo
     glDisable(GL_SCISSOR_TEST);
     for (size_t i = 0; i < below_interface; ++i) scene_.Draw(pictures[i], area);
     glViewport(0, 0, Screen::width(), Screen::height());
-    interface_.Draw(area);
+    interface_.Draw(RedrawArea(area));
     for (size_t i = below_interface; i < pictures.size(); ++i) scene_.Draw(pictures[i], area);
 }
 
@@ -61,6 +128,7 @@ Image FrameComposer::Snapshot(const Camera& camera, int width, int height) {
     CameraPicture seen = CameraPicture::Take(camera, contents, Lighting::Current(contents.lightings));
     // Drawn into the window, where no copy of what stood still belongs.
     seen.camera = nullptr;
+    window_holds_frame_ = false;
     scene_.Draw(seen, WholeScreen());
     const Image screen = ReadBack();
     const int side = std::min(screen.width, screen.height);

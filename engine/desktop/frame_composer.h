@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/image.h"
+#include "engine/desktop/box_mask.h"
 #include "engine/desktop/interface_renderer.h"
 #include "engine/desktop/kept_frame.h"
 #include "engine/desktop/scene_renderer.h"
@@ -9,9 +10,15 @@ namespace engine::desktop {
 
 /// Puts a frame together from every camera and the interface, at the window's own size: on the software
 /// renderer, stretching a smaller picture costs more than its fewer pixels save. Where it can keep the last
-/// frame, it draws again only where the new one differs.
+/// frame, it draws again only where the new one differs: where the interface changed, and where what moves
+/// before a still scene was and is, over a copy of that scene. A window that keeps its last frame keeps it
+/// itself.
 class FrameComposer {
 public:
+    /// `window_keeps_frames` when the window's buffer still holds the last frame as the next is drawn, so
+    /// that frames can go straight to it and still be drawn only where they changed.
+    explicit FrameComposer(bool window_keeps_frames) : window_keeps_frames_(window_keeps_frames) {}
+
     /// Into the window's back buffer.
     void Draw();
     /// What was last drawn, until the window presents it.
@@ -23,13 +30,28 @@ public:
     const SceneStatistics& statistics() const { return scene_.statistics(); }
 
 private:
+    /// Where a frame differs from the last one, or may.
+    struct Changes {
+        RedrawArea area;
+        /// Whether the scene below the interface changed only in what moves before its kept still part.
+        bool over_still = false;
+    };
+
+    Changes Changed(const std::vector<CameraPicture>& pictures, size_t below_interface) const;
     void Draw(const std::vector<CameraPicture>& pictures, size_t below_interface, const PixelBox& area);
+    /// Within the area, over the still part of the one picture below the interface. False when that part
+    /// cannot be put back, and nothing is drawn.
+    bool DrawOverStill(const std::vector<CameraPicture>& pictures, const RedrawArea& area);
 
     SceneRenderer scene_;
     InterfaceRenderer interface_;
     KeptFrame kept_;
+    BoxMask mask_;
     std::vector<CameraPicture> drawn_;  ///< The last frame's.
     bool moved_before_ = false;         ///< Whether the last frame's scene differed from the one before.
+    const bool window_keeps_frames_;
+    /// Whether the window's buffer holds the last frame drawn.
+    bool window_holds_frame_ = false;
 };
 
 }  // namespace engine::desktop

@@ -40,7 +40,7 @@ PixelBox InterfaceRenderer::Changed() const {
     return batch_.ChangedSinceFlush(Screen::size(), ui::Root::size());
 }
 
-void InterfaceRenderer::Draw(const PixelBox& area) {
+void InterfaceRenderer::Draw(const RedrawArea& area) {
     drawn_rewrites_ = pictures_.rewrites();
     batch_.Flush(Screen::size(), ui::Root::size(), area);
 }

@@ -16,7 +16,7 @@ public:
     /// The pixels in which what was gathered differs from what was last drawn, or may.
     PixelBox Changed() const;
     /// Draws what was gathered within `area` over what the bound framebuffer holds.
-    void Draw(const PixelBox& area);
+    void Draw(const RedrawArea& area);
 
 private:
     void SetClip(const std::optional<ui::Clip>& clip) override;

@@ -29,7 +29,7 @@ struct Platform::Devices {
 
     Window window;
     InputPump input{window};
-    FrameComposer composer;
+    FrameComposer composer{window.keeps_frames()};
     std::optional<SoundOutput> sound;
     FramePacer pacer;
     Clock::time_point last_frame = Clock::now();

@@ -123,14 +123,30 @@ PixelBox QuadBatch::ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const {
                         {0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)});
 }
 
-void QuadBatch::Flush(Vec2 pixel_size, Vec2 unit_size, const PixelBox& area) {
+void QuadBatch::Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area) {
     if (!area.empty()) {
+        const PixelBox bounds = area.bounds();
         glBindVertexArray(layout_.id());
         Upload();
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        for (const Run& run : runs_) Draw(run, pixel_size, unit_size, area);
+        if (area.boxes().size() == 1) {
+            for (const Run& run : runs_) {
+                Draw(run, run.first_quad * kIndicesPerQuad, run.quads * kIndicesPerQuad, pixel_size,
+                     unit_size, bounds);
+            }
+        } else {
+            FindTouching(pixel_size, unit_size, area);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, touching_buffer_.id());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(touching_.size() * sizeof(GLuint)),
+                         touching_.data(), GL_STREAM_DRAW);
+            for (size_t i = 0; i < runs_.size(); ++i) {
+                const size_t first = touching_starts_[i], end = touching_starts_[i + 1];
+                if (end > first) Draw(runs_[i], first, end - first, pixel_size, unit_size, bounds);
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_.id());
+        }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
         glBindVertexArray(0);
@@ -153,7 +169,34 @@ void QuadBatch::Upload() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
 }
 
-void QuadBatch::Draw(const Run& run, Vec2 pixel_size, Vec2 unit_size, const PixelBox& area) const {
+void QuadBatch::FindTouching(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area) {
+    touching_.clear();
+    touching_starts_.clear();
+    for (const Run& run : runs_) {
+        touching_starts_.push_back(touching_.size());
+        for (size_t quad = run.first_quad; quad < run.first_quad + run.quads; ++quad) {
+            glm::vec2 low(INFINITY), high(-INFINITY);
+            for (size_t i = quad * kCorners; i < (quad + 1) * kCorners; ++i) {
+                low = glm::min(low, vertices_[i].position);
+                high = glm::max(high, vertices_[i].position);
+            }
+            // Its pixels, with one to spare against rounding.
+            const glm::vec2 from = glm::floor(ToPixels(low, pixel_size, unit_size)) - 1.0f;
+            const glm::vec2 to = glm::ceil(ToPixels(high, pixel_size, unit_size)) + 1.0f;
+            const bool touches = std::ranges::any_of(area.boxes(), [&](const PixelBox& box) {
+                return from.x < box.right && box.left < to.x && from.y < box.top && box.bottom < to.y;
+            });
+            if (!touches) continue;
+            const auto corner = static_cast<GLuint>(quad * kCorners);
+            touching_.insert(touching_.end(),
+                             {corner, corner + 1, corner + 2, corner, corner + 2, corner + 3});
+        }
+    }
+    touching_starts_.push_back(touching_.size());
+}
+
+void QuadBatch::Draw(const Run& run, size_t first, size_t count, Vec2 pixel_size, Vec2 unit_size,
+                     const PixelBox& area) const {
     const bool soft = run.clip && run.clip->softness != Vec2(0);
     const gl::Program& program = programs_[(run.texture != 0) + 2 * soft];
     program.Use();
@@ -178,8 +221,8 @@ void QuadBatch::Draw(const Run& run, Vec2 pixel_size, Vec2 unit_size, const Pixe
         glUniform2f(program.Uniform("softness"), softness.x, softness.y);
     }
     glBindTexture(GL_TEXTURE_2D, run.texture);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * kIndicesPerQuad), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(run.first_quad * kIndicesPerQuad * sizeof(GLuint)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(first * sizeof(GLuint)));
 }
 
 }  // namespace engine::desktop

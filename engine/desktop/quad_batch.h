@@ -6,6 +6,7 @@
 
 #include "engine/core/image.h"
 #include "engine/desktop/gl.h"
+#include "engine/desktop/redraw_area.h"
 #include "engine/ui/painter.h"
 
 namespace engine::desktop {
@@ -28,8 +29,9 @@ public:
     /// of `pixel_size` that shows `unit_size` units. Covers at least every pixel that would differ.
     PixelBox ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const;
     /// Draws what was added within `area`, and forgets it; what was added stays what the next frame is told
-    /// apart from. The viewport is `pixel_size`, and shows `unit_size` units.
-    void Flush(Vec2 pixel_size, Vec2 unit_size, const PixelBox& area);
+    /// apart from. The viewport is `pixel_size`, and shows `unit_size` units. Of an area of several boxes,
+    /// whatever mask keeps drawing inside them, only the quads that touch one are drawn.
+    void Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area);
     /// Forgets what was added, without drawing it.
     void Discard() {
         vertices_.clear();
@@ -46,7 +48,12 @@ private:
     };
 
     void Upload();
-    void Draw(const Run& run, Vec2 pixel_size, Vec2 unit_size, const PixelBox& area) const;
+    /// Draws `count` indices from `first` of the bound index buffer, as the run says.
+    void Draw(const Run& run, size_t first, size_t count, Vec2 pixel_size, Vec2 unit_size,
+              const PixelBox& area) const;
+    /// Into `touching_`, the indices of each run's quads that touch a box of the area, and for each run
+    /// where they start.
+    void FindTouching(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area);
     /// Whether the quad `index` of this frame is the quad `last` of the last flush.
     bool SameQuad(size_t index, size_t last) const;
 
@@ -57,6 +64,9 @@ private:
     gl::Buffer vertex_buffer_;
     gl::Buffer index_buffer_;
     size_t indexed_quads_ = 0;
+    gl::Buffer touching_buffer_;
+    std::vector<GLuint> touching_;
+    std::vector<size_t> touching_starts_;  ///< Each run's first in `touching_`, and its end last.
 
     std::optional<ui::Clip> clip_;
     std::vector<QuadVertex> vertices_;

@@ -27,7 +27,9 @@ void Clear(const CameraPicture& picture, const PixelBox& area) {
              std::min(area.right, viewport[0] + viewport[2]), std::min(area.top, viewport[1] + viewport[3])});
     glDepthMask(GL_TRUE);
     glClearColor(picture.background.r, picture.background.g, picture.background.b, 1);
-    glClear(GL_DEPTH_BUFFER_BIT | (picture.overlay ? 0 : GL_COLOR_BUFFER_BIT));
+    // The stencil starts empty under a camera's picture, as boxes redrawn over it expect; an overlay keeps
+    // the boxes marked in it.
+    glClear(GL_DEPTH_BUFFER_BIT | (picture.overlay ? 0 : GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
     Scissor(area);
 }
 
@@ -97,9 +99,45 @@ void SceneRenderer::Draw(const CameraPicture& picture, const PixelBox& area) {
         Clear(picture, area);
         moving.assign(opaque.begin(), opaque.end());
     }
+    DrawRest(picture, moving);
+}
+
+bool SceneRenderer::KeepsStill(const CameraPicture& picture) const {
+    const auto still = stills_.find(picture.camera);
+    // The boxes drawn over it are marked in the stencil.
+    if (!picture.camera || picture.overlay || still == stills_.end() || !still->second.usable() ||
+        !still->second.stenciled())
+        return false;
+    if (picture.area != glm::ivec4(0, 0, Screen::width(), Screen::height())) return false;
+    std::vector<Drawing> moving;
+    const std::vector<Drawing> standing = still->second.Standing(picture, moving);
+    return !standing.empty() && still->second.Holds(picture, standing);
+}
+
+std::optional<std::vector<Drawing>> SceneRenderer::RestoreStill(const CameraPicture& picture,
+                                                                const RedrawArea& area) {
+    StillScene& still = stills_[picture.camera];
+    std::vector<Drawing> moving;
+    const std::vector<Drawing> standing = still.Sort(picture, moving);
+    if (!still.Holds(picture, standing) || !still.CopyOut(area.boxes())) return std::nullopt;
+    statistics_.copied += static_cast<int>(standing.size());
+    statistics_.boxes = static_cast<int>(area.boxes().size());
+    return moving;
+}
+
+void SceneRenderer::DrawOver(const CameraPicture& picture, std::span<const Drawing> moving,
+                             const PixelBox& area) {
+    glViewport(picture.area[0], picture.area[1], picture.area[2], picture.area[3]);
+    Scissor(area);
+    DrawRest(picture, moving);
+}
+
+void SceneRenderer::DrawRest(const CameraPicture& picture, std::span<const Drawing> opaque) {
+    const auto see_through = std::ranges::find_if(
+        picture.drawings, [](const Drawing& drawing) { return drawing.material.IsSeeThrough(); });
     SetScene(picture);
     glDepthFunc(GL_LEQUAL);
-    for (const Drawing& drawing : moving) Draw(drawing);
+    for (const Drawing& drawing : opaque) Draw(drawing);
     for (const Drawing& drawing : std::span(see_through, picture.drawings.end())) Draw(drawing);
 
     glBindVertexArray(0);

@@ -2,10 +2,13 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "engine/core/image.h"
 #include "engine/desktop/camera_picture.h"
+#include "engine/desktop/redraw_area.h"
 #include "engine/desktop/scene_shader.h"
 #include "engine/desktop/scene_statistics.h"
 #include "engine/desktop/still_scene.h"
@@ -20,6 +23,15 @@ public:
     void BeginFrame();
     /// Within `area` of the screen.
     void Draw(const CameraPicture& picture, const PixelBox& area);
+    /// Whether the picture's still part is kept as it stands now, drawn over the whole screen, so that
+    /// `RestoreStill` can put it back.
+    bool KeepsStill(const CameraPicture& picture) const;
+    /// Puts the kept still part of the picture back within the boxes, depth and all, and returns the opaque
+    /// drawings that `DrawOver` must draw over it. Nothing when the copy cannot be taken.
+    std::optional<std::vector<Drawing>> RestoreStill(const CameraPicture& picture, const RedrawArea& area);
+    /// Draws the moving opaque drawings and those that can be seen through within `area`, over what
+    /// `RestoreStill` put back.
+    void DrawOver(const CameraPicture& picture, std::span<const Drawing> moving, const PixelBox& area);
     /// Lets go of what is kept for cameras that took none of these pictures.
     void KeepOnly(const std::vector<CameraPicture>& pictures);
 
@@ -42,6 +54,8 @@ private:
     };
 
     void Draw(const Drawing& drawing);
+    /// The opaque drawings left over a cleared or restored area, then those that can be seen through.
+    void DrawRest(const CameraPicture& picture, std::span<const Drawing> opaque);
     void SetScene(const CameraPicture& picture) const;
     /// Draws the still part from its copy, drawing the copy first if it is out of date. False when no copy
     /// can be used; else the opaque drawings that are left to draw are `moving`.

@@ -10,6 +10,9 @@ struct SceneStatistics {
     int copied = 0;
     /// Textures sent to the graphics card because they were new or had changed.
     int texture_uploads = 0;
+    /// Boxes of the screen in which what moved was drawn again over the still part; 0 for a frame drawn
+    /// otherwise.
+    int boxes = 0;
 };
 
 }  // namespace engine::desktop

@@ -21,6 +21,14 @@ StillScene::StillScene() {
 
 std::vector<Drawing> StillScene::Sort(const CameraPicture& picture, std::vector<Drawing>& moving) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_);
+    std::vector<Drawing> still = Standing(picture, moving);
+    last_.emplace(picture);
+    // The opaque ones, which lead the list.
+    last_->drawings.resize(still.size() + moving.size());
+    return still;
+}
+
+std::vector<Drawing> StillScene::Standing(const CameraPicture& picture, std::vector<Drawing>& moving) const {
     std::vector<Drawing> still;
     moving.clear();
     const auto see_through = std::ranges::find_if(
@@ -37,8 +45,6 @@ std::vector<Drawing> StillScene::Sort(const CameraPicture& picture, std::vector<
                            });
         (stood ? still : moving).push_back(drawing);
     }
-    last_.emplace(picture);
-    last_->drawings.assign(opaque.begin(), opaque.end());
     return still;
 }
 
@@ -56,6 +62,11 @@ void StillScene::BeginDrawing(const CameraPicture& picture, std::span<const Draw
 
 bool StillScene::CopyOut() {
     const glm::ivec4& area = held_->area;
+    const PixelBox whole{area[0], area[1], area[0] + area[2], area[1] + area[3]};
+    return CopyOut(std::span(&whole, 1));
+}
+
+bool StillScene::CopyOut(std::span<const PixelBox> boxes) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, copy_.id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target_));
     glGetError();
@@ -63,8 +74,10 @@ bool StillScene::CopyOut() {
     // but puts depth alone through a shader that costs as much as drawing the scenery.
     const GLbitfield buffers = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
                                (formats_.depth == GL_DEPTH24_STENCIL8 ? GL_STENCIL_BUFFER_BIT : 0);
-    glBlitFramebuffer(area[0], area[1], area[0] + area[2], area[1] + area[3], area[0], area[1],
-                      area[0] + area[2], area[1] + area[3], buffers, GL_NEAREST);
+    for (const PixelBox& box : boxes) {
+        glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right, box.top,
+                          buffers, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target_));
     if (glGetError() == GL_NO_ERROR && usable_) return true;
     usable_ = false;

@@ -26,16 +26,21 @@ public:
     /// the same setting; the other opaque ones are `moving`. A new setting makes them all move. The
     /// framebuffer bound now is the one that this frame's copy goes to.
     std::vector<Drawing> Sort(const CameraPicture& picture, std::vector<Drawing>& moving);
+    /// What `Sort` would return for the picture, without taking it.
+    std::vector<Drawing> Standing(const CameraPicture& picture, std::vector<Drawing>& moving) const;
     /// Whether the copy holds `still`, drawn in the picture's setting.
     bool Holds(const CameraPicture& picture, std::span<const Drawing> still) const;
     /// Binds the copy for drawing `still` into it, and takes note that it holds them.
     void BeginDrawing(const CameraPicture& picture, std::span<const Drawing> still);
-    /// Copies colour and depth to the area of the framebuffer that copies go to, and binds that. False when
-    /// it cannot take them, and then never again.
+    /// Copies colour and depth to the picture's area of the framebuffer that copies go to, or to those boxes
+    /// of it, and binds that. False when it cannot take them, and then never again.
     bool CopyOut();
+    bool CopyOut(std::span<const PixelBox> boxes);
 
     /// Whether copies can stand in for drawing on this framebuffer at all.
     bool usable() const { return usable_; }
+    /// Whether the framebuffers it fits have a stencil.
+    bool stenciled() const { return formats_.depth == GL_DEPTH24_STENCIL8; }
 
 private:
     bool usable_ = true;

@@ -64,6 +64,7 @@ Window::Video::~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
 Window::Window(const WindowOptions& options)
     : off_screen_(options.off_screen),
+      keeps_frames_(options.off_screen && options.off_screen_keeps_frames),
       video_(options.off_screen),
       window_(nullptr, SDL_DestroyWindow),
       context_(nullptr, SDL_GL_DeleteContext) {

@@ -15,6 +15,9 @@ struct WindowOptions {
     bool fullscreen = false;
     /// Draws into memory and needs no display.
     bool off_screen = false;
+    /// Off screen, whether the buffer keeps each frame for the next, as nothing swaps it away; without,
+    /// frames are drawn as into a window on a desktop.
+    bool off_screen_keeps_frames = true;
     /// Edges are always smoothed on a graphics card; this asks the same of the software renderer, at a cost.
     bool always_smooth = false;
 };
@@ -30,6 +33,9 @@ public:
     glm::ivec2 point_size() const;
 
     void Present();
+    /// Whether what was presented stays in the buffer that the next frame is drawn into: off screen nothing
+    /// swaps it away.
+    bool keeps_frames() const { return keeps_frames_; }
 
 private:
     struct Video {
@@ -41,6 +47,7 @@ private:
     bool Open(const WindowOptions& options, int samples);
 
     bool off_screen_;
+    bool keeps_frames_;
     Video video_;
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window_;
     std::unique_ptr<void, void (*)(void*)> context_;

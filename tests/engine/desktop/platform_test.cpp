@@ -30,7 +30,11 @@ protected:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 800;
 
-    PlatformTest() {
+    explicit PlatformTest(bool keeps_frames = true)
+        : platform_({.width = kWidth,
+                     .height = kHeight,
+                     .off_screen = true,
+                     .off_screen_keeps_frames = keeps_frames}) {
         ui::RegisterComponents();
         Make(R"({"position": [0, 0, -10], "Camera": {"orthographic_size": 4, "background": "#000000"}})");
     }
@@ -38,7 +42,13 @@ protected:
     /// The pixel that shows this point of the world.
     Pixel At(int x, int y) { return platform_.Capture().at((x + 4) * kWidth / 8, (y + 4) * kHeight / 8); }
 
-    Platform platform_{{.width = kWidth, .height = kHeight, .off_screen = true}};
+    Platform platform_;
+};
+
+/// Draws as into a window on a desktop, whose buffer each frame swaps away.
+class DesktopPlatformTest : public PlatformTest {
+protected:
+    DesktopPlatformTest() : PlatformTest(false) {}
 };
 
 TEST_F(PlatformTest, DrawsASkinnedBodyThatFlashesAndFadesAsOne) {
@@ -211,7 +221,7 @@ TEST_F(PlatformTest, AFrameDrawnOnlyWhereItChangedIsTheFrameDrawnWhole) {
     }
 }
 
-TEST_F(PlatformTest, AMovingSceneDrawnStraightIntoTheWindowLooksAsWhenTheFrameIsKept) {
+TEST_F(DesktopPlatformTest, AMovingSceneDrawnStraightIntoTheWindowLooksAsWhenTheFrameIsKept) {
     Object& ball = Make(R"({"position": [0, 0, -5], "Lighting": {},
         "MeshRenderer": {"mesh": {"shape": "sphere", "scale": 5, "color": "#FF8000"}}})");
     Make(R"({"position": [2, 2, -4], "MeshRenderer": {"mesh": {"shape": "box", "color": "#00FF00"}}})");
@@ -232,6 +242,37 @@ TEST_F(PlatformTest, AMovingSceneDrawnStraightIntoTheWindowLooksAsWhenTheFrameIs
         most = std::max({most, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
     }
     EXPECT_LE(most, 1);
+}
+
+TEST_F(PlatformTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFrameWereDrawnWhole) {
+    Camera& eye = *Camera::Main();
+    Make(R"({"position": [0, 0, -4], "Lighting": {},
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#FF8000"}}})");
+    Object& mover = Make(R"({"position": [0, 0, -6],
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [1, 2, 1], "color": "#3060FF"}}})");
+    // Flakes all over the screen, some before the still box and some behind it.
+    Make(R"({"position": [0, 0, -5], "ParticleSystem": {"rate": 40, "prewarm": true, "box": [8, 8, 4],
+        "life": 3, "size": [0.05, 0.15], "gravity": 0.4, "sway": 0.2,
+        "colors": ["#FFFFFF00", "#FFFFFF", "#FFFFFF00"]}})");
+    Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
+        {"Solid": {"size": [500, 200], "color": "#00FF0080"}},
+        {"position": [200, -250, 0], "Solid": {"size": [160, 160], "color": "#2040FF"}}]})");
+    for (int frame = 0; frame < 8; ++frame) {
+        mover.SetPosition({frame * 0.3f - 1, 0, -6 + frame % 2 * 3});
+        Step();
+        const Image in_boxes = platform_.Capture();
+        // What stands still is kept from the second frame that shows it.
+        if (frame >= 2) {
+            EXPECT_GT(platform_.statistics().boxes, 1) << frame;
+        }
+        const Color background = eye.background;
+        eye.background = Color::Rgb(0x123456);
+        platform_.Capture();
+        eye.background = background;
+        const Image whole = platform_.Capture();
+        EXPECT_EQ(platform_.statistics().boxes, 0);
+        EXPECT_TRUE(in_boxes.pixels == whole.pixels) << frame;
+    }
 }
 
 TEST_F(PlatformTest, WindowEventsBecomeInput) {

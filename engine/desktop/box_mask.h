@@ -1,0 +1,32 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <vector>
+
+#include "engine/desktop/gl.h"
+#include "engine/desktop/redraw_area.h"
+
+namespace engine::desktop {
+
+/// Keeps what is drawn inside a few boxes of the bound framebuffer, by its stencil: drawing everything once
+/// through the mask costs less than drawing it once for each box.
+///
+/// Each use marks its boxes with a number of its own, so that the marks that earlier uses left elsewhere
+/// need not be wiped; once the numbers run out the whole stencil is cleared.
+class BoxMask {
+public:
+    BoxMask();
+
+    /// Marks the boxes of a framebuffer of `size`, and lets what is drawn until `End` land only inside them.
+    void Begin(const RedrawArea& area, glm::ivec2 size);
+    void End();
+
+private:
+    gl::Program program_;
+    gl::VertexArray layout_;
+    gl::Buffer corners_buffer_;
+    std::vector<glm::vec2> corners_;
+    GLint mark_ = 0;
+};
+
+}  // namespace engine::desktop

@@ -1,0 +1,62 @@
+#include "engine/desktop/redraw_area.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace engine::desktop {
+namespace {
+
+/// What one more box costs, as a number of pixels drawn: a copy and a share of a draw call.
+constexpr long kBoxCost = 32 * 32;
+
+long Area(const PixelBox& box) {
+    return static_cast<long>(box.right - box.left) * static_cast<long>(box.top - box.bottom);
+}
+
+}  // namespace
+
+long JoiningCost(const PixelBox& a, const PixelBox& b) { return Area(a.Union(b)) - Area(a) - Area(b); }
+
+void RedrawArea::Add(const PixelBox& box) {
+    if (!box.empty()) boxes_.push_back(box);
+}
+
+PixelBox RedrawArea::bounds() const {
+    PixelBox all;
+    for (const PixelBox& box : boxes_) all = all.Union(box);
+    return all;
+}
+
+void RedrawArea::Merge(size_t most) {
+    // Joining two may make the joint box worth joining with one that was passed over, so until none is left.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < boxes_.size(); ++i) {
+            for (size_t j = i + 1; j < boxes_.size();) {
+                if (JoiningCost(boxes_[i], boxes_[j]) > kBoxCost) {
+                    ++j;
+                    continue;
+                }
+                boxes_[i] = boxes_[i].Union(boxes_[j]);
+                boxes_[j] = boxes_.back();
+                boxes_.pop_back();
+                joined = true;
+            }
+        }
+    }
+    while (boxes_.size() > std::max<size_t>(most, 1)) {
+        long cheapest = std::numeric_limits<long>::max();
+        size_t first = 0, second = 1;
+        for (size_t i = 0; i < boxes_.size(); ++i) {
+            for (size_t j = i + 1; j < boxes_.size(); ++j) {
+                const long cost = JoiningCost(boxes_[i], boxes_[j]);
+                if (cost < cheapest) cheapest = cost, first = i, second = j;
+            }
+        }
+        boxes_[first] = boxes_[first].Union(boxes_[second]);
+        boxes_[second] = boxes_.back();
+        boxes_.pop_back();
+    }
+}
+
+}  // namespace engine::desktop

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/core/image.h"
+
+namespace engine::desktop {
+
+/// The pixels of a frame to draw again, as a few boxes. Many small boxes cost more in calls than they save
+/// in pixels, so near ones are drawn as one: what moves in the hall is a role and a hundred snowflakes
+/// spread over the whole screen.
+class RedrawArea {
+public:
+    RedrawArea() = default;
+    explicit RedrawArea(const PixelBox& box) { Add(box); }
+
+    /// Empty boxes are left out.
+    void Add(const PixelBox& box);
+    /// Joins boxes whose joint box costs little more to draw than they do apart, then the cheapest pairs
+    /// until no more than `most` are left. Every pixel that was inside stays inside.
+    void Merge(size_t most);
+
+    const std::vector<PixelBox>& boxes() const { return boxes_; }
+    bool empty() const { return boxes_.empty(); }
+    /// The box around all of them.
+    PixelBox bounds() const;
+
+private:
+    std::vector<PixelBox> boxes_;
+};
+
+/// What drawing the joint box of `a` and `b` costs beyond drawing the two apart, in pixels. Below 0 where
+/// they overlap.
+long JoiningCost(const PixelBox& a, const PixelBox& b);
+
+}  // namespace engine::desktop

@@ -1,0 +1,47 @@
+#include "engine/desktop/redraw_area.h"
+
+#include <gmock/gmock.h>
+
+namespace engine::desktop {
+namespace {
+
+bool Inside(const PixelBox& inner, const PixelBox& outer) {
+    return outer.left <= inner.left && outer.bottom <= inner.bottom && inner.right <= outer.right &&
+           inner.top <= outer.top;
+}
+
+TEST(RedrawArea, JoinsNearBoxesKeepsFarOnesApartAndNeverLosesAPixel) {
+    struct Case {
+        std::string_view what;
+        std::vector<PixelBox> boxes;
+        size_t most;
+        size_t left;
+    };
+    std::vector<PixelBox> scattered;
+    for (int i = 0; i < 200; ++i)
+        scattered.push_back({i * 37 % 1270, i * 53 % 710, i * 37 % 1270 + 6, i * 53 % 710 + 6});
+    const Case cases[] = {
+        {"mostly overlapping", {{0, 0, 100, 100}, {10, 10, 110, 110}}, 8, 1},
+        {"crossing", {{0, 40, 200, 60}, {90, 0, 110, 200}}, 8, 2},
+        {"side by side", {{0, 0, 10, 10}, {12, 0, 22, 10}}, 8, 1},
+        {"far apart", {{0, 0, 10, 10}, {500, 500, 510, 510}}, 8, 2},
+        {"far apart, but only one allowed", {{0, 0, 10, 10}, {500, 500, 510, 510}}, 1, 1},
+        {"empty ones", {{5, 5, 5, 50}, {}}, 8, 0},
+        {"snow", scattered, 8, 8},
+    };
+    for (const Case& each : cases) {
+        RedrawArea area;
+        for (const PixelBox& box : each.boxes) area.Add(box);
+        area.Merge(each.most);
+        EXPECT_EQ(area.boxes().size(), each.left) << each.what;
+        for (const PixelBox& box : each.boxes) {
+            if (box.empty()) continue;
+            EXPECT_TRUE(std::ranges::any_of(area.boxes(), [&](const PixelBox& kept) {
+                return Inside(box, kept);
+            })) << each.what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine::desktop
