@@ -14,13 +14,14 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text_input.h"
 #include "engine/ui/texture.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/tween.h"
 
 namespace engine::ui {
 
 void RegisterComponents() {
     Templates::Register<Anchor, Button, Grid, HitBox, HitCircle, Label, Narrow, Panel, PopupList, ProgressBar,
-                        Root, ScrollView, Slider, Solid, Sprite, TextInput, Texture, TweenAlpha,
+                        Root, ScrollView, Slider, Solid, Sprite, TextInput, Texture, Toggle, TweenAlpha,
                         TweenPosition, TweenScale, Widget>();
 }
 

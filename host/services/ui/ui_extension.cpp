@@ -12,6 +12,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text_input.h"
 #include "engine/ui/texture.h"
+#include "engine/ui/toggle.h"
 #include "host/core/client_console.h"
 #include "host/core/sound_manager.h"
 #include "host/services/ui/ui_layer.h"
@@ -198,6 +199,22 @@ UIWindow& OnDropdownValueChange(UIWindow* view, const std::string& name,
         [&] {
             return popup->on_change.Subscribe(
                 {*child, [index_of, action = std::move(action)] { action(index_of()); }});
+        });
+    return window;
+}
+
+UIWindow& OnToggleValueChange(UIWindow* view, const std::string& name, std::function<void(bool)> action,
+                              bool value) {
+    UIWindow& window = Checked(view);
+    const auto child = window.GetChild(name);
+    const auto found = child ? child->GetComponent<engine::ui::Toggle>() : nullptr;
+    if (!found) return window;
+    engine::ui::Toggle* toggle = found.get();
+    Rebind(
+        *child, "value", [&] { toggle->SetOn(value); },
+        [&] {
+            return toggle->on_change.Subscribe(
+                {*child, [toggle, action = std::move(action)] { action(toggle->is_on()); }});
         });
     return window;
 }

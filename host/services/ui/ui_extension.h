@@ -52,6 +52,9 @@ UIWindow& OnInputFieldEndEdit(UIWindow* view, const std::string& name,
 /// The action gets the chosen index.
 UIWindow& OnDropdownValueChange(UIWindow* view, const std::string& name,
                                 std::function<void(const std::any&)> action, int value);
+/// The action gets the new state; the toggle is set to `value` first, without telling it.
+UIWindow& OnToggleValueChange(UIWindow* view, const std::string& name, std::function<void(bool)> action,
+                              bool value);
 UIWindow& Activated(UIWindow* view, const std::string& name);
 UIWindow& Deactivated(UIWindow* view, const std::string& name);
 UIWindow& ToLayer(UIWindow* view, int layer);

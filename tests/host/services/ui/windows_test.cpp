@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/screen.h"
+#include "engine/core/templates.h"
 #include "engine/ui/label.h"
 #include "engine/ui/listener.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/progress_bar.h"
+#include "engine/ui/toggle.h"
 #include "host/core/client_window.h"
 #include "host/core/runnable.h"
 #include "host/services/ui/client_window_views.h"
@@ -274,6 +276,21 @@ TEST_F(WindowsTest, AValueBindingSetsItsStartWithoutTellingEitherAction) {
     slider->SetValue(0.75f);
     EXPECT_TRUE(first.empty()) << "the old binding is gone";
     EXPECT_THAT(second, testing::ElementsAre(0.75f));
+
+    engine::Templates::Instantiate("ui/style/toggle", window->gameObject()).SetName("Toggle");
+    std::vector<bool> heard;
+    UIExtension::OnToggleValueChange(
+        window.get(), "Toggle", [&](bool) { heard.push_back(false); }, false);
+    UIExtension::OnToggleValueChange(
+        window.get(), "Toggle", [&](bool on) { heard.push_back(on); }, true);
+    const auto toggle = UIExtension::GetComponent<engine::ui::Toggle>(window.get(), "Toggle");
+    EXPECT_TRUE(toggle->is_on());
+    EXPECT_TRUE(heard.empty());
+    toggle->OnClick();
+    EXPECT_THAT(heard, testing::ElementsAre(false)) << "only the latest action hears the click";
+    EXPECT_EQ(&UIExtension::OnToggleValueChange(
+                  window.get(), "Slider", [](bool) {}, true),
+              window.get());
 }
 
 TEST_F(WindowsTest, ListViewsReuseTheirRows) {
