@@ -38,6 +38,12 @@ void Sprite::SetSprite(std::string atlas, std::string name) {
         Log::Warning("{}: no sprite {}.svg", object().Path(), Atlas::PathOf(atlas_, name_));
 }
 
+void Sprite::SetArt(const SpriteArt* art) {
+    atlas_.clear();
+    name_ = art ? art->path : "";
+    art_ = art;
+}
+
 Vec2 Sprite::size() const { return sized_ || !art_ ? Widget::size() : art_->size; }
 
 void Sprite::SetSize(Vec2 size) {

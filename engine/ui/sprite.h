@@ -18,6 +18,9 @@ public:
     /// An empty name draws nothing; so does a missing sprite, with a warning.
     void SetSprite(std::string name) { SetSprite(atlas_, std::move(name)); }
     void SetSprite(std::string atlas, std::string name);
+    /// A picture from outside the atlases, which must live as long as the program; its path becomes the
+    /// sprite's name. Null draws nothing.
+    void SetArt(const SpriteArt* art);
     /// Null when nothing is drawn.
     const SpriteArt* art() const { return art_; }
 

@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "engine/desktop/image_decode.h"
+#include "host/core/client_console.h"
+
 namespace Tavrin::Resource {
 namespace {
 
@@ -49,6 +52,28 @@ std::shared_ptr<AudioClipAsset> AudioClipAsset::FromBytes(const std::string& pat
         bare.resize(dot);
     return std::make_shared<AudioClipAsset>(AssetStem(path),
                                             engine::AudioClip::FromWav(bare, std::move(bytes)));
+}
+
+std::shared_ptr<TextureAsset> TextureAsset::FromBytes(const std::string& path, std::string bytes) {
+    std::string error;
+    auto image = engine::desktop::DecodeImage(bytes, &error);
+    if (!image) {
+        Client::Console::WriteError(path + ": " + error);
+        return nullptr;
+    }
+    return std::make_shared<TextureAsset>(AssetStem(path),
+                                          std::make_shared<const engine::Image>(std::move(*image)));
+}
+
+std::shared_ptr<SpriteAsset> SpriteAsset::FromBytes(const std::string& path, std::string bytes) {
+    try {
+        return std::make_shared<SpriteAsset>(
+            AssetStem(path), std::make_shared<const engine::ui::SpriteArt>(engine::ui::Atlas::Parse(
+                                 path.ends_with(".svg") ? path.substr(0, path.size() - 4) : path, bytes)));
+    } catch (const std::exception& error) {
+        Client::Console::WriteError(std::string(error.what()));
+        return nullptr;
+    }
 }
 
 }  // namespace Tavrin::Resource

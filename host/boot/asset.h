@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/image.h"
 #include "engine/scene/audio_clip.h"
+#include "engine/ui/atlas.h"
 
 namespace Tavrin::Resource {
 
@@ -78,6 +80,38 @@ public:
 
 private:
     std::shared_ptr<const engine::AudioClip> clip_;
+};
+
+/// A decoded PNG or JPEG picture, shared by every hand-out.
+class TextureAsset : public Asset {
+public:
+    TextureAsset(std::string name, std::shared_ptr<const engine::Image> image)
+        : Asset(std::move(name)), image_(std::move(image)) {}
+
+    /// None, with the reason logged, for bytes that are no picture it can read.
+    static std::shared_ptr<TextureAsset> FromBytes(const std::string& path, std::string bytes);
+
+    const std::shared_ptr<const engine::Image>& image() const { return image_; }
+    std::shared_ptr<Asset> Clone() const override { return std::make_shared<TextureAsset>(*this); }
+
+private:
+    std::shared_ptr<const engine::Image> image_;
+};
+
+/// An SVG picture for sprite widgets, shared by every hand-out.
+class SpriteAsset : public Asset {
+public:
+    SpriteAsset(std::string name, std::shared_ptr<const engine::ui::SpriteArt> art)
+        : Asset(std::move(name)), art_(std::move(art)) {}
+
+    /// None, with the reason logged, for bytes that are no SVG picture.
+    static std::shared_ptr<SpriteAsset> FromBytes(const std::string& path, std::string bytes);
+
+    const std::shared_ptr<const engine::ui::SpriteArt>& art() const { return art_; }
+    std::shared_ptr<Asset> Clone() const override { return std::make_shared<SpriteAsset>(*this); }
+
+private:
+    std::shared_ptr<const engine::ui::SpriteArt> art_;
 };
 
 /// The file name of a path without its extension.

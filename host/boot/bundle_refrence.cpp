@@ -69,7 +69,9 @@ std::shared_ptr<Asset> BundleRefrence::GetObject(const std::string& path, const 
                     assetBundle && assetBundle->Contains(path) ? "True" : "False"});
         return nullptr;
     }
-    if (asset) objects.push_back(asset);
+    // Content that its kind cannot read has been logged, and gives none.
+    if (!asset) return nullptr;
+    objects.push_back(asset);
     return Instantiate(asset);
 }
 

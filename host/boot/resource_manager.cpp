@@ -18,10 +18,15 @@ engine::Routine WaitForBundle(std::shared_ptr<BundleTask> load, Holder holder) {
     if (load->EnsureExecutedSuccessful()) *holder = load->result();
 }
 
+/// Another load may have released the bundle while this one waited: it is tracked again before anything of
+/// it is handed out, so that what is handed out can be released.
+void TrackAgain(const Reference& reference) { RefrenceManager::instance().TryOutBundle(reference->name_); }
+
 /// Takes the asset from the reference and completes the caller's task with it.
 engine::Routine GetObjectAsync(Holder holder, std::string path, AssetKind kind, AssetSink sink) {
     const Reference reference = *holder;
     if (!reference) co_return;
+    TrackAgain(reference);
     const std::string stem = AssetStem(path);
     for (const auto& object : reference->objects) {
         if (object->name() == stem) {
@@ -36,6 +41,7 @@ engine::Routine GetObjectAsync(Holder holder, std::string path, AssetKind kind, 
     }
     // The engine's load runs beside the frame: the asset is there the frame after.
     co_await engine::NextFrame();
+    TrackAgain(reference);
     std::shared_ptr<Asset> asset;
     if (built_in) {
         try {

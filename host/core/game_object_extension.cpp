@@ -13,6 +13,9 @@
 
 #include "engine/scene/snapshot.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/texture.h"
+#include "host/core/asset_loader.h"
 #include "host/core/client_console.h"
 
 namespace Tavrin::GameObjectExtension {
@@ -371,6 +374,33 @@ std::shared_ptr<engine::Texture> Screenshot(engine::Camera& camera, int width, i
 void SetText(Ref<Object> object, const Value& value) {
     if (!object) return;
     if (const auto label = object->GetComponent<engine::ui::Label>()) label->SetText(value.ToText());
+}
+
+void SetSprite(Ref<Object> object, const std::string& path) {
+    const auto sprite = object ? object->GetComponent<engine::ui::Sprite>() : nullptr;
+    if (!sprite) return;
+    if (const auto art = Client::Loader::LoadSprite(path)) sprite->SetArt(art);
+}
+
+void SetTexture2D(Ref<Object> object, const std::string& path) {
+    const auto texture = object ? object->GetComponent<engine::ui::Texture>() : nullptr;
+    if (!texture) return;
+    if (auto image = Client::Loader::LoadTexture(path)) texture->SetImage(std::move(image));
+}
+
+void SetSpriteAsync(Ref<Object> object, const std::string& path) {
+    if (!object || !object->GetComponent<engine::ui::Sprite>()) return;
+    Client::Loader::LoadSpriteAsync(path, object, [object](const engine::ui::SpriteArt* art) {
+        if (const auto sprite = object->GetComponent<engine::ui::Sprite>()) sprite->SetArt(art);
+    });
+}
+
+void SetTexture2DAsync(Ref<Object> object, const std::string& path) {
+    if (!object || !object->GetComponent<engine::ui::Texture>()) return;
+    Client::Loader::LoadTextureAsync(path, object, [object](std::shared_ptr<const engine::Image> image) {
+        if (const auto texture = object->GetComponent<engine::ui::Texture>())
+            texture->SetImage(std::move(image));
+    });
 }
 
 }  // namespace Tavrin::GameObjectExtension

@@ -115,8 +115,13 @@ std::shared_ptr<engine::Texture> Screenshot(engine::Camera& camera, int width, i
 
 /// The value's text on the object's label.
 void SetText(Ref<Object> object, const Value& value);
-// The picture setters (SetSprite, SetTexture2D and their asynchronous forms) load through the resource
-// manager, which stands above the core: they join this namespace from its library.
+/// Loads the picture at the path now and shows it on the object's sprite or texture widget. Nothing for no
+/// object, no such picture (logged) or no such widget.
+void SetSprite(Ref<Object> object, const std::string& path);
+void SetTexture2D(Ref<Object> object, const std::string& path);
+/// The same once a load beside the frame has ended, unless the object is gone by then.
+void SetSpriteAsync(Ref<Object> object, const std::string& path);
+void SetTexture2DAsync(Ref<Object> object, const std::string& path);
 
 }  // namespace Tavrin::GameObjectExtension
 

@@ -14,6 +14,7 @@
 #include "engine/ui/texture.h"
 #include "engine/ui/toggle.h"
 #include "host/core/client_console.h"
+#include "host/core/game_object_extension.h"
 #include "host/core/sound_manager.h"
 #include "host/services/ui/ui_layer.h"
 
@@ -49,17 +50,6 @@ void SetLabelText(engine::Object& object, const std::string& text) {
     if (const auto label = object.GetComponent<engine::ui::Label>()) label->SetText(text);
 }
 
-void SetSpritePath(engine::Object& object, const std::string& path) {
-    const auto sprite = object.GetComponent<engine::ui::Sprite>();
-    if (!sprite) return;
-    const auto slash = path.find('/');
-    if (slash == std::string::npos) {
-        sprite->SetSprite(path);
-    } else {
-        sprite->SetSprite(path.substr(0, slash), path.substr(slash + 1));
-    }
-}
-
 bool IsButton(const engine::Object& object) {
     return static_cast<bool>(object.GetComponent<engine::ui::Button>());
 }
@@ -91,9 +81,35 @@ UIWindow& SetTexture2D(UIWindow* view, const std::string& name,
     return window;
 }
 
+UIWindow& SetSprite(UIWindow* view, const std::string& name, const engine::ui::SpriteArt* sprite) {
+    UIWindow& window = Checked(view);
+    const auto child = window.GetChild(name);
+    if (const auto widget = child ? child->GetComponent<engine::ui::Sprite>() : nullptr)
+        widget->SetArt(sprite);
+    return window;
+}
+
 UIWindow& SetSprite(UIWindow* view, const std::string& name, const std::string& path) {
     UIWindow& window = Checked(view);
-    if (const auto child = window.GetChild(name)) SetSpritePath(*child, path);
+    GameObjectExtension::SetSprite(window.GetChild(name), path);
+    return window;
+}
+
+UIWindow& SetTexture2D(UIWindow* view, const std::string& name, const std::string& path) {
+    UIWindow& window = Checked(view);
+    GameObjectExtension::SetTexture2D(window.GetChild(name), path);
+    return window;
+}
+
+UIWindow& SetSpriteAsync(UIWindow* view, const std::string& name, const std::string& path) {
+    UIWindow& window = Checked(view);
+    GameObjectExtension::SetSpriteAsync(window.GetChild(name), path);
+    return window;
+}
+
+UIWindow& SetTexture2DAsync(UIWindow* view, const std::string& name, const std::string& path) {
+    UIWindow& window = Checked(view);
+    GameObjectExtension::SetTexture2DAsync(window.GetChild(name), path);
     return window;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/image.h"
 #include "engine/core/object.h"
+#include "engine/ui/atlas.h"
 #include "host/core/failures.h"
 #include "host/services/ui/ui_window.h"
 
@@ -16,8 +17,6 @@ namespace Tavrin::UI {
 
 /// Sets the text of the object's label; nothing without one.
 void SetLabelText(engine::Object& object, const std::string& text);
-/// "atlas/name" or a name in the common atlas; nothing without a sprite.
-void SetSpritePath(engine::Object& object, const std::string& path);
 bool IsButton(const engine::Object& object);
 /// Plays the clip once; an empty path plays nothing.
 void PlayClickSound(const std::string& path);
@@ -29,9 +28,16 @@ namespace UIExtension {
 UIWindow& SetText(UIWindow* view, const std::string& name, const std::string& value);
 /// The same on an object that the caller holds, inside the window or not.
 UIWindow& SetText(UIWindow* view, engine::Ref<engine::Object> object, const std::string& value);
-UIWindow& SetSprite(UIWindow* view, const std::string& name, const std::string& path);
+/// Shows the picture on the child's sprite widget.
+UIWindow& SetSprite(UIWindow* view, const std::string& name, const engine::ui::SpriteArt* sprite);
 /// Shows the picture on the child's texture widget.
 UIWindow& SetTexture2D(UIWindow* view, const std::string& name, std::shared_ptr<const engine::Image> texture);
+/// These load the picture at the path through the launcher's resources: now, or beside the frame and shown
+/// once it has come.
+UIWindow& SetSprite(UIWindow* view, const std::string& name, const std::string& path);
+UIWindow& SetTexture2D(UIWindow* view, const std::string& name, const std::string& path);
+UIWindow& SetSpriteAsync(UIWindow* view, const std::string& name, const std::string& path);
+UIWindow& SetTexture2DAsync(UIWindow* view, const std::string& name, const std::string& path);
 /// Replaces every click action bound before. What the action throws is logged, after the sound has played.
 UIWindow& OnClick(UIWindow* view, const std::string& name, std::function<void()> action,
                   const std::string& clickSoundPath = "");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/listener.h"
+#include "host/core/game_object_extension.h"
 #include "host/services/ui/ui_extension.h"
 
 namespace Tavrin::UI {
@@ -46,7 +47,22 @@ UIListViewItem& UIListViewItem::SetText(const std::string& name, const std::stri
 }
 
 UIListViewItem& UIListViewItem::SetSprite(const std::string& name, const std::string& path) {
-    if (const auto child = GetChild(name)) SetSpritePath(*child, path);
+    GameObjectExtension::SetSprite(GetChild(name), path);
+    return *this;
+}
+
+UIListViewItem& UIListViewItem::SetTexture2D(const std::string& name, const std::string& path) {
+    GameObjectExtension::SetTexture2D(GetChild(name), path);
+    return *this;
+}
+
+UIListViewItem& UIListViewItem::SetSpriteAsync(const std::string& name, const std::string& path) {
+    GameObjectExtension::SetSpriteAsync(GetChild(name), path);
+    return *this;
+}
+
+UIListViewItem& UIListViewItem::SetTexture2DAsync(const std::string& name, const std::string& path) {
+    GameObjectExtension::SetTexture2DAsync(GetChild(name), path);
     return *this;
 }
 

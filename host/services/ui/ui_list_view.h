@@ -28,7 +28,11 @@ public:
     UIListViewItem& OnClick(const std::string& name, std::function<void(const std::any&)> action,
                             const std::string& soundPath = "");
     UIListViewItem& SetText(const std::string& name, const std::string& value);
+    /// These load the picture at the path through the launcher's resources: now, or beside the frame.
     UIListViewItem& SetSprite(const std::string& name, const std::string& path);
+    UIListViewItem& SetTexture2D(const std::string& name, const std::string& path);
+    UIListViewItem& SetSpriteAsync(const std::string& name, const std::string& path);
+    UIListViewItem& SetTexture2DAsync(const std::string& name, const std::string& path);
     void Dispose();
 
     engine::Ref<engine::Object> item() const { return item_; }

@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "engine/desktop/image_codec.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/texture.h"
 #include "host/boot/client_resource.h"
 #include "host/core/client_game.h"
 #include "host/core/data_cacheing.h"
 #include "host/core/entity_manager.h"
+#include "host/core/game_object_extension.h"
 #include "host/core/language_setting.h"
 #include "host/core/sound_manager.h"
 #include "tests/host/boot/boot_world.h"
@@ -147,6 +151,37 @@ TEST_F(ResourcesTest, TheCoresSoundsAndSceneObjectsComeFromThePackages) {
     EXPECT_EQ(binding->gameObject->name(), "crate");
     EXPECT_TRUE(binding->gameObject->Find("lid"));
     EXPECT_FALSE(Tracked("scenery.bundle")) << "what the core keeps is its own: the assets are released";
+}
+
+TEST_F(ResourcesTest, ThePicturesThatWindowsShowByPathComeFromThePackages) {
+    engine::Image red(3, 2, {255, 0, 0, 255});
+    Publish("pictures.bundle", 1,
+            {{"Assets/UI/red.png", engine::desktop::EncodePng(red)},
+             {"Assets/UI/dot.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="6"/>)"},
+             {"Assets/UI/torn.png", "no picture"}});
+    Preload();
+    engine::Object& shown = engine::Object::Create("shown");
+    auto& texture = shown.AddComponent<engine::ui::Texture>();
+    auto& sprite = shown.AddComponent<engine::ui::Sprite>();
+
+    GameObjectExtension::SetTexture2D(&shown, "Assets/UI/red.png");
+    ASSERT_TRUE(texture.image());
+    EXPECT_EQ(texture.image()->width, 3);
+    EXPECT_EQ(texture.image()->at(2, 1), red.at(2, 1));
+    texture.SetImage(nullptr);
+    GameObjectExtension::SetTexture2D(&shown, "Assets/UI/torn.png");
+    EXPECT_FALSE(texture.image());
+    EXPECT_EQ(LogCount("no picture at Assets/UI/torn.png"), 1);
+
+    GameObjectExtension::SetSpriteAsync(&shown, "Assets/UI/dot.svg");
+    GameObjectExtension::SetTexture2DAsync(&shown, "Assets/UI/red.png");
+    ASSERT_TRUE(PumpUntil([&] { return sprite.art() && texture.image(); }));
+    EXPECT_EQ(sprite.art()->size, engine::Vec2(8, 6));
+    const engine::ui::SpriteArt* art = sprite.art();
+    sprite.SetArt(nullptr);
+    GameObjectExtension::SetSprite(&shown, "Assets/UI/dot.svg");
+    EXPECT_EQ(sprite.art(), art) << "one path, one sprite, for good";
+    EXPECT_FALSE(Tracked("pictures.bundle")) << "what the widgets keep is their own: the assets are released";
 }
 
 TEST_F(ResourcesTest, EqualRequestsShareOneTaskAndAPackageLoadsWithItsDependencies) {

@@ -62,6 +62,10 @@ struct EngineContent : AssetLoader {
     engine::Ref<engine::Object> LoadSceneObject(const std::string& path) override {
         return &engine::Templates::Instantiate(path);
     }
+    std::shared_ptr<const engine::Image> LoadTexture(const std::string&) override { return nullptr; }
+    const engine::ui::SpriteArt* LoadSprite(const std::string&) override { return nullptr; }
+    std::shared_ptr<TextureTask> LoadTextureAsync(const std::string&) override { return nullptr; }
+    std::shared_ptr<SpriteTask> LoadSpriteAsync(const std::string&) override { return nullptr; }
 };
 
 class SoundTest : public test::HostTest {

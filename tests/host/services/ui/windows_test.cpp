@@ -6,7 +6,11 @@
 #include "engine/ui/listener.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/progress_bar.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/texture.h"
 #include "engine/ui/toggle.h"
+#include "host/core/asset_loader.h"
+#include "host/core/client_running.h"
 #include "host/core/client_window.h"
 #include "host/core/runnable.h"
 #include "host/services/ui/client_window_views.h"
@@ -50,6 +54,33 @@ class Unmarked : public UIWindow {};
 class Progress : public UIWindow {
 public:
     static UIOptions Options() { return {"Resources/Loading", UIDepth::Middle}; }
+};
+
+/// Stands in for the launcher's resources: one picture of each kind.
+struct Pictures : AssetLoader {
+    static constexpr const char* kPhoto = "Assets/UI/photo.png";
+    static constexpr const char* kBadge = "Assets/UI/badge.svg";
+
+    std::shared_ptr<const engine::AudioClip> LoadAudioClip(const std::string&) override { return nullptr; }
+    engine::Ref<engine::Object> LoadSceneObject(const std::string&) override { return nullptr; }
+    std::shared_ptr<const engine::Image> LoadTexture(const std::string& path) override {
+        return path == kPhoto ? photo : nullptr;
+    }
+    const engine::ui::SpriteArt* LoadSprite(const std::string& path) override {
+        return path == kBadge ? &badge : nullptr;
+    }
+    std::shared_ptr<TextureTask> LoadTextureAsync(const std::string& path) override {
+        return Client::Running::FromResult(LoadTexture(path));
+    }
+    std::shared_ptr<SpriteTask> LoadSpriteAsync(const std::string& path) override {
+        if (path == "broken.svg")
+            return Client::Running::FromException<const engine::ui::SpriteArt*>(
+                std::make_exception_ptr(std::runtime_error("damaged picture")));
+        return Client::Running::FromResult(LoadSprite(path));
+    }
+
+    std::shared_ptr<const engine::Image> photo = std::make_shared<const engine::Image>(2, 2);
+    engine::ui::SpriteArt badge{"badge", "<svg/>", {10, 10}, {}};
 };
 
 class WindowsTest : public test::HostWorld {
@@ -327,6 +358,55 @@ TEST_F(WindowsTest, ListViewsReuseTheirRows) {
     UIExtension::RemoveListView(box.get(), "ani");
     EXPECT_EQ(box->GetListView("ani"), nullptr);
     EXPECT_THROW(UIExtension::GetListView(nullptr, "ani"), ArgumentNullException);
+}
+
+TEST_F(WindowsTest, PicturesByPathComeThroughTheLoaderAndWhatIsMissingIsCounted) {
+    const auto box = manager_.GetOrOpen<MsgBox>();
+    engine::Object::Create("photo", box->gameObject()).AddComponent<engine::ui::Texture>();
+    const auto frame = UIExtension::GetComponent<engine::ui::Sprite>(box.get(), "frame");
+    const auto photo = UIExtension::GetComponent<engine::ui::Texture>(box.get(), "photo");
+    const engine::ui::SpriteArt* framed = frame->art();
+
+    const int unserved = Client::Loader::Unserved();
+    UIExtension::SetSprite(box.get(), "frame", Pictures::kBadge);
+    EXPECT_EQ(frame->art(), framed);
+    EXPECT_EQ(Client::Loader::Unserved(), unserved + 1) << "no loader is installed";
+
+    const auto pictures = std::make_shared<Pictures>();
+    Client::Loader::Install(pictures);
+    const std::shared_ptr<void> uninstall(nullptr, [](void*) { Client::Loader::Install(nullptr); });
+    UIExtension::SetSprite(box.get(), "frame", "Assets/UI/none.svg");
+    UIExtension::SetTexture2D(box.get(), "photo", "Assets/UI/none.png");
+    EXPECT_EQ(frame->art(), framed);
+    EXPECT_EQ(photo->image(), nullptr);
+    EXPECT_EQ(Client::Loader::Unserved(), unserved + 3);
+    EXPECT_EQ(LogCount("no picture at Assets/UI/none.png"), 1);
+
+    UIExtension::SetSprite(box.get(), "frame", Pictures::kBadge);
+    UIExtension::SetTexture2D(box.get(), "photo", Pictures::kPhoto);
+    EXPECT_EQ(frame->art(), &pictures->badge);
+    EXPECT_EQ(photo->image(), pictures->photo);
+    EXPECT_EQ(&UIExtension::SetTexture2D(box.get(), "frame", Pictures::kPhoto), box.get())
+        << "no texture there";
+
+    UIExtension::SetSprite(box.get(), "frame", framed);
+    photo->SetImage(nullptr);
+    UIExtension::SetSpriteAsync(box.get(), "frame", Pictures::kBadge);
+    UIExtension::SetTexture2DAsync(box.get(), "photo", Pictures::kPhoto);
+    ASSERT_TRUE(
+        PumpUntil([&] { return frame->art() == &pictures->badge && photo->image() == pictures->photo; }));
+
+    const auto rows = box->GetOrAddListView("ani", "btn_cancel");
+    const auto row = rows->AddItem("a", 0);
+    const auto row_sprite = row->item()->GetComponent<engine::ui::Sprite>();
+    row->SetSpriteAsync("btn_cancel", "broken.svg");
+    row->SetSpriteAsync("btn_cancel", Pictures::kBadge);
+    const auto gone = rows->AddItem("b", 0);
+    gone->SetSpriteAsync("btn_cancel", Pictures::kBadge);
+    gone->Dispose();
+    ASSERT_TRUE(PumpUntil([&] { return row_sprite->art() == &pictures->badge; }));
+    ASSERT_TRUE(PumpUntil([&] { return LogCount("damaged picture") == 1; }));
+    EXPECT_EQ(Client::Loader::Unserved(), unserved + 4) << "the failed load";
 }
 
 TEST(UIOptions, ResolvesPathsUnderThePackageRoot) {
