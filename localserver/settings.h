@@ -15,6 +15,8 @@ struct BattleSettings {
     int frames = 9600;  ///< The battle's length. The HUD's clock always counts down from this default.
     std::chrono::microseconds tick = std::chrono::milliseconds(50);
     int checksum_period = 100;  ///< In frames.
+    /// How long a battle waits for its first link before it is given up, unplayed and unpaid.
+    std::chrono::milliseconds link_timeout{60'000};
     /// From the last tick to the finish notice, which stops the frames that a client has not played yet.
     std::chrono::milliseconds finish_delay{500};
     /// How long a finished battle waits for its players' reports.

@@ -18,9 +18,6 @@ using game::e_battle_msg;
 using game::opclient_t;
 using protocol::game::msg_battle_op;
 
-/// How long a battle waits for its first link.
-constexpr std::chrono::seconds kLinkTimeout{60};
-
 constexpr int kSeedBound = 99'999'999;
 constexpr int kSeedAddBound = 999;
 
@@ -102,7 +99,7 @@ Battle::Battle(std::uint64_t guid, BattleType type, const BattleSettings& settin
       seed_(RandomBelow(kSeedBound)),
       seed_add_(1 + RandomBelow(kSeedAddBound)),
       audit_(guid) {
-    Enter(Phase::kWaiting, kLinkTimeout);
+    Enter(Phase::kWaiting, settings_.link_timeout);
 }
 
 bool Battle::HasRoom() const {
@@ -116,7 +113,7 @@ void Battle::AddCamp(const std::vector<protocol::game::msg_battle_player_info>& 
         seats_.back().card.set_camp(camps_taken_);
     }
     ++camps_taken_;
-    if (phase_ == Phase::kWaiting) Enter(Phase::kWaiting, kLinkTimeout);
+    if (phase_ == Phase::kWaiting) Enter(Phase::kWaiting, settings_.link_timeout);
 }
 
 Seat* Battle::SeatOf(std::uint64_t player_guid) {
@@ -271,6 +268,8 @@ void Battle::Tick() {
         Broadcast(opclient_t::SMSG_BATTLE_FINISH, {});
         Enter(Phase::kReporting, settings_.report_timeout);
     } else {
+        if (phase_ == Phase::kWaiting)
+            engine::Log::Info("server: battle {} is given up: nobody linked to it", guid_);
         Enter(Phase::kOver);
     }
 }

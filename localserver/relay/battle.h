@@ -76,8 +76,12 @@ public:
     const std::optional<kez::battle_result_t>& result() const { return result_; }
     /// Whether the replay has given its result, or failed.
     bool judged() const { return judged_; }
-    /// True once: when the last frame is out, so that the log is whole.
-    bool TakeForReplay() { return !in_play() && !std::exchange(taken_for_replay_, true); }
+    /// True once: when the last frame is out, so that the log is whole. Never for a battle given up before
+    /// anyone linked to it, which has nothing to replay.
+    bool TakeForReplay() {
+        return (phase_ == Phase::kDraining || phase_ == Phase::kReporting) &&
+               !std::exchange(taken_for_replay_, true);
+    }
 
     /// Whether a camp has no humans yet and over half the time is left.
     bool HasRoom() const;

@@ -194,7 +194,6 @@ void Relay::Tick() {
 }
 
 void Relay::Judge(Battle& battle) {
-    // The battle waits for its verdict before it is over, so it is still there when the verdict comes.
     if (settings_.trust_reports) return;
     protocol::referee::battle_case judged;
     judged.set_log(battle.History());
@@ -204,7 +203,13 @@ void Relay::Judge(Battle& battle) {
         for (const int id : handlers_.claimed_achievements(seat.card.guid()))
             player.add_claimed_achievements(id);
     }
-    referee_.Judge(game::Encode(judged), [this, &battle](std::optional<protocol::referee::verdict> verdict) {
+    // A battle waits for its verdict before it is over, but it is looked up again all the same: the verdict
+    // of one that is gone meanwhile has nobody left to pay.
+    referee_.Judge(game::Encode(judged), [this, guid = battle.guid()](
+                                             std::optional<protocol::referee::verdict> verdict) {
+        const auto found = std::ranges::find(battles_, guid, &Battle::guid);
+        if (found == battles_.end()) return;
+        Battle& battle = *found;
         if (!verdict) {
             engine::Log::Error("server: battle {} pays nobody, for its replay failed", battle.guid());
             return battle.Decide(std::nullopt, statistics_);

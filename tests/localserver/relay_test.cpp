@@ -461,6 +461,34 @@ TEST_F(ImpatientBattle, BattleWhoseReplayFailsPaysNobody) {
     EXPECT_EQ(ann.hall.StoredPlayer().battle_num(), 0);
 }
 
+/// Gives a battle up when nobody has linked to it for a few seconds: long enough for a player on a loaded
+/// machine to link at once, short enough to wait for.
+class UnlinkedBattle : public RelayFixture {
+protected:
+    UnlinkedBattle()
+        : RelayFixture({.seats = 2, .frames = 300, .tick = 5ms, .link_timeout = 5s, .finish_delay = 10ms}) {}
+};
+
+TEST_F(UnlinkedBattle, BattleGivenUpUnplayedIsNeitherReplayedNorPaidAndTheNextOneIs) {
+    ann_.AskForSingleBattle();
+    for (const auto give_up = std::chrono::steady_clock::now() + 30s;
+         log_.text().find("is given up") == std::string::npos &&
+         std::chrono::steady_clock::now() < give_up;) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_THAT(log_.text(), HasSubstr("is given up: nobody linked to it"));
+
+    // Verdicts come in the order the battles ended, so a replay of the first would be answered before this
+    // one's, with nothing left of it to pay.
+    ann_.AskForSingleBattle();
+    ann_.Enter();
+    ann_.PlayToTheEnd();
+    ann_.link->Send(CMSG_BATTLE_END, Result({{ann_.hall.guid, 900}}));
+    (void)ann_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END);
+    EXPECT_EQ(ann_.hall.StoredPlayer().battle_num(), 1);
+    EXPECT_EQ(server_->statistics().battles_finished, 1);
+}
+
 TEST_F(ShortBattle, TeamFightsInOneCampAndIsRankedAsOne) {
     ann_.hall.Send(CMSG_TEAM_CREATE, Make<pb::cmsg_team_create>("team_type: 1"));
     ann_.hall.Await(SMSG_TEAM_CREATE);
