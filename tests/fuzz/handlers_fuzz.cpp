@@ -7,17 +7,23 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "game/net/proto/codec.h"
+#include "game/net/proto/error.pb.h"
 #include "game/net/proto/frame.h"
 #include "game/net/proto/login.pb.h"
 #include "localserver/handlers/handlers.h"
@@ -36,32 +42,57 @@ public:
         ::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
         sockaddr_in address{
             .sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
-        if (::connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        if (::connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+            errno != EINTR)
             throw std::runtime_error("the server takes no connection");
     }
     ~Link() { ::close(socket_); }
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
 
-    void Send(const std::string& bytes) { (void)::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    void Send(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t sent = ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (sent < 0 && errno == EINTR) continue;
+            if (sent <= 0) return;  // The server has closed the link, which the next wait finds.
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        }
+    }
 
-    std::string Await(opclient_t opcode) {
+    game::Frame Next() {
         for (;;) {
-            while (auto frame = reader_.Next()) {
-                if (frame->opcode == opcode) return std::move(frame->body);
-            }
+            if (auto frame = reader_.Next()) return std::move(*frame);
             char buffer[4096];
             const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
-            if (got <= 0) throw std::runtime_error("the link closed or fell silent");
+            // libFuzzer's timer interrupts a wait on a socket with a time limit, which is not resumed by
+            // itself.
+            if (got < 0 && errno == EINTR) continue;
+            if (got == 0) throw std::runtime_error("the server closed the link");
+            if (got < 0) throw std::runtime_error(std::string("the link failed: ") + std::strerror(errno));
             reader_.Append({buffer, static_cast<std::size_t>(got)});
         }
     }
 
+    std::string Await(opclient_t opcode) {
+        for (;;) {
+            if (game::Frame frame = Next(); frame.opcode == opcode) return std::move(frame.body);
+        }
+    }
+
+    /// Throws when the server refuses: on a new link, nothing but the answer comes before it.
     void SignIn(const std::string& token) {
         protocol::game::cmsg_web_login login;
         login.set_token(token);
         Send(game::BuildFrame(CMSG_WEB_LOGIN, game::Encode(login)));
-        (void)Await(SMSG_WBE_LOGIN);
+        for (;;) {
+            const game::Frame frame = Next();
+            if (frame.opcode == SMSG_WBE_LOGIN) return;
+            if (frame.opcode == SMSG_ERROR) {
+                throw std::runtime_error(
+                    "the sign-in of " + token + " was refused: " +
+                    game::Decode<protocol::game::smsg_error>(frame.body).ShortDebugString());
+            }
+        }
     }
 
 private:
@@ -71,16 +102,21 @@ private:
 
 struct Running {
     Running() : folder(MakeFolder()) {
-        // Every refusal is logged, which would drown the fuzzer's own lines.
-        engine::Log::SetSink([](engine::LogLevel level, std::string_view line) {
+        // Every refusal is logged, which would drown the fuzzer's own lines: only errors are shown at once,
+        // and the last lines are kept for a failed sign-in to show.
+        previous_sink = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
             if (level == engine::LogLevel::kError)
                 std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+            const std::lock_guard lock(mutex);
+            recent.emplace_back(line);
+            if (recent.size() > kRecentLines) recent.pop_front();
         });
         for (const auto& [opcode, route] : localserver::AllRoutes()) opcodes.push_back(opcode);
         server.emplace(localserver::Settings{.data_dir = folder, .robots = 2});
     }
     ~Running() {
         server.reset();
+        engine::Log::SetSink(previous_sink);
         std::filesystem::remove_all(folder);
     }
     Running(const Running&) = delete;
@@ -92,6 +128,16 @@ struct Running {
         return pattern;
     }
 
+    /// Prints what the server said last, for a sign-in that failed.
+    void ShowRecent() {
+        const std::lock_guard lock(mutex);
+        for (const std::string& line : recent) std::fprintf(stderr, "server said: %s\n", line.c_str());
+    }
+
+    static constexpr std::size_t kRecentLines = 60;
+    std::mutex mutex;
+    std::deque<std::string> recent;
+    engine::Log::Sink previous_sink;
     std::string folder;
     std::optional<localserver::Server> server;
     std::vector<opclient_t> opcodes;
@@ -102,6 +148,17 @@ Running& TheServer() {
     return running;
 }
 
+/// A refused sign-in is a finding: it shows why, with what the server said before it.
+void SignIn(Running& running, Link& link, const std::string& token) {
+    try {
+        link.SignIn(token);
+    } catch (const std::runtime_error& error) {
+        running.ShowRecent();
+        std::fprintf(stderr, "%s\n", error.what());
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -109,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto port = static_cast<std::uint16_t>(running.server->settings().game_port);
     {
         Link link(port);
-        link.SignIn("fuzzer");
+        SignIn(running, link, "fuzzer");
         // Each request: an opcode of the routes, the length of its body, and the body.
         for (std::size_t at = 0; at + 2 <= size;) {
             const opclient_t opcode = running.opcodes[data[at] % running.opcodes.size()];
@@ -124,6 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // The server may close a link that broke its rules; it must still serve the next.
         }
     }
-    Link(port).SignIn("bystander");
+    Link bystander(port);
+    SignIn(running, bystander, "bystander");
     return 0;
 }
