@@ -1,5 +1,6 @@
-// A unit's action script, the XML beside its model, as the battle reads it: every peer takes the body's
-// radius, which hits are tested against, from it.
+// A unit's action script, the XML beside its model, as each of its readers takes it: the battle, for the
+// body's radius that every peer tests hits against, and the battle's display, for the model's timed actions
+// and the parts of its outfits.
 
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
+#include "game/battle_view/models/action_script.h"
 #include "game/units/body_radius.h"
 
 namespace {
@@ -34,5 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(Script(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     (void)game::BodyRadius("fuzzed");
+    (void)game::ActionScript::Load("fuzzed");
     return 0;
 }
