@@ -129,10 +129,24 @@ void Database::Check(int status) const {
     if (status != SQLITE_OK && status != SQLITE_DONE) throw StorageError(sqlite3_errmsg(handle_.get()));
 }
 
+sqlite3_stmt* Database::Prepared(const char* sql) {
+    auto found = statements_.find(sql);
+    if (found == statements_.end()) {
+        sqlite3_stmt* statement = nullptr;
+        Check(sqlite3_prepare_v2(handle_.get(), sql, -1, &statement, nullptr));
+        found = statements_.emplace(sql, Statement(statement, sqlite3_finalize)).first;
+    }
+    return found->second.get();
+}
+
 std::vector<Database::Row> Database::Run(const char* sql, Parameters parameters) {
-    sqlite3_stmt* statement = nullptr;
-    Check(sqlite3_prepare_v2(handle_.get(), sql, -1, &statement, nullptr));
-    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> cleanup(statement, sqlite3_finalize);
+    sqlite3_stmt* const statement = Prepared(sql);
+    // Ready for its next run, with no parameter left pointing at the caller's bytes, however this one ends.
+    const auto reset = [](sqlite3_stmt* used) {
+        sqlite3_reset(used);
+        return sqlite3_clear_bindings(used);
+    };
+    const std::unique_ptr<sqlite3_stmt, decltype(reset)> cleanup(statement, reset);
     for (int index = 1; const auto& parameter : parameters) {
         Check(std::visit([&](auto value) { return Bind(statement, index++, value); }, parameter));
     }

@@ -8,10 +8,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace localserver {
 
@@ -52,10 +54,17 @@ public:
     std::uint64_t NewGuid();
 
 private:
+    using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
     void Open(const std::string& folder);
     void Check(int status) const;
+    /// The statement of that text, prepared the first time only: the server runs the same few again and
+    /// again, and parsing them took more than running them.
+    sqlite3_stmt* Prepared(const char* sql);
 
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle_;
+    /// After the handle, so that they are finalized before it closes.
+    std::unordered_map<std::string, Statement> statements_;
 };
 
 }  // namespace localserver
