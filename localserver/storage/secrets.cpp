@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <openssl/rand.h>
 #include <unistd.h>
 
@@ -85,15 +84,7 @@ std::string LoadOrCreateServerKey(const std::string& folder) {
 }
 
 std::string KeyedHash(std::string_view key, std::string_view text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-              reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest, &length)) {
-        throw std::runtime_error("a stored secret could not be hashed");
-    }
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
-    return hex;
+    return engine::io::HmacSha256Hex(key, text);
 }
 
 std::string HashPassword(std::string_view password) { return SaltedKey(password, RandomBytes(kSaltSize)); }
