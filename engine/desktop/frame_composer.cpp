@@ -43,6 +43,7 @@ bool AddMoved(const CameraPicture& before, const CameraPicture& now, RedrawArea&
 }  // namespace
 
 void FrameComposer::Draw() {
+    const bool copied_still = scene_.copied_still();  // In the last frame.
     scene_.BeginFrame();
     // A full-screen panel that hides the scene spares drawing it: on the software renderer the hall's scene
     // costs more than all of a screen's widgets.
@@ -59,9 +60,10 @@ void FrameComposer::Draw() {
 
     // A window that keeps its last frame is drawn into straight, and only where the frame changed. Into
     // another, a scene that moves frame after frame, as a battle's does, is drawn whole every time, straight
-    // too: a copy from the kept frame would cost a third as much again as drawing it.
+    // too: a copy from the kept frame would cost a third as much again as drawing it. Not while a still part
+    // of it is copied, though: that window takes the part's depth only through a shader.
     const bool moved = pictures != drawn_;
-    const bool keep = !window_keeps_frames_ && kept_.usable() && !(moved && moved_before_);
+    const bool keep = !window_keeps_frames_ && kept_.usable() && !(moved && moved_before_ && !copied_still);
     moved_before_ = moved;
     if (kept_.usable() && !keep) kept_.Release();
     const bool kept = window_keeps_frames_ ? window_holds_frame_ : keep && kept_.Bind(Screen::size());

@@ -44,6 +44,7 @@ SceneRenderer::UploadedMesh::UploadedMesh(const Mesh& mesh) {
 
 void SceneRenderer::BeginFrame() {
     statistics_ = {};
+    copied_still_ = false;
     std::erase_if(meshes_, [](const auto& entry) { return entry.first.use_count() == 1; });
     std::erase_if(textures_, [](const auto& entry) { return entry.second.source.expired(); });
 }
@@ -168,6 +169,7 @@ bool SceneRenderer::DrawStill(const CameraPicture& picture, std::vector<Drawing>
     }
     if (still.CopyOut()) {
         if (held) statistics_.copied += static_cast<int>(standing.size());
+        copied_still_ = true;
         return true;
     }
     moving.clear();

@@ -36,6 +36,8 @@ public:
     void KeepOnly(const std::vector<CameraPicture>& pictures);
 
     const SceneStatistics& statistics() const { return statistics_; }
+    /// Whether this frame showed a still part of the scene from its copy.
+    bool copied_still() const { return copied_still_; }
 
 private:
     struct UploadedMesh {
@@ -70,6 +72,7 @@ private:
     std::unordered_map<std::shared_ptr<const Mesh>, UploadedMesh> meshes_;
     std::unordered_map<const Image*, UploadedTexture> textures_;
     SceneStatistics statistics_;
+    bool copied_still_ = false;
     /// For cameras that draw the whole picture, by camera. A camera made where a gone one was finds a copy
     /// that answers only to its own setting and drawings.
     std::unordered_map<const Camera*, StillScene> stills_;

@@ -224,7 +224,6 @@ TEST_F(PlatformTest, AFrameDrawnOnlyWhereItChangedIsTheFrameDrawnWhole) {
 TEST_F(DesktopPlatformTest, AMovingSceneDrawnStraightIntoTheWindowLooksAsWhenTheFrameIsKept) {
     Object& ball = Make(R"({"position": [0, 0, -5], "Lighting": {},
         "MeshRenderer": {"mesh": {"shape": "sphere", "scale": 5, "color": "#FF8000"}}})");
-    Make(R"({"position": [2, 2, -4], "MeshRenderer": {"mesh": {"shape": "box", "color": "#00FF00"}}})");
     Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
         {"Solid": {"size": [300, 200], "color": "#2040FFC0"}}]})");
     Step();
@@ -233,7 +232,6 @@ TEST_F(DesktopPlatformTest, AMovingSceneDrawnStraightIntoTheWindowLooksAsWhenThe
         ball.SetEulerAngles({turn, turn, 0});
         moving = platform_.Capture();
     }
-    EXPECT_EQ(platform_.statistics().copied, 1) << "the box stands still";
     const Image standing = platform_.Capture();
     // The driver stores the window's rows the other way up, which rounds some shading by a level.
     int most = 0;
