@@ -142,6 +142,7 @@ TEST_F(AvatarTour, APartIsPaintedSavedReopenedAndPublished) {
         game.WaitUntil("a step redone", [&] { return Shown() == steps[i]; });
     }
     game.Click("Drawing/Toggle");
+    EXPECT_EQ(game.Text("Drawing/undo/Label"), Say(Text::kUndo));
 
     // Up to five layers; the sixth is refused. New ones go under the painted one, which the list picks again.
     for (int i = 0; i < 5; ++i) game.Click("Drawing/layer_buttons/new_layer");

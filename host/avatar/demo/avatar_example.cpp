@@ -49,7 +49,6 @@ constexpr int kHeadSlot = 2;
 constexpr const char* kDrawing = "Drawing";
 constexpr const char* kFunction = "Function";
 constexpr const char* kToggle = "Drawing/Toggle";
-constexpr const char* kToggleMarker = "Drawing/Toggle/on";
 constexpr const char* kLayers = "Drawing/layers";
 constexpr const char* kDraftName = "draft";
 /// How much further back than a tight fit the camera stands, so that the texts above leave the head clear.
@@ -145,11 +144,8 @@ void AvatarExample::OnStart() {
         Bind(std::string(kDrawing) + "/brushes/" + name, [this, type] { SetPaintbrushType(type); });
     }
     Bind(std::string(kDrawing) + "/undo", [this] { Undo(); });
-    Bind(kToggle, [this] {
-        if (const engine::Ref<engine::Object> marker = object().Find(kToggleMarker))
-            marker->SetActive(!marker->active());
-        ShowUndoDirection();
-    });
+    if (const engine::Ref<engine::ui::Toggle> toggle = UndoToggle())
+        toggle->on_change.Add({this, [this] { ShowUndoDirection(); }});
     Bind(std::string(kDrawing) + "/layer_buttons/new_layer", [this] { NewLayer(); });
     Bind(std::string(kDrawing) + "/layer_buttons/delete_layer", [this] { Delete(); });
     Bind(std::string(kDrawing) + "/save", [this] { Save(); });
@@ -392,8 +388,8 @@ void AvatarExample::Reopen() {
 void AvatarExample::Undo() { Call("Undo", Toggled() ? 0 : 1); }
 
 bool AvatarExample::Toggled() const {
-    const engine::Ref<engine::Object> marker = object().Find(kToggleMarker);
-    return marker && marker->active();
+    const engine::Ref<engine::ui::Toggle> toggle = UndoToggle();
+    return toggle && toggle->is_on();
 }
 
 void AvatarExample::ShowUndoDirection() {
@@ -442,6 +438,11 @@ void AvatarExample::Delete() { Call("DeleteLayer"); }
 void AvatarExample::NewLayer() { Call("NewLayer", Execute::NewGuidText()); }
 
 void AvatarExample::Import() { Call("ImportGraffitiTexture"); }
+
+engine::Ref<engine::ui::Toggle> AvatarExample::UndoToggle() const {
+    const engine::Ref<engine::Object> toggle = object().Find(kToggle);
+    return toggle ? toggle->GetComponent<engine::ui::Toggle>() : nullptr;
+}
 
 engine::Ref<engine::ui::PopupList> AvatarExample::LayerList() const {
     const engine::Ref<engine::Object> list = object().Find(kLayers);

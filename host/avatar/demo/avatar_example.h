@@ -12,6 +12,7 @@
 #include "engine/core/json_includes.h"
 #include "engine/ui/label.h"
 #include "engine/ui/popup_list.h"
+#include "engine/ui/toggle.h"
 #include "host/avatar/avatar_records.h"
 #include "host/avatar/bridge/web_gl_avatar.h"
 #include "host/core/action.h"
@@ -112,6 +113,8 @@ private:
     void HearOnce(const char* event, std::function<void()> call);
     /// Lists the items, keeping the chosen one while it is listed; choosing one selects that layer.
     void InitializedDropdown(const std::string& path, const std::vector<std::string>& items);
+    /// On: the undo button undoes; off: it redoes.
+    engine::Ref<engine::ui::Toggle> UndoToggle() const;
     engine::Ref<engine::ui::PopupList> LayerList() const;
     /// Leaves painting and shows the merged avatar again.
     void LeaveGraffiti();
