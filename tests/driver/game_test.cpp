@@ -5,6 +5,8 @@
 #include <regex>
 
 #include "engine/core/random.h"
+#include "engine/ui/widget.h"
+#include "game/shell/gui_root.h"
 
 namespace test {
 
@@ -21,6 +23,14 @@ GameTest::GameTest() : options_{.data_dir = data_.path(), .display = app::Displa
 }
 
 Driver& GameTest::Launch() { return driver_.emplace(options_); }
+
+bool GameTest::Overlap(const std::string& one, const std::string& other) {
+    const auto area = [&](const std::string& path) {
+        const engine::Object& object = *game().Find(path);
+        return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
+    };
+    return !area(one).Intersection(area(other)).empty();
+}
 
 Driver& GameTest::LaunchToHall() {
     Launch().Wait("HallPanel");
@@ -56,6 +66,12 @@ void Tour::Shot(const std::string& name, float settle) {
     } else {
         game().application().platform().Draw();
     }
+}
+
+void Tour::ExpectToastClearOf(const std::string& path) {
+    game::GUIRoot::ShowGUI("MessagePanel", {std::string("A toast")});
+    EXPECT_FALSE(Overlap("MessagePanel/Anchor_top/baseboard", path)) << "the toast covers " << path;
+    game::GUIRoot::HideGUI("MessagePanel", true);
 }
 
 }  // namespace test

@@ -21,6 +21,8 @@ protected:
     void Quit() { driver_.reset(); }
     Driver& game() { return driver_.value(); }
     std::string Toast() { return game().Text("MessagePanel/Anchor_top/baseboard/des"); }
+    /// Whether the widgets at the two paths share a piece of the screen.
+    bool Overlap(const std::string& one, const std::string& other);
 
     void TearDown() override;
 
@@ -39,6 +41,8 @@ protected:
 
     /// Lets animations run for `settle` seconds, fails on a raw text key, and saves `name`.png.
     void Shot(const std::string& name, float settle = 0.5f);
+    /// Shows a toast, checks that it leaves the widget at `path` uncovered, and takes it away again.
+    void ExpectToastClearOf(const std::string& path);
 };
 
 }  // namespace test

@@ -23,14 +23,6 @@ protected:
         game().Click("SetPanel/code_panel/get_btn");
         game().WaitGone("MaskPanel");
     }
-    /// Whether the two widgets share a piece of the screen.
-    bool Overlap(const std::string& one, const std::string& other) {
-        const auto area = [&](const std::string& path) {
-            const engine::Object& object = *game().Find(path);
-            return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
-        };
-        return !area(one).Intersection(area(other)).empty();
-    }
     int ShownVolume(const std::string& row) { return std::stoi(game().Text(kRows + row + "/value_Label")); }
 
     const std::string kRows = "SetPanel/mus_panel/sound_set/";

@@ -79,14 +79,15 @@ TEST_F(WidgetsTest, AToastFitsItsTextFadesAndStartsOver) {
     const auto alpha = [&] { return game().Find("MessagePanel")->Get<Panel>().alpha(); };
     GUIRoot::ShowGUI("MessagePanel", {"short"});
     const Object& board = *game().Find("MessagePanel/Anchor_top/baseboard");
-    EXPECT_EQ(board.Get<Widget>().width(), 500);
+    constexpr float kLeastWidth = 464;
+    EXPECT_EQ(board.Get<Widget>().width(), kLeastWidth);
     game().StepSeconds(4);
     EXPECT_NEAR(alpha(), 0.5f, 0.02f);
 
     GUIRoot::ShowGUI("MessagePanel", {std::string(40, 'w')});
     EXPECT_EQ(board.Get<Widget>().width(), board.Get<Label>("des").width() + 100);
     GUIRoot::ShowGUI("MessagePanel", {"short"});
-    EXPECT_EQ(board.Get<Widget>().width(), 500) << "a short text after a long one";
+    EXPECT_EQ(board.Get<Widget>().width(), kLeastWidth) << "a short text after a long one";
     GUIRoot::ShowGUI("MessagePanel", {std::string(40, 'w')});
     game().StepSeconds(2.9f);
     EXPECT_EQ(alpha(), 1);

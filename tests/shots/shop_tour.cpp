@@ -52,9 +52,11 @@ TEST_F(Tour, ShopBagDialogs) {
     GUIRoot::ShowGUI("SellPanel", {kFragment});
     game.Click("SellPanel/main_panel/add_btn");
     Shot("bag_sell");
+    ExpectToastClearOf("SellPanel/main_panel/ribbon");
     game.Click("SellPanel/main_panel/no_btn");
     GUIRoot::ShowGUI("UsePanel", {kParcel});
     Shot("bag_use");
+    ExpectToastClearOf("UsePanel/main_panel/ribbon");
 }
 
 TEST_F(Tour, Chests) {
@@ -69,8 +71,10 @@ TEST_F(Tour, Chests) {
     LaunchToHall();
     game.Click("HallPanel/Anchor_top_right/top_right_panel/chest_btn");
     Shot("chests", 1);
+    ExpectToastClearOf("ChestShowPanel/main_panel/title");
     game.Click("ChestShowPanel/main_panel/Scroll View/content/chest_res/2");
     Shot("chest_locked");
+    ExpectToastClearOf("ChestPanel/open_panel/ribbon");
     game.Click("ChestPanel/open_panel/lock_btn");
     game.WaitGone("MaskPanel");
     Shot("chests_unlocking", 1);
@@ -109,6 +113,7 @@ TEST_F(Tour, SignInAndSharing) {
     LaunchToHall();
     GUIRoot::ShowGUI("SignPanel", {});
     Shot("sign_in");
+    ExpectToastClearOf("SignPanel/main_panel/ribbon");
     game.Click("SignPanel/main_panel/close_btn");
     GUIRoot::ShowGUI("SharePanel", {1});
     Shot("share");
