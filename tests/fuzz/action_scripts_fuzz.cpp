@@ -16,17 +16,33 @@
 
 namespace {
 
-/// Made once, and left to the system's cleaning of /tmp.
-const std::filesystem::path& Script() {
-    static const std::filesystem::path file = [] {
+/// The assets' root for the fuzzed script, made once and removed when the fuzzer ends.
+class ScriptFolder {
+public:
+    ScriptFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "action-scripts-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
+        root_ = pattern;
         engine::Assets::SetRoots({pattern});
         engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-        std::filesystem::create_directories(std::filesystem::path(pattern) / "unit/fuzzed");
-        return std::filesystem::path(pattern) / "unit/fuzzed/fuzzed.xml";
-    }();
+        std::filesystem::create_directories(root_ / "unit/fuzzed");
+    }
+    ScriptFolder(const ScriptFolder&) = delete;
+    ~ScriptFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    std::filesystem::path script() const { return root_ / "unit/fuzzed/fuzzed.xml"; }
+
+private:
+    std::filesystem::path root_;
+};
+
+const std::filesystem::path& Script() {
+    static const ScriptFolder folder;
+    static const std::filesystem::path file = folder.script();
     return file;
 }
 
