@@ -29,7 +29,9 @@ engine::Routine GetObjectAsync(Holder holder, std::string path, AssetKind kind, 
     TrackAgain(reference);
     const std::string stem = AssetStem(path);
     for (const auto& object : reference->objects) {
-        if (object->name() == stem) {
+        // An asset of another kind under the stem is not this load's: handing it out would count the bundle
+        // out for a result that the typed task cannot hold.
+        if (object->name() == stem && kind.Accepts(*object)) {
             sink.result(reference->Instantiate(object));
             co_return;
         }

@@ -18,7 +18,7 @@ using game::Config;
 /// them.
 bool IsEntryPoint(const std::string& path) {
     static const std::regex kEntryPoint(
-        R"(scenes/[^/]+|ui/Prefab/[^/]+|effect/(effect_low/)?[^/]+|unit/avatar/[^/]+|unit/([^/]+)/\2(_show)?)");
+        R"(launcher/(Resources/[^/]+|list|stick)|scenes/[^/]+|ui/Prefab/[^/]+|effect/(effect_low/)?[^/]+|unit/avatar/[^/]+|unit/([^/]+)/\2(_show)?)");
     return std::regex_match(path, kEntryPoint);
 }
 

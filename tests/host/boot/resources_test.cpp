@@ -4,6 +4,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/texture.h"
 #include "host/boot/client_resource.h"
+#include "host/core/asset_loader.h"
 #include "host/core/client_game.h"
 #include "host/core/data_cacheing.h"
 #include "host/core/entity_manager.h"
@@ -182,6 +183,22 @@ TEST_F(ResourcesTest, ThePicturesThatWindowsShowByPathComeFromThePackages) {
     GameObjectExtension::SetSprite(&shown, "Assets/UI/dot.svg");
     EXPECT_EQ(sprite.art(), art) << "one path, one sprite, for good";
     EXPECT_FALSE(Tracked("pictures.bundle")) << "what the widgets keep is their own: the assets are released";
+
+    // No package holds these: the load completes empty, and the widget keeps what it shows.
+    const int unserved = Client::Loader::Unserved();
+    GameObjectExtension::SetSpriteAsync(&shown, "Assets/UI/none.svg");
+    GameObjectExtension::SetTexture2DAsync(&shown, "Assets/UI/none.png");
+    ASSERT_TRUE(PumpUntil([&] { return Client::Loader::Unserved() == unserved + 2; }));
+    EXPECT_EQ(LogCount("no picture at Assets/UI/none.svg"), 1);
+    EXPECT_EQ(LogCount("no picture at Assets/UI/none.png"), 1);
+    EXPECT_EQ(sprite.art(), art);
+    // A picture of another kind is no sprite: the load fails and counts nothing out of the package.
+    GameObjectExtension::SetSpriteAsync(&shown, "Assets/UI/red.png");
+    ASSERT_TRUE(PumpUntil([&] { return Client::Loader::Unserved() == unserved + 3; }));
+    EXPECT_EQ(sprite.art(), art);
+    const auto pictures = Tracked("pictures.bundle");
+    ASSERT_TRUE(pictures);
+    EXPECT_EQ(pictures->refCount, 0);
 }
 
 TEST_F(ResourcesTest, EqualRequestsShareOneTaskAndAPackageLoadsWithItsDependencies) {
