@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "engine/core/random.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "game/shell/gui_root.h"
 
@@ -68,9 +69,20 @@ void Tour::Shot(const std::string& name, float settle) {
     }
 }
 
-void Tour::ExpectToastClearOf(const std::string& path) {
+void Tour::ExpectToastClearOfTitles() {
     game::GUIRoot::ShowGUI("MessagePanel", {std::string("A toast")});
-    EXPECT_FALSE(Overlap("MessagePanel/Anchor_top/baseboard", path)) << "the toast covers " << path;
+    const engine::Object& toast = *game().Find("MessagePanel/Anchor_top/baseboard");
+    const engine::ui::Rect toast_area = engine::ui::ToInterface(toast, engine::ui::AreaOf(toast).value());
+    for (const engine::Ref<engine::ui::Sprite>& sprite :
+         game().Find("")->GetComponentsInChildren<engine::ui::Sprite>()) {
+        // A title stands on its dialog's ribbon, or inside the top of a dialog card that has none.
+        if (sprite->sprite_name() != "ribbon" && sprite->sprite_name() != "dialog") continue;
+        const engine::Object& title = sprite->object();
+        const std::optional<engine::ui::Rect> area = engine::ui::AreaOf(title);
+        if (!area) continue;
+        EXPECT_TRUE(engine::ui::ToInterface(title, *area).Intersection(toast_area).empty())
+            << "the toast covers " << title.Path();
+    }
     game::GUIRoot::HideGUI("MessagePanel", true);
 }
 

@@ -60,6 +60,7 @@ TEST_F(Tour, HallOffers) {
     self::player->set_yue_time(game::TimerManager::now() + 12 * game::kDayMs);
     game.Click(InHall(hall_button::kVip));
     Shot("hall_vip_cards", 3);
+    ExpectToastClearOfTitles();
     game.Click(InHall("vip_panel/main_panel/Anchor/vip_close_btn"));
 
     self::player->set_first_recharge(1);
@@ -88,6 +89,7 @@ TEST_F(Tour, Settings) {
     game.Click(InSettingsMenu("gonggao_btn"));
     game.Wait("SetPanel/gonggao_panel/detail_panel");
     Shot("settings_notice");
+    ExpectToastClearOfTitles();
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ TEST_F(Tour, Roles) {
     Shot("role");
     game().Click("RolePanel/Anchor_bottom_left/operate_panel/upgrade_panel/upgrade_btn");
     Shot("role_level_up");
+    ExpectToastClearOfTitles();
 }
 
 TEST_F(Tour, Tasks) {
@@ -79,6 +80,7 @@ TEST_F(Tour, CupTiers) {
     game().Click("TopPanel/Anchor_top_left/account_info/cup_btn");
     game().Wait("CupPanel/main_panel");
     Shot("cup_tiers", 1);
+    ExpectToastClearOfTitles();
 }
 
 }  // namespace

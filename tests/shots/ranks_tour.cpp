@@ -52,9 +52,11 @@ TEST_F(Tour, RanksAndProfile) {
     game().Click("ZonePanel/left_panel/home_btn");
     game().Click("ZonePanel/home_panel/self_panel/alter_data_btn");
     Shot("profile_details");
+    ExpectToastClearOfTitles();
     game().Click("ZonePanel/data_panel/cancel_btn");
     game().Click("ZonePanel/home_panel/self_panel/alter_name_btn");
     Shot("profile_rename");
+    ExpectToastClearOfTitles();
     game().Click("ZonePanel/name_panel/cancel_btn");
 
     auto other = std::make_shared<kez::player_t>(*self::player);

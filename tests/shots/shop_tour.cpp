@@ -36,10 +36,12 @@ TEST_F(Tour, Shop) {
     game.Click("ShopPanel/view_root/shop_view/shop_res/1001");
     game.Click("BuyPanel/buy_panel/add_ten_btn");
     Shot("shop_buy");
+    ExpectToastClearOfTitles();
     game.Click("BuyPanel/buy_panel/no_btn");
     game.Click("ShopPanel/Anchor_left/left_panel/effect_btn");
     game.Click("ShopPanel/view_root/shop_view/3102/3102");
     Shot("shop_buy_fashion");
+    ExpectToastClearOfTitles();
 }
 
 TEST_F(Tour, ShopBagDialogs) {
@@ -52,11 +54,11 @@ TEST_F(Tour, ShopBagDialogs) {
     GUIRoot::ShowGUI("SellPanel", {kFragment});
     game.Click("SellPanel/main_panel/add_btn");
     Shot("bag_sell");
-    ExpectToastClearOf("SellPanel/main_panel/ribbon");
+    ExpectToastClearOfTitles();
     game.Click("SellPanel/main_panel/no_btn");
     GUIRoot::ShowGUI("UsePanel", {kParcel});
     Shot("bag_use");
-    ExpectToastClearOf("UsePanel/main_panel/ribbon");
+    ExpectToastClearOfTitles();
 }
 
 TEST_F(Tour, Chests) {
@@ -71,10 +73,10 @@ TEST_F(Tour, Chests) {
     LaunchToHall();
     game.Click("HallPanel/Anchor_top_right/top_right_panel/chest_btn");
     Shot("chests", 1);
-    ExpectToastClearOf("ChestShowPanel/main_panel/title");
+    ExpectToastClearOfTitles();
     game.Click("ChestShowPanel/main_panel/Scroll View/content/chest_res/2");
     Shot("chest_locked");
-    ExpectToastClearOf("ChestPanel/open_panel/ribbon");
+    ExpectToastClearOfTitles();
     game.Click("ChestPanel/open_panel/lock_btn");
     game.WaitGone("MaskPanel");
     Shot("chests_unlocking", 1);
@@ -113,12 +115,14 @@ TEST_F(Tour, SignInAndSharing) {
     LaunchToHall();
     GUIRoot::ShowGUI("SignPanel", {});
     Shot("sign_in");
-    ExpectToastClearOf("SignPanel/main_panel/ribbon");
+    ExpectToastClearOfTitles();
     game.Click("SignPanel/main_panel/close_btn");
     GUIRoot::ShowGUI("SharePanel", {1});
     Shot("share");
+    ExpectToastClearOfTitles();
     game.Click("SharePanel/main_panel/share_btn");
     Shot("share_choose");
+    ExpectToastClearOfTitles();
 }
 
 TEST_F(Tour, Tokens) {
@@ -133,18 +137,26 @@ TEST_F(Tour, Tokens) {
     game.Click("ExchangePanel/withdraw/left_panel/content/extract_btn");
     game.WaitGone("MaskPanel");
     Shot("tokens_withdraw", 1);
+    ExpectToastClearOfTitles();
     game.Click("BackPanel/Anchor_top_left/top_left_panel/back_btn");
     game.Click("TopPanel/Anchor_top_right/jewel_pro/rechag_btn");
     Shot("tokens_exchange");
+    ExpectToastClearOfTitles();
     game.Click("ExchangePanel/recharge/panel/content/r_extract_btn");
     game.Wait("WalletSelect/root/tp_btn");
     Shot("tokens_wallet");
+    ExpectToastClearOfTitles();
     game.Click("WalletSelect/root/exit");
+    GUIRoot::ShowGUI("WalletConnectPanel", {std::string("wc:glimmock@2?relay-protocol=irn")});
+    Shot("tokens_wallet_code");
+    ExpectToastClearOfTitles();
+    game.Click("WalletConnectPanel/box/close_btn");
     game.Click("SelectPanel/single_panel/single");
     game.Click("BackPanel/Anchor_top_left/top_left_panel/back_btn");
     game.Click("HallPanel/Anchor_top_right/top_right_panel/nft_reward_btn");
     game.Wait("NftRewardPanel/anchor/content/get_btn");
     Shot("nft_rewards");
+    ExpectToastClearOfTitles();
 }
 
 }  // namespace

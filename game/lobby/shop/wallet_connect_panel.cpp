@@ -10,7 +10,7 @@ constexpr int kCodePixels = 512;
 }  // namespace
 
 void WalletConnectPanel::OnInit() {
-    OnClick("close_btn", [this] { CloseSelf(); });
+    OnClick("box/close_btn", [this] { CloseSelf(); });
 }
 
 void WalletConnectPanel::OnParam(const Params& param) {
