@@ -1,6 +1,7 @@
 #include "host/boot/startup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/templates.h"
@@ -111,7 +112,11 @@ void Startup::OnVersionReply(const std::shared_ptr<Web::TextTask>& task) {
 
     std::string versions;
     for (const engine::Json& platform : platforms) {
-        if (!platform.is_object() || platform.value("platformid", 0) != kAndroidPlatform) continue;
+        if (!platform.is_object()) continue;
+        // An id that is no whole number names no platform.
+        const auto id = platform.find("platformid");
+        if (id == platform.end() || !id->is_number_integer() || id->get<std::int64_t>() != kAndroidPlatform)
+            continue;
         if (const auto found = platform.find("versions"); found != platform.end() && found->is_string())
             versions = found->get<std::string>();
         if (const auto found = platform.find("Downloadaddress");

@@ -2,10 +2,12 @@
 #include <sched.h>
 #include <sys/mount.h>
 
+#include <httplib.h>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/object.h"
 #include "host/boot/bundle_refrence.h"
@@ -153,6 +155,39 @@ TEST_F(StartupTest, EachFaultOnTheRoadEndsInItsBoxWhoseButtonQuits) {
     EXPECT_FALSE(windows_->boxes.back().with_cancel);
     ASSERT_TRUE(windows_->boxes.back().cancel) << "closing it quits too";
     EXPECT_EQ(entered_, 0);
+}
+
+TEST_F(StartupTest, AVersionReplyOfAnotherShapeFailsTheCheckOrIsPassedOver) {
+    httplib::Server service;
+    std::string reply;
+    service.Post("/getplatformversion", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content(reply, "application/json");
+    });
+    const int port = service.bind_to_any_port("127.0.0.1");
+    std::jthread serving([&] { service.listen_after_bind(); });
+    while (!service.is_running()) std::this_thread::yield();
+    AppConfig::instance()->addressOptions.addressDatas[0].address =
+        "http://127.0.0.1:" + std::to_string(port) + "/";
+
+    const std::string kResourceCheck = "Detected";
+    for (const auto& [body, box] : {
+             std::pair<std::string, std::string>{"not json", kVersionFailed},
+             {"[]", kVersionFailed},
+             {R"({"status":"101","message":"busy"})", kVersionFailed},
+             {R"({"status":"100","code":"x"})", kVersionFailed},
+             {R"({"status":"100","message":{"platformid":1}})", kVersionFailed},
+             {R"({"status":"100","message":"[{\"platformid\":1,\"versions\":\"\"}]"})", kResourceCheck},
+             // Platforms whose fields are of another kind are no update of this one.
+             {R"({"status":"100","message":[7,{"platformid":"1","versions":"9"}]})", kResourceCheck},
+             {R"({"status":"100","message":[{"platformid":1,"versions":9,"Downloadaddress":3}]})",
+              kResourceCheck},
+         }) {
+        reply = body;
+        Restart();
+        Start();
+        EXPECT_THAT(Box(), testing::StartsWith(box)) << body;
+    }
+    service.stop();
 }
 
 TEST_F(StartupTest, DecliningTheFirstUpdateEndsInLoadingGameFailAndTheNextStartRecovers) {
