@@ -1,6 +1,7 @@
 #include "host/services/web/upload_file_list.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -26,7 +27,10 @@ const engine::io::HttpClient& Transport() {
 /// True when an answer of the service says, in its own "code", that it took the request.
 bool Accepted(const std::string& body) {
     const auto answer = nlohmann::json::parse(body, nullptr, false);
-    return answer.is_object() && answer.value("code", 0) == kAccepted;
+    if (!answer.is_object()) return false;
+    // Only the whole number itself: a code of another kind declines, as an unknown code does.
+    const auto code = answer.find("code");
+    return code != answer.end() && code->is_number_integer() && code->get<std::int64_t>() == kAccepted;
 }
 
 std::string LastSegment(const std::string& path) {

@@ -160,6 +160,13 @@ TEST_F(UploadsTest, AnAttemptFailsUnlessEveryStepIsAccepted) {
     service.mutex.unlock();
     EXPECT_EQ(UploadAll(config, {file})->completionCount, 0) << "a 200 that declines in its code";
     EXPECT_EQ(LogCount("资源上传错误:" + file), 1);
+    for (const std::string reply : {R"({"code":"200"})", R"([200])", R"({"code":200.5})"}) {
+        completions_ = 0;
+        service.mutex.lock();
+        service.done_reply = reply;
+        service.mutex.unlock();
+        EXPECT_EQ(UploadAll(config, {file})->completionCount, 0) << reply;
+    }
 
     completions_ = 0;
     service.mutex.lock();
