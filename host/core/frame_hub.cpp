@@ -117,15 +117,7 @@ bool FrameHub::IsRunning(engine::RoutineId handle) {
            engine::World::Current().routines().IsRunning(handle);
 }
 
-void FrameHub::RunningInMainThread(Callback action) {
-    const std::lock_guard lock(queue_mutex_);
-    inMainThread.push_back(std::move(action));
-}
-
-std::size_t FrameHub::queued() {
-    const std::lock_guard lock(queue_mutex_);
-    return inMainThread.size();
-}
+void FrameHub::RunningInMainThread(Callback action) { inMainThread.Push(std::move(action)); }
 
 void FrameHub::RegisterConroutineStartu(Action<void()> start, RoutineHook stop) {
     conoutineStartup = std::move(start);
@@ -205,32 +197,7 @@ void FrameHub::OnUpdate() {
             }
         }
     }
-    if (instance_ == this) RunMainThreadQueue();
-}
-
-void FrameHub::RunMainThreadQueue() {
-    for (;;) {
-        std::deque<Callback> batch;
-        {
-            const std::lock_guard lock(queue_mutex_);
-            if (inMainThread.empty()) return;
-            batch.swap(inMainThread);
-        }
-        while (!batch.empty()) {
-            const Callback action = std::move(batch.front());
-            batch.pop_front();
-            if (!action) continue;
-            try {
-                action();
-            } catch (...) {
-                // The rest run next frame, still ahead of what was queued since.
-                const std::lock_guard lock(queue_mutex_);
-                inMainThread.insert(inMainThread.begin(), std::make_move_iterator(batch.begin()),
-                                    std::make_move_iterator(batch.end()));
-                throw;
-            }
-        }
-    }
+    if (instance_ == this) inMainThread.Drain();
 }
 
 void FrameHub::OnFixedUpdate() {

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -12,6 +10,7 @@
 #include "engine/core/routine.h"
 #include "host/core/action.h"
 #include "host/core/contacts.h"
+#include "host/core/main_thread_queue.h"
 #include "host/core/schedules.h"
 #include "host/core/value.h"
 
@@ -113,9 +112,6 @@ public:
     static inline Action<void()> conoutineStartup;
     static inline RoutineHook conoutineStopup;
 
-    /// How many queued actions wait for the main thread.
-    static std::size_t queued();
-
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -126,14 +122,11 @@ private:
     void OnFixedUpdate() override;
     void OnLateUpdate() override;
 
-    void RunMainThreadQueue();
-
     static inline engine::Ref<FrameHub> instance_;
 
     // Shared by every thread: the only state of the pump that is. Never destroyed, since a socket thread may
     // still hand over work while the program's statics are torn down.
-    static inline std::mutex& queue_mutex_ = *new std::mutex;
-    static inline std::deque<Callback>& inMainThread = *new std::deque<Callback>;
+    static inline MainThreadQueue& inMainThread = *new MainThreadQueue;
 };
 
 }  // namespace Tavrin

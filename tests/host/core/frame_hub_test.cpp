@@ -167,15 +167,46 @@ TEST_F(FrameHubTest, ActionsQueuedFromEightThreadsAllRunOnTheMainThreadInTheirTh
     }
 }
 
-TEST_F(FrameHubTest, AFailingMainThreadActionLeavesTheRestForTheNextFrame) {
+// Each action is queued only once the one before it, from another thread, has been: they must run in that
+// order, though no thread queues two in a row.
+TEST_F(FrameHubTest, ActionsHandedOnFromThreadToThreadRunInTheOrderQueued) {
+    constexpr int kThreads = 4, kActions = 20000;
+    std::vector<int> ran;
+    std::atomic<int> turn = 0;
+    std::atomic<bool> done = false;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int n = t; n < kActions; n += kThreads) {
+                while (turn.load(std::memory_order_acquire) != n) std::this_thread::yield();
+                Tools::RunningInMainThread(Tools::Callback(&ran, [&ran, n] { ran.push_back(n); }));
+                turn.store(n + 1, std::memory_order_release);
+            }
+        });
+    }
+    std::thread watcher([&] {
+        for (auto& thread : threads) thread.join();
+        done = true;
+    });
+    while (!done) Step();
+    Step();
+    watcher.join();
+    ASSERT_EQ(ran.size(), static_cast<std::size_t>(kActions));
+    for (int n = 0; n < kActions; ++n) ASSERT_EQ(ran[n], n);
+}
+
+TEST_F(FrameHubTest, AFailingMainThreadActionLeavesTheRestForTheNextFrameAheadOfNewerOnes) {
     Tools::RunningInMainThread(Tools::Callback(&calls_, [this] { calls_.push_back(1); }));
     Tools::RunningInMainThread(Tools::Callback([] { throw std::runtime_error("queued"); }));
     Tools::RunningInMainThread(Tools::Callback(&calls_, [this] { calls_.push_back(3); }));
     expected_exceptions_ = 1;
     Step();
     EXPECT_EQ(calls_, std::vector<int>{1});
+    std::thread([this] {
+        Tools::RunningInMainThread(Tools::Callback(&calls_, [this] { calls_.push_back(4); }));
+    }).join();
     Step();
-    EXPECT_EQ(calls_, (std::vector<int>{1, 3}));
+    EXPECT_EQ(calls_, (std::vector<int>{1, 3, 4}));
 }
 
 }  // namespace
