@@ -1,3 +1,5 @@
+#include <future>
+
 #include "game/data/rules/progress.h"
 #include "game/data/tables/config.h"
 #include "game/net/proto/battle_entry.pb.h"
@@ -136,6 +138,25 @@ int EntryOf(const kez::battle_result_t& result, std::uint64_t guid) {
     return static_cast<int>(found - guids.begin());
 }
 
+/// Keeps the server's background threads busy for as long as it lives, so that the work handed to them waits.
+class BackgroundHold {
+public:
+    explicit BackgroundHold(Server& server) {
+        server.Run([gate = gate_](Services& services) {
+            for (int blocker = 0; blocker < kBlockers; ++blocker)
+                services.background.Run([gate] { gate.wait(); }, [] {});
+        });
+    }
+    ~BackgroundHold() { release_.set_value(); }
+    BackgroundHold(const BackgroundHold&) = delete;
+    BackgroundHold& operator=(const BackgroundHold&) = delete;
+
+private:
+    static constexpr int kBlockers = 16;  ///< More than the server has threads, so that none is left free.
+    std::promise<void> release_;
+    std::shared_future<void> gate_ = release_.get_future().share();
+};
+
 class RelayFixture : public ServerFixture {
 protected:
     explicit RelayFixture(const BattleSettings& battle) : ServerFixture(battle) {}
@@ -218,19 +239,16 @@ TEST_F(RunningBattle, BurstOfWrongPasswordsLeavesTheBattleOnTime) {
     server_->Run([](Services& services) { services.accounts.Register("snowman", HashPassword("right")); });
     EnterTogether();
     GameLink guesser(port());
-    constexpr int kGuesses = 200;
-    for (int guess = 0; guess < kGuesses; ++guess) {
-        guesser.Send(CMSG_LOGIN, Make<pb::cmsg_login>("username: 'snowman' password: 'guess {}'", guess));
+    constexpr int kGuesses = 50;
+    constexpr int kFramesWhileHashing = 50;
+    {
+        const BackgroundHold hashing_held(*server_);
+        for (int guess = 0; guess < kGuesses; ++guess) {
+            guesser.Send(CMSG_LOGIN, Make<pb::cmsg_login>("username: 'snowman' password: 'guess {}'", guess));
+        }
+        EXPECT_THAT(guesser.Drain(), testing::IsEmpty()) << "the guesses were hashed on the battle's thread";
+        for (const int from = ann_.next_frame; ann_.next_frame < from + kFramesWhileHashing;) ann_.Step();
     }
-    using Clock = std::chrono::steady_clock;
-    Clock::duration longest_gap{};
-    auto last_tick = Clock::now();
-    for (const auto until = last_tick + 1s; Clock::now() < until;) {
-        if (ann_.Step() != SMSG_BATTLE_ZHEN) continue;
-        longest_gap = std::max(longest_gap, Clock::now() - last_tick);
-        last_tick = Clock::now();
-    }
-    EXPECT_LT(longest_gap, 100ms);
     for (int guess = 0; guess < kGuesses; ++guess) guesser.AwaitError();
 }
 

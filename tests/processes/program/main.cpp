@@ -31,7 +31,7 @@ constexpr char kHelp[] =
   a   accept the newest invitation in the hall
   h   say "hello team" in the team's chat
   g   start the team's match, as its leader
-  c   cheat: change the own score in this client alone)";
+  c   cheat: count one death more in this client alone)";
 
 /// The next order, or 0 when none comes in time.
 char ReadOrder(int wait_ms) {
@@ -104,16 +104,19 @@ void EnterBattle(Driver& game) {
 
 void Fight(Driver& game) {
     // An order to fall out of step is taken even while the client catches up, which on a busy machine may
-    // last the whole battle, and carried out once the client has a unit of its own.
+    // last the whole battle, and carried out on each world that the client builds: a rebuilt one starts in
+    // step again. The count of deaths only ever grows, so the difference lasts, where one point of score may
+    // be rounded away when a third of it is lost.
     bool fall_out_of_step = false;
+    std::shared_ptr<BattleAnimalPlayer> cheated;
     const int end = steps::FightToTheEnd(game, [&](const test::Brawler& brawler) {
         if (brawler.deeds().moved) SayOnce("moved");
         if (brawler.deeds().threw) SayOnce("threw");
         if (brawler.deeds().picked_talent) SayOnce("picked a talent");
         if (ReadOrder(0) == 'c') fall_out_of_step = true;
-        if (fall_out_of_step && BattlePlayers::me) {
-            ++BattlePlayers::me->player.score;
-            fall_out_of_step = false;
+        if (fall_out_of_step && BattlePlayers::me && BattlePlayers::me != cheated) {
+            ++BattlePlayers::me->player.die;
+            cheated = BattlePlayers::me;
         }
     });
     SayOnce(fmt::format("ended at frame {}", end));
