@@ -24,9 +24,13 @@ bool FitsHeight(const TextLayout& layout, float height) {
     return (layout.lines == 1 ? layout.font_size : layout.size.y) <= height;
 }
 
+/// Punctuation that stays on the line of the character before it.
+constexpr std::u32string_view kNeverFirst = U"，。、！？：；）》」』,.!?:;)";
+
+bool NeverFirst(const Symbol& symbol) { return kNeverFirst.find(symbol.code) != kNeverFirst.npos; }
+
 bool CanBreakBetween(const Symbol& left, const Symbol& right) {
-    constexpr std::u32string_view kNeverFirst = U"，。、！？：；）》」』,.!?:;)";
-    if (right.blank() || kNeverFirst.find(right.code) != kNeverFirst.npos) return false;
+    if (right.blank() || NeverFirst(right)) return false;
     return left.blank() || left.emoticon || right.emoticon || IsFullWidth(left.code) ||
            IsFullWidth(right.code);
 }
@@ -68,13 +72,38 @@ Line TakeLine(std::span<const Symbol> symbols, const TextFormat& format) {
     return {symbols, pen, symbols.size()};
 }
 
+/// Whether the text up to its next line break is a single full-width character, with its punctuation.
+bool IsLoneCharacter(std::span<const Symbol> rest) {
+    if (rest.empty() || rest[0].blank() || !IsFullWidth(rest[0].code)) return false;
+    for (const Symbol& symbol : rest.subspan(1)) {
+        if (symbol.code == U'\n') return true;
+        if (!NeverFirst(symbol)) return false;
+    }
+    return true;
+}
+
+/// Ends `line` a character early where the next one would otherwise hold one character alone, which reads
+/// as a stray in Chinese text.
+Line KeepCompany(std::span<const Symbol> symbols, Line line, const TextFormat& format) {
+    constexpr size_t kShortestToShorten = 4;
+    const size_t end = line.symbols.size();
+    const bool broke_between_characters = line.consumed == end && end < symbols.size();
+    if (!broke_between_characters || end < kShortestToShorten || !IsLoneCharacter(symbols.subspan(end)))
+        return line;
+    const size_t shorter = end - 1;
+    if (!CanBreakBetween(symbols[shorter - 1], symbols[shorter])) return line;
+    float width = 0;
+    for (size_t i = 0; i < shorter; ++i) width += Step(symbols.first(shorter), i) * format.font_size;
+    return {symbols.first(shorter), width, shorter, line.splits_a_word};
+}
+
 }  // namespace
 
 TextLayout LayOutText(std::span<const Symbol> symbols, const TextFormat& format) {
     TextLayout layout{.font_size = format.font_size};
     std::vector<Line> lines;
     do {
-        const Line& line = lines.emplace_back(TakeLine(symbols, format));
+        const Line& line = lines.emplace_back(KeepCompany(symbols, TakeLine(symbols, format), format));
         symbols = symbols.subspan(line.consumed);
         layout.size.x = std::max(layout.size.x, line.width);
         layout.splits_a_word |= line.splits_a_word;

@@ -61,6 +61,10 @@ TEST_F(Tour, Bag) {
     game().Click(InHall(hall_button::kItems));
     game().Wait("ItemPanel/Anchor_right/pack_panel/item_view/content");
     Shot("bag");
+    // At every aspect, stacked or side by side, the details keep clear of the grid and the tabs.
+    const std::string details = "ItemPanel/Anchor_top_right/infor_panel/back";
+    EXPECT_FALSE(Overlap(details, "ItemPanel/Anchor_right/pack_panel/back"));
+    EXPECT_FALSE(Overlap(details, "ItemPanel/Anchor_left/left_panel/ball_btn"));
     game().Click("ItemPanel/Anchor_left/left_panel/ball_btn");
     Shot("bag_snowballs");
 }

@@ -49,6 +49,17 @@ TEST_F(TextTest, LinesBreakWhereAReaderExpects) {
         EXPECT_EQ(Printed(LayOutText(ParsePlain(text), {.font_size = 20, .wrap_width = 60})), printed);
     }
     EXPECT_EQ(LayOutText(ParsePlain("abc"), {.font_size = 20, .wrap_width = 1}).lines, 3);
+
+    // A character is not left alone on a line when the line before it can spare one.
+    const std::pair<const char*, const char*> stray_cases[] = {
+        {"冲出门最后家", "冲出门最|后家"},
+        {"冲出门最后家。", "冲出门最|后家。"},
+        {"冲出门最后家\n雪", "冲出门最|后家|雪"},
+        {"冲出门最后回家", "冲出门最后|回家"},
+    };
+    for (const auto& [text, printed] : stray_cases) {
+        EXPECT_EQ(Printed(LayOutText(ParsePlain(text), {.font_size = 20, .wrap_width = 100})), printed);
+    }
 }
 
 TEST_F(TextTest, ALabelsSizeIsCurrentAfterEveryChange) {
