@@ -65,6 +65,11 @@ void InputLinstenerComponent::Dispose() {
 }
 
 void InputLinstenerComponent::Execute() {
+    if (!_deviceInputChannel || !fSMComponent || !camera || !transformComponent ||
+        !transformComponent->gameObject || !characterController)
+        throw NullReferenceException(
+            "the input component needs a camera, an input channel, a state machine and a character "
+            "controller");
     const float h = _deviceInputChannel->GetHorizontal(), v = _deviceInputChannel->GetVertical();
     if (h == 0 && v == 0) {
         fSMComponent->Switch<NoneState>();
@@ -161,6 +166,8 @@ bool LookAtEntityComponent::GetCursor() { return Input().cursor_visible; }
 
 void PhysiceComponent::Awake(const Objects& /*dataList*/) {
     _transformComponent = EntityExtension::GetComponent<TransformComponent>(*entity);
+    if (!_transformComponent || !_transformComponent->gameObject)
+        throw NullReferenceException("contacts need the entity's scene object");
     EntityPhysiceContext& context = _transformComponent->gameObject->AddComponent<EntityPhysiceContext>();
     context.entity = entity;
     context.physice = this;

@@ -30,6 +30,7 @@ auto FindExactly(List& list, const Class& type) {
 
 std::shared_ptr<Entity> EntityManager::CreateEntity(const std::shared_ptr<Tavrin::World>& world,
                                                     std::int32_t guid, const Components& initial) {
+    if (!world) throw NullReferenceException("no world for the entity");
     auto& list = entitys[world->name()];
     // A new guid is never 0 and never one that already has components.
     if (guid == 0) {
@@ -80,6 +81,7 @@ void EntityManager::Clear(const std::string& world) {
 std::shared_ptr<EntityComponent> EntityManager::AddComponent(const Class& type,
                                                              const std::shared_ptr<Entity>& entity,
                                                              const Objects& dataList) {
+    if (!entity) throw NullReferenceException("no entity for the " + type.fullName);
     auto& list = components[entity->guid()];
     std::shared_ptr<EntityComponent> component;
     if (const auto found = FindExactly(list, type); found != list.end()) {

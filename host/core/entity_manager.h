@@ -77,8 +77,8 @@ class EntityManager : public Singleton<EntityManager> {
 public:
     using Components = std::vector<std::shared_ptr<EntityComponent>>;
 
-    /// A guid of 0 is replaced by a new one. Initial components are registered as they are: no entity is set
-    /// on them and they are not awakened.
+    /// A guid of 0 is replaced by a new one; a null world fails. Initial components are registered as they
+    /// are: no entity is set on them and they are not awakened.
     std::shared_ptr<Entity> CreateEntity(const std::shared_ptr<Tavrin::World>& world, std::int32_t guid,
                                          const Components& components);
     bool ReleaseEntity(const std::string& world, std::int32_t guid);
@@ -161,12 +161,10 @@ namespace WorldExtension {
 
 inline std::shared_ptr<Game::Entity> NewEntity(const std::shared_ptr<World>& world,
                                                const Game::EntityManager::Components& components = {}) {
-    if (!world) throw std::invalid_argument("no world for the entity");
     return Game::EntityManager::instance().CreateEntity(world, 0, components);
 }
 inline std::shared_ptr<Game::Entity> NewEntity(const std::shared_ptr<World>& world, std::int32_t guid,
                                                const Game::EntityManager::Components& components = {}) {
-    if (!world) throw std::invalid_argument("no world for the entity");
     return Game::EntityManager::instance().CreateEntity(world, guid, components);
 }
 inline std::shared_ptr<Game::Entity> GetEntity(const World& world, std::int32_t guid) {

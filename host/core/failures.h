@@ -30,6 +30,12 @@ public:
         : std::logic_error(what) {}
 };
 
+/// An object that an operation needs was not there: a caller's error, told apart from a crash.
+class NullReferenceException : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 /// The text of a recorded failure.
 std::string TextOf(const std::exception_ptr& failure);
 

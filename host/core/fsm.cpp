@@ -118,6 +118,11 @@ void FSMComponent::Awake(const Objects& dataList) {
     }
 }
 
+FSMEntry& FSMComponent::Entry() const {
+    if (!entry) throw NullReferenceException("the state machine has not been set up");
+    return *entry;
+}
+
 void FSMComponent::Dispose() {
     if (entry) entry->Dispose();
 }

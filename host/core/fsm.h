@@ -120,40 +120,44 @@ public:
     void Awake(const Objects& dataList) override;
     void Dispose() override;
 
-    bool HasState(const std::string& name) const { return entry->HasState(name); }
-    bool HasState(const Class& type) const { return entry->HasState(type); }
-    bool HasState(const FSMState& state) const { return entry->HasState(state); }
+    bool HasState(const std::string& name) const { return Entry().HasState(name); }
+    bool HasState(const Class& type) const { return Entry().HasState(type); }
+    bool HasState(const FSMState& state) const { return Entry().HasState(state); }
     template <class T>
     bool HasState() const {
-        return entry->HasState<T>();
+        return Entry().HasState<T>();
     }
-    bool Register(std::shared_ptr<FSMState> state) { return entry->Register(std::move(state)); }
-    std::shared_ptr<FSMState> Register(const Class& type) { return entry->Register(type); }
+    bool Register(std::shared_ptr<FSMState> state) { return Entry().Register(std::move(state)); }
+    std::shared_ptr<FSMState> Register(const Class& type) { return Entry().Register(type); }
     template <class T>
     std::shared_ptr<T> Register() {
-        return entry->Register<T>();
+        return Entry().Register<T>();
     }
-    void Unregister(const Class& type) { entry->Unregister(type); }
-    void Unregister(const std::string& name) { entry->Unregister(name); }
-    void Unregister(const std::shared_ptr<FSMState>& state) { entry->Unregister(state); }
+    void Unregister(const Class& type) { Entry().Unregister(type); }
+    void Unregister(const std::string& name) { Entry().Unregister(name); }
+    void Unregister(const std::shared_ptr<FSMState>& state) { Entry().Unregister(state); }
     template <class T>
     void Unregister() {
-        entry->Unregister<T>();
+        Entry().Unregister<T>();
     }
-    std::shared_ptr<FSMState> GetState(const std::string& name) const { return entry->GetState(name); }
-    std::shared_ptr<FSMState> GetState(const Class& type) const { return entry->GetState(type); }
+    std::shared_ptr<FSMState> GetState(const std::string& name) const { return Entry().GetState(name); }
+    std::shared_ptr<FSMState> GetState(const Class& type) const { return Entry().GetState(type); }
     template <class T>
     std::shared_ptr<T> GetState() const {
-        return entry->GetState<T>();
+        return Entry().GetState<T>();
     }
-    void Switch(const std::string& name) { entry->Switch(name); }
-    bool Switch(const Class& type) { return entry->Switch(type); }
+    void Switch(const std::string& name) { Entry().Switch(name); }
+    bool Switch(const Class& type) { return Entry().Switch(type); }
     template <class T>
     bool Switch() {
-        return entry->Switch(Class::Of<T>());
+        return Entry().Switch(Class::Of<T>());
     }
 
     std::shared_ptr<FSMEntry> entry;
+
+private:
+    /// The machine, which only set-up makes.
+    FSMEntry& Entry() const;
 };
 
 }  // namespace Tavrin::Game

@@ -9,7 +9,9 @@ namespace Tavrin::Execute {
 Runnable<>& ParallelRunnable::Execute(RoutineFactory step) {
     auto added = std::make_shared<Running>(std::move(step));
     untils.push_back(added);
-    if (started_) FrameHub::OnStartCoroutine(OnStartRunnig(added));
+    if (started_)
+        FrameHub::OnStartCoroutine(
+            RunSide(std::static_pointer_cast<ParallelRunnable>(shared_from_this()), added));
     return *this;
 }
 
@@ -32,6 +34,15 @@ engine::Routine ParallelRunnable::OnStartRunnig(std::shared_ptr<Running> step) {
     step->Dispose();
 }
 
+engine::Routine ParallelRunnable::RunSide(std::shared_ptr<ParallelRunnable> task,
+                                          std::shared_ptr<Running> step) {
+    engine::Routine run = OnStartRunnig(step);
+    co_await run;
+    // As in a task of steps in turn, a step whose routine failed fails the task; recorded as the step
+    // ends, before any waiter sees the steps over.
+    if (step->failure()) task->exception_ = step->failure();
+}
+
 engine::Routine ParallelRunnable::DoRunning() {
     return RunAll(std::static_pointer_cast<ParallelRunnable>(shared_from_this()));
 }
@@ -39,7 +50,7 @@ engine::Routine ParallelRunnable::DoRunning() {
 engine::Routine ParallelRunnable::RunAll(std::shared_ptr<ParallelRunnable> task) {
     task->started_ = true;
     const auto steps = task->untils;
-    for (const auto& step : steps) FrameHub::OnStartCoroutine(OnStartRunnig(step));
+    for (const auto& step : steps) FrameHub::OnStartCoroutine(RunSide(task, step));
     while (!task->CheckCompleted()) co_await engine::NextFrame();
     while (!task->finishs.empty()) {
         const std::shared_ptr<Running> step = task->finishs.front();

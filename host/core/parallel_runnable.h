@@ -28,6 +28,7 @@ public:
 
 private:
     static engine::Routine RunAll(std::shared_ptr<ParallelRunnable> task);
+    static engine::Routine RunSide(std::shared_ptr<ParallelRunnable> task, std::shared_ptr<Running> step);
 
     bool started_ = false;
 };

@@ -54,6 +54,15 @@ void SoundManager::Stop(const engine::Ref<engine::AudioSource>& player) {
         if (shot->name() == kOneShot) shot->Destroy();
 }
 
+void SoundManager::SetVolume(const engine::Ref<engine::AudioSource>& player, float volume) {
+    player->volume = volume;
+    // A one-shot sound is the player's too, and follows its volume while it plays.
+    for (const auto& shot : player->object().children()) {
+        if (shot->name() != kOneShot) continue;
+        if (auto source = shot->GetComponent<engine::AudioSource>()) source->volume = volume;
+    }
+}
+
 void SoundManager::Resume(const engine::Ref<engine::AudioSource>& player) {
     if (player && player->clip() && !player->IsPlaying()) player->Play();
 }
@@ -74,8 +83,8 @@ void SoundManager::StopAllPlay() {
 
 float SoundManager::GetSoundVolument() const { return sound->volume; }
 float SoundManager::GetEffectSoundVolument() const { return effect->volume; }
-void SoundManager::SetSoundVolument(float volume) { sound->volume = volume; }
-void SoundManager::SetEffectSoundVolument(float volume) { effect->volume = volume; }
+void SoundManager::SetSoundVolument(float volume) { SetVolume(sound, volume); }
+void SoundManager::SetEffectSoundVolument(float volume) { SetVolume(effect, volume); }
 void SoundManager::ResumeSound() { Resume(sound); }
 void SoundManager::ResumeEffectSound() { Resume(effect); }
 

@@ -39,6 +39,7 @@ private:
     static std::shared_ptr<const engine::AudioClip> LoadClip(const std::string& path);
     static void Play(const engine::Ref<engine::AudioSource>& player, const std::string& path, bool loop);
     static void Stop(const engine::Ref<engine::AudioSource>& player);
+    static void SetVolume(const engine::Ref<engine::AudioSource>& player, float volume);
     static void Resume(const engine::Ref<engine::AudioSource>& player);
 };
 

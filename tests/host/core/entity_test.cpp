@@ -238,5 +238,21 @@ TEST_F(EntityTest, ContactsBetweenEntitiesAreReportedWithTheOthersGuid) {
     EXPECT_EQ(LogCount("[INFO] [EXIT]11\n"), 1);
 }
 
+// What a caller forgot fails clearly, where following the null would crash.
+TEST_F(EntityTest, MissingWorldsEntitiesAndPartsAreCallersErrorsNotCrashes) {
+    EXPECT_THROW(store().CreateEntity(nullptr, 1, {}), NullReferenceException);
+    EXPECT_THROW(store().AddComponent(Class::Of<Part>(), nullptr, {}), NullReferenceException);
+    EXPECT_THROW(FSMComponent().Switch("a"), NullReferenceException);
+    const auto entity = WorldExtension::NewEntity(world_);
+    EXPECT_THROW(EntityExtension::AddComponent<PhysiceComponent>(entity), NullReferenceException);
+    engine::Object& body = engine::Object::Create("body");  // no character controller
+    EntityExtension::AddComponent<TransformComponent>(entity, {engine::Ref<engine::Object>(&body)});
+    EntityExtension::AddComponent<FSMComponent>(entity);
+    const auto input = EntityExtension::AddComponent<InputLinstenerComponent>(
+        entity, {std::shared_ptr<IListenerDeviceInputChannel>(std::make_shared<Stick>())});
+    EXPECT_THROW(input->Execute(), NullReferenceException);
+    EntityExtension::DestroyComponent<InputLinstenerComponent>(*entity);
+}
+
 }  // namespace
 }  // namespace Tavrin::Game

@@ -96,6 +96,10 @@ TEST_F(SoundTest, PlayersStopByTheirCurrentClipAndResumeIt) {
     EXPECT_TRUE(music.effect->IsPlaying());
     Client::Music::SetEffectSoundVolument(0.25f);
     EXPECT_FLOAT_EQ(Client::Music::GetEffectSoundVolument(), 0.25f);
+    Client::Music::PlayOneShortEffectSound(kShort);
+    Client::Music::SetEffectSoundVolument(0.5f);  // a one-shot under way follows its player
+    EXPECT_FLOAT_EQ(music.effect->object().children().back()->GetComponent<engine::AudioSource>()->volume,
+                    0.5f);
     Client::Music::PlaySound("ui/uisound/absent", true);
     EXPECT_EQ(FileNameOf(music.sound->clip()->path, false), "boss_warning");
 }

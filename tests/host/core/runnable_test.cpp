@@ -175,6 +175,27 @@ TEST_F(RunnableTest, ParallelStepsRunSideBySideAndWaitersResumeBeforeTheFinishin
     EXPECT_EQ(registry().runnables.count("group"), 0u);  // at once, with no linger
 }
 
+TEST_F(RunnableTest, ASideBySideStepWhoseRoutineFailsFailsItsTaskAndTheOthersEnd) {
+    std::shared_ptr<ParallelRunnable> group;
+    Client::Running::TryGetOrCreate("failing group", group);
+    group->Execute([]() -> engine::Routine {
+        co_await engine::NextFrame();
+        throw std::runtime_error("side step");
+    });
+    Ext::Execute(
+        group, [this](int s) { return Sleep(static_cast<float>(s), &trace_, "other"); }, 1);
+    std::shared_ptr<Runnable<>> waiter;
+    Client::Running::TryGetOrCreate("group waiter", waiter);
+    bool succeeded = true;
+    Ext::Execute(waiter, [&succeeded, group] {
+        return WaitForChild(std::static_pointer_cast<Runnable<>>(group), &succeeded);
+    });
+    Step(15, 0.1f);
+    EXPECT_EQ(trace_, (std::vector<std::string>{"other+", "other-"}));
+    EXPECT_FALSE(succeeded);
+    EXPECT_EQ(LogCount("[ERROR] std::runtime_error: side step"), 1);
+}
+
 TEST_F(RunnableTest, AnActionThatNeedsAFailedTaskIsSkippedWithoutFailingItsOwnTask) {
     std::shared_ptr<Runnable<>> task;
     Client::Running::TryGetOrCreate("dependent", task);
