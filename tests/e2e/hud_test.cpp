@@ -234,10 +234,13 @@ TEST_F(Hud, ArrowsAndTheBossPanelFollowTheirTargets) {
     EXPECT_FALSE(Shows("center/guid/sec")) << "that is the local player";
     EXPECT_TRUE(Shows("center/guid/boss_sign"));
     EXPECT_EQ(Text("topleft/boss_info/time_label"), "01:30");
-    // They reach into the corners at any aspect, so they pass behind the rest of the display.
-    for (const char* part : {"topright", "topleft", "bottomright", "bottomleft", "Bottom", "top", "left"}) {
+    // They reach into the corners at any aspect, so they pass behind the rest of the display, but in front of
+    // the move stick, which would hide them in its corner.
+    for (const char* part :
+         {"topright", "topleft", "bottomright", "bottomleft/exp", "Bottom", "top", "left"}) {
         EXPECT_FALSE(DrawnInFront(hud().Child("center/guid"), hud().Child(part))) << part;
     }
+    EXPECT_TRUE(DrawnInFront(hud().Child("center/guid"), hud().Child("bottomleft/move")));
 
     BattleStage::Place(stage.enemy(0), {3, 0});
     BattleStage::KnockOut(stage.me(), boss);
