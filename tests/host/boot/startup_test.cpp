@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "engine/core/object.h"
@@ -159,8 +160,11 @@ TEST_F(StartupTest, EachFaultOnTheRoadEndsInItsBoxWhoseButtonQuits) {
 
 TEST_F(StartupTest, AVersionReplyOfAnotherShapeFailsTheCheckOrIsPassedOver) {
     httplib::Server service;
+    // The server's threads read the reply that the test changes.
+    std::mutex guard;
     std::string reply;
     service.Post("/getplatformversion", [&](const httplib::Request&, httplib::Response& response) {
+        const std::lock_guard lock(guard);
         response.set_content(reply, "application/json");
     });
     const int port = service.bind_to_any_port("127.0.0.1");
@@ -182,7 +186,10 @@ TEST_F(StartupTest, AVersionReplyOfAnotherShapeFailsTheCheckOrIsPassedOver) {
              {R"({"status":"100","message":[{"platformid":1,"versions":9,"Downloadaddress":3}]})",
               kResourceCheck},
          }) {
-        reply = body;
+        {
+            const std::lock_guard lock(guard);
+            reply = body;
+        }
         Restart();
         Start();
         EXPECT_THAT(Box(), testing::StartsWith(box)) << body;
