@@ -1,5 +1,7 @@
 #include "engine/desktop/platform.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -19,6 +21,15 @@ using Clock = std::chrono::steady_clock;
 
 /// A longer stall, such as the machine sleeping, counts as this many seconds.
 constexpr float kLongestFrame = 1.0f / 3;
+/// Blocks of this size and more get pages of their own, which go back to the system once freed. Left to
+/// itself, the C library raises that bar to the largest block freed so far: after a mesh lets go of
+/// megabytes of vertices, the driver's framebuffers and textures would stay in the heap for good.
+constexpr int kLeastMappedBlock = 1 << 20;
+
+/// Sets that bar, before the driver allocates anything.
+struct LargeBlocksApart {
+    LargeBlocksApart() { mallopt(M_MMAP_THRESHOLD, kLeastMappedBlock); }
+};
 
 }  // namespace
 
@@ -27,6 +38,7 @@ struct Platform::Devices {
         if (!options.off_screen) sound.emplace();
     }
 
+    LargeBlocksApart heap;
     Window window;
     InputPump input{window};
     FrameComposer composer{window.keeps_frames()};

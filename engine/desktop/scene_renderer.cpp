@@ -1,18 +1,41 @@
 #include "engine/desktop/scene_renderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/matrix.hpp>
 #include <optional>
+#include <stdexcept>
 
 #include "engine/core/screen.h"
 
 namespace engine::desktop {
 namespace {
 
+/// A mesh that has been drawn in this many frames stays: one made for a single frame, as particles are, is
+/// gone by then, and would only be fetched back by what tells frames apart.
+constexpr int kFramesBeforeLettingGo = 2;
+
 template <class T>
 void Upload(GLenum target, const gl::Buffer& buffer, const std::vector<T>& items) {
     glBindBuffer(target, buffer.id());
     glBufferData(target, static_cast<GLsizeiptr>(items.size() * sizeof(T)), items.data(), GL_STATIC_DRAW);
+}
+
+/// What the buffer holds, or nothing when the driver will not say.
+template <class T>
+std::optional<std::vector<T>> ReadBack(GLuint buffer, size_t count) {
+    std::vector<T> items(count);
+    const auto bytes = static_cast<GLsizeiptr>(count * sizeof(T));
+    glBindBuffer(GL_COPY_READ_BUFFER, buffer);
+    const void* mapped =
+        bytes == 0 ? nullptr : glMapBufferRange(GL_COPY_READ_BUFFER, 0, bytes, GL_MAP_READ_BIT);
+    if (mapped) {
+        std::memcpy(static_cast<void*>(items.data()), mapped, static_cast<size_t>(bytes));
+        glUnmapBuffer(GL_COPY_READ_BUFFER);
+    }
+    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    if (!mapped && bytes != 0) return std::nullopt;
+    return items;
 }
 
 /// Limits drawing to `area`, or lets it fill the screen.
@@ -35,11 +58,28 @@ void Clear(const CameraPicture& picture, const PixelBox& area) {
 
 }  // namespace
 
-SceneRenderer::UploadedMesh::UploadedMesh(const Mesh& mesh) {
+SceneRenderer::UploadedMesh::UploadedMesh(const std::shared_ptr<const Mesh>& mesh)
+    : mesh(mesh), vertex_count(mesh->vertices().size()) {
     glBindVertexArray(layout.id());
-    Upload(GL_ARRAY_BUFFER, vertices, mesh.vertices());
-    Upload(GL_ELEMENT_ARRAY_BUFFER, indices, mesh.indices());
+    Upload(GL_ARRAY_BUFFER, vertices, mesh->vertices());
+    Upload(GL_ELEMENT_ARRAY_BUFFER, indices, mesh->indices());
     SceneShader::SetAttributes();
+}
+
+SceneRenderer::UploadedMesh::~UploadedMesh() {
+    // The map's own hold on the mesh is the one that is left when nobody else wants it.
+    const std::shared_ptr<const Mesh> held = mesh.lock();
+    if (held && mesh.use_count() > 2) held->TakeBackVertices();
+}
+
+bool SceneRenderer::ReadsBuffersBack() {
+    const gl::Buffer probe;
+    const std::vector<std::uint32_t> written{0x12345678u, 0x9ABCDEF0u};
+    Upload(GL_ARRAY_BUFFER, probe, written);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const bool reads = ReadBack<std::uint32_t>(probe.id(), written.size()) == written;
+    glGetError();
+    return reads;
 }
 
 void SceneRenderer::BeginFrame() {
@@ -47,6 +87,16 @@ void SceneRenderer::BeginFrame() {
     copied_still_ = false;
     std::erase_if(meshes_, [](const auto& entry) { return entry.first.use_count() == 1; });
     std::erase_if(textures_, [](const auto& entry) { return entry.second.source.expired(); });
+    if (!reads_buffers_) return;
+    for (auto& [mesh, uploaded] : meshes_) {
+        if (++uploaded.frames != kFramesBeforeLettingGo) continue;
+        mesh->LetGoOfVertices([buffer = uploaded.vertices.id(), count = uploaded.vertex_count] {
+            std::optional<std::vector<Vertex>> vertices = ReadBack<Vertex>(buffer, count);
+            if (!vertices)
+                throw std::runtime_error("the graphics driver no longer gives a mesh's vertices back");
+            return std::move(*vertices);
+        });
+    }
 }
 
 void SceneRenderer::BindTexture(const std::shared_ptr<Texture>& texture) {
@@ -184,7 +234,7 @@ void SceneRenderer::Draw(const Drawing& drawing) {
     const Material& material = drawing.material;
     shaders_[!drawing.mesh->bones().empty() + 2 * (material.texture != nullptr)].Use(drawing);
     BindTexture(material.texture);
-    glBindVertexArray(meshes_.try_emplace(drawing.mesh, *drawing.mesh).first->second.layout.id());
+    glBindVertexArray(meshes_.try_emplace(drawing.mesh, drawing.mesh).first->second.layout.id());
 
     const bool solid = material.blend == Material::Blend::kOpaque;
     gl::SetEnabled(GL_DEPTH_TEST, material.depth_test);

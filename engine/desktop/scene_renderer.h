@@ -41,11 +41,19 @@ public:
 
 private:
     struct UploadedMesh {
-        explicit UploadedMesh(const Mesh& mesh);
+        explicit UploadedMesh(const std::shared_ptr<const Mesh>& mesh);
+        UploadedMesh(const UploadedMesh&) = delete;
+        UploadedMesh& operator=(const UploadedMesh&) = delete;
+        /// Gives the vertices back to a mesh that others still hold.
+        ~UploadedMesh();
 
+        std::weak_ptr<const Mesh> mesh;
+        size_t vertex_count;
         gl::VertexArray layout;
         gl::Buffer vertices;
         gl::Buffer indices;
+        /// The frames that began since it was uploaded.
+        int frames = 0;
     };
 
     struct UploadedTexture {
@@ -65,10 +73,13 @@ private:
     /// Binds the material's texture, uploading it again when its pixels have changed.
     void BindTexture(const std::shared_ptr<Texture>& texture);
     void DrawRanges(const Drawing& drawing);
+    static bool ReadsBuffersBack();
 
     /// Indexed by skinned + 2 * textured.
     std::array<SceneShader, 4> shaders_{SceneShader(1, false), SceneShader(1 + Mesh::kMostBones, false),
                                         SceneShader(1, true), SceneShader(1 + Mesh::kMostBones, true)};
+    /// Whether the driver gives back what a buffer holds, so that meshes can let go of their vertices.
+    bool reads_buffers_ = ReadsBuffersBack();
     std::unordered_map<std::shared_ptr<const Mesh>, UploadedMesh> meshes_;
     std::unordered_map<const Image*, UploadedTexture> textures_;
     SceneStatistics statistics_;

@@ -49,12 +49,34 @@ void Mesh::CutIntoTiles() {
     }
 }
 
+const std::vector<Vertex>& Mesh::vertices() const {
+    if (fetch_) {
+        TakeBackVertices();
+        read_back_ = true;
+    }
+    return vertices_;
+}
+
+bool Mesh::LetGoOfVertices(VertexFetch fetch) const {
+    if (read_back_ || fetch_) return false;
+    fetch_ = std::move(fetch);
+    // Swapped away rather than cleared, which would keep the memory.
+    std::vector<Vertex>().swap(vertices_);
+    return true;
+}
+
+void Mesh::TakeBackVertices() const {
+    if (!fetch_) return;
+    vertices_ = fetch_();
+    fetch_ = nullptr;
+}
+
 std::shared_ptr<const Mesh> Mesh::Morphed(const std::shared_ptr<const Mesh>& self,
                                           const std::vector<float>& weights) const {
     std::vector<Vertex> moved;
     for (std::size_t shape = 0; shape < blend_shapes_.size() && shape < weights.size(); ++shape) {
         if (weights[shape] == 0) continue;
-        if (moved.empty()) moved = vertices_;
+        if (moved.empty()) moved = vertices();
         const auto& offsets = blend_shapes_[shape].offsets;
         for (std::size_t i = 0; i < moved.size(); ++i) moved[i].position += weights[shape] * offsets[i];
     }
@@ -76,6 +98,16 @@ std::vector<IndexRange> Mesh::VisibleRanges(const Frustum& frustum) const {
         }
     }
     return ranges;
+}
+
+std::vector<Bounds> Mesh::TileBounds(const IndexRange& range) const {
+    std::vector<Bounds> boxes;
+    for (const Tile& tile : tiles_) {
+        const bool overlaps =
+            tile.range.first < range.first + range.count && range.first < tile.range.first + tile.range.count;
+        if (overlaps) boxes.push_back(tile.bounds);
+    }
+    return boxes;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,9 +35,14 @@ struct IndexRange {
 };
 
 /// Coloured triangles. Never changes once made, so renderers share it.
+///
+/// Once a renderer holds a copy of the vertices, this one may let go of its own, which readers then fetch
+/// back: a battle's arena keeps some ten megabytes of vertices that nothing but the graphics card reads.
 class Mesh {
 public:
     static constexpr int kMostBones = 48;
+    /// Gives back vertices that were let go.
+    using VertexFetch = std::function<std::vector<Vertex>()>;
 
     /// Triangles run clockwise as seen from the front.
     Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices,
@@ -45,7 +51,15 @@ public:
     /// From shapes (docs/scene.md), or from the path of a resource that holds them.
     static std::shared_ptr<const Mesh> Read(const Data& data);
 
-    const std::vector<Vertex>& vertices() const { return vertices_; }
+    /// Fetched back once if they were let go, and from then on kept here for the readers that need them.
+    const std::vector<Vertex>& vertices() const;
+    /// Lets go of the vertices, which `fetch` must give back for as long as it lives, unless a reader has
+    /// needed them since they were last let go. False when they stay.
+    bool LetGoOfVertices(VertexFetch fetch) const;
+    /// Fetches back vertices that were let go, for a `fetch` that is about to end.
+    void TakeBackVertices() const;
+    /// Whether the vertices are held here, rather than only where they were let go to.
+    bool holds_vertices() const { return !fetch_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
     const std::vector<std::string>& bones() const { return bones_; }
     const std::vector<BlendShape>& blend_shapes() const { return blend_shapes_; }
@@ -60,6 +74,10 @@ public:
     IndexRange whole() const { return {0, static_cast<std::uint32_t>(indices_.size())}; }
     /// The triangles that may lie inside a frustum given in the mesh's own space.
     std::vector<IndexRange> VisibleRanges(const Frustum& frustum) const;
+    /// Whether a large mesh is cut into tiles, whose boxes `TileBounds` gives.
+    bool tiled() const { return tiles_.size() > 1; }
+    /// The boxes of the tiles that hold the triangles of `range`, in the mesh's own space.
+    std::vector<Bounds> TileBounds(const IndexRange& range) const;
 
 private:
     struct Tile {
@@ -69,7 +87,11 @@ private:
 
     void CutIntoTiles();
 
-    std::vector<Vertex> vertices_;
+    mutable std::vector<Vertex> vertices_;
+    /// Set while the vertices are let go.
+    mutable VertexFetch fetch_;
+    /// Whether a reader has fetched them back.
+    mutable bool read_back_ = false;
     std::vector<std::uint32_t> indices_;
     std::vector<std::string> bones_;
     std::vector<BlendShape> blend_shapes_;

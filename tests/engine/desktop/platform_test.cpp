@@ -3,12 +3,16 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#include <array>
+#include <cstring>
+
 #include "engine/core/input.h"
 #include "engine/core/screen.h"
 #include "engine/desktop/browser.h"
 #include "engine/desktop/image_codec.h"
 #include "engine/desktop/sound_output.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/mesh_ray.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/scene/renderer.h"
 #include "engine/ui/root.h"
@@ -248,6 +252,10 @@ TEST_F(PlatformTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFrameWe
         "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#FF8000"}}})");
     Object& mover = Make(R"({"position": [0, 0, -6],
         "MeshRenderer": {"mesh": {"shape": "box", "size": [1, 2, 1], "color": "#3060FF"}}})");
+    // A long band, which is placed by its tiles.
+    Object& band = Make(R"({"MeshRenderer": {"mesh": {"shape": "grid", "size": [40, 1], "cells": [40, 40],
+        "rotation": [-90, 0, 0], "color": "#40C040"}}})");
+    ASSERT_TRUE(band.Get<MeshRenderer>("").mesh()->tiled());
     // Flakes all over the screen, some before the still box and some behind it.
     Make(R"({"position": [0, 0, -5], "ParticleSystem": {"rate": 40, "prewarm": true, "box": [8, 8, 4],
         "life": 3, "size": [0.05, 0.15], "gravity": 0.4, "sway": 0.2,
@@ -257,6 +265,7 @@ TEST_F(PlatformTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFrameWe
         {"position": [200, -250, 0], "Solid": {"size": [160, 160], "color": "#2040FF"}}]})");
     for (int frame = 0; frame < 8; ++frame) {
         mover.SetPosition({frame * 0.3f - 1, 0, -6 + frame % 2 * 3});
+        band.SetPosition({frame * 0.7f - 18, -2 + frame * 0.1f, -4.5f - frame % 2});
         Step();
         const Image in_boxes = platform_.Capture();
         // What stands still is kept from the second frame that shows it.
@@ -271,6 +280,52 @@ TEST_F(PlatformTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFrameWe
         EXPECT_EQ(platform_.statistics().boxes, 0);
         EXPECT_TRUE(in_boxes.pixels == whole.pixels) << frame;
     }
+}
+
+/// A window that a test may close while the scene lives on.
+class MeshUploadTest : public SceneTest {
+protected:
+    MeshUploadTest() {
+        Make(R"({"position": [0, 0, -10], "Camera": {"orthographic_size": 4}})");
+        platform_.emplace(WindowOptions{.width = 200, .height = 200, .off_screen = true});
+    }
+
+    std::shared_ptr<const Mesh> DrawnMesh(std::string_view placement) {
+        const Object& shown = Make(fmt::format(
+            R"({{"position": {}, "MeshRenderer": {{"mesh": {{"shape": "sphere", "radius": 1, "color": "#FF8000"}}}}}})",
+            placement));
+        for (int frame = 0; frame < 3; ++frame) platform_->Draw();
+        return shown.Get<MeshRenderer>("").mesh();
+    }
+
+    std::optional<Platform> platform_;
+};
+
+bool SameVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Vertex)) == 0;
+}
+
+TEST_F(MeshUploadTest, AMeshLetsGoOfVerticesThatTheDriverHoldsAndFetchesThemBackForItsReaders) {
+    const std::vector<Vertex> made =
+        Mesh::Read(Data::Parse(R"({"shape": "sphere", "radius": 1, "color": "#FF8000"})", "mesh"))
+            ->vertices();
+    const std::shared_ptr<const Mesh> mesh = DrawnMesh("[0, 0, 0]");
+    EXPECT_FALSE(mesh->holds_vertices());
+
+    const Ray ray{{0, 0, -5}, {0, 0, 1}};
+    const std::optional<MeshHit> hit = RaycastMesh(*mesh, std::array{Mat4(1)}, ray);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4, 0.1f);
+    EXPECT_TRUE(SameVertices(mesh->vertices(), made));
+    // A mesh that its readers need keeps them from then on.
+    for (int frame = 0; frame < 3; ++frame) platform_->Draw();
+    EXPECT_TRUE(mesh->holds_vertices());
+
+    const std::shared_ptr<const Mesh> outliving = DrawnMesh("[2, 0, 0]");
+    EXPECT_FALSE(outliving->holds_vertices());
+    platform_.reset();
+    EXPECT_TRUE(outliving->holds_vertices()) << "a closed window gives them back";
+    EXPECT_TRUE(SameVertices(outliving->vertices(), made));
 }
 
 TEST_F(PlatformTest, WindowEventsBecomeInput) {
