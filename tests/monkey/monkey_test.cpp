@@ -182,6 +182,17 @@ TEST_F(MonkeyTest, LauncherFirstStart) {
     LetLoose();
 }
 
+TEST_F(MonkeyTest, LauncherFailureBox) {
+    options_.launcher = true;
+    options_.server_url = "http://127.0.0.1:9/";  // Nobody listens there.
+    Launch().Wait("MsgBox/ani/btn_entry");
+    // The box's only way on ends the program, which is the launcher's home once its server fails.
+    Monkey monkey(game(), seed_, [](const Driver&) { return false; });
+    monkey.Play(Setting("GLIMMOCK_MONKEY_ACTIONS", 200));
+    monkey.FindWayOut();
+    EXPECT_FALSE(game().application().running());
+}
+
 TEST_F(MonkeyTest, AvatarDemonstration) {
     options_.scene = "avatar_demo";
     Launch().Wait("buttons/boy");
