@@ -19,6 +19,8 @@ using Phase = PointerEvent::Phase;
 
 constexpr int kActionsPerDrawing = 16;
 constexpr int kActionsPerWayOutCheck = 8;
+/// Named when the monkey is stuck, to show how it got there.
+constexpr std::size_t kActionsRecalled = 24;
 /// Outlasts a battle's loading and every wait for a server, even in a sanitized build.
 constexpr int kWayOutPatienceFrames = 60 * 30;
 constexpr int kLongestIdleFrames = 30;
@@ -53,35 +55,49 @@ bool EndsWithAny(std::string_view path, std::span<const std::string_view> ends) 
 }  // namespace
 
 void Monkey::Play(int actions) {
-    static constexpr void (Monkey::*kHabits[])() = {
-        &Monkey::ClickTarget,
-        &Monkey::ClickTarget,
-        &Monkey::ClickTarget,
-        &Monkey::ClickTarget,
-        &Monkey::ClickAnywhere,
-        &Monkey::Drag,
-        &Monkey::DoubleClickTarget,
-        &Monkey::ClickTwoTargetsAtOnce,
-        &Monkey::Touch,
-        &Monkey::Touch,
-        &Monkey::ToggleKey,
-        &Monkey::ToggleKey,
-        &Monkey::ToggleKey,
-        &Monkey::TypeText,
-        &Monkey::TurnWheel,
-        &Monkey::Idle,
+    struct Habit {
+        void (Monkey::*act)();
+        const char* name;
+    };
+    static constexpr Habit kHabits[] = {
+        {&Monkey::ClickTarget, "click"},
+        {&Monkey::ClickTarget, "click"},
+        {&Monkey::ClickTarget, "click"},
+        {&Monkey::ClickTarget, "click"},
+        {&Monkey::ClickAnywhere, "click anywhere"},
+        {&Monkey::Drag, "drag"},
+        {&Monkey::DoubleClickTarget, "double-click"},
+        {&Monkey::ClickTwoTargetsAtOnce, "click two at once"},
+        {&Monkey::Touch, "touch"},
+        {&Monkey::Touch, "touch"},
+        {&Monkey::ToggleKey, "key"},
+        {&Monkey::ToggleKey, "key"},
+        {&Monkey::ToggleKey, "key"},
+        {&Monkey::TypeText, "type"},
+        {&Monkey::TurnWheel, "wheel"},
+        {&Monkey::Idle, "idle"},
     };
     for (int i = 0; i < actions && game_.application().running(); ++i) {
         if (++actions_ % kActionsPerDrawing == 0) game_.application().platform().Draw();
-        (this->*kHabits[Below(std::size(kHabits))])();
+        const Habit& habit = kHabits[Below(std::size(kHabits))];
+        recent_.push_back(habit.name);
+        if (recent_.size() > kActionsRecalled) recent_.pop_front();
+        (this->*habit.act)();
         Step();
         if (actions_ % kActionsPerWayOutCheck == 0) RequireWayOut();
     }
 }
 
+std::string Monkey::Stuck() const {
+    std::string text =
+        "there is no way out of:\n" + game_.Tree() + "after these actions, the last one last:\n";
+    for (const std::string& action : recent_) text += "  " + action + "\n";
+    return text;
+}
+
 void Monkey::RequireWayOut() {
     for (int frame = 0; game_.application().running() && !IsHome() && Exits().empty(); ++frame) {
-        if (frame == kWayOutPatienceFrames) throw DriverError("there is no way out of:\n" + game_.Tree());
+        if (frame == kWayOutPatienceFrames) throw DriverError(Stuck());
         Step();
     }
 }
@@ -100,7 +116,7 @@ void Monkey::FindWayOut() {
         ++tries[exit.path];
         Tap(exit.pixel);
     }
-    throw DriverError("there is no way out of:\n" + game_.Tree());
+    throw DriverError(Stuck());
 }
 
 void Monkey::ClickTarget() { Tap(AimAtTarget()); }
@@ -188,6 +204,7 @@ Vec2 Monkey::AimAtTarget() {
     }
     const Target& target = targets[std::discrete_distribution<>(weights.begin(), weights.end())(random_)];
     ++clicks_[target.path];
+    if (!recent_.empty()) recent_.back() += " " + target.path;
     return target.pixel;
 }
 

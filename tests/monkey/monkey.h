@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <random>
@@ -63,12 +64,16 @@ private:
     int Below(std::size_t limit) { return static_cast<int>(random_() % limit); }
     void Step(int frames = 1);
     bool IsHome() const { return home_(game_); }
+    /// What the screen shows, and what was done last.
+    std::string Stuck() const;
 
     Driver& game_;
     std::mt19937 random_;
     const Home home_;
     int actions_ = 0;
     std::map<std::string, int> clicks_;
+    /// The latest actions, each with the paths it aimed at.
+    std::deque<std::string> recent_;
 };
 
 }  // namespace test
