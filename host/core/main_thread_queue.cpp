@@ -78,6 +78,9 @@ bool MainThreadQueue::Collect() {
         batch.entries.erase(batch.entries.begin(),
                             batch.entries.begin() + static_cast<std::ptrdiff_t>(batch.next));
         batch.next = 0;
+        // A burst's storage goes back rather than stay with the lane for good.
+        if (batch.entries.empty() && batch.entries.capacity() > kKeptCapacity)
+            std::vector<Entry>().swap(batch.entries);
         const std::lock_guard lock(seen_[i]->mutex);
         std::vector<Entry>& queued = seen_[i]->queued;
         if (queued.empty()) continue;

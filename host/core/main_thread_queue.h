@@ -16,7 +16,8 @@ namespace Tavrin {
 /// a ticket from one shared counter; the main thread takes every lane's batch in one swap and runs the
 /// actions by ticket. So an append costs one shared increment, whatever the number of threads, and two
 /// actions run in the order they were queued even when different threads queued them. A drained batch keeps
-/// its storage for the next, so a steady stream allocates nothing per action beyond what the action holds.
+/// its storage for the next (up to a bound), so a steady stream allocates nothing per action beyond what the
+/// action holds.
 /// A queue outlives every thread that has used it.
 class MainThreadQueue {
 public:
@@ -48,6 +49,9 @@ private:
         std::vector<Entry> entries;
         std::size_t next = 0;
     };
+
+    /// Actions whose storage a drained batch keeps for the next.
+    static constexpr std::size_t kKeptCapacity = 1024;
 
     /// A thread's own lane, which it gives up as it ends.
     class LaneHold;
