@@ -21,6 +21,18 @@ protected:
     // As the launcher's start does, before any other thread exists.
     void SetUp() override { FrameHub::instance(); }
 
+    /// Runs frames while the threads work, and one more once they have all ended.
+    void StepUntilEnded(std::vector<std::thread>& threads) {
+        std::atomic<bool> done = false;
+        std::thread watcher([&] {
+            for (auto& thread : threads) thread.join();
+            done = true;
+        });
+        while (!done) Step();
+        Step();
+        watcher.join();
+    }
+
     std::vector<int> calls_;
 };
 
@@ -139,7 +151,6 @@ TEST_F(FrameHubTest, ActionsQueuedFromEightThreadsAllRunOnTheMainThreadInTheirTh
     constexpr int kThreads = 8, kEach = 20000;
     std::vector<std::vector<int>> seen(kThreads);
     std::atomic<int> ready = 0;
-    std::atomic<bool> done = false;
     const std::thread::id main = std::this_thread::get_id();
     bool off_main = false;
     std::vector<std::thread> threads;
@@ -153,13 +164,7 @@ TEST_F(FrameHubTest, ActionsQueuedFromEightThreadsAllRunOnTheMainThreadInTheirTh
                 }));
         });
     }
-    std::thread watcher([&] {
-        for (auto& thread : threads) thread.join();
-        done = true;
-    });
-    while (!done) Step();
-    Step();
-    watcher.join();
+    StepUntilEnded(threads);
     EXPECT_FALSE(off_main);
     for (int t = 0; t < kThreads; ++t) {
         ASSERT_EQ(seen[t].size(), static_cast<std::size_t>(kEach));
@@ -173,7 +178,6 @@ TEST_F(FrameHubTest, ActionsHandedOnFromThreadToThreadRunInTheOrderQueued) {
     constexpr int kThreads = 4, kActions = 20000;
     std::vector<int> ran;
     std::atomic<int> turn = 0;
-    std::atomic<bool> done = false;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
@@ -184,13 +188,7 @@ TEST_F(FrameHubTest, ActionsHandedOnFromThreadToThreadRunInTheOrderQueued) {
             }
         });
     }
-    std::thread watcher([&] {
-        for (auto& thread : threads) thread.join();
-        done = true;
-    });
-    while (!done) Step();
-    Step();
-    watcher.join();
+    StepUntilEnded(threads);
     ASSERT_EQ(ran.size(), static_cast<std::size_t>(kActions));
     for (int n = 0; n < kActions; ++n) ASSERT_EQ(ran[n], n);
 }
