@@ -71,8 +71,7 @@ void PictureCache::Trim(float pixels_per_unit) {
         ++rewrites_;
     // A new scene comes behind a loading screen: the one moment at which starting afresh does not show.
     const int scene = World::Current().Service<SceneChanges>().count;
-    if (scene == scene_ && pixels_per_unit == pixels_per_unit_ && pages_.pixel_count() <= kMostPixels)
-        return Follow(pages_.MakeRoom());
+    if (scene == scene_ && pixels_per_unit == pixels_per_unit_ && pages_.pixel_count() <= kMostPixels) return;
     scene_ = scene;
     pixels_per_unit_ = pixels_per_unit;
     ++rewrites_;
@@ -80,24 +79,6 @@ void PictureCache::Trim(float pixels_per_unit) {
     sprites_.clear();
     white_ = {};
     glyphs_.clear();
-}
-
-void PictureCache::Follow(const std::vector<PageMove>& moves) {
-    if (moves.empty()) return;
-    ++rewrites_;
-    const auto follow = [&](TextureRegion& region) {
-        for (const PageMove& move : moves) {
-            if (region.texture != move.from) continue;
-            region.texture = move.to;
-            region.uv.min.y *= move.v_scale;
-            region.uv.max.y *= move.v_scale;
-        }
-    };
-    for (auto& [art, sizes] : sprites_) {
-        for (auto& [side, region] : sizes) follow(region);
-    }
-    for (auto& [key, glyph] : glyphs_) follow(glyph.region);
-    follow(white_);
 }
 
 const TextureRegion& PictureCache::Sprite(const ui::SpriteArt& art, float scale) {

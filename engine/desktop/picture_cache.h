@@ -43,9 +43,6 @@ private:
         int width = 0, height = 0;
     };
 
-    /// Points what was handed out at the pages' new textures.
-    void Follow(const std::vector<PageMove>& moves);
-
     Typeface& typeface_;
     int scene_ = 0;
     std::uint64_t rewrites_ = 0;

@@ -6,8 +6,6 @@ namespace engine::desktop {
 namespace {
 
 constexpr int kPageSide = 2048;
-/// A shared page's height when it is made; it doubles up to the side.
-constexpr int kFirstPageHeight = 256;
 /// Larger pictures would crowd the small ones onto further pages, and every change of page costs a call.
 constexpr int kLargestSharedSide = 512;
 constexpr int kShelfStep = 16;
@@ -35,14 +33,7 @@ TextureRegion TexturePages::Add(const Bitmap& bitmap) {
     Page* page = nullptr;
     Shelf* shelf = nullptr;
     for (size_t i = shares ? 0 : pages_.size(); !shelf; ++i) {
-        if (i == pages_.size() && shares) {
-            int height = kFirstPageHeight;
-            while (height < size.y) height *= 2;
-            AddPage({kPageSide, height}).shared = true;
-        } else if (i == pages_.size()) {
-            AddPage(size);
-        }
-        page = &pages_[i];
+        page = i < pages_.size() ? &pages_[i] : &AddPage(shares ? glm::ivec2(kPageSide) : size);
         shelf = FindRoom(*page, padded.width, padded.height);
     }
     const int x = std::exchange(shelf->used_width, shelf->used_width + padded.width);
@@ -52,35 +43,6 @@ TextureRegion TexturePages::Add(const Bitmap& bitmap) {
     const Vec2 bottom_left(x + 1, shelf->y + 1 + bitmap.height);
     const Vec2 top_right(x + 1 + bitmap.width, shelf->y + 1);
     return {page->texture.id(), {bottom_left / Vec2(page->size), top_right / Vec2(page->size)}};
-}
-
-std::vector<PageMove> TexturePages::MakeRoom() {
-    std::vector<PageMove> moves;
-    for (Page& page : pages_) {
-        while (page.shared && page.size.y < kPageSide && page.used_height * 2 > page.size.y)
-            moves.push_back(Grow(page));
-    }
-    return moves;
-}
-
-PageMove TexturePages::Grow(Page& page) {
-    GLint read_framebuffer = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_framebuffer);
-    const gl::Handle<glGenFramebuffers, glDeleteFramebuffers> source;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source.id());
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture.id(), 0);
-
-    gl::Texture grown;
-    BindSmooth(grown);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, page.size.x, page.size.y * 2);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, page.size.x, page.size.y);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read_framebuffer));
-
-    // Halving is exact, so a picture is sampled at the very same texels.
-    const PageMove move{page.texture.id(), grown.id(), 0.5f};
-    page.texture = std::move(grown);
-    page.size.y *= 2;
-    return move;
 }
 
 size_t TexturePages::pixel_count() const {

@@ -21,26 +21,14 @@ struct TextureRegion {
     ui::Rect uv;         ///< `min` is the picture's bottom left corner, `max` its top right.
 };
 
-/// Where the pictures of a page that grew went: to another texture, their v coordinates scaled.
-struct PageMove {
-    GLuint from = 0;
-    GLuint to = 0;
-    float v_scale = 1;
-};
-
 /// Packs small pictures into a few large textures, so that many can be drawn in one call.
 /// A large picture gets a texture of its own.
-///
-/// A shared page starts low and doubles its height between frames while it is more than half full: most
-/// screens fill a small part of a full page, which holds 16 MB.
 class TexturePages {
 public:
     /// The largest side of a picture.
     static constexpr int kLargestSide = 2046;
 
     TextureRegion Add(const Bitmap& bitmap);
-    /// Between frames: grows the pages that are filling up, and says where their pictures went.
-    std::vector<PageMove> MakeRoom();
     void Clear() { pages_.clear(); }
     /// Of all its textures, used or not.
     size_t pixel_count() const;
@@ -56,13 +44,10 @@ private:
         glm::ivec2 size;
         std::vector<Shelf> shelves;
         int used_height = 0;
-        bool shared = false;
     };
 
     static Shelf* FindRoom(Page& page, int width, int height);
     Page& AddPage(glm::ivec2 size);
-    /// Into a texture of twice the height, which keeps what the page holds at the same pixels.
-    static PageMove Grow(Page& page);
 
     std::vector<Page> pages_;
 };

@@ -71,25 +71,6 @@ TEST_F(InterfaceRendererTest, APictureDrawnIntoIsUploadedAgainOnlyWhenItChanged)
     EXPECT_EQ(At({0, 0}), kGreen);
 }
 
-TEST_F(InterfaceRendererTest, PicturesStayAsTheyWereWhenTheirPageGrows) {
-    assets_.Write("ui/atlas/flags/band.svg", R"(<svg width="40" height="40">
-        <rect width="40" height="40" fill="#0F0"/><rect width="40" height="10" fill="#F00"/></svg>)");
-    Object& screen = BuildOnBlack(R"({"position": [-300, 0], "Sprite": {"sprite": "flags/band", "size": 120}},
-        {"position": [200, 100], "Label": {"font_size": 40, "text": "Snow 123", "color": "#FFD040"}},
-        {"position": [200, -100], "Solid": {"size": [200, 20], "color": "#4080FF"}},
-        {"name": "filler", "position": [0, -200], "Label": {"font_size": 150}})");
-    const Image before = platform_.Capture();
-    // Large glyphs enough to fill the first page many times over, so that it grows between frames.
-    auto& filler = screen.Get<ui::Label>("filler");
-    for (const char* text : {"ABCDEFGHIJ", "KLMNOPQRST", "UVWXYZabcd", "efghijklmn", "opqrstuvwx"}) {
-        filler.SetText(text);
-        platform_.Capture();
-    }
-    filler.SetText("");
-    platform_.Capture();
-    EXPECT_TRUE(platform_.Capture().pixels == before.pixels);
-}
-
 TEST_F(InterfaceRendererTest, PanelsClipSoftenAndFadeWhatIsBelowThem) {
     BuildOnBlack(R"(
         {"Panel": {"size": 400, "center": [100, 0]}, "children": [
