@@ -1,9 +1,8 @@
 #pragma once
 
 #include <glm/vec2.hpp>
-#include <vector>
 
-#include "engine/desktop/gl.h"
+#include "engine/desktop/box_quads.h"
 #include "engine/desktop/redraw_area.h"
 
 namespace engine::desktop {
@@ -23,9 +22,7 @@ public:
 
 private:
     gl::Program program_;
-    gl::VertexArray layout_;
-    gl::Buffer corners_buffer_;
-    std::vector<glm::vec2> corners_;
+    BoxQuads quads_;
     GLint mark_ = 0;
 };
 

@@ -43,7 +43,6 @@ bool AddMoved(const CameraPicture& before, const CameraPicture& now, RedrawArea&
 }  // namespace
 
 void FrameComposer::Draw() {
-    const bool copied_still = scene_.copied_still();  // In the last frame.
     scene_.BeginFrame();
     // A full-screen panel that hides the scene spares drawing it: on the software renderer the hall's scene
     // costs more than all of a screen's widgets.
@@ -61,17 +60,27 @@ void FrameComposer::Draw() {
     // A window that keeps its last frame is drawn into straight, and only where the frame changed. Into
     // another, a scene that moves frame after frame, as a battle's does, is drawn whole every time, straight
     // too: a copy from the kept frame would cost a third as much again as drawing it. Not while a still part
-    // of it is copied, though: that window takes the part's depth only through a shader.
+    // of the scene is copied, though, into either: the driver copies depth plainly only between buffers of
+    // our own, and into the window through a shader, box by box.
     const bool moved = pictures != drawn_;
-    const bool keep = !window_keeps_frames_ && kept_.usable() && !(moved && moved_before_ && !copied_still);
+    const bool keep =
+        kept_.usable() && (still_copied_ || (!window_keeps_frames_ && !(moved && moved_before_)));
     moved_before_ = moved;
     if (kept_.usable() && !keep) kept_.Release();
-    const bool kept = window_keeps_frames_ ? window_holds_frame_ : keep && kept_.Bind(Screen::size());
+    const bool window_held_frame = window_keeps_frames_ && window_holds_frame_;
+    const bool kept = keep ? kept_.Bind(Screen::size()) : window_held_frame;
     const Changes changes =
         kept ? Changed(pictures, below_interface) : Changes{.area = RedrawArea(WholeScreen())};
-    if (!changes.over_still || !DrawOverStill(pictures, changes.area))
-        Draw(pictures, below_interface, changes.over_still ? WholeScreen() : changes.area.bounds());
-    if (keep) kept_.CopyOut();
+    const bool in_boxes = changes.over_still && DrawOverStill(pictures, changes.area);
+    const PixelBox drawn = changes.over_still && !in_boxes ? WholeScreen() : changes.area.bounds();
+    if (!in_boxes) Draw(pictures, below_interface, drawn);
+    if (!drawn.empty()) still_copied_ = scene_.copied_still();
+    // A window that kept the last frame lacks only what was drawn.
+    if (keep && kept && window_held_frame) {
+        kept_.CopyOut(in_boxes ? changes.area.boxes() : std::vector{drawn});
+    } else if (keep) {
+        kept_.CopyOut(std::vector{WholeScreen()});
+    }
     window_holds_frame_ = window_keeps_frames_;
     drawn_ = std::move(pictures);
 }

@@ -49,6 +49,8 @@ private:
     BoxMask mask_;
     std::vector<CameraPicture> drawn_;  ///< The last frame's.
     bool moved_before_ = false;         ///< Whether the last frame's scene differed from the one before.
+    /// Whether the last frame that drew anything showed a still part of the scene from its copy.
+    bool still_copied_ = false;
     const bool window_keeps_frames_;
     /// Whether the window's buffer holds the last frame drawn.
     bool window_holds_frame_ = false;

@@ -33,13 +33,28 @@ std::optional<FrameFormats> CopyableFormats() {
 
 bool FrameTarget::Allocate(glm::ivec2 size, const FrameFormats& formats) {
     size_ = size;
-    glBindRenderbuffer(GL_RENDERBUFFER, color_.id());
-    glRenderbufferStorage(GL_RENDERBUFFER, formats.color, size.x, size.y);
+    if (sampled_) {
+        const GLenum channels = formats.color == GL_RGB8 ? GL_RGB : GL_RGBA;
+        glBindTexture(GL_TEXTURE_2D, color_texture_.id());
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(formats.color), size.x, size.y, 0, channels,
+                     GL_UNSIGNED_BYTE, nullptr);
+        // Without mipmaps the texture is complete only so.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    } else {
+        glBindRenderbuffer(GL_RENDERBUFFER, color_.id());
+        glRenderbufferStorage(GL_RENDERBUFFER, formats.color, size.x, size.y);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, depth_.id());
     glRenderbufferStorage(GL_RENDERBUFFER, formats.depth, size.x, size.y);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_.id());
+    if (sampled_) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_texture_.id(), 0);
+    } else {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_.id());
+    }
     glFramebufferRenderbuffer(
         GL_FRAMEBUFFER,
         formats.depth == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,

@@ -21,18 +21,25 @@ std::optional<FrameFormats> CopyableFormats();
 /// A framebuffer of our own, with a colour buffer and a depth buffer.
 class FrameTarget {
 public:
+    /// With `sampled`, its colour is a texture, which shaders can read.
+    explicit FrameTarget(bool sampled = false) : sampled_(sampled) {}
+
     /// Gives it that size and those formats, and leaves it bound. False when the driver cannot draw into it.
     bool Allocate(glm::ivec2 size, const FrameFormats& formats);
 
     GLuint id() const { return framebuffer_.id(); }
     glm::ivec2 size() const { return size_; }
+    /// The texture that holds its colour, when sampled.
+    GLuint color_texture() const { return color_texture_.id(); }
 
 private:
     using Renderbuffer = gl::Handle<glGenRenderbuffers, glDeleteRenderbuffers>;
     using Framebuffer = gl::Handle<glGenFramebuffers, glDeleteFramebuffers>;
 
+    bool sampled_;
     Framebuffer framebuffer_;
     Renderbuffer color_;
+    gl::Texture color_texture_;
     Renderbuffer depth_;
     glm::ivec2 size_{0};
 };

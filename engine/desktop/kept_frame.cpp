@@ -3,15 +3,24 @@
 #include <utility>
 
 namespace engine::desktop {
+namespace {
 
-KeptFrame::KeptFrame() {
+constexpr std::string_view kCopyShader = R"(
+uniform sampler2D picture;
+out vec4 pixel;
+void main() { pixel = texelFetch(picture, ivec2(gl_FragCoord.xy), 0); })";
+
+}  // namespace
+
+KeptFrame::KeptFrame() : copy_(BoxQuads::kVertexShader, kCopyShader) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const std::optional<FrameFormats> formats = CopyableFormats();
     if (!formats) return;
     formats_ = *formats;
     usable_ = true;
     Allocate({1, 1});
-    CopyOut();
+    const PixelBox pixel{0, 0, 1, 1};
+    CopyOut(std::span(&pixel, 1));
     usable_ = usable_ && glGetError() == GL_NO_ERROR;
 }
 
@@ -29,16 +38,22 @@ void KeptFrame::Allocate(glm::ivec2 size) {
 
 void KeptFrame::Release() {
     holds_frame_ = false;
-    if (target_.size() != glm::ivec2(0)) target_ = FrameTarget();
+    if (target_.size() != glm::ivec2(0)) target_ = FrameTarget(/*sampled=*/true);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void KeptFrame::CopyOut() {
-    const glm::ivec2 size = target_.size();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.id());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+void KeptFrame::CopyOut(std::span<const PixelBox> boxes) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (const GLenum capability : {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_STENCIL_TEST})
+        glDisable(capability);
+    copy_.Use();
+    const glm::ivec2 size = target_.size();
+    glUniform2f(copy_.Uniform("size"), static_cast<float>(size.x), static_cast<float>(size.y));
+    glUniform1i(copy_.Uniform("picture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target_.color_texture());
+    quads_.Draw(boxes, size);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace engine::desktop

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <span>
 
+#include "engine/desktop/box_quads.h"
 #include "engine/desktop/frame_target.h"
 
 namespace engine::desktop {
 
 /// The last frame, colour and depth, kept in a framebuffer of its own, so that the next frame need redraw
-/// only where it differs and then copies the whole to the window. On the software renderer a frame of the
-/// idle hall costs most of a core when drawn whole.
+/// only where it differs and then copies to the window what the window lacks. On the software renderer a
+/// frame of the idle hall costs most of a core when drawn whole.
 ///
 /// Only for a window whose framebuffer takes a plain copy, which is tried first: a smoothed one cannot, and
 /// the graphics card behind it draws a frame quickly anyway. Its buffers have the window's formats, so that
@@ -21,8 +23,9 @@ public:
     /// Binds it for drawing a frame of `size`. False when it does not hold the last frame, which must then
     /// be drawn whole.
     bool Bind(glm::ivec2 size);
-    /// Copies the frame to the window's framebuffer, which it leaves bound.
-    void CopyOut();
+    /// Copies the frame within the boxes to the window's framebuffer, which it leaves bound. In one draw:
+    /// the driver waits for all its threads at every copy.
+    void CopyOut(std::span<const PixelBox> boxes);
     /// Frees its buffers, while frames go straight to the window, and binds the window's framebuffer.
     void Release();
 
@@ -32,7 +35,9 @@ private:
     bool usable_ = false;
     FrameFormats formats_;
     bool holds_frame_ = false;
-    FrameTarget target_;
+    FrameTarget target_{/*sampled=*/true};
+    gl::Program copy_;
+    BoxQuads quads_;
 };
 
 }  // namespace engine::desktop

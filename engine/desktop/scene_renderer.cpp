@@ -173,6 +173,7 @@ std::optional<std::vector<Drawing>> SceneRenderer::RestoreStill(const CameraPict
     if (!still.Holds(picture, standing) || !still.CopyOut(area.boxes())) return std::nullopt;
     statistics_.copied += static_cast<int>(standing.size());
     statistics_.boxes = static_cast<int>(area.boxes().size());
+    copied_still_ = true;
     return moving;
 }
 

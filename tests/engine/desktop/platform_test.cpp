@@ -246,7 +246,16 @@ TEST_F(DesktopPlatformTest, AMovingSceneDrawnStraightIntoTheWindowLooksAsWhenThe
     EXPECT_LE(most, 1);
 }
 
-TEST_F(PlatformTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFrameWereDrawnWhole) {
+/// In a window that keeps its frames and in one that does not.
+class EitherWindowTest : public PlatformTest, public testing::WithParamInterface<bool> {
+protected:
+    EitherWindowTest() : PlatformTest(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, EitherWindowTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "KeepingFrames" : "OnADesktop"; });
+
+TEST_P(EitherWindowTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFrameWereDrawnWhole) {
     Camera& eye = *Camera::Main();
     Make(R"({"position": [0, 0, -4], "Lighting": {},
         "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#FF8000"}}})");
@@ -268,8 +277,9 @@ TEST_F(PlatformTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFrameWe
         band.SetPosition({frame * 0.7f - 18, -2 + frame * 0.1f, -4.5f - frame % 2});
         Step();
         const Image in_boxes = platform_.Capture();
-        // What stands still is kept from the second frame that shows it.
-        if (frame >= 2) {
+        // What stands still is kept from the second frame that shows it. A window that keeps no frame
+        // draws straight into it while the scene moves, until a frame shows the still part from its copy.
+        if (frame >= 2 && GetParam()) {
             EXPECT_GT(platform_.statistics().boxes, 1) << frame;
         }
         const Color background = eye.background;
@@ -279,6 +289,15 @@ TEST_F(PlatformTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFrameWe
         const Image whole = platform_.Capture();
         EXPECT_EQ(platform_.statistics().boxes, 0);
         EXPECT_TRUE(in_boxes.pixels == whole.pixels) << frame;
+    }
+    // Frame after frame too.
+    for (int frame = 0; frame < 6; ++frame) {
+        mover.SetPosition({frame * 0.3f - 1, 0.5f, -6});
+        Step();
+        platform_.Capture();
+        if (frame >= 3) {
+            EXPECT_GT(platform_.statistics().boxes, 1) << frame;
+        }
     }
 }
 
