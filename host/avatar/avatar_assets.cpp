@@ -8,6 +8,7 @@
 #include "host/core/client_console.h"
 #include "host/core/client_running.h"
 #include "host/core/client_tools.h"
+#include "host/core/runnable_extension.h"
 #include "host/services/web/web_service.h"
 
 namespace Tavrin::Avatar::AvatarAssets {
@@ -20,25 +21,52 @@ std::shared_ptr<Task> NewTask() {
     return task;
 }
 
+template <class Task, class Make>
+engine::Routine Download(std::shared_ptr<Task> task, std::string address, Make make) {
+    const auto download = Web::WebService::DownloadAssetBytes(address);
+    engine::Routine wait = download->Waitting();
+    co_await wait;
+    try {
+        if (download->exception()) std::rethrow_exception(download->exception());
+        task->SetResult(make(std::string(download->result().begin(), download->result().end())));
+    } catch (...) {
+        task->SetResult(std::current_exception());
+    }
+}
+
 /// A task that downloads the address and completes with what `make` makes of the bytes, or with why the
 /// download or `make` failed.
 template <class Task, class Make>
 std::shared_ptr<Task> Downloaded(const std::string& address, Make make) {
     auto task = NewTask<Task>();
-    task->Execute([task, address, make]() -> engine::Routine {
-        return [](std::shared_ptr<Task> task, std::string address, Make make) -> engine::Routine {
-            const auto download = Web::WebService::DownloadAssetBytes(address);
-            engine::Routine wait = download->Waitting();
-            co_await wait;
-            try {
-                if (download->exception()) std::rethrow_exception(download->exception());
-                task->SetResult(make(std::string(download->result().begin(), download->result().end())));
-            } catch (...) {
-                task->SetResult(std::current_exception());
-            }
-        }(task, address, make);
-    });
+    // The step holds its task weakly: the task holds its steps, and a task the closing program never started
+    // would otherwise keep itself alive for good.
+    Execute::RunnableExtension::Execute(
+        task, [address, make](std::shared_ptr<Task> self) { return Download(self, address, make); });
     return task;
+}
+
+engine::Routine InstantiateModel(std::shared_ptr<ModelTask> task, std::string address, std::uint32_t version,
+                                 std::uint32_t crc) {
+    const auto load = Client::Resource::LoadNetworkAssetAsync<ModelAsset>(address, "", nullptr, version, crc);
+    engine::Routine wait = load->Waitting();
+    co_await wait;
+    // The resource manager ends a bundle it could not load with no result and, at times, no failure.
+    const std::shared_ptr<ModelAsset> model = load->result();
+    if (!model) {
+        task->SetResult(load->exception() ? load->exception()
+                                          : std::make_exception_ptr(
+                                                std::runtime_error(Resource::ResourceManager::kLoadFailure)));
+        co_return;
+    }
+    try {
+        engine::Object& instance = engine::Templates::Instantiate(model->description(), model->name());
+        // The instance holds its model, whose bundle is released once the last instance is gone.
+        Client::Tools::DestroyCallback(&instance, [model] {});
+        task->SetResult(engine::Ref<engine::Object>(&instance));
+    } catch (...) {
+        task->SetResult(std::current_exception());
+    }
 }
 
 }  // namespace
@@ -74,31 +102,8 @@ std::shared_ptr<ModelAsset> ModelAsset::FromBytes(const std::string& path, std::
 
 std::shared_ptr<ModelTask> LoadModel(const std::string& address, std::uint32_t version, std::uint32_t crc) {
     auto task = NewTask<ModelTask>();
-    task->Execute([task, address, version, crc]() -> engine::Routine {
-        return [](std::shared_ptr<ModelTask> task, std::string address, std::uint32_t version,
-                  std::uint32_t crc) -> engine::Routine {
-            const auto load =
-                Client::Resource::LoadNetworkAssetAsync<ModelAsset>(address, "", nullptr, version, crc);
-            engine::Routine wait3 = load->Waitting();
-            co_await wait3;
-            // The resource manager ends a bundle it could not load with no result and, at times, no failure.
-            const std::shared_ptr<ModelAsset> model = load->result();
-            if (!model) {
-                task->SetResult(load->exception() ? load->exception()
-                                                  : std::make_exception_ptr(std::runtime_error(
-                                                        Resource::ResourceManager::kLoadFailure)));
-                co_return;
-            }
-            try {
-                engine::Object& instance =
-                    engine::Templates::Instantiate(model->description(), model->name());
-                // The instance holds its model, whose bundle is released once the last instance is gone.
-                Client::Tools::DestroyCallback(&instance, [model] {});
-                task->SetResult(engine::Ref<engine::Object>(&instance));
-            } catch (...) {
-                task->SetResult(std::current_exception());
-            }
-        }(task, address, version, crc);
+    Execute::RunnableExtension::Execute(task, [address, version, crc](std::shared_ptr<ModelTask> self) {
+        return InstantiateModel(self, address, version, crc);
     });
     return task;
 }
