@@ -34,6 +34,11 @@ TEST_F(Tour, SingleBattleDisplay) {
     BattleStage::KnockOut(stage.me(), stage.enemy(3));
     Shot("battle_single");
 
+    // The first two far away in almost the same direction, so that their arrows share the top edge.
+    BattleStage::Place(stage.enemy(4), {2, 34});
+    BattleStage::Place(stage.enemy(2), {-2, 36});
+    Shot("battle_markers", 0.3f);
+
     Battle::exTime = -(6 * 60 + 20) * kFramesPerSecond;
     BattleStage::SummonBoss({-6, -2});
     stage.me().add_buff(buff_ids::kBossCrown);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "game/shell/engine_names.h"
 
@@ -25,6 +27,13 @@ std::optional<ArrowPose> OnEdge(Vec2 direction, Vec2 half_size);
 
 /// A bare arrow, from the screen's centre, `margin` in from its edges.
 std::optional<ArrowPose> PlaceArrow(Vec2 direction, Vec2 screen, Vec2 margin);
+
+/// Bare arrows to several things at once, each placed as PlaceArrow places it, save that arrows on one edge
+/// stand at least `spacing` apart along it, each as near its own place as the others leave it, and that the
+/// side edges stop `spacing` short of the corners, which belong to the top and bottom. Each keeps the turn of
+/// its direction.
+std::vector<std::optional<ArrowPose>> PlaceArrows(std::span<const std::optional<Vec2>> directions,
+                                                  Vec2 screen, Vec2 margin, float spacing);
 
 /// A label from the screen's centre, and its pointer from the label's.
 struct LabelledArrow {

@@ -6,14 +6,8 @@
 namespace game {
 namespace {
 
-void PointAt(Object& arrow, const BattleAnimal* target, Vec2 margin) {
-    const auto direction = target && !target->is_local() ? DirectionIfOffScreen(*target) : std::nullopt;
-    arrow.SetActive(direction.has_value());
-    if (!direction) return;
-    if (const std::optional<ArrowPose> pose = PlaceArrow(*direction, ScreenSize(), margin)) {
-        SetPose(arrow, *pose);
-        arrow.Child("rank").SetLocalEulerAngles({0, 0, -pose->turn});
-    }
+std::optional<Vec2> DirectionTo(const BattleAnimal* target) {
+    return target && !target->is_local() ? DirectionIfOffScreen(*target) : std::nullopt;
 }
 
 }  // namespace
@@ -22,7 +16,8 @@ GuideArrows::GuideArrows(BattlePanel& hud, Standings& standings)
     : standings_(standings),
       arrow_pools{hud.Child("center/guid/boss_sign"), hud.Child("center/guid/first"),
                   hud.Child("center/guid/sec"), hud.Child("center/guid/third")},
-      margin_(hud.Child("center/guid/margin").local_position()) {}
+      margin_(hud.Child("center/guid/margin").local_position()),
+      spacing_(hud.Child("center/guid/spacing").local_position().x) {}
 
 void GuideArrows::SetGuidArrow() {
     if (BattlePlayers::me->attr->is_zhimang()) {
@@ -30,9 +25,18 @@ void GuideArrows::SetGuidArrow() {
         return;
     }
     if (Battle::is_newplayer_guide) return;
-    PointAt(*arrow_pools[0], BattlePlayers::BossIsActive() ? BattlePlayers::Boss.get() : nullptr, margin_);
+    std::array<std::optional<Vec2>, std::tuple_size_v<decltype(arrow_pools)>> directions;
+    directions[0] = DirectionTo(BattlePlayers::BossIsActive() ? BattlePlayers::Boss.get() : nullptr);
     for (int rank = 1; rank < std::ssize(arrow_pools); ++rank) {
-        PointAt(*arrow_pools[rank], standings_.get_rank_by_rank(rank), margin_);
+        directions[rank] = DirectionTo(standings_.get_rank_by_rank(rank));
+    }
+    const auto poses = PlaceArrows(directions, ScreenSize(), margin_, spacing_);
+    for (int i = 0; i < std::ssize(arrow_pools); ++i) {
+        Object& arrow = *arrow_pools[i];
+        arrow.SetActive(poses[i].has_value());
+        if (!poses[i]) continue;
+        SetPose(arrow, *poses[i]);
+        arrow.Child("rank").SetLocalEulerAngles({0, 0, -poses[i]->turn});
     }
 }
 

@@ -18,6 +18,7 @@ private:
     Standings& standings_;
     std::array<Ref<Object>, 4> arrow_pools;  ///< The boss's, then by rank.
     Vec2 margin_;                            ///< In from the screen's edges.
+    float spacing_;                          ///< Between arrows on one edge.
 };
 
 }  // namespace game

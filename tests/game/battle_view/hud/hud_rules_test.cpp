@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "game/battle/battle_operation.h"
 #include "game/battle_view/hud/arrow_geometry.h"
 #include "game/battle_view/hud/hud_texts.h"
@@ -34,6 +37,38 @@ TEST(ArrowGeometry, ArrowsSitInsideTheEdgeAndPointOutwards) {
         ExpectPose(PlaceArrow(direction, kScreen, kArrowMargin).value(), position, turn);
     }
     EXPECT_FALSE(PlaceArrow({0, 0}, kScreen, kArrowMargin));
+}
+
+TEST(ArrowGeometry, ArrowsOnOneEdgeStandApartAndNearTheirBearings) {
+    // At 4:3 the arrows stand within 700 of the middle across, and 520 up and down; the sides end at 448.
+    const Vec2 screen(1440, 1080);
+    const struct {
+        const char* what;
+        std::vector<std::optional<Vec2>> directions;
+        std::vector<Vec2> positions;  ///< Of those with a direction, in order.
+    } cases[] = {
+        {"two rivals almost straight above", {{{0.1f, 5}}, {{-0.1f, 5}}}, {{36, 520}, {-36, 520}}},
+        {"apart already", {{{-1, 1}}, {{1, 1}}, std::nullopt}, {{-520, 520}, {520, 520}}},
+        {"three in a row keep their order",
+         {{{0, 5}}, {{0.2f, 5}}, {{-0.1f, 5}}},
+         {{3.47f, 520}, {75.47f, 520}, {-68.53f, 520}}},
+        {"a crowd in the corner moves along the top", {{{2, 1.6f}}, {{3, 2.3f}}}, {{628, 520}, {700, 520}}},
+        {"one just under the corner leaves it to the top",
+         {{{2, 1}}, {{1.4f, 1}}, {{3, 2.3f}}},
+         {{700, 350}, {700, 448}, {678.26f, 520}}},
+        {"different edges do not meet", {{{0, 5}}, {{0, -5}}, {{5, 0}}}, {{0, 520}, {0, -520}, {700, 0}}},
+    };
+    for (const auto& [what, directions, positions] : cases) {
+        SCOPED_TRACE(what);
+        const auto poses = PlaceArrows(directions, screen, kArrowMargin, 72);
+        ASSERT_EQ(poses.size(), directions.size());
+        auto position = positions.begin();
+        for (std::size_t i = 0; i < poses.size(); ++i) {
+            ASSERT_EQ(poses[i].has_value(), directions[i].has_value());
+            if (!poses[i]) continue;
+            ExpectPose(*poses[i], *position++, PlaceArrow(*directions[i], screen, kArrowMargin)->turn);
+        }
+    }
 }
 
 TEST(ArrowGeometry, ALabelCarriesItsPointerOnTheOuterSide) {
