@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(ShopGame, TheCardsStandClearOfThePageButtonsAndInsideTheScreenAtEveryAspect) {
+TEST_F(ShopGame, TheCardsStandClearOfThePageButtonsAndBothInsideTheScreenAtEveryAspect) {
     const auto area = [](const engine::Object& object) {
         return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
     };
@@ -60,6 +60,11 @@ TEST_F(ShopGame, TheCardsStandClearOfThePageButtonsAndInsideTheScreenAtEveryAspe
         OpenShop();
         const engine::ui::Rect chosen = area(*game().Find("ShopPanel/Anchor_left/left_panel/item_btn"));
         const engine::ui::Rect screen = engine::ui::Rect::Around({0, 0}, engine::ui::Root::size());
+        for (const engine::Ref<engine::Object>& button :
+             game().Find("ShopPanel/Anchor_left/left_panel")->children()) {
+            if (button->active())
+                EXPECT_GE(area(*button).min.x - screen.min.x, kLeastGap) << button->name() << ", " << width;
+        }
         int cards = 0;
         for (const engine::Ref<engine::Object>& card :
              game().Find("ShopPanel/view_root/shop_view")->children()) {
