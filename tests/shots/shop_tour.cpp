@@ -121,6 +121,7 @@ TEST_F(Tour, SignInAndSharing) {
     Shot("share");
     ExpectToastClearOfTitles();
     game.Click("SharePanel/main_panel/share_btn");
+    EXPECT_TRUE(game.IsShown("SharePanel/chooser_bg")) << "the share page dims under the chooser";
     Shot("share_choose");
     ExpectToastClearOfTitles();
 }

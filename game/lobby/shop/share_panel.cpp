@@ -83,6 +83,7 @@ void SharePanel::Fill() {
         SetTextKey(button.Child("Label"), kChestLooks[state].key);
     }
     share_panel_->SetActive(false);
+    SetActive("chooser_bg", false);
     if (const tdic_chest* chest = Config::get_t_chest(rules::kShareChest))
         IconPanel::SetIcon(Get<Sprite>("main_panel/icon"), chest->icon);
     // A server that describes no share link leaves the page without one.
@@ -109,6 +110,7 @@ void SharePanel::OpenChest() {
 
 void SharePanel::OpenChooser() {
     GUIRoot::UIEffectScalePos(*share_panel_, true, GUIRoot::kBounce);
+    SetActive("chooser_bg", main_panel_->active());
     share_panel_->SetActive(true);
 }
 
