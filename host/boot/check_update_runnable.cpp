@@ -5,6 +5,7 @@
 #include "host/core/client_file.h"
 #include "host/core/client_running.h"
 #include "host/core/client_window.h"
+#include "host/core/runnable_extension.h"
 #include "host/services/web/client_web.h"
 
 namespace Tavrin::Resource {
@@ -19,7 +20,7 @@ std::shared_ptr<CheckUpdateRunnable> CheckUpdateRunnable::Create(const std::stri
     std::shared_ptr<CheckUpdateRunnable> task;
     if (Client::Running::TryGetOrCreate(module, task)) return task;
     task->current_module = module;
-    task->Execute([task] { return DownloadFileList(task); });
+    Execute::RunnableExtension::Execute(task, &CheckUpdateRunnable::DownloadFileList);
     return task;
 }
 

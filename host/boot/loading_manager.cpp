@@ -5,6 +5,7 @@
 #include "host/core/client_console.h"
 #include "host/core/client_file.h"
 #include "host/core/client_running.h"
+#include "host/core/runnable_extension.h"
 #include "host/services/web/file_download.h"
 
 namespace Tavrin::Resource {
@@ -39,7 +40,7 @@ std::shared_ptr<LoadingBundleRunnable> LoadingBundleRunnable::Create(
     task->success = true;
     task->count = static_cast<int>(records.size());
     task->mainName = mainName;
-    task->Execute([task] { return CheckLoadBundleCompletion(task); });
+    Execute::RunnableExtension::Execute(task, &LoadingBundleRunnable::CheckLoadBundleCompletion);
     task->Execute([weak = std::weak_ptr(task)]() -> engine::Routine {
         if (const auto self = weak.lock()) self->Completion();
         co_return;

@@ -5,6 +5,7 @@
 #include "engine/core/data.h"
 #include "engine/core/templates.h"
 #include "host/boot/client_resource.h"
+#include "host/core/runnable_extension.h"
 #include "host/core/runnable_manager.h"
 
 namespace Tavrin::Resource {
@@ -17,24 +18,26 @@ const engine::ui::SpriteArt* Kept(const std::string& path, const std::shared_ptr
     return kept->try_emplace(path, asset->art()).first->second.get();
 }
 
+template <class Asset, class Picture, class Take>
+engine::Routine TakePicture(std::shared_ptr<Execute::Runnable<Picture>> task, std::string path, Take take) {
+    const auto load = Client::Resource::LoadAssetAsync<Asset>(path);
+    engine::Routine wait = load->Waitting();
+    co_await wait;
+    // The result leaves with the load: take it now.
+    if (load->exception()) task->SetResult(load->exception());
+    if (const std::shared_ptr<Asset> asset = load->result()) {
+        task->SetResult(take(path, asset));
+        Client::Resource::Release(asset);
+    }
+}
+
 /// A task of the core's own that completes with what `take` makes of the asset that the path loads to.
 template <class Asset, class Picture, class Take>
 std::shared_ptr<Execute::Runnable<Picture>> LoadPicture(const std::string& path, Take take) {
     std::shared_ptr<Execute::Runnable<Picture>> task;
     Execute::RunnableManager::instance().TryGetOrCreate(Execute::NewGuidText(), task);
-    task->Execute([task, path, take]() -> engine::Routine {
-        return [](std::shared_ptr<Execute::Runnable<Picture>> task, std::string path,
-                  Take take) -> engine::Routine {
-            const auto load = Client::Resource::LoadAssetAsync<Asset>(path);
-            engine::Routine wait = load->Waitting();
-            co_await wait;
-            // The result leaves with the load: take it now.
-            if (load->exception()) task->SetResult(load->exception());
-            if (const std::shared_ptr<Asset> asset = load->result()) {
-                task->SetResult(take(path, asset));
-                Client::Resource::Release(asset);
-            }
-        }(task, path, take);
+    Execute::RunnableExtension::Execute(task, [path, take](std::shared_ptr<Execute::Runnable<Picture>> self) {
+        return TakePicture<Asset>(self, path, take);
     });
     return task;
 }

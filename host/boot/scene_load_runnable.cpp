@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "host/boot/loading_window.h"
 #include "host/core/client_running.h"
+#include "host/core/runnable_extension.h"
 #include "host/services/ui/client_window_views.h"
 #include "host/services/ui/ui_extension.h"
 
@@ -27,7 +28,8 @@ std::shared_ptr<SceneLoadRunnable> SceneLoadRunnable::Create(const std::string& 
             if (const auto open = weak.lock()) open->UpdateSliderValue(value);
         };
     }
-    task->Execute([task, name] { return LoadScene(task, name); });
+    Execute::RunnableExtension::Execute(
+        task, [name](std::shared_ptr<SceneLoadRunnable> self) { return LoadScene(self, name); });
     task->Execute([]() -> engine::Routine {
         Client::Window::CloseView<UI::LoadingWindow>();
         co_return;

@@ -19,6 +19,8 @@ concept Task = std::derived_from<T, IRunning> && requires(T& task) {
 /// Appending steps to tasks. Every form appends one step through the task's own Execute (so on a parallel
 /// task it runs side by side) and returns the task. Actions are guarded: what they throw is logged and
 /// recorded as the task's failure, and the task goes on with its next step. Routine factories are not.
+/// A step that is handed the task holds it weakly: the task holds its steps, so a task that was never
+/// started, as when the program closes first, is freed rather than kept alive by its own step.
 namespace RunnableExtension {
 
 namespace detail {

@@ -6,6 +6,7 @@
 #include "host/core/client_console.h"
 #include "host/core/client_running.h"
 #include "host/core/frame_hub.h"
+#include "host/core/runnable_extension.h"
 #include "host/services/ui/standard_windows.h"
 #include "host/services/ui/touch_object.h"
 #include "host/services/ui/ui_layer.h"
@@ -110,7 +111,9 @@ std::shared_ptr<WindowTask> WindowManager::GetOrOpenAsync(const WindowType& type
     const std::string key = type.full_name.substr(type.full_name.rfind(':') + 1);  // The class's simple name.
     if (Client::Running::TryGetOrCreate(key, task)) return task;
     Windows::Wait(kLoadingText, Windows::kNoTimeOut);
-    task->Execute([task, type, options, parameters] { return LoadAsync(task, type, options, parameters); });
+    Execute::RunnableExtension::Execute(task, [type, options, parameters](std::shared_ptr<WindowTask> self) {
+        return LoadAsync(self, type, options, parameters);
+    });
     return task;
 }
 

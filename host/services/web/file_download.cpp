@@ -5,6 +5,7 @@
 #include "host/core/client_file.h"
 #include "host/core/client_running.h"
 #include "host/core/frame_hub.h"
+#include "host/core/runnable_extension.h"
 #include "host/core/runnable_manager.h"
 #include "host/services/web/log_mask.h"
 
@@ -74,7 +75,7 @@ std::shared_ptr<MultiFileDownload> MultiFileDownload::Create(const std::vector<P
     if (Client::Running::TryGetOrCreate(key, task)) return task;
     for (const auto& package : packages)
         task->waitingList.push_back(std::make_shared<DownloadContext>(package));
-    task->Execute([task] { return OnStartDownload(task); });
+    Execute::RunnableExtension::Execute(task, &MultiFileDownload::OnStartDownload);
     return task;
 }
 

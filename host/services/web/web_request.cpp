@@ -2,6 +2,7 @@
 
 #include "engine/io/http_client.h"
 #include "host/core/client_console.h"
+#include "host/core/runnable_extension.h"
 #include "host/core/runnable_manager.h"
 #include "host/services/web/log_mask.h"
 
@@ -85,9 +86,12 @@ WebRequest& WebRequest::UploadData(std::shared_ptr<const std::string> bytes) {
 }
 
 std::shared_ptr<TextTask> WebRequest::OnStart() {
-    runnable_ = SharedTask<TextTask>(url_);
-    runnable_->Execute([request = shared_from_this(), task = runnable_] { return Exchange(request, task); });
-    return runnable_;
+    const auto task = SharedTask<TextTask>(url_);
+    runnable_ = task;
+    Execute::RunnableExtension::Execute(task, [request = shared_from_this()](std::shared_ptr<TextTask> self) {
+        return Exchange(request, self);
+    });
+    return task;
 }
 
 engine::Routine WebRequest::Exchange(std::shared_ptr<WebRequest> request, std::shared_ptr<TextTask> task) {

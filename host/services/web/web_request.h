@@ -50,7 +50,8 @@ public:
     WebMethod method() const { return method_; }
     const HeaderMap& headers() const { return headers_; }
     const std::string& data() const { return *data_; }
-    std::shared_ptr<TextTask> runnable() const { return runnable_; }
+    /// The task of the last start, while it lives.
+    std::shared_ptr<TextTask> runnable() const { return runnable_.lock(); }
 
 private:
     static engine::Routine Exchange(std::shared_ptr<WebRequest> request, std::shared_ptr<TextTask> task);
@@ -58,7 +59,8 @@ private:
     std::string url_;
     std::shared_ptr<const std::string> data_;
     WebMethod method_;
-    std::shared_ptr<TextTask> runnable_;
+    // Weak, as the task's step holds this request until it has run.
+    std::weak_ptr<TextTask> runnable_;
     HeaderMap headers_;
 };
 

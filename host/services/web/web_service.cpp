@@ -4,6 +4,7 @@
 
 #include "engine/io/http_client.h"
 #include "host/core/client_console.h"
+#include "host/core/runnable_extension.h"
 #include "host/core/runnable_manager.h"
 #include "host/services/web/log_mask.h"
 
@@ -50,7 +51,8 @@ std::shared_ptr<BytesTask> WebService::DownloadAssetBytes(const std::string& url
     const std::shared_ptr<Execute::IRunning> before = found == registry.end() ? nullptr : found->second;
     auto task = SharedTask<BytesTask>(url);
     if (task == before) return task;  // A download of the URL is under way: it is shared.
-    task->Execute([url, task] { return Download(url, task); });
+    Execute::RunnableExtension::Execute(
+        task, [url](std::shared_ptr<BytesTask> self) { return Download(url, self); });
     return task;
 }
 
