@@ -72,7 +72,10 @@ void Tour::Shot(const std::string& name, float settle) {
 void Tour::ExpectToastClearOfTitles() {
     game::GUIRoot::ShowGUI("MessagePanel", {std::string("A toast")});
     const engine::Object& toast = *game().Find("MessagePanel/Anchor_top/baseboard");
+    // A toast that only just misses a ribbon still reads as stuck to it, so it keeps a gap all round.
+    constexpr float kGap = 8;
     const engine::ui::Rect toast_area = engine::ui::ToInterface(toast, engine::ui::AreaOf(toast).value());
+    const engine::ui::Rect kept_clear{toast_area.min - kGap, toast_area.max + kGap};
     for (const engine::Ref<engine::ui::Sprite>& sprite :
          game().Find("")->GetComponentsInChildren<engine::ui::Sprite>()) {
         // A title stands on its dialog's ribbon, or inside the top of a dialog card that has none.
@@ -80,8 +83,10 @@ void Tour::ExpectToastClearOfTitles() {
         const engine::Object& title = sprite->object();
         const std::optional<engine::ui::Rect> area = engine::ui::AreaOf(title);
         if (!area) continue;
-        EXPECT_TRUE(engine::ui::ToInterface(title, *area).Intersection(toast_area).empty())
-            << "the toast covers " << title.Path();
+        const engine::ui::Rect drawn = engine::ui::ToInterface(title, *area);
+        EXPECT_TRUE(drawn.Intersection(kept_clear).empty())
+            << "the toast, from y " << toast_area.min.y << " up, comes within " << kGap << " of "
+            << title.Path() << ", whose top is at y " << drawn.max.y;
     }
     game::GUIRoot::HideGUI("MessagePanel", true);
 }

@@ -41,7 +41,7 @@ protected:
 
     /// Lets animations run for `settle` seconds, fails on a raw text key, and saves `name`.png.
     void Shot(const std::string& name, float settle = 0.5f);
-    /// Shows a toast, checks that it leaves the title of every dialog on screen uncovered, and takes it away
+    /// Shows a toast, checks that it stands clear of the title of every dialog on screen, and takes it away
     /// again.
     void ExpectToastClearOfTitles();
 };

@@ -66,6 +66,7 @@ TEST_F(Tour, HallOffers) {
     self::player->set_first_recharge(1);
     HallPanel::Instance->RoleToHall(3);
     Shot("hall_first_recharge", 3);
+    ExpectToastClearOfTitles();
 }
 
 TEST_F(Tour, Settings) {

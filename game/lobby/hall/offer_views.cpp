@@ -22,7 +22,7 @@ struct Showcase {
 };
 
 constexpr int kFirstRechargeBox = 1001;
-constexpr Showcase kFirstRechargeRole{2006, {-33.7f, 0, 0}};
+constexpr Showcase kFirstRechargeRole{2006, {-33.7f, -0.39f, 0}};
 
 struct Card {
     const char* node;
