@@ -97,6 +97,13 @@ protected:
         return {};
     }
 
+    /// The golden ring on the ground and the arrow that bobs over it.
+    static Rect RingOnScreen() {
+        const Object& ring = *engine::World::Current().FindByName("arrow_direction01");
+        const engine::Bounds& drawn = ring.Child("ring").Get<engine::MeshRenderer>().mesh()->bounds();
+        return OnScreen(ring.position(), drawn.most.x, 1.5f);
+    }
+
     /// Two seconds of whatever keys and clicks come to hand.
     void Fidget(std::mt19937& random) {
         constexpr Key kKeys[] = {Key::kW, Key::kA, Key::kS, Key::kD, Key::k1, Key::k2, Key::k3};
@@ -215,17 +222,24 @@ TEST_F(Tutorial, WhatALessonAsksForStaysInSightAtEveryAspect) {
             }
             if (lesson == lessons::kGift) targets.emplace_back("the gift box", ItemOnScreen());
             if (lesson == lessons::kSkill) targets.emplace_back("the friend", FriendOnScreen());
+            if (lesson == lessons::kStepUp) {
+                targets.emplace_back("the friend to step up to", FriendOnScreen());
+                targets.emplace_back("the ring to step into", RingOnScreen());
+            }
         };
-        player.PlayUntil(lessons::kStepUp);
+        player.PlayUntil(lessons::kSnowman);
         ASSERT_EQ(cards.size(), 6u);
-        ASSERT_EQ(targets.size(), 2u);
-        const std::vector<Rect> controls = Controls();
-        ASSERT_EQ(controls.size(), 5u);
+        ASSERT_EQ(targets.size(), 4u);
+        std::vector<Rect> cover = Controls();
+        ASSERT_EQ(cover.size(), 5u);
+        cover.push_back(AreasOf({"guide_mask_panel/card"}).at(0));
         const Rect screen = Rect::Around({0, 0}, engine::ui::Root::size());
         for (const auto& [what, target] : targets) {
+            SCOPED_TRACE(fmt::format("{} from ({}, {}) to ({}, {})", what, target.min.x, target.min.y,
+                                     target.max.x, target.max.y));
             EXPECT_EQ(screen.Intersection(target), target) << what << " is off screen";
-            for (const Rect& control : controls)
-                EXPECT_TRUE(control.Intersection(target).empty()) << "a control covers " << what;
+            for (const Rect& over : cover)
+                EXPECT_TRUE(over.Intersection(target).empty()) << "a control or the message covers " << what;
         }
         // The player takes the gift where the offer was made, so a later offer would stand where this one
         // did.
