@@ -53,11 +53,12 @@ TEST_F(Tour, EverySkill) {
                                    {200901, 1.3f},  {201101, 0.3f}};
     for (const auto [skill_id, seconds] : kMoments) {
         BattleStage::Place(stage.me(), {0, 0});
-        BattleStage::Place(stage.enemy(0), {4.5f, 1});
+        // Clear of the board at 4:3.
+        BattleStage::Place(stage.enemy(0), {4, 0});
         stage.enemy(0).set_hp(stage.enemy(0).attr->max_hp(), false);
         Arm(stage.me(), skill_id);
         game().StepSeconds(0.3f);
-        Cast(stage.me(), skill_id, {5.5f, 0});
+        Cast(stage.me(), skill_id, {5, -0.5f});
         Shot(fmt::format("skill_{}", skill_id), seconds);
         Shot(fmt::format("skill_{}_later", skill_id), 0.45f);
         game().WaitUntil("the skill to end", [] { return BattlePlayers::effects.empty(); });
@@ -66,14 +67,16 @@ TEST_F(Tour, EverySkill) {
 
 TEST_F(Tour, EveryPickUpAndBuff) {
     const BattleStage stage(LaunchToHall(), BattleStage::kOfflineSingle);
-    float x = -8.4f;
+    // Left of the middle, so that the board leaves the last of them in sight at 4:3.
+    float x = -8.5f;
     for (const int item : {0, 3, 1, 2, 301, 200, 201, 202, 203, 204, 205, 206, 207, 208, 209}) {
-        Drop(item, {x += 1.1f, item % 2 == 0 ? 5 : 7});
+        Drop(item, {x += 0.9f, item % 2 == 0 ? 5 : 7});
     }
     const std::vector<int> rounds[] = {{1010, 2001, 2002, 2003, 2004}, {2006, 2007, 2013, 3001, 4001}};
+    // In a vee below the player, with their bars apart and clear of the controls at 4:3.
+    const Vec2 places[] = {{-4.4f, -1}, {-2.2f, -2.6f}, {0, -4}, {2.2f, -2.6f}, {4.4f, -1}};
     for (int round = 0; round < std::ssize(rounds); ++round) {
-        for (int i = 0; i < std::ssize(rounds[round]); ++i)
-            BattleStage::Place(stage.enemy(i), {3 * i - 6, -3});
+        for (int i = 0; i < std::ssize(rounds[round]); ++i) BattleStage::Place(stage.enemy(i), places[i]);
         game().StepSeconds(5);
         for (int i = 0; i < std::ssize(rounds[round]); ++i) stage.enemy(i).add_buff(rounds[round][i]);
         Shot(fmt::format("buffs_{}", round + 1), 0.7f);

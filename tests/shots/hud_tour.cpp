@@ -34,11 +34,6 @@ TEST_F(Tour, SingleBattleDisplay) {
     BattleStage::KnockOut(stage.me(), stage.enemy(3));
     Shot("battle_single");
 
-    // The first two far away in almost the same direction, so that their arrows share the top edge.
-    BattleStage::Place(stage.enemy(4), {2, 34});
-    BattleStage::Place(stage.enemy(2), {-2, 36});
-    Shot("battle_markers", 0.3f);
-
     Battle::exTime = -(6 * 60 + 20) * kFramesPerSecond;
     BattleStage::SummonBoss({-6, -2});
     stage.me().add_buff(buff_ids::kBossCrown);
@@ -56,6 +51,11 @@ TEST_F(Tour, SingleBattleDisplay) {
 
     if (!stage.me().is_die) BattleStage::KnockOut(stage.enemy(4), stage.me());
     Shot("battle_knocked_out");
+
+    // The first two far away in almost the same direction, so that their arrows share the top edge.
+    BattleStage::Place(stage.enemy(4), {2, 34});
+    BattleStage::Place(stage.enemy(2), {-2, 36});
+    Shot("battle_markers", 0.3f);
 }
 
 TEST_F(Tour, TeamBattleDisplay) {
