@@ -1,11 +1,11 @@
 #include "host/demo/entity_walk_demo.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/data.h"
 #include "engine/core/templates.h"
+#include "host/core/client_console.h"
 #include "host/core/client_game.h"
 #include "host/core/entity_components.h"
+#include "host/core/language_setting.h"
 
 namespace Tavrin::Demo {
 namespace {
@@ -17,7 +17,9 @@ class ShownContacts : public Game::PhysiceComponent {
 public:
     void OnEntryCollider(const Entity& other) override {
         PhysiceComponent::OnEntryCollider(other);
-        if (report) report->SetText(fmt::format("Bumped into crate {}", other.guid()));
+        if (report)
+            report->SetText(Client::Console::Format(Client::Language::Get(EntityWalkDemo::kBumpedInto),
+                                                    {std::to_string(other.guid())}));
     }
     void OnExitCollider(const Entity& other) override {
         PhysiceComponent::OnExitCollider(other);
@@ -45,6 +47,7 @@ void EntityWalkDemo::Load(const engine::Data& data) {
     camera_ = &object().Child(data["camera"].As<std::string>());
     crates_ = &object().Child(data["crates"].As<std::string>());
     report_ = &object().Get<engine::ui::Label>(data["report"].As<std::string>());
+    if (const engine::Data texts = data["texts"]) texts_.Load(object(), texts);
 }
 
 void EntityWalkDemo::Remap(const engine::CloneMap& map) {
@@ -52,9 +55,11 @@ void EntityWalkDemo::Remap(const engine::CloneMap& map) {
     map.Apply(camera_);
     map.Apply(crates_);
     map.Apply(report_);
+    texts_.Remap(map);
 }
 
 void EntityWalkDemo::OnStart() {
+    texts_.Show();
     Client::Game::Initialized();
     const auto world = Client::Game::CreateWorld<WalkWorld>();
     // The stage's camera stays the base of the stack and draws only the sky; the world's camera follows.

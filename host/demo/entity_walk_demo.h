@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/label.h"
+#include "host/core/language_labels.h"
 #include "host/core/world.h"
 
 namespace Tavrin::Demo {
@@ -17,6 +18,8 @@ class WalkWorld : public World {};
 class EntityWalkDemo final : public engine::Component {
 public:
     static constexpr std::string_view kTypeName = "EntityWalkDemo";
+    /// The numbers of the hint's and the report's texts in the launcher's table.
+    static constexpr int kHint = 145, kBumpedInto = 146;
 
     void Load(const engine::Data& data) override;
     void Remap(const engine::CloneMap& map) override;
@@ -28,6 +31,7 @@ private:
     engine::Ref<engine::Object> camera_;
     engine::Ref<engine::Object> crates_;
     engine::Ref<engine::ui::Label> report_;
+    LanguageLabels texts_;
 };
 
 /// Lets templates name the demonstration's components.

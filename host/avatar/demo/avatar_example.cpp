@@ -86,18 +86,14 @@ void AvatarExample::Load(const engine::Data& data) {
     if (const engine::Data path = data["buttons"]) buttons_ = object().Child(path.As<std::string>());
     if (const engine::Data path = data["report"])
         report_ = &object().Get<engine::ui::Label>(path.As<std::string>());
-    texts_.clear();
-    if (const engine::Data texts = data["texts"]) {
-        for (const auto& [path, text] : texts.Members())
-            texts_.emplace_back(&object().Get<engine::ui::Label>(path), text.As<int>());
-    }
+    if (const engine::Data texts = data["texts"]) texts_.Load(object(), texts);
 }
 
 void AvatarExample::Remap(const engine::CloneMap& map) {
     map.Apply(avatar);
     map.Apply(buttons_);
     map.Apply(report_);
-    for (auto& [label, text] : texts_) map.Apply(label);
+    texts_.Remap(map);
 }
 
 void AvatarExample::Bind(const std::string& path, std::function<void()> call) {
@@ -124,9 +120,7 @@ void AvatarExample::HearOnce(const char* event, std::function<void()> call) {
 }
 
 void AvatarExample::OnStart() {
-    for (const auto& [label, text] : texts_) {
-        if (label) label->SetText(Client::Language::Get(text));
-    }
+    texts_.Show();
     Bind("boy", [this] { SelectionGirl(0); });
     Bind("girl", [this] { SelectionGirl(1); });
     Bind("publish", [this] { Publishing(); });

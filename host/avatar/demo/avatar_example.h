@@ -16,6 +16,7 @@
 #include "host/avatar/avatar_records.h"
 #include "host/avatar/bridge/web_gl_avatar.h"
 #include "host/core/action.h"
+#include "host/core/language_labels.h"
 #include "host/core/value.h"
 
 namespace Tavrin::Avatar::Demo {
@@ -124,8 +125,7 @@ private:
 
     engine::Ref<engine::Object> buttons_;
     engine::Ref<engine::ui::Label> report_;
-    /// Labels with the number of their text in the launcher's table.
-    std::vector<std::pair<engine::Ref<engine::ui::Label>, int>> texts_;
+    LanguageLabels texts_;
     /// The scene camera's field of view as the scene began.
     std::optional<float> lens_;
     /// Set while a draft is being saved with the save button, which leaves painting once it is stored.
