@@ -72,8 +72,15 @@ Line TakeLine(std::span<const Symbol> symbols, const TextFormat& format) {
     return {symbols, pen, symbols.size()};
 }
 
-/// Whether the text up to its next line break is a single full-width character, with its punctuation.
+/// Whether the text up to its next line break is a single full-width character, with the number that it
+/// counts (as in "1秒" or "1 秒") and its punctuation.
 bool IsLoneCharacter(std::span<const Symbol> rest) {
+    const auto skip = [&](auto&& skipped) {
+        while (!rest.empty() && skipped(rest[0])) rest = rest.subspan(1);
+    };
+    const size_t before = rest.size();
+    skip([](const Symbol& symbol) { return symbol.code >= U'0' && symbol.code <= U'9'; });
+    if (rest.size() < before) skip([](const Symbol& symbol) { return symbol.blank(); });
     if (rest.empty() || rest[0].blank() || !IsFullWidth(rest[0].code)) return false;
     for (const Symbol& symbol : rest.subspan(1)) {
         if (symbol.code == U'\n') return true;
@@ -90,8 +97,10 @@ Line KeepCompany(std::span<const Symbol> symbols, Line line, const TextFormat& f
     const bool broke_between_characters = line.consumed == end && end < symbols.size();
     if (!broke_between_characters || end < kShortestToShorten || !IsLoneCharacter(symbols.subspan(end)))
         return line;
-    const size_t shorter = end - 1;
-    if (!CanBreakBetween(symbols[shorter - 1], symbols[shorter])) return line;
+    // The character that moves down, not the blank after it.
+    size_t shorter = end - 1;
+    while (shorter > 0 && symbols[shorter].blank()) --shorter;
+    if (shorter == 0 || !CanBreakBetween(symbols[shorter - 1], symbols[shorter])) return line;
     float width = 0;
     for (size_t i = 0; i < shorter; ++i) width += Step(symbols.first(shorter), i) * format.font_size;
     return {symbols.first(shorter), width, shorter, line.splits_a_word};

@@ -56,6 +56,10 @@ TEST_F(TextTest, LinesBreakWhereAReaderExpects) {
         {"冲出门最后家。", "冲出门最|后家。"},
         {"冲出门最后家\n雪", "冲出门最|后家|雪"},
         {"冲出门最后回家", "冲出门最后|回家"},
+        // Nor is a number with the one character that it counts.
+        {"冲出门最后1秒", "冲出门最|后1秒"},
+        {"冲出门最后 1 秒", "冲出门最|后 1 秒"},
+        {"冲出门最后12秒。", "冲出门最|后12秒。"},
     };
     for (const auto& [text, printed] : stray_cases) {
         EXPECT_EQ(Printed(LayOutText(ParsePlain(text), {.font_size = 20, .wrap_width = 100})), printed);
