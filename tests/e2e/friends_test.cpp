@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/root.h"
+#include "engine/ui/widget.h"
 #include "game/data/self.h"
 #include "game/lobby/social/friend_panel.h"
 #include "game/lobby/social/notice_panel.h"
@@ -236,6 +238,37 @@ TEST_F(Friends, AFriendsPortraitOpensTheirProfileAndBackComesHere) {
     game().Click("BackPanel/Anchor_top_left/top_left_panel/back_btn");
     game().Wait(kPanel + "friend_panel");
     EXPECT_FALSE(GUIRoot::HasGUI("ZonePanel"));
+}
+
+TEST_F(Friends, TheColumnCardsAndEmoticonsKeepTheirMarginsAtEveryAspect) {
+    const auto area = [](const Object& object) {
+        return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
+    };
+    constexpr float kLeastMargin = 24;
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {1600, 720}}) {
+        options_.width = width;
+        options_.height = height;
+        LaunchToHall().WaitGone("MessagePanel");
+        Open();
+        game().Click(Row(juniper_));
+        game().Click(kPanel + "chat_panel/express_btn");
+        const engine::ui::Rect screen = engine::ui::Rect::Around({0, 0}, engine::ui::Root::size());
+        const engine::ui::Rect list = area(*game().Find(kPanel + "list_back"));
+        const engine::ui::Rect chat = area(*game().Find(kPanel + "chat_panel/back"));
+        const engine::ui::Rect strip = area(*game().Find(kPanel + "express_panel/bg"));
+        std::vector<Ref<Object>> column = game().Find(kPanel + "left_panel")->children();
+        for (const Ref<Object>& button : game().Find(kPanel + "friend_panel")->children()) {
+            if (button->name() != "num") column.push_back(button);
+        }
+        for (const Ref<Object>& button : column) {
+            if (!button->active()) continue;
+            EXPECT_GE(area(*button).min.x - screen.min.x, kLeastMargin) << button->name() << ", " << width;
+            EXPECT_GE(list.min.x - area(*button).max.x, 8) << button->name() << ", " << width;
+        }
+        EXPECT_GE(chat.min.x - list.max.x, 8) << width;
+        EXPECT_GE(screen.max.x - chat.max.x, kLeastMargin) << width;
+        EXPECT_GE(screen.max.x - strip.max.x, kLeastMargin) << width;
+    }
 }
 
 }  // namespace
