@@ -4,6 +4,8 @@
 #include <httplib.h>
 
 #include <condition_variable>
+#include <future>
+#include <mutex>
 
 #include "host/core/runnable_manager.h"
 #include "host/services/web/client_web.h"
@@ -42,10 +44,23 @@ public:
         thread_ = std::jthread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::yield();
     }
-    ~Site() { server_.stop(); }
+    ~Site() {
+        Release();
+        server_.stop();
+    }
 
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    /// How many requests have reached the site, answered or not.
+    std::size_t arrived() const {
+        const std::lock_guard lock(mutex_);
+        return arrived_;
+    }
+    /// Keeps a handler's answer back until the test releases it, as a long transfer would.
+    void Held() const { released_.wait(); }
+    void Release() {
+        std::call_once(release_once_, [this] { release_.set_value(); });
     }
     /// Every request that has arrived so far, in the order they were answered.
     std::vector<std::string> seen() const {
@@ -62,6 +77,9 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable recorded_;
     std::size_t arrived_ = 0;
+    std::promise<void> release_;
+    std::shared_future<void> released_ = release_.get_future().share();
+    std::once_flag release_once_;
     std::vector<std::string> seen_;
     int port_ = 0;
     std::jthread thread_;
@@ -179,6 +197,10 @@ TEST_F(WebRequestTest, TheServiceAppliesHeaderListsAndSharesDownloads) {
         response.set_content(
             request.get_header_value("Content-Type") + "|" + request.get_header_value("X-Id"), "text/plain");
     });
+    site_.server_.Get("/held", [this](const auto&, auto& response) {
+        site_.Held();
+        response.set_content("late", "text/plain");
+    });
     // A result is read as soon as its task completes: it is gone once the registry lets the task go.
     const auto json = WebService::Post(site_.Url("/typed/1"), "{}", "[]");
     Finish(json);
@@ -192,9 +214,13 @@ TEST_F(WebRequestTest, TheServiceAppliesHeaderListsAndSharesDownloads) {
     EXPECT_THROW(WebService::Get(site_.Url("/echo"), R"([{"key":"X","value":"1"},{"key":"X","value":"2"}])"),
                  std::invalid_argument);
 
-    const auto a = WebService::DownloadAssetBytes(site_.Url("/slow"));
-    const auto b = WebService::DownloadAssetBytes(site_.Url("/slow"));
+    // A second download of the URL while the first is under way, its request at the site, shares it.
+    const std::size_t before = site_.arrived();
+    const auto a = WebService::DownloadAssetBytes(site_.Url("/held"));
+    ASSERT_TRUE(PumpUntil([&] { return site_.arrived() > before; }));
+    const auto b = WebService::DownloadAssetBytes(site_.Url("/held"));
     EXPECT_EQ(a, b);
+    site_.Release();
     Finish(a);
     EXPECT_EQ(std::string(a->result().begin(), a->result().end()), "late");
     const auto failed = WebService::DownloadAssetBytes(site_.Url("/missing"));
@@ -204,7 +230,7 @@ TEST_F(WebRequestTest, TheServiceAppliesHeaderListsAndSharesDownloads) {
     EXPECT_EQ(LogCount("[ERROR]"), 0) << "a failed download is information";
     const auto seen = site_.seen();
     EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
-                            [](const std::string& line) { return line.starts_with("GET /slow"); }),
+                            [](const std::string& line) { return line.starts_with("GET /held"); }),
               1);
 }
 
