@@ -48,6 +48,34 @@ TEST_F(Ranks, OwnProfileOpensFromTheBoardAndBackReturnsToTheSameBoard) {
     EXPECT_FALSE(GUIRoot::HasGUI("RankPanel"));
 }
 
+// The boards wait hidden under the profile, and so under the avatar editor that it leads to. Were they to
+// take the editor's back button as their own, the hall would open beneath the returning profile, and the
+// screen opened from that hall would lose its back bar to the profile's own back.
+TEST_F(Ranks, TheAvatarEditorGoesBackThroughTheProfileToTheBoards) {
+    game().Click(kOwnAvatarOnTheBoard + std::to_string(self::player->guid()));
+    game().Click("ZonePanel/home_panel/self_panel/alter_avatar_btn");
+    game().Wait("AvatarPanel/desc_panel");
+    game().Click(kBack);
+    game().Wait("ZonePanel/home_panel/self_panel");
+    EXPECT_FALSE(GUIRoot::HasGUI("HallPanel"));
+    EXPECT_EQ(ZonePanel::Instance->open_mode(), ZonePanel::kFromRanks);
+
+    game().Click(kBack);
+    game().Wait("RankPanel/bottom_anchor/self_info");
+    game().Click(kBack);
+    game().Wait("HallPanel");
+    for (const char* left : {"RankPanel", "ZonePanel", "AvatarPanel", "BackPanel"})
+        EXPECT_FALSE(GUIRoot::HasGUI(left)) << left;
+
+    game().Click(InHall(hall_button::kRoles));
+    game().Click("RolePanel/Anchor_right/pack_panel/role_view/content/role_res/role_icon/1001");
+    game().Click(kBack);
+    EXPECT_TRUE(game().IsShown(kBack)) << "the roles screen is back at its list, under its bar";
+    game().Click(kBack);
+    game().Wait("HallPanel");
+    EXPECT_FALSE(GUIRoot::HasGUI("RolePanel"));
+}
+
 TEST_F(Ranks, SignatureAndDetailsReachTheStoreOnlyWithTheReply) {
     game().Click(kOwnAvatarOnTheBoard + std::to_string(self::player->guid()));
     const std::string signature = "ZonePanel/home_panel/self_panel/signature";

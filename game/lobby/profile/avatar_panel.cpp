@@ -76,11 +76,13 @@ void AvatarPanel::OnDestroy() {
     avatars.clear();
 }
 
+void AvatarPanel::OnParam(const Params& param) { profile_mode_ = param.Or<int>(0); }
+
 void AvatarPanel::Back() {
     CloseSelf();
     // Once the back message has been handled: the profile hears it too, and would go on to the hall.
-    engine::World::Current().Post([] {
-        GUIRoot::ShowGUI("ZonePanel", {self::player, self::battle_results});
+    engine::World::Current().Post([mode = profile_mode_] {
+        GUIRoot::ShowGUI("ZonePanel", {self::player, self::battle_results, mode});
     });
 }
 

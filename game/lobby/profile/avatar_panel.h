@@ -23,6 +23,9 @@ public:
     Vec3 GridPosition(int index) const;
 
     void OnInit() override;
+    /// `{the open mode of the profile that opened it}`, handed back to the profile on return: none for the
+    /// hall's.
+    void OnParam(const Params& param) override;
     void OnDestroy() override;
 
     void SelectPage(int page);
@@ -51,6 +54,7 @@ private:
     Ref<Object> pre_select_ava_;  ///< The mark of the selection.
     Ref<Object> view_;
     Ref<Object> grid_;
+    int profile_mode_ = 0;
 };
 
 }  // namespace game

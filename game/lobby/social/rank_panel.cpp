@@ -119,8 +119,9 @@ const RankBoard* RankPanel::Board(int code, const std::string& area) const {
 }
 
 void RankPanel::Back() {
-    // The profile opened from here answers the back button itself.
-    if (GUIRoot::HasGUI("ZonePanel")) return;
+    // The profile opened from here answers the back button itself, and so does the avatar editor that it
+    // leads to, which brings the profile back.
+    if (GUIRoot::HasGUI("ZonePanel") || GUIRoot::HasGUI("AvatarPanel")) return;
     CloseWithBar();
     GUIRoot::ShowGUI("HallPanel", {});
 }

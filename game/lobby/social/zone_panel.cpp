@@ -118,8 +118,10 @@ void ZonePanel::Click(Object& button) {
     if (name == "achiv_btn") return SelectPage(kAchievements);
     if (name == "history_btn") return SelectPage(kHistory);
     if (name == "alter_avatar_btn") {
+        // The editor reopens the profile, which must still lead back where it came from.
+        const int mode = open_mode_;
         CloseSelf();
-        GUIRoot::ShowGUI("AvatarPanel", {});
+        GUIRoot::ShowGUI("AvatarPanel", {mode});
         return;
     }
     if (name == "alter_name_btn") return OpenNamePanel();
