@@ -208,6 +208,7 @@ bool SceneRenderer::DrawStill(const CameraPicture& picture, std::vector<Drawing>
     StillScene& still = stills_[picture.camera];
     if (!still.usable()) return false;
     const std::vector<Drawing> standing = still.Sort(picture, moving);
+    still.ForgetStale(picture);
     if (standing.empty()) return false;
     const bool held = still.Holds(picture, standing);
     if (!held) {

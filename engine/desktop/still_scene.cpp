@@ -7,6 +7,9 @@
 namespace engine::desktop {
 namespace {
 
+/// Half a second at 60 frames a second, so that a camera that steps away and back keeps its copy.
+constexpr int kStaleFramesBeforeLettingGo = 30;
+
 bool SameList(std::span<const Drawing> a, std::span<const Drawing> b) {
     return std::ranges::equal(a, b, SameDrawing);
 }
@@ -52,12 +55,23 @@ bool StillScene::Holds(const CameraPicture& picture, std::span<const Drawing> st
     return held_ && SameSetting(*held_, picture) && SameList(held_->drawings, still);
 }
 
+void StillScene::ForgetStale(const CameraPicture& picture) {
+    if (!held_ || SameSetting(*held_, picture)) {
+        stale_frames_ = 0;
+        return;
+    }
+    if (++stale_frames_ < kStaleFramesBeforeLettingGo) return;
+    held_.reset();
+    copy_ = FrameTarget();
+}
+
 void StillScene::BeginDrawing(const CameraPicture& picture, std::span<const Drawing> still) {
     const glm::ivec2 screen(Screen::width(), Screen::height());
     if (copy_.size() != screen && !copy_.Allocate(screen, formats_)) usable_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, copy_.id());
     held_.emplace(picture);
     held_->drawings.assign(still.begin(), still.end());
+    stale_frames_ = 0;
 }
 
 bool StillScene::CopyOut() {

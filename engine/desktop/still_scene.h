@@ -37,6 +37,11 @@ public:
     bool CopyOut();
     bool CopyOut(std::span<const PixelBox> boxes);
 
+    /// Lets go of the copy once the setting that it was drawn in has not been seen for a while: a camera that
+    /// moves frame after frame, as a battle's does, never shows it again, and it holds a whole screen's
+    /// colour and depth.
+    void ForgetStale(const CameraPicture& picture);
+
     /// Whether copies can stand in for drawing on this framebuffer at all.
     bool usable() const { return usable_; }
     /// Whether the framebuffers it fits have a stencil.
@@ -52,6 +57,8 @@ private:
     FrameTarget copy_;
     /// The setting and drawings that the copy holds.
     std::optional<CameraPicture> held_;
+    /// The frames in a row that showed another setting than the copy's.
+    int stale_frames_ = 0;
 };
 
 }  // namespace engine::desktop

@@ -181,6 +181,40 @@ TEST_F(PlatformTest, WhatStandsStillIsCopiedAndStillHidesWhatMovesBehindIt) {
     EXPECT_EQ(platform_.statistics().copied, 0) << "a camera that moves draws everything afresh";
 }
 
+TEST_F(PlatformTest, TheStillCopyOutlastsAShortMoveOfItsCameraButNotALongOne) {
+    Make(
+        R"({"position": [0, 0, -5], "MeshRenderer": {"mesh": {"shape": "box", "size": [2, 2, 1], "color": "#FF0000", "glow": 1}}})");
+    Object& mover = Make(
+        R"({"MeshRenderer": {"mesh": {"shape": "box", "size": [1, 1, 1], "color": "#00FF00", "glow": 1}}})");
+    Object& camera = Camera::Main()->object();
+    const Vec3 rest = camera.position();
+    int frames = 0;
+    const auto next_frame = [&] {
+        mover.SetPosition({3, 3 - 0.001f * static_cast<float>(++frames), -3});
+        return platform_.Capture();
+    };
+    // Drawn whole, then into the copy, then over it.
+    for (int frame = 0; frame < 3; ++frame) next_frame();
+    ASSERT_EQ(platform_.statistics().copied, 1);
+    struct Case {
+        std::string_view what;
+        int frames_away;
+        int copied;  ///< On the second frame back: 0 when the copy had to be drawn again.
+    };
+    const Case cases[] = {{"a few frames away", 3, 1}, {"a second away", 60, 0}};
+    for (const Case& each : cases) {
+        for (int frame = 1; frame <= each.frames_away; ++frame) {
+            camera.SetPosition(rest + Vec3(0.01f * static_cast<float>(frame), 0, 0));
+            next_frame();
+        }
+        camera.SetPosition(rest);
+        next_frame();
+        const Image second_back = next_frame();
+        EXPECT_EQ(platform_.statistics().copied, each.copied) << each.what;
+        EXPECT_THAT(second_back.at(kWidth / 2, kHeight / 2), Shows(0xFF0000)) << each.what;
+    }
+}
+
 TEST_F(PlatformTest, ATextureDrawnAgainCountsAsMoving) {
     Object& quad =
         Make(R"({"position": [0, 0, -5], "MeshRenderer": {"material": {"lit": false}, "mesh": {"shapes": [
