@@ -1,6 +1,7 @@
 #include "engine/ui/text_layout.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "engine/ui/font.h"
@@ -106,13 +107,53 @@ Line KeepCompany(std::span<const Symbol> symbols, Line line, const TextFormat& f
     return {symbols.first(shorter), width, shorter, line.splits_a_word};
 }
 
+/// Whether the text up to its next line break is one word of letters, with its punctuation, and how wide.
+std::optional<float> LoneWordWidth(std::span<const Symbol> rest, const TextFormat& format) {
+    size_t length = 0;
+    while (length < rest.size() && rest[length].code != U'\n') {
+        const Symbol& symbol = rest[length];
+        if (symbol.blank() || symbol.emoticon || IsFullWidth(symbol.code)) return std::nullopt;
+        ++length;
+    }
+    if (length == 0) return std::nullopt;
+    float width = 0;
+    for (size_t i = 0; i < length; ++i) width += Step(rest.first(length), i) * format.font_size;
+    return width;
+}
+
+/// Ends `line` a word early where the next one would otherwise hold one word alone, as in "Try / again?",
+/// so long as that word and the one before it fit together and this line keeps two words.
+Line KeepWordCompany(std::span<const Symbol> symbols, Line line, const TextFormat& format) {
+    const size_t end = line.symbols.size();
+    const bool broke_at_a_blank = line.consumed == end && end < symbols.size() && symbols[end - 1].blank();
+    if (!broke_at_a_blank) return line;
+    const std::optional<float> lone = LoneWordWidth(symbols.subspan(end), format);
+    if (!lone) return line;
+    size_t shorter = end;
+    while (shorter > 0 && symbols[shorter - 1].blank()) --shorter;
+    size_t start = shorter;
+    while (start > 0 && !symbols[start - 1].blank()) --start;
+    size_t kept = start;
+    while (kept > 0 && symbols[kept - 1].blank()) --kept;
+    const std::span<const Symbol> staying = symbols.first(kept);
+    if (std::ranges::none_of(staying, [](const Symbol& symbol) { return symbol.blank(); })) return line;
+    const std::span<const Symbol> moving = symbols.subspan(start, end - start);
+    float moved = 0;
+    for (size_t i = 0; i < moving.size(); ++i) moved += Step(moving, i) * format.font_size;
+    if (moved + *lone > format.wrap_width + kWidthTolerance) return line;
+    float width = 0;
+    for (size_t i = 0; i < kept; ++i) width += Step(staying, i) * format.font_size;
+    return {symbols.first(start), width, start, line.splits_a_word};
+}
+
 }  // namespace
 
 TextLayout LayOutText(std::span<const Symbol> symbols, const TextFormat& format) {
     TextLayout layout{.font_size = format.font_size};
     std::vector<Line> lines;
     do {
-        const Line& line = lines.emplace_back(KeepCompany(symbols, TakeLine(symbols, format), format));
+        const Line& line = lines.emplace_back(
+            KeepWordCompany(symbols, KeepCompany(symbols, TakeLine(symbols, format), format), format));
         symbols = symbols.subspan(line.consumed);
         layout.size.x = std::max(layout.size.x, line.width);
         layout.splits_a_word |= line.splits_a_word;

@@ -64,6 +64,17 @@ TEST_F(TextTest, LinesBreakWhereAReaderExpects) {
     for (const auto& [text, printed] : stray_cases) {
         EXPECT_EQ(Printed(LayOutText(ParsePlain(text), {.font_size = 20, .wrap_width = 100})), printed);
     }
+
+    // Nor is a word, while the line before it keeps two and the pair fits.
+    const std::pair<const char*, const char*> word_cases[] = {
+        {"ab cd ef gh ij kl?", "ab cd ef gh |ij kl?"},
+        {"ab cd ef gh ij kl\nmn op", "ab cd ef gh |ij kl|mn op"},
+        {"ab cd ef gh ij abcdefghijklmno", "ab cd ef gh ij |abcdefghijklmno"},
+        {"abcdefg hijklm no", "abcdefg hijklm |no"},
+    };
+    for (const auto& [text, printed] : word_cases) {
+        EXPECT_EQ(Printed(LayOutText(ParsePlain(text), {.font_size = 20, .wrap_width = 160})), printed);
+    }
 }
 
 TEST_F(TextTest, ALabelsSizeIsCurrentAfterEveryChange) {
