@@ -56,6 +56,14 @@ protected:
         return sprites;
     }
 
+    /// Opens the share screen's chooser from the end screen's button, and closes it to the same screen.
+    void ShareFrom(const std::string& button) {
+        game().Click(button);
+        game().Wait("SharePanel/share_panel/share_view/wx_btn");
+        game().Click("SharePanel/share_panel/hide_btn");
+        game().WaitGone("SharePanel");
+    }
+
     /// Goes back to the hall, where both sides must hold these totals and the same progress.
     void ReturnExpecting(int gold, int exp, int cup) {
         game().Click(kBoard + "/return");
@@ -86,6 +94,8 @@ TEST_F(Results, ABeginnersPracticePaysWhatItShows) {
     game().Wait(kCup + "/main_panel/effect");
     const auto badge = game().Find(kCup + "/main_panel/cup_view/pre_cup");
     EXPECT_LT(glm::distance(badge->Child("star_up").position(), badge->Child("1").position()), 1);
+    ShareFrom(kCup + "/main_panel/Anchor_b/share_btn");
+    EXPECT_TRUE(game().IsShown(kCup + "/main_panel")) << "sharing leaves the cup on screen";
 
     game().Click(kCup + "/bg");
     // Both doubled figures in one form. Practice does not use up a bonus win, as the mode picker agrees, and
@@ -95,6 +105,7 @@ TEST_F(Results, ABeginnersPracticePaysWhatItShows) {
     EXPECT_THAT(game().Text(kDetail + "/tip"), testing::EndsWith(": 3"));
     const int gold = Figure("battle_gold");
     EXPECT_GE(gold, 58);
+    ShareFrom(kDetail + "/share_btn");
     game().Click(kDetail + "/ok_btn");
     EXPECT_EQ(game().Find(kBoard + "/Panel/view/content")->child_count(), 6);
     EXPECT_EQ(game().Text(kBoard + "/me/cup_add"), "[00ff00]+1[-]");
