@@ -234,8 +234,12 @@ TEST_F(Hud, ArrowsAndTheBossPanelFollowTheirTargets) {
     EXPECT_FALSE(Shows("center/guid/sec")) << "that is the local player";
     EXPECT_TRUE(Shows("center/guid/boss_sign"));
     EXPECT_EQ(Text("topleft/boss_info/time_label"), "01:30");
-    // They reach into the corners at any aspect, so they pass behind the rest of the display, but in front of
-    // the move stick, which would hide them in its corner.
+    // They reach into the corners at any aspect, so they pass behind the rest of the display, the plate of
+    // the last minutes' countdown among it, but in front of the move stick, which would hide them in its
+    // corner.
+    Battle::exTime = BattlePlayers::zhen + 90 * kFramesPerSecond - 8 * 60 * kFramesPerSecond;
+    Settle();
+    ASSERT_TRUE(Shows("top/time_panel/title"));
     for (const char* part :
          {"topright", "topleft", "bottomright", "bottomleft/exp", "Bottom", "top", "left"}) {
         EXPECT_FALSE(DrawnInFront(hud().Child("center/guid"), hud().Child(part))) << part;
