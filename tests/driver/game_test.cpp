@@ -25,12 +25,18 @@ GameTest::GameTest() : options_{.data_dir = data_.path(), .display = app::Displa
 
 Driver& GameTest::Launch() { return driver_.emplace(options_); }
 
+engine::ui::Rect GameTest::Area(const std::string& path) {
+    const engine::Object& object = *game().Find(path);
+    return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
+}
+
 bool GameTest::Overlap(const std::string& one, const std::string& other) {
-    const auto area = [&](const std::string& path) {
-        const engine::Object& object = *game().Find(path);
-        return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
-    };
-    return !area(one).Intersection(area(other)).empty();
+    return !Area(one).Intersection(Area(other)).empty();
+}
+
+bool GameTest::Within(const std::string& inner, const std::string& outer) {
+    const engine::ui::Rect area = Area(inner);
+    return area.Intersection(Area(outer)) == area;
 }
 
 Driver& GameTest::LaunchToHall() {

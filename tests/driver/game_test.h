@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/ui/rect.h"
 #include "tests/driver/driver.h"
 #include "tests/support/temp_folder.h"
 
@@ -23,6 +24,8 @@ protected:
     std::string Toast() { return game().Text("MessagePanel/Anchor_top/baseboard/des"); }
     /// Whether the widgets at the two paths share a piece of the screen.
     bool Overlap(const std::string& one, const std::string& other);
+    /// Whether the widget at `inner` lies wholly within that at `outer` on the screen.
+    bool Within(const std::string& inner, const std::string& outer);
 
     void TearDown() override;
 
@@ -30,6 +33,9 @@ protected:
     app::Options options_;
 
 private:
+    /// On the screen, in interface units.
+    engine::ui::Rect Area(const std::string& path);
+
     const int exceptions_before_ = engine::ReportedExceptionCount();
     std::optional<Driver> driver_;
 };

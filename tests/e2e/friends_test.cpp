@@ -83,6 +83,10 @@ TEST_F(Friends, LinesSentWhileAwayAreCountedUntilTheirChatOpensAndRepliesGoBothW
     game().Click(kPanel + "chat_panel/send_btn");
     game().WaitUntil("the echo", [&] { return ChatTexts().size() == 3; });
     EXPECT_EQ(ChatTexts().back(), "[ff0000]see you there");
+    // Every line's portrait stands at its own side of the chat, inside it.
+    const std::string line = kPanel + "chat_panel/chat_view/chat_msg_";
+    for (const char* side : {"other", "self"})
+        EXPECT_TRUE(Within(line + side + "_res/avatar_root/social_res", kPanel + "chat_panel/back")) << side;
     EXPECT_EQ(game().Text(kPanel + "chat_panel/chat_input"), "");
 
     // A line of another friend only marks his row; one of the open chat shows at once.
