@@ -176,6 +176,34 @@ TEST_F(Team, RecommendationsSkipMembersAndKeepEachCountdownThroughARefresh) {
     EXPECT_FALSE(game().IsShown(rows + "2"));
 }
 
+TEST_F(Team, TheFriendsPageListsTheFriendsAmongThoseFreeToJoin) {
+    CreateTeam();
+    game().WaitGone("MaskPanel");
+    const std::string tabs = kFace + "Anchor_right/";
+    const std::string rows = tabs + "invert_view/content/";
+    self::friend_guids = {12};
+    game().Click(tabs + "friend_btn");
+    game().WaitGone("MaskPanel");  // The server's own answer, which finds nobody.
+    EXPECT_TRUE(game().IsShown(tabs + "friend_btn/tip"));
+    EXPECT_FALSE(game().IsShown(tabs + "random_btn/tip"));
+    Push(SMSG_TEAM_TUIJIAN, Recommended({Player(11, "Ann"), Player(12, "Bo")}));
+    game().Wait(rows + "1");
+    EXPECT_EQ(game().Text(rows + "1/name"), "Bo");
+    EXPECT_FALSE(game().Find(rows + "0"));
+    game().Click(rows + "1/invert_btn");
+    Push<smsg_team_invert_from>(SMSG_TEAM_INVERT_FROM, "target_guid: 12");
+    EXPECT_EQ(game().Text(rows + "1/invert_btn/Label"), "Invite(30s)");
+
+    self::friend_guids.clear();
+    Push(SMSG_TEAM_TUIJIAN, Recommended({Player(11, "Ann"), Player(12, "Bo")}));
+    EXPECT_TRUE(game().IsShown(tabs + "empty_tip"));
+    game().Click(tabs + "random_btn");
+    game().WaitGone("MaskPanel");
+    Push(SMSG_TEAM_TUIJIAN, Recommended({Player(11, "Ann"), Player(12, "Bo")}));
+    EXPECT_EQ(game().Text(rows + "0/name"), "Ann");
+    EXPECT_FALSE(game().IsShown(tabs + "empty_tip"));
+}
+
 TEST_F(Team, AServerLostWhileMatchingLeavesAUsableHallOnceItIsBack) {
     Launch();  // Sets the asset roots, from which a server reads its tables.
     Quit();

@@ -88,13 +88,13 @@ void TeamPanel::Click(Object& button) {
     if (name == "Join_btn" || name == "free_t_btn") return SetTeamListPageBtn(TeamCreateType::Free);
     if (name == "charge_t_btn") return SetTeamListPageBtn(TeamCreateType::Charge);
     if (name == "refresh_btn") return CMSG_TEAM_LIST(curTeamCreateType);
+    if (name == "friend_btn") return SelectInvitePage(InvertMemberType::Friend);
     if (name == "random_btn") return SelectInvitePage(InvertMemberType::Recommend);
     if (name == "chat_btn") return CMSG_TEAM_CHAT();
     if (name == "start_btn") {
         if (IsLeader()) return CMSG_MATCH_TEAM_OP();
         return Back();
     }
-    // "friend_btn": the friends' page has nothing to list.
 }
 
 void TeamPanel::SetPanelState(TeamPanelType type) {

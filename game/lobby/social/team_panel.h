@@ -19,7 +19,7 @@ enum class eMatchOperate : int { eInvalid = 0, eMatch = 1, eCancel = 2 };
 enum class eMatchResult : int { eInvalid = 0, eSuccess = 1, eTimeout = 2, eCreateRoomFail = 3 };
 /// The `status` of a listed team.
 enum class eTeamStatus : int { eInvalid = 0, eIdle = 1, eMatching = 2 };
-/// The pages of the invitation side; only the recommendations have content.
+/// The pages of the invitation side: the friends among the players free to join, or all of them.
 enum class InvertMemberType : int { Friend = 0, Recommend = 1 };
 
 /// One invitation countdown.

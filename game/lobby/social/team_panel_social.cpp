@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/data/rules/social.h"
+#include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
 #include "game/lobby/social/team_panel.h"
@@ -89,8 +90,10 @@ void TeamPanel::SelectInvitePage(InvertMemberType type) {
     SetTextKey("main_panel/Anchor_right/friend_btn/Label", "TeamPanel_014");
     SetTextKey("main_panel/Anchor_right/random_btn/Label", "TeamPanel_015");
     curInvertMemberType = type;
-    if (type != InvertMemberType::Recommend) return;
-    SetActive("main_panel/Anchor_right/random_btn/tip", true);
+    // Both pages list from the server's players free to join; the friends' page keeps the friends alone.
+    SetActive(type == InvertMemberType::Friend ? "main_panel/Anchor_right/friend_btn/tip"
+                                               : "main_panel/Anchor_right/random_btn/tip",
+              true);
     GameTcp::Send(opclient_t::CMSG_TEAM_TUIJIAN, {opclient_t::SMSG_TEAM_TUIJIAN});
 }
 
@@ -118,6 +121,9 @@ void TeamPanel::UpdateTuiJianData() {
             invertDic.erase(player.guid());
             continue;
         }
+        if (curInvertMemberType == InvertMemberType::Friend &&
+            self::social_type(player.guid()) != self::kFriendList)
+            continue;
         if (InvertList.size() == k) {
             Object& copy = Child("main_panel/Anchor_right/invert_item").Clone(content);
             copy.SetLocalScale(Vec3(1));
