@@ -1,6 +1,7 @@
 #include "localserver/player_life.h"
 
 #include <chrono>
+#include <set>
 
 #include "game/data/tables/config.h"
 #include "localserver/services.h"
@@ -15,10 +16,22 @@ constexpr int kStarterRole = 1001;
 constexpr int kChestSlots = 4;
 constexpr int kFashionSlots = 4;
 constexpr std::chrono::hours kServerZone{8};
+/// Draws for a name that no other player has; the name parts allow several dozen.
+constexpr int kNameDraws = 20;
 
 std::string DrawFromNameColumn(int column) {
     const std::vector<std::string>* names = Config::t_names.Find(column);
     return names && !names->empty() ? (*names)[RandomBelow(static_cast<int>(names->size()))] : "";
+}
+
+/// Robots and people alike, so that no board or list shows two players of one name while names are left.
+std::string UnusedName(Services& services, std::uint64_t guid) {
+    std::set<std::string> taken;
+    for (const Database::Row& row : services.database.Run("SELECT guid FROM players"))
+        taken.insert(services.players.Load(row.number(0)).record.name());
+    std::string name = DrawName(guid);
+    for (int draw = 1; draw < kNameDraws && taken.contains(name); ++draw) name = DrawName(guid);
+    return name;
 }
 
 std::chrono::sys_days DayOf(std::uint64_t time) {
@@ -49,7 +62,7 @@ Player NewPlayer(Services& services, std::uint64_t guid) {
     Player player;
     kez::player_t& record = player.record;
     record.set_guid(guid);
-    record.set_name(DrawName(guid));
+    record.set_name(UnusedName(services, guid));
     record.set_sex(starter->sex);
     record.set_level(1);
     record.set_is_guide(services.settings.tutorial);

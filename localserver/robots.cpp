@@ -1,8 +1,6 @@
 #include "localserver/robots.h"
 
 #include <algorithm>
-#include <set>
-#include <string>
 
 #include "game/data/tables/config.h"
 #include "localserver/player_life.h"
@@ -21,17 +19,12 @@ constexpr int kLowestBestScore = 100;
 constexpr int kBestScoreSpread = 2500;
 constexpr int kMostKills = 20;
 constexpr int kLongestStreak = 8;
-/// Draws for a name that no other player has; the name parts allow several hundred.
-constexpr int kNameDraws = 20;
 
 int RandomIn(int from, int to) { return from + RandomBelow(to - from + 1); }
 
-Player NewRobot(Services& services, std::uint64_t guid, std::set<std::string>& taken) {
+Player NewRobot(Services& services, std::uint64_t guid) {
     Player robot = NewPlayer(services, guid);
     kez::player_t& record = robot.record;
-    for (int draw = 0; draw < kNameDraws && taken.contains(record.name()); ++draw)
-        record.set_name(DrawName(guid));
-    taken.insert(record.name());
     record.set_is_guide(false);
     record.set_level(
         RandomIn(1, std::min(kHighestLevel, std::max(1, static_cast<int>(Config::t_exps.size())))));
@@ -52,12 +45,9 @@ void EnlistRobots(Services& services) {
     const auto enlisted =
         static_cast<int>(services.database.Run("SELECT count(*) FROM robots").at(0).number(0));
     if (enlisted >= services.settings.robots) return;
-    std::set<std::string> taken;
-    for (const Database::Row& row : services.database.Run("SELECT guid FROM players"))
-        taken.insert(services.players.Load(row.number(0)).record.name());
     for (int count = enlisted; count < services.settings.robots; ++count) {
         const std::uint64_t guid = services.database.NewGuid();
-        services.players.Save(NewRobot(services, guid, taken));
+        services.players.Save(NewRobot(services, guid));
         services.database.Run("INSERT INTO robots (guid) VALUES (?)", {guid});
     }
 }

@@ -1,12 +1,16 @@
+#include <fmt/format.h>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "engine/io/digest.h"
 #include "engine/io/files.h"
 #include "engine/io/http_client.h"
 #include "game/net/proto/battle_op.pb.h"
+#include "game/net/proto/rank.pb.h"
+#include "game/net/proto/records/social.pb.h"
 #include "localserver/backoff.h"
 #include "localserver/storage/accounts.h"
 #include "tests/localserver/server_fixture.h"
@@ -157,6 +161,24 @@ TEST_F(SignIn, OneAddressMakesNewPlayersOnlySoFast) {
     EXPECT_THAT(late.AwaitError(), Says("Server_too_many_players"));
     now_ += 2'000;
     EXPECT_EQ(sign_in("late").opcode, SMSG_WBE_LOGIN);
+}
+
+TEST_F(SignIn, NewPlayersTakeNamesThatNobodyHasYet) {
+    // A fifth of the names that the parts allow are the robots', so newcomers would often meet their own.
+    constexpr int kRobots = 12;
+    constexpr int kNewcomers = 8;
+    Restart([](Settings& settings) { settings.robots = kRobots; });
+    std::optional<GameLink> link;
+    for (int made = 0; made < kNewcomers; ++made) {
+        link.emplace(port());
+        link->SignIn(fmt::format("newcomer {}", made));
+    }
+    link->Send(CMSG_RANK, Make<pb::cmsg_rank>("id: 2"));
+    const kez::rank_t board = link->Await<pb::smsg_rank>(SMSG_RANK).rank();
+    const std::set<std::string> names(board.name().begin(), board.name().end());
+    ASSERT_EQ(board.name_size(), kRobots + kNewcomers);
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(board.name_size()))
+        << fmt::format("{}", fmt::join(board.name(), ", "));
 }
 
 TEST_F(SignIn, SecretsReachNeitherTheDiskNorTheLog) {
