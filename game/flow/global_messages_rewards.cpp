@@ -51,6 +51,8 @@ void SMSG_BATTLE_END(const smsg_battle_end& result) {
     }
     // The mode picker counts what is left of today's bonus wins from this, which the server keeps equal.
     player.set_daily_zd_num(player.box_zd_num());
+    // The friends' boards rank the player by these, as the server now holds them.
+    rules::KeepBests(player, record);
     ApplyCup(player, result.cup());
     AddBattleGold(player, result.gold());
     self::add_resource(kResourceExp, result.exp());

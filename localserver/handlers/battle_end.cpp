@@ -78,12 +78,10 @@ void BookGoals(kez::player_t& record, const protocol::referee::seat_goals& goals
     book(kDaily, goals.dailies());
 }
 
-/// What only the server keeps up; the client learns it at its next sign-in.
+/// The bests, as the client keeps them from the same record, the bonus wins and the history.
 void KeepRecords(Player& player, const kez::battle_his_t& battle) {
     kez::player_t& record = player.record;
-    record.set_max_score(std::max(record.max_score(), battle.score()));
-    record.set_max_sha(std::max(record.max_sha(), battle.sha()));
-    record.set_max_lsha(std::max(record.max_lsha(), battle.lsha()));
+    rules::KeepBests(record, battle);
     record.set_daily_zd_num(record.box_zd_num());
     player.history.insert(player.history.begin(), battle);
     if (player.history.size() > kHistoryLength) player.history.pop_back();

@@ -77,6 +77,9 @@ protected:
             EXPECT_EQ(player.cup(), cup);
         }
         EXPECT_EQ(self::player->box_zd_num(), stored.box_zd_num());
+        // The bests that the friends' boards rank the player by.
+        EXPECT_EQ(std::tuple(self::player->max_score(), self::player->max_sha(), self::player->max_lsha()),
+                  std::tuple(stored.max_score(), stored.max_sha(), stored.max_lsha()));
         EXPECT_EQ(self::player->daily_zd_num(), stored.daily_zd_num()) << "what the mode picker counts";
         EXPECT_THAT(self::player->task_id(), testing::ElementsAreArray(stored.task_id()));
         EXPECT_THAT(self::player->task_num(), testing::ElementsAreArray(stored.task_num()));
@@ -163,6 +166,7 @@ TEST_F(Results, AnOnlineWinPaysWhatItShowsAndCountsTowardsGoals) {
 
     ReturnExpecting(gold, 60, 1);
     const kez::player_t stored = Stored();
+    EXPECT_GT(stored.max_score(), 0) << "a best to keep";
     EXPECT_EQ(rules::StoredProgress(stored, rules::GoalFamily::kAchievement, kKillsAchievement), 3);
     EXPECT_EQ(self::get_achieve_num(kKillsAchievement), 3);
     EXPECT_EQ(self::get_daily_num(kKillsDaily), 3);

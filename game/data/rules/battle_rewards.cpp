@@ -1,8 +1,11 @@
 #include "game/data/rules/battle_rewards.h"
 
+#include <algorithm>
+
 #include "game/data/rules/progress.h"
 #include "game/data/tables/config.h"
 #include "game/net/proto/battle_entry.pb.h"
+#include "game/net/proto/records/battle.pb.h"
 #include "game/net/proto/records/player.pb.h"
 
 namespace game::rules {
@@ -62,6 +65,12 @@ void BookBattleEnd(kez::player_t& player, const protocol::game::smsg_battle_end&
     AddResource(player, kResourceExp, end.exp());
     player.set_battle_num(player.battle_num() + 1);
     AddProgressOfType(player, end.battle_his().type() != 0 ? kProgressTeamBattle : kProgressSingleBattle, 1);
+}
+
+void KeepBests(kez::player_t& player, const kez::battle_his_t& battle) {
+    player.set_max_score(std::max(player.max_score(), battle.score()));
+    player.set_max_sha(std::max(player.max_sha(), battle.sha()));
+    player.set_max_lsha(std::max(player.max_lsha(), battle.lsha()));
 }
 
 void BookBattleEnd(kez::player_t& player, const protocol::game::smsg_offline_battle_end& end) {

@@ -50,5 +50,8 @@ BattleReward ComputeBattleReward(const RewardBasis& basis);
 void BookBattleEnd(kez::player_t& player, const protocol::game::smsg_battle_end& end);
 /// The same for an offline battle.
 void BookBattleEnd(kez::player_t& player, const protocol::game::smsg_offline_battle_end& end);
+/// Raises the best score, kills and kill streak of one battle to those of an online battle, where it beat
+/// them.
+void KeepBests(kez::player_t& player, const kez::battle_his_t& battle);
 
 }  // namespace game::rules
