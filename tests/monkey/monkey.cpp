@@ -41,7 +41,7 @@ const std::string kTexts[] = {
 constexpr std::string_view kExits[] = {
     "/single",    "/yes",       "/no",           "/return",         "/ok_btn",       "/back",
     "/start_btn", "/back_btn",  "/register_btn", "/acc_regist_btn", "/settings/pic", "close_btn",
-    "_close",     "/skip_step", "/bg",           "/btn_entry",      "/btn_cancel",
+    "_close",     "/skip_step", "/bg",           "/btn_entry",      "/btn_cancel",   "/hide_btn",
 };
 
 /// These cut a battle or the program short, so they are seldom aimed at.
