@@ -5,12 +5,9 @@
 #include "game/net/proto/records/player.pb.h"
 #include "localserver/statistics.h"
 #include "tests/processes/support/process.h"
+#include "tests/support/free_port.h"
 
 namespace test {
-
-/// A port that is free for TCP and UDP. It lies below those that the system hands out by itself, and no other
-/// test program picks it while this one runs, so it stays free while a server is down.
-std::uint16_t FreePort();
 
 /// `glimmock-server` with ports and a data folder that last from one start to the next. It has no tutorial.
 class ServerProcess {

@@ -15,6 +15,7 @@
 
 #include "engine/io/kcp/kcp.h"
 #include "host/services/net/channel.h"
+#include "tests/support/free_port.h"
 
 namespace Tavrin::Transport::test {
 
@@ -80,12 +81,14 @@ public:
 };
 
 /// A KCP end that echoes every message, on 127.0.0.2 with SO_REUSEADDR so that a client may bind its port.
+/// The port is reserved: a client closes its socket and binds it again, and one that the system handed out
+/// could be taken by another program in between.
 class KcpEchoPeer {
 public:
     explicit KcpEchoPeer(int conversation) : conversation_(conversation) {
         socket_.open(asio::ip::udp::v4());
         socket_.set_option(asio::ip::udp::socket::reuse_address(true));
-        socket_.bind({asio::ip::make_address("127.0.0.2"), 0});
+        socket_.bind({asio::ip::make_address("127.0.0.2"), ::test::FreePort()});
         socket_.non_blocking(true);
         thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
     }
