@@ -147,6 +147,11 @@ protected:
         game().Click("ZonePanel/data_panel/confirm_btn");
         game().WaitGone("ZonePanel/data_panel");
         EXPECT_EQ(std::pair(self::player->sex(), self::player->region_id()), std::pair(1, 5));
+        game().Click("ZonePanel/left_panel/history_btn");
+        game().WaitGone("MaskPanel");
+        EXPECT_TRUE(game().IsShown("ZonePanel/history_panel/record_view/content/record_res"))
+            << "the battle online";
+        game().Click("ZonePanel/left_panel/home_btn");
 
         game().Click("ZonePanel/home_panel/self_panel/alter_avatar_btn");
         game().Wait("AvatarPanel/desc_panel");

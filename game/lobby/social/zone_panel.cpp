@@ -280,7 +280,9 @@ void ZonePanel::InitHistoryPanel(bool is_delete) {
                                                                                   : "BattlePanel_172"))
                         : mode->name1);
         }
-        Log::Error("battle_result.achieve:{}", record.achieve());
+        // A trace of the row, not a problem: the terminal is spared it.
+        Log::Write(engine::LogLevel::kRoutineError,
+                   fmt::format("battle_result.achieve:{}", record.achieve()));
         row.SetActive(true);
     }
     content.Get<Grid>().Reposition();
