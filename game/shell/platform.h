@@ -33,6 +33,8 @@ public:
     virtual std::string get_platform_id() { return {}; }
     virtual std::string get_platform_isbn() { return {}; }
     virtual void share_init() {}
+    /// Whether `share` reaches an application that shares; a desktop has none.
+    virtual bool can_share() { return false; }
     virtual void share(const std::string& /*plat*/, const std::string& /*title*/, const std::string& /*text*/,
                        const std::string& /*url*/, const std::string& /*imageurl*/) {}
     virtual void on_purchase(const std::string& /*orderId*/, double /*currencyAmount*/,

@@ -158,6 +158,7 @@ TEST_F(Chests, SevenDaysOfSigningInPayTripleWhileACardRuns) {
 /// A share service that reports every share as done.
 class SharingPlatform : public game::platform_common {
 public:
+    bool can_share() override { return true; }
     void share(const std::string& /*plat*/, const std::string& /*title*/, const std::string& /*text*/,
                const std::string& /*url*/, const std::string& /*imageurl*/) override {
         game::LuaHelper::GetShareManager()->OnShareResultHandler("0");

@@ -56,10 +56,12 @@ protected:
         return sprites;
     }
 
-    /// Opens the share screen's chooser from the end screen's button, and closes it to the same screen.
+    /// Opens the share screen's chooser from the end screen's button, and closes it to the same screen. A
+    /// desktop has nothing to share to, and says so.
     void ShareFrom(const std::string& button) {
         game().Click(button);
-        game().Wait("SharePanel/share_panel/share_view/wx_btn");
+        game().Click("SharePanel/share_panel/share_view/wx_btn");
+        EXPECT_EQ(Toast(), ScriptText("SharePanel_006"));
         game().Click("SharePanel/share_panel/hide_btn");
         game().WaitGone("SharePanel");
     }

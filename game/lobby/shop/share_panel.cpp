@@ -8,6 +8,7 @@
 #include "game/lobby/widgets/icon_panel.h"
 #include "game/net/prompts.h"
 #include "game/net/proto/records/player.pb.h"
+#include "game/shell/platform.h"
 #include "game/shell/share_manager.h"
 #include "game/shell/tool_manager.h"
 
@@ -121,6 +122,8 @@ void SharePanel::Hide() {
 
 // A missing text of its type falls back to the common one.
 void SharePanel::Share(int target, const std::string& type) {
+    // A button that would go nowhere says so.
+    if (!platform::_instance().can_share()) return prompts::ShowNoticeKey("SharePanel_006");
     LuaHelper::GetShareManager()->Share(target, ShareText(type, "title"), ShareText(type, "desc"),
                                         self::share_url, self::icon_url);
 }
