@@ -11,11 +11,14 @@ namespace engine::desktop {
 struct FrameFormats {
     GLenum color = GL_RGBA8;
     GLenum depth = GL_DEPTH24_STENCIL8;
+    /// Whether its rows are stored top row first, as the window's are: only between buffers whose rows run
+    /// the same way is a copy a plain one.
+    bool top_down = false;
 };
 
-/// Those of the framebuffer bound for drawing, for one of ours to take plain copies from it and give them
-/// back. None when no copy can stand in for drawing into it: a smoothed one cannot take a copy, and ours keep
-/// 24 bits of depth, so that hidden surfaces come out as they would in it.
+/// Those of the window, for ours to take plain copies from the window and give them back. None when no copy
+/// can stand in for drawing into it: a smoothed one cannot take a copy, and ours keep 24 bits of depth, so
+/// that hidden surfaces come out as they would in it.
 std::optional<FrameFormats> CopyableFormats();
 
 /// A framebuffer of our own, with a colour buffer and a depth buffer.

@@ -43,9 +43,20 @@ void KeptFrame::Release() {
 }
 
 void KeptFrame::CopyOut(std::span<const PixelBox> boxes) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     for (const GLenum capability : {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_STENCIL_TEST})
         glDisable(capability);
+    if (formats_.top_down) {
+        // A plain copy for each box: the driver waits for its threads only at the first.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        for (const PixelBox& box : boxes) {
+            glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right,
+                              box.top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     copy_.Use();
     const glm::ivec2 size = target_.size();
     glUniform2f(copy_.Uniform("size"), static_cast<float>(size.x), static_cast<float>(size.y));

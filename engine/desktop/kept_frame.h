@@ -23,8 +23,9 @@ public:
     /// Binds it for drawing a frame of `size`. False when it does not hold the last frame, which must then
     /// be drawn whole.
     bool Bind(glm::ivec2 size);
-    /// Copies the frame within the boxes to the window's framebuffer, which it leaves bound. In one draw:
-    /// the driver waits for all its threads at every copy.
+    /// Copies the frame within the boxes to the window's framebuffer, which it leaves bound: as plain copies
+    /// where its rows run as the window's do, else in one draw, as the driver then copies through a shader
+    /// and waits for all its threads at every copy.
     void CopyOut(std::span<const PixelBox> boxes);
     /// Frees its buffers, while frames go straight to the window, and binds the window's framebuffer.
     void Release();
