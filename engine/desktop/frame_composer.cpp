@@ -14,10 +14,24 @@ constexpr size_t kMostBoxes = 48;
 
 PixelBox WholeScreen() { return {0, 0, Screen::width(), Screen::height()}; }
 
+/// Adds the boxes of the drawing's footprint, found now or, when `known`, the last time they were asked.
+void AddKnownFootprint(const Drawing& drawing, const CameraPicture& picture, std::optional<RedrawArea>& known,
+                       RedrawArea& area) {
+    if (!known) {
+        known.emplace();
+        AddFootprint(drawing, picture, *known);
+    }
+    for (const PixelBox& box : known->boxes()) area.Add(box);
+}
+
 /// Adds where `now` may differ from `before`, a picture in the same setting: where the drawings that are
 /// not in both lie in either. False when those that are in both come in another order, which may change
-/// any pixel that they share.
-bool AddMoved(const CameraPicture& before, const CameraPicture& now, RedrawArea& area) {
+/// any pixel that they share. The footprints of `before`'s drawings may be known from the frame before;
+/// those of `now`'s that are found go to `found`.
+bool AddMoved(const CameraPicture& before, const CameraPicture& now, Footprints& known, Footprints& found,
+              RedrawArea& area) {
+    known.resize(before.drawings.size());
+    found.assign(now.drawings.size(), std::nullopt);
     std::vector<bool> kept(before.drawings.size(), false);
     size_t last_kept = 0;
     bool in_order = true;
@@ -27,15 +41,17 @@ bool AddMoved(const CameraPicture& before, const CameraPicture& now, RedrawArea&
                                                  !SameDrawing(before.drawings[same], now.drawings[i])))
             ++same;
         if (same == before.drawings.size()) {
-            AddFootprint(now.drawings[i], now, area);
+            AddKnownFootprint(now.drawings[i], now, found[i], area);
             continue;
         }
         in_order = in_order && same >= last_kept;
         last_kept = same;
         kept[same] = true;
+        // The same drawing in the same setting lands where it did.
+        found[i] = std::move(known[same]);
     }
     for (size_t i = 0; i < before.drawings.size(); ++i) {
-        if (!kept[i]) AddFootprint(before.drawings[i], before, area);
+        if (!kept[i]) AddKnownFootprint(before.drawings[i], before, known[i], area);
     }
     return in_order;
 }
@@ -69,8 +85,7 @@ void FrameComposer::Draw() {
     if (kept_.usable() && !keep) kept_.Release();
     const bool window_held_frame = window_keeps_frames_ && window_holds_frame_;
     const bool kept = keep ? kept_.Bind(Screen::size()) : window_held_frame;
-    const Changes changes =
-        kept ? Changed(pictures, below_interface) : Changes{.area = RedrawArea(WholeScreen())};
+    Changes changes = kept ? Changed(pictures, below_interface) : Changes{.area = RedrawArea(WholeScreen())};
     const bool in_boxes = changes.over_still && DrawOverStill(pictures, changes.area);
     const PixelBox drawn = changes.over_still && !in_boxes ? WholeScreen() : changes.area.bounds();
     if (!in_boxes) Draw(pictures, below_interface, drawn);
@@ -83,15 +98,21 @@ void FrameComposer::Draw() {
     }
     window_holds_frame_ = window_keeps_frames_;
     drawn_ = std::move(pictures);
+    footprints_ = std::move(changes.footprints);
 }
 
 FrameComposer::Changes FrameComposer::Changed(const std::vector<CameraPicture>& pictures,
-                                              size_t below_interface) const {
+                                              size_t below_interface) {
     const Changes whole{.area = RedrawArea(WholeScreen())};
     if (pictures.size() != drawn_.size()) return whole;
     Changes changes{.area = RedrawArea(interface_.Changed())};
+    footprints_.resize(drawn_.size());
+    changes.footprints.resize(pictures.size());
     for (size_t i = 0; i < pictures.size(); ++i) {
-        if (pictures[i] == drawn_[i]) continue;
+        if (pictures[i] == drawn_[i]) {
+            changes.footprints[i] = std::move(footprints_[i]);
+            continue;
+        }
         // A camera that moved, or a scene below the interface that cannot be put back where it stood, may
         // have changed anywhere.
         if (!SameSetting(pictures[i], drawn_[i])) return whole;
@@ -99,7 +120,8 @@ FrameComposer::Changes FrameComposer::Changed(const std::vector<CameraPicture>& 
             if (below_interface > 1 || !scene_.KeepsStill(pictures[i])) return whole;
             changes.over_still = true;
         }
-        if (!AddMoved(drawn_[i], pictures[i], changes.area)) return whole;
+        if (!AddMoved(drawn_[i], pictures[i], footprints_[i], changes.footprints[i], changes.area))
+            return whole;
     }
     changes.area.Merge(kMostBoxes);
     return changes;

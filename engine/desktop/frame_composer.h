@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "engine/core/image.h"
 #include "engine/desktop/box_mask.h"
 #include "engine/desktop/interface_renderer.h"
@@ -7,6 +10,9 @@
 #include "engine/desktop/scene_renderer.h"
 
 namespace engine::desktop {
+
+/// The boxes that a picture's drawings may colour, by drawing, where they are known.
+using Footprints = std::vector<std::optional<RedrawArea>>;
 
 /// Puts a frame together from every camera and the interface, at the window's own size: on the software
 /// renderer, stretching a smaller picture costs more than its fewer pixels save. Where it can keep the last
@@ -35,9 +41,11 @@ private:
         RedrawArea area;
         /// Whether the scene below the interface changed only in what moves before its kept still part.
         bool over_still = false;
+        /// Of the pictures' drawings, those that were found.
+        std::vector<Footprints> footprints;
     };
 
-    Changes Changed(const std::vector<CameraPicture>& pictures, size_t below_interface) const;
+    Changes Changed(const std::vector<CameraPicture>& pictures, size_t below_interface);
     void Draw(const std::vector<CameraPicture>& pictures, size_t below_interface, const PixelBox& area);
     /// Within the area, over the still part of the one picture below the interface. False when that part
     /// cannot be put back, and nothing is drawn.
@@ -48,7 +56,10 @@ private:
     KeptFrame kept_;
     BoxMask mask_;
     std::vector<CameraPicture> drawn_;  ///< The last frame's.
-    bool moved_before_ = false;         ///< Whether the last frame's scene differed from the one before.
+    /// Where the last frame's drawings lay on screen, as far as that was asked: a body that moves frame after
+    /// frame is placed once a frame, not twice.
+    std::vector<Footprints> footprints_;
+    bool moved_before_ = false;  ///< Whether the last frame's scene differed from the one before.
     /// Whether the last frame that drew anything showed a still part of the scene from its copy.
     bool still_copied_ = false;
     const bool window_keeps_frames_;
