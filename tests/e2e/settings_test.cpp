@@ -2,6 +2,7 @@
 #include "engine/ui/widget.h"
 #include "game/lobby/hall/hall_panel.h"
 #include "game/net/proto/records/player.pb.h"
+#include "game/shell/gui_root.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
 #include "tests/driver/notice_board.h"
@@ -155,6 +156,25 @@ TEST_F(Settings, TheAccountButtonLeavesTheGame) {
     Open("acc_btn");
     EXPECT_FALSE(game::AppFacade::_instance);
     EXPECT_FALSE(game::HallPanel::Instance);
+}
+
+// The share page that the menu opens, in Chinese at 4:3: its chooser dims the page and answers its buttons.
+TEST_F(Settings, TheSharePagesChooserDimsThePageAndAnswers) {
+    options_.language = 0;
+    options_.width = 1440;
+    options_.height = 1080;
+    LaunchToHall();
+    Open("share_btn");
+    game().Click("SharePanel/main_panel/share_btn");
+    EXPECT_TRUE(game().IsShown("SharePanel/chooser_bg"));
+    for (const std::string button : {"wx_btn", "wxm_btn"}) {
+        game::GUIRoot::HideGUI("MessagePanel", true);
+        game().Click("SharePanel/share_panel/share_view/" + button);
+        EXPECT_EQ(Toast(), ScriptText("SharePanel_006")) << button;
+    }
+    game().Click("SharePanel/share_panel/hide_btn");
+    EXPECT_TRUE(game().IsShown("SharePanel/main_panel"));
+    EXPECT_FALSE(game().IsShown("SharePanel/chooser_bg"));
 }
 
 }  // namespace
