@@ -6,6 +6,9 @@ namespace engine::desktop {
 namespace {
 
 constexpr int kPageSide = 2048;
+/// Pages after the first start this small and double: a battle's interface overflows its first page by a
+/// picture or two, and a second full page would hold 16 MB for them.
+constexpr int kFirstOverflowSide = 512;
 /// Larger pictures would crowd the small ones onto further pages, and every change of page costs a call.
 constexpr int kLargestSharedSide = 512;
 constexpr int kShelfStep = 16;
@@ -33,7 +36,8 @@ TextureRegion TexturePages::Add(const Bitmap& bitmap) {
     Page* page = nullptr;
     Shelf* shelf = nullptr;
     for (size_t i = shares ? 0 : pages_.size(); !shelf; ++i) {
-        page = i < pages_.size() ? &pages_[i] : &AddPage(shares ? glm::ivec2(kPageSide) : size);
+        page =
+            i < pages_.size() ? &pages_[i] : &AddPage(shares ? glm::ivec2(NextSharedSide()) : size, shares);
         shelf = FindRoom(*page, padded.width, padded.height);
     }
     const int x = std::exchange(shelf->used_width, shelf->used_width + padded.width);
@@ -64,9 +68,16 @@ TexturePages::Shelf* TexturePages::FindRoom(Page& page, int width, int height) {
     return &page.shelves.back();
 }
 
-TexturePages::Page& TexturePages::AddPage(glm::ivec2 size) {
+int TexturePages::NextSharedSide() const {
+    const auto shared = std::ranges::count_if(pages_, &Page::shared);
+    if (shared == 0) return kPageSide;
+    return std::min(kPageSide, kFirstOverflowSide << std::min<std::ptrdiff_t>(shared - 1, 8));
+}
+
+TexturePages::Page& TexturePages::AddPage(glm::ivec2 size, bool shared) {
     Page& page = pages_.emplace_back();
     page.size = size;
+    page.shared = shared;
     BindSmooth(page.texture);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
     return page;

@@ -44,10 +44,13 @@ private:
         glm::ivec2 size;
         std::vector<Shelf> shelves;
         int used_height = 0;
+        bool shared = true;  ///< False for a large picture's page of its own.
     };
 
     static Shelf* FindRoom(Page& page, int width, int height);
-    Page& AddPage(glm::ivec2 size);
+    Page& AddPage(glm::ivec2 size, bool shared);
+    /// The side of the next page that small pictures share.
+    int NextSharedSide() const;
 
     std::vector<Page> pages_;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/render_target.h"
 #include "engine/desktop/platform.h"
+#include "engine/desktop/texture_pages.h"
 #include "engine/ui/label.h"
 #include "engine/ui/texture.h"
 #include "tests/engine/ui/interface_test.h"
@@ -69,6 +70,26 @@ TEST_F(InterfaceRendererTest, APictureDrawnIntoIsUploadedAgainOnlyWhenItChanged)
     // A write that nobody announces is not seen: the upload follows the revision alone.
     const_cast<Image&>(target.image()).pixels.assign(4, kRed);
     EXPECT_EQ(At({0, 0}), kGreen);
+}
+
+TEST_F(InterfaceRendererTest, PagesAfterTheFirstStartSmallAndDouble) {
+    TexturePages pages;
+    // With its gutter a quarter of a page across, so that sixteen fill the first page.
+    const Bitmap quarter{510, 510, std::vector<uint32_t>(510 * 510, 0xFF0000FFu)};
+    const Bitmap small{30, 30, std::vector<uint32_t>(30 * 30, 0xFF00FF00u)};
+    std::vector<TextureRegion> regions;
+    for (int i = 0; i < 16; ++i) regions.push_back(pages.Add(quarter));
+    EXPECT_EQ(pages.pixel_count(), size_t{2048} * 2048);
+    regions.push_back(pages.Add(quarter));
+    EXPECT_EQ(pages.pixel_count(), size_t{2048} * 2048 + 512 * 512) << "an overflow gets a small page";
+    regions.push_back(pages.Add(small));
+    EXPECT_EQ(pages.pixel_count(), size_t{2048} * 2048 + 512 * 512 + 1024 * 1024)
+        << "then one twice as large";
+    EXPECT_NE(regions[16].texture, regions[0].texture);
+    EXPECT_NE(regions[17].texture, regions[16].texture);
+    // The whole overflow page is the picture, within its gutter.
+    EXPECT_EQ(regions[16].uv.min, Vec2(1, 511) / 512.0f);
+    EXPECT_EQ(regions[16].uv.max, Vec2(511, 1) / 512.0f);
 }
 
 TEST_F(InterfaceRendererTest, PanelsClipSoftenAndFadeWhatIsBelowThem) {
