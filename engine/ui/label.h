@@ -45,6 +45,8 @@ public:
 
     /// The size of the text itself, as it is laid out.
     Vec2 printed_size() const { return layout().size; }
+    /// The font size that the text is printed at, less than font_size() where it shrank to fit its box.
+    float printed_font_size() const { return layout().font_size; }
     /// How wide any text would be at this label's font size, unwrapped.
     float MeasureWidth(std::string_view text) const;
     /// The gap before the character at `index`, at the middle of its line, in the object's space.

@@ -244,11 +244,12 @@ TEST_F(Friends, AFriendsPortraitOpensTheirProfileAndBackComesHere) {
     EXPECT_FALSE(GUIRoot::HasGUI("ZonePanel"));
 }
 
-TEST_F(Friends, TheColumnCardsAndEmoticonsKeepTheirMarginsAtEveryAspect) {
+TEST_F(Friends, TheColumnStaysReadableAndEveryPartKeepsItsMarginAtEveryAspect) {
     const auto area = [](const Object& object) {
         return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
     };
     constexpr float kLeastMargin = 24;
+    constexpr float kSmallestReadable = 26;
     for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {1600, 720}}) {
         options_.width = width;
         options_.height = height;
@@ -268,6 +269,8 @@ TEST_F(Friends, TheColumnCardsAndEmoticonsKeepTheirMarginsAtEveryAspect) {
             if (!button->active()) continue;
             EXPECT_GE(area(*button).min.x - screen.min.x, kLeastMargin) << button->name() << ", " << width;
             EXPECT_GE(list.min.x - area(*button).max.x, 8) << button->name() << ", " << width;
+            const auto& label = button->Get<Label>("Label");
+            EXPECT_GE(label.printed_font_size(), kSmallestReadable) << label.text() << ", " << width;
         }
         EXPECT_GE(chat.min.x - list.max.x, 8) << width;
         EXPECT_GE(screen.max.x - chat.max.x, kLeastMargin) << width;

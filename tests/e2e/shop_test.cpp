@@ -1,3 +1,4 @@
+#include "engine/ui/label.h"
 #include "engine/ui/root.h"
 #include "engine/ui/widget.h"
 #include "game/data/rules/possessions.h"
@@ -74,6 +75,35 @@ TEST_F(ShopGame, TheCardsStandClearOfThePageButtonsAndBothInsideTheScreenAtEvery
             ++cards;
         }
         EXPECT_GE(cards, 2) << width << "x" << height;
+    }
+}
+
+TEST_F(ShopGame, EveryCardAndPrizeNameStaysReadableAtEveryAspect) {
+    const auto expect_readable = [](const engine::Object& cell, const std::string& where) {
+        constexpr float kSmallestReadable = 26;
+        const auto& name = cell.Get<engine::ui::Label>("name");
+        EXPECT_GE(name.printed_font_size(), kSmallestReadable) << name.text() << ", " << where;
+    };
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {1600, 720}}) {
+        options_.width = width;
+        options_.height = height;
+        LaunchToHall();
+        OpenShop();
+        for (const char* page : {"item_btn", "role_btn", "effect_btn", "recharge_btn"}) {
+            game().Click(std::string("ShopPanel/Anchor_left/left_panel/") + page);
+            for (const engine::Ref<engine::Object>& card :
+                 game().Find("ShopPanel/view_root/shop_view")->children())
+                expect_readable(*card, page + std::string(", ") + std::to_string(width));
+        }
+        game().Click("ShopPanel/Anchor_left/left_panel/chest_btn");
+        int prizes = 0;
+        for (const engine::Ref<engine::Object>& cell :
+             game().Find("ShopPanel/Anchor_top/chest_panel")->children()) {
+            if (cell->name() != "chest_res" || !cell->active()) continue;
+            expect_readable(*cell, "roulette, " + std::to_string(width));
+            ++prizes;
+        }
+        EXPECT_GT(prizes, 0) << width;
     }
 }
 

@@ -34,6 +34,8 @@ constexpr int kColumnGap = 20;
 constexpr float kFirstRowGap = 10;
 /// The arrow shows while more than this lies hidden below the view.
 constexpr float kHiddenBelowArrow = 100;
+/// Between two cells of the roulette's ring.
+constexpr float kRingGap = 8;
 
 constexpr const char* kIdleLabel = "[c2e5ed]";
 constexpr const char* kChosenLabel = "[eebe6c]";
@@ -62,6 +64,7 @@ void ShopPanel::OnInit() {
     shop_res_ = Child("shop_res");
     effect_res_ = Child("effect_res");
     chest_res_ = Child("Anchor_top/chest_panel/chest_res");
+    chest_space = chest_res_->Get<Widget>().size() + Vec2(kRingGap);
     recharge_res_ = Child("recharge_res");
     shop_arrow_ = Child("shop_arrow");
     const Vec2 cell = shop_res_->Get<Widget>().size();

@@ -98,7 +98,8 @@ private:
 
     // The roulette. Sums of intervals are single precision, which decides the lap on which the spin can stop.
     float time_speed = 0.01f;
-    float chest_space = 160;
+    /// From one of the ring's cells to the next, across and down: a cell and a gap.
+    Vec2 chest_space{160, 160};
     bool is_rolling = false;
     float roll_speed = 0.01f;
     float roll_time = 0;

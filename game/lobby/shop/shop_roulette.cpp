@@ -30,16 +30,17 @@ void ShopPanel::RefreshRollReward() {
 }
 
 Vec3 ShopPanel::RingPosition(int k) const {
-    const float s = chest_space;
+    const float s = chest_space.x;
+    const float t = chest_space.y;
     const int X = max_x_num;
     const int Y = max_y_num;
-    const float e = s * static_cast<float>((Y - 1) / 2);
+    const float e = t * static_cast<float>((Y - 1) / 2);
     const float f = s * static_cast<float>((1 - X) / 2);
     const int i = k + 1;
-    if (i <= X) return {f + s * static_cast<float>(k), e + s, 0};
-    if (i <= X + Y) return {f + s * static_cast<float>(X - 1), e - s * static_cast<float>(k - X), 0};
-    if (i <= 2 * X + Y) return {-f - s * static_cast<float>(k - X - Y), e - s * static_cast<float>(Y), 0};
-    return {f, e + s * static_cast<float>(roll_num - 1 - k) - s * static_cast<float>(Y - 1), 0};
+    if (i <= X) return {f + s * static_cast<float>(k), e + t, 0};
+    if (i <= X + Y) return {f + s * static_cast<float>(X - 1), e - t * static_cast<float>(k - X), 0};
+    if (i <= 2 * X + Y) return {-f - s * static_cast<float>(k - X - Y), e - t * static_cast<float>(Y), 0};
+    return {f, e + t * static_cast<float>(roll_num - 1 - k) - t * static_cast<float>(Y - 1), 0};
 }
 
 void ShopPanel::ShowRollLabels() {
