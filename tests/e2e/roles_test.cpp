@@ -5,6 +5,7 @@
 #include "game/flow/game_tcp.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/records/role.pb.h"
+#include "game/shell/gui_root.h"
 #include "game/shell/shell_hooks.h"
 #include "localserver/server.h"
 #include "localserver/storage/players.h"
@@ -26,6 +27,7 @@ const std::string kCraft = kActions + "/craft_panel/craft_btn";
 const std::string kLevelUp = kActions + "/upgrade_panel/upgrade_btn";
 const std::string kDeploy = kActions + "/battle_panel/battle_btn";
 const std::string kConfirm = "RolePanel/detail_panel/up_btn";
+const std::string kBack = "BackPanel/Anchor_top_left/top_left_panel/back_btn";
 
 class Roles : public GameTest {
 protected:
@@ -150,8 +152,8 @@ TEST_F(Roles, ALevelUpAnsweredAfterThePanelClosedChangesNothingOnScreenAndCharge
     game().Click(kConfirm);
     game().StepSeconds(GameTcp::kDefaultWaitSeconds + 1);
     game().Click("SelectPanel/single_panel/single");
-    game().Click("BackPanel/Anchor_top_left/top_left_panel/back_btn");
-    game().Click("BackPanel/Anchor_top_left/top_left_panel/back_btn");
+    game().Click(kBack);
+    game().Click(kBack);
     game().WaitGone("RolePanel");
     server().HoldReplies(false);
     game().Step(10);
@@ -160,6 +162,27 @@ TEST_F(Roles, ALevelUpAnsweredAfterThePanelClosedChangesNothingOnScreenAndCharge
     EXPECT_EQ(PipLevel(), 2);
     EXPECT_EQ(self::get_item_num(kPipFragments), 0);
     EXPECT_EQ(self::player->gold(), 0);
+}
+
+// Two fingers, on the roles button and on the top bar's recharge button, in one frame: the hall has gone to
+// the roster by the second press, so the exchange must not open beside it and take the bar with it on the way
+// back.
+TEST_F(Roles, ARechargePressedWithTheRolesButtonLeavesTheRosterItsBackBar) {
+    const engine::Vec2 pixels[] = {game().PixelOf(InHall(hall_button::kRoles)),
+                                   game().PixelOf("TopPanel/Anchor_top_right/jewel_pro/rechag_btn")};
+    for (const auto phase : {engine::PointerEvent::Phase::kDown, engine::PointerEvent::Phase::kUp}) {
+        for (const int finger : {0, 1})
+            engine::Input::Current().Push(engine::PointerEvent{finger, phase, pixels[finger]});
+    }
+    game().Wait(kRow);
+    EXPECT_FALSE(GUIRoot::HasGUI("ExchangePanel"));
+    game().Click(kRow + "/role_icon/1001");
+    game().Wait(kActions);
+    game().Click(kBack);
+    EXPECT_TRUE(game().IsShown(kBack)) << "the roster is back at its list, under its bar";
+    game().Click(kBack);
+    game().Wait("HallPanel");
+    EXPECT_FALSE(GUIRoot::HasGUI("RolePanel"));
 }
 
 }  // namespace

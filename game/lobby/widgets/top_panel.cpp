@@ -11,8 +11,10 @@ namespace {
 constexpr int kPointsToTokens = 1;
 constexpr int kTokensToJewels = 2;
 
-/// The hall takes this bar with it.
+/// The hall takes this bar with it, but only at the end of the frame: a press that comes in the frame in
+/// which the hall left for another screen must not open a second one beside it.
 void LeaveHallFor(const std::string& panel, const Params& param) {
+    if (!GUIRoot::HasGUI("HallPanel")) return;
     GUIRoot::HideGUI("HallPanel", true);
     GUIRoot::ShowGUI(panel, param);
 }
