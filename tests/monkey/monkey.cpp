@@ -39,9 +39,10 @@ const std::string kTexts[] = {
 
 /// How the paths of the buttons that lead towards the hall end.
 constexpr std::string_view kExits[] = {
-    "/single",    "/yes",       "/no",           "/return",         "/ok_btn",       "/back",
-    "/start_btn", "/back_btn",  "/register_btn", "/acc_regist_btn", "/settings/pic", "close_btn",
-    "_close",     "/skip_step", "/bg",           "/btn_entry",      "/btn_cancel",   "/hide_btn",
+    "/single",       "/yes",        "/no",       "/return",           "/ok_btn",
+    "/back",         "/start_btn",  "/back_btn", "/register_btn",     "/acc_regist_btn",
+    "/settings/pic", "close_btn",   "_close",    "/skip_step",        "/bg",
+    "/btn_entry",    "/btn_cancel", "/hide_btn", "/task_restart/btn",
 };
 
 /// These cut a battle or the program short, so they are seldom aimed at.
