@@ -88,7 +88,9 @@ std::vector<std::optional<ArrowPose>> PlaceArrows(std::span<const std::optional<
         float across;
     } edges[] = {{0, half.y}, {0, -half.y}, {1, half.x}, {1, -half.x}};
     std::vector<bool> taken(poses.size(), false);
-    for (const auto& [axis, across] : edges) {
+    for (const auto& edge : edges) {
+        const int axis = edge.axis;
+        const float across = edge.across;
         const int other = 1 - axis;
         std::vector<int> on_edge;
         for (int i = 0; i < std::ssize(poses); ++i) {
