@@ -63,8 +63,9 @@ TEST_F(ShopGame, TheCardsStandClearOfThePageButtonsAndBothInsideTheScreenAtEvery
         const engine::ui::Rect screen = engine::ui::Rect::Around({0, 0}, engine::ui::Root::size());
         for (const engine::Ref<engine::Object>& button :
              game().Find("ShopPanel/Anchor_left/left_panel")->children()) {
-            if (button->active())
+            if (button->active()) {
                 EXPECT_GE(area(*button).min.x - screen.min.x, kLeastGap) << button->name() << ", " << width;
+            }
         }
         int cards = 0;
         for (const engine::Ref<engine::Object>& card :
