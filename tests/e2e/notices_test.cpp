@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "engine/io/device.h"
+#include "engine/ui/button.h"
+#include "engine/ui/widget.h"
 #include "game/data/self.h"
+#include "game/data/tables/config.h"
 #include "game/flow/state.h"
 #include "game/lobby/social/friend_panel.h"
 #include "game/lobby/social/notice_panel.h"
@@ -77,6 +80,55 @@ TEST_F(Notices, TheFiveNewestInvitersWaitThirtySecondsEach) {
     Invite(1);
     game().Click(kStrip + "/close_btn");
     EXPECT_FALSE(game().IsShown(kStrip));
+}
+
+TEST_F(Notices, FiveInvitationsStandClearOfTheHallsButtonsAndChatAtEveryAspectAndScrollIntoView) {
+    const auto area_of = [](const Object& object) {
+        return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
+    };
+    const auto area = [&](const std::string& path) { return area_of(*game().Find(path)); };
+    constexpr float kLeastGap = 8;
+    for (const auto& [width, height] : {std::pair{1280, 720}, {960, 720}, {1600, 720}}) {
+        options_.width = width;
+        options_.height = height;
+        LaunchToHall();
+        PushChat(SMSG_CHAT, 7, 0, "a line for the chat");
+        for (int inviter = 1; inviter <= 5; ++inviter) Invite(inviter);
+        EXPECT_EQ(game().Text(kStrip + "/heading/Label"),
+                  Config::Format(Config::get_t_ui_string("invitations_count"), {5}));
+
+        // What the strip shows of itself: rows past the view's window are not drawn.
+        const engine::ui::Rect window = area(kStrip + "/invert_view");
+        std::vector<std::pair<std::string, engine::ui::Rect>> shown = {
+            {"heading", area(kStrip + "/heading")}, {"close", area(kStrip + "/close_btn")}};
+        for (int row = 0; row < 5; ++row)
+            shown.emplace_back("row " + std::to_string(row),
+                               area(kRows + std::to_string(row)).Intersection(window));
+        std::vector<std::pair<std::string, engine::ui::Rect>> kept_clear = {
+            {"chat", area("HallPanel/Anchor_bottom_left/chat_panel/chat_back")}};
+        for (const engine::Ref<engine::ui::Button>& button :
+             game().Find("HallPanel")->GetComponentsInChildren<engine::ui::Button>()) {
+            const Object& object = button->object();
+            kept_clear.emplace_back(object.name(), area_of(object));
+            if (const Ref<Object> caption = object.Find("caption"); caption && caption->active())
+                kept_clear.emplace_back(object.name() + " caption", area_of(*caption));
+        }
+        ASSERT_GE(kept_clear.size(), 14u) << width;
+        for (const auto& [part, drawn] : shown) {
+            if (drawn.empty()) continue;
+            for (const auto& [other, its_area] : kept_clear) {
+                const engine::ui::Rect margin{its_area.min - kLeastGap, its_area.max + kLeastGap};
+                EXPECT_TRUE(drawn.Intersection(margin).empty()) << part << " over " << other << ", " << width;
+            }
+        }
+        EXPECT_FALSE(area(kRows + "4").Intersection(window) == area(kRows + "4")) << width;
+
+        game().Drag(kRows + "1", {0, 400});
+        game().StepSeconds(1);
+        EXPECT_EQ(area(kRows + "4").Intersection(window), area(kRows + "4")) << width;
+        game().Click(kRows + "4/no_btn");
+        EXPECT_EQ(Inviters(), "5432") << width;
+    }
 }
 
 TEST_F(Notices, JoiningATeamThatIsGoneKeepsTheInvitationsAndABattleDropsThem) {

@@ -14,7 +14,10 @@ constexpr int kPaidTeam = 2;
 }  // namespace
 
 InvitationStrip::InvitationStrip(BEventListener& panel, Object& strip)
-    : panel_(panel), strip_(strip), grid_(strip.Get<Grid>("invert_view/grid")) {
+    : panel_(panel),
+      strip_(strip),
+      view_(strip.Get<ScrollView>("invert_view")),
+      grid_(strip.Get<Grid>("invert_view/grid")) {
     panel.OnClick(strip.Child("close_btn"), [this] { Clear(); });
 }
 
@@ -27,6 +30,7 @@ void InvitationStrip::Add(const protocol::game::smsg_team_invert& invitation) {
                         {inviter.guid(), Config::Format(form, {inviter.name()}), kSecondsToAnswer});
     if (invert_list_.size() > kMostInvitations) invert_list_.pop_back();
     InitInvertList();
+    view_->Rewind();  // The newest, on top, is the one to answer.
 }
 
 void InvitationStrip::Remove(uint64_t inviter) {
@@ -58,8 +62,12 @@ void InvitationStrip::InitInvertList() {
             row.Child("ok_btn/Label"),
             fmt::format("{}({}s)", Config::get_t_ui_string("NoticePanel_004"), invert_list_[i].seconds_left));
     }
+    panel_.SetText(strip_->Child("heading/Label"),
+                   Config::Format(Config::get_t_ui_string("invitations_count"), {invert_list_.size()}));
     strip_->SetActive(!invert_list_.empty());
     grid_->Reposition();
+    // Rows that went may leave the view scrolled past the end of those that stay.
+    view_->MoveBy(view_->ConstrainOffset());
 }
 
 void InvitationStrip::AddRow() {

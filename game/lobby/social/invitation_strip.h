@@ -34,7 +34,8 @@ private:
 
     BEventListener& panel_;
     Ref<Object> strip_;
-    Ref<Grid> grid_;  ///< Its rows are reused by position.
+    Ref<ScrollView> view_;  ///< Shows a few rows at once.
+    Ref<Grid> grid_;        ///< Its rows are reused by position.
     std::vector<Invitation> invert_list_;
 };
 
