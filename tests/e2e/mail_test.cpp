@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/sprite.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/lobby/social/mail_panel.h"
@@ -58,6 +59,13 @@ protected:
         throw DriverError("no mail " + title);
     }
     void Answer() { game().WaitGone("MaskPanel"); }
+    int GoldButtons() {
+        int gold = 0;
+        for (const Ref<engine::ui::Sprite>& sprite :
+             game().Find("MailPanel")->GetComponentsInChildren<engine::ui::Sprite>())
+            gold += sprite->sprite_name() == "b1_yellow";
+        return gold;
+    }
 };
 
 TEST_F(Mailbox, TheWelcomePaysOnceAndCanThenBeDeleted) {
@@ -70,6 +78,7 @@ TEST_F(Mailbox, TheWelcomePaysOnceAndCanThenBeDeleted) {
     EXPECT_EQ(game().Text(kDetail + "form/form_label"), "Glimmock");
     EXPECT_THAT(game().Text(kDetail + "limit_time"), HasSubstr("6"));
     EXPECT_TRUE(game().IsShown(kDetail + "get_btn"));
+    EXPECT_EQ(GoldButtons(), 1) << "the screen's one main action";
     EXPECT_EQ(self::post_num, 1);
 
     const int gold = self::player->gold();
