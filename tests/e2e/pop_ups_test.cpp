@@ -2,6 +2,8 @@
 
 #include "engine/core/input.h"
 #include "engine/scene/camera.h"
+#include "engine/ui/root.h"
+#include "engine/ui/widget.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
 #include "game/flow/grants.h"
@@ -114,6 +116,59 @@ TEST_F(PopUps, RewardsHoldTheAchievementsBack) {
     ExpectNoClaim();
     game().Click("GainPanel/bg");
     Acknowledge(kLevel5);
+}
+
+TEST_F(PopUps, TheRewardsHintAndTitleStandClearOfTheRewardsAndTheLastScrollsIntoViewAtEveryAspect) {
+    const std::string view = "GainPanel/main_panel/reward_view";
+    const auto area_of = [](const Object& object) {
+        return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
+    };
+    const auto area = [&](const std::string& path) { return area_of(*game().Find(path)); };
+    constexpr float kLeastGap = 8;
+    for (const auto& [width, height] : {std::pair{1280, 720}, {960, 720}, {1600, 720}}) {
+        options_.width = width;
+        options_.height = height;
+        LaunchToHall().WaitGone("MessagePanel");
+        const engine::ui::Rect screen = engine::ui::Rect::Around({0, 0}, engine::ui::Root::size());
+        for (const int count : {1, 7, 14, 21, 30}) {
+            const std::string where = fmt::format("{} rewards, {} wide", count, width);
+            std::vector<Rds> rewards;
+            for (int each = 1; each <= count; ++each)
+                rewards.push_back({kRewardResource, kResourceGold, each});
+            GUIRoot::ShowGUI("GainPanel", {rewards});
+            game().StepSeconds(1.5f);
+
+            const engine::ui::Rect window = area(view);
+            const engine::ui::Rect hint = area("GainPanel/main_panel/hint");
+            const engine::ui::Rect title = area("GainPanel/main_panel/title");
+            EXPECT_EQ(hint.Intersection(screen), hint) << where;
+            const std::vector<Ref<Object>>& icons = game().Find(view + "/reward_root")->children();
+            ASSERT_EQ(icons.size(), static_cast<size_t>(count)) << where;
+            for (const Ref<Object>& icon : icons) {
+                for (const engine::ui::Rect& part : {area_of(*icon), area_of(icon->Child("name"))}) {
+                    const engine::ui::Rect shown = part.Intersection(window);
+                    if (shown.empty()) continue;
+                    const engine::ui::Rect margin{shown.min - kLeastGap, shown.max + kLeastGap};
+                    EXPECT_TRUE(hint.Intersection(margin).empty()) << where;
+                    EXPECT_TRUE(title.Intersection(margin).empty()) << where;
+                }
+            }
+            EXPECT_EQ(area_of(*icons.front()).Intersection(window), area_of(*icons.front())) << where;
+
+            // The last reward, scrolled to, opens its details like any other.
+            game().Drag(view, {0, 1200});
+            game().StepSeconds(1);
+            const engine::ui::Rect last = area_of(*icons.back());
+            EXPECT_EQ(last.Intersection(window), last) << where;
+            const Vec2 pixel = engine::ui::Root::InterfaceToScreen(last.center());
+            game().Point(engine::PointerEvent::Phase::kDown, pixel);
+            game().Point(engine::PointerEvent::Phase::kUp, pixel);
+            EXPECT_TRUE(game().IsShown("DetailPanel")) << where;
+            GUIRoot::HideGUI("DetailPanel", true);
+            GUIRoot::HideGUI("GainPanel", true);
+            game().Step();
+        }
+    }
 }
 
 TEST_F(PopUps, ARefusedOrUnansweredClaimDoesNotBlockLaterOnes) {

@@ -237,12 +237,13 @@ TEST_F(WidgetsTest, TheRewardPopUpShowsKnownRewardsAndOpensTheirCards) {
                                                     {kRewardHeadFrame, 2, 30},
                                                     {kRewardResource, kResourceTokenPoint, 5}}});
     game().StepSeconds(1.2f);
-    const Object& icons = *game().Find("GainPanel/main_panel/reward_root");
+    const Object& icons = *game().Find("GainPanel/main_panel/reward_view/reward_root");
     std::vector<std::string> counts;
     for (const Ref<Object>& icon : icons.children()) counts.push_back(Shown(*icon, "num"));
     EXPECT_THAT(counts, ElementsAre("2", "hidden", "0.0005"));
 
-    game().Click("GainPanel/main_panel/reward_root/gain_reward_res/" + DetailKey(kRewardItem, kHorn));
+    game().Click("GainPanel/main_panel/reward_view/reward_root/gain_reward_res/" +
+                 DetailKey(kRewardItem, kHorn));
     for (const char* bad_key : {"12", "x+y", "2+404", "11+404"}) GUIRoot::ShowGUI("DetailPanel", {bad_key});
     EXPECT_THAT(game().Text("DetailPanel/normal_des/num"), HasSubstr("]3["));
 

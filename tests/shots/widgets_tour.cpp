@@ -52,6 +52,10 @@ TEST_F(Tour, SharedPopUps) {
                            {kRewardItem, 10002006, 3},
                            {kRewardHeadFrame, 4, 1},
                            {kRewardFashion, 302, 1}}});
+    std::vector<Rds> many;
+    for (int each = 1; each <= 17; ++each)
+        many.push_back({kRewardResource, each % 2 ? kResourceGold : kResourceJewel, each});
+    show("rewards_scrolling", "GainPanel", {many});
     show("detail_item", "DetailPanel", {DetailKey(kRewardItem, 50010001)});
     show("detail_talent", "DetailPanel", {"11+3"});
 }

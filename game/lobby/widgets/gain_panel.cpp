@@ -16,7 +16,9 @@ constexpr float kIconSeconds = 0.5f;
 }  // namespace
 
 void GainPanel::OnInit() {
-    reward_root_ = Get<Grid>("main_panel/reward_root");
+    reward_view_ = Get<ScrollView>("main_panel/reward_view");
+    reward_root_ = Get<Grid>("main_panel/reward_view/reward_root");
+    rows_at_ = reward_root_->object().local_position();
     GUIRoot::UIEffectScalePos(Child("main_panel"), true, GUIRoot::kBounce);
     OnClick("bg", &GainPanel::Dismiss);
 }
@@ -32,6 +34,7 @@ void GainPanel::InitRewardList(const std::vector<Rds>& rewards) {
     reward_root_->object().DestroyChildren();
     for (const Rds& reward : rewards) AddReward(reward);
     reward_root_->Reposition();
+    ShowFirstRows(reward_root_->object().child_count());
     RaiseTitle();
 }
 
@@ -40,6 +43,17 @@ void GainPanel::AddReward(const Rds& reward) {
     if (!icon) return;
     SetActive(icon->Child("Sprite"), ShownCount(reward) >= 1);
     TweenManager::Add_Tween_Scale(icon, kIconSeconds, Vec3(0), Vec3(1), TweenManager::kBounceIn, kIconDelay);
+}
+
+void GainPanel::ShowFirstRows(int rewards) {
+    const Grid& grid = *reward_root_;
+    const int rows = grid.columns > 0 ? (rewards + grid.columns - 1) / grid.columns : 1;
+    const int shown = static_cast<int>(reward_view_->panel().size().y / grid.cell.y);
+    // The rows stay centred while they fit; past that the first ones line up where they would have been
+    // and the rest hang below, to scroll into view.
+    reward_view_->Rewind();
+    reward_root_->object().SetLocalPosition(rows_at_ -
+                                            Vec3(0, std::max(0, rows - shown) * grid.cell.y / 2, 0));
 }
 
 void GainPanel::RaiseTitle() {
