@@ -32,6 +32,15 @@ bool RefusesRequests(Services& services, std::uint64_t guid) {
     return services.database.FirstRow("SELECT 1 FROM refusing_requests WHERE guid = ?", {guid}).has_value();
 }
 
+bool HasRequestBetween(Services& services, std::uint64_t one, std::uint64_t other) {
+    return services.database
+        .FirstRow(
+            "SELECT 1 FROM friend_requests WHERE (receiver = ? AND sender = ?) OR (receiver = ? AND sender = "
+            "?)",
+            {one, other, other, one})
+        .has_value();
+}
+
 void DropRequests(Services& services, std::uint64_t one, std::uint64_t other) {
     services.database.Run(
         "DELETE FROM friend_requests WHERE (receiver = ? AND sender = ?) OR (receiver = ? AND sender = ?)",
@@ -197,10 +206,11 @@ void Block(const Request& request) {
     request.Reply(SMSG_SOCIAL_BLACK, Wrapped(CardOf(services, request.guid, target)));
 }
 
-/// Whether the player is one that `guid` might want to add: not themselves, nor already related.
+/// Whether the player is one that `guid` might want to add: not themselves, nor already related, nor
+/// waiting on a request from either of the two.
 bool IsStranger(Services& services, std::uint64_t guid, std::uint64_t other) {
     return other != guid && KindOf(services, guid, other) == kNoRelation &&
-           KindOf(services, other, guid) != kBlocked;
+           KindOf(services, other, guid) != kBlocked && !HasRequestBetween(services, guid, other);
 }
 
 void Search(const Request& request) {

@@ -167,6 +167,34 @@ TEST_F(Friends, AnAcceptedRequestAddsTheFriendAndARefusedOneGoesQuietly) {
     EXPECT_FALSE(game().IsShown(Row(thistle)));
 }
 
+TEST_F(Friends, ASuggestedPlayerLeavesTheSuggestionsOnceAskedOrBefriended) {
+    const std::string bramble = std::to_string(scene_->AddPlayer("Bramble"));
+    const uint64_t heather = scene_->AddPlayer("Heather");
+    const std::string rows = kPanel + "tuijian_panel/tuijian_view/";
+    Open();
+    game().Click(kPanel + "friend_panel/tuijian_btn");
+    Answer();
+    ASSERT_TRUE(game().IsShown(rows + bramble));
+    ASSERT_TRUE(game().IsShown(rows + std::to_string(heather)));
+
+    game().Click(rows + bramble + "/add_btn");
+    game().Click("NoticePanel/verify_panel/ok");
+    Answer();
+    EXPECT_FALSE(game().IsShown(rows + bramble));
+    EXPECT_TRUE(game().IsShown(rows + std::to_string(heather)));
+
+    // Heather takes up a request of long ago while the suggestions show.
+    scene_->Befriend(me_, heather);
+    Push<smsg_social_add>(
+        SMSG_SOCIAL_ADD,
+        fmt::format("social {{ guid: 77 target_guid: {} name: 'Heather' stype: 2 }}", heather));
+    EXPECT_FALSE(game().IsShown(rows + std::to_string(heather)));
+    EXPECT_TRUE(game().IsShown(kPanel + "tuijian_panel/empty_tip"));
+    game().Click(kPanel + "tuijian_panel/change_btn");
+    Answer();
+    EXPECT_TRUE(game().IsShown(kPanel + "tuijian_panel/empty_tip")) << "the server suggests neither again";
+}
+
 TEST_F(Friends, AGiftGoesOnceAndCollectingPaysWhatWaits) {
     Open();
     game().Click(Row(mallow_) + "/gold_btn");

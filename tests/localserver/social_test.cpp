@@ -12,6 +12,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 constexpr std::uint64_t kWeek = 604'800'000;
 constexpr int kOnlineFlag = 2;
@@ -175,6 +176,27 @@ TEST_F(Social, RefusingARequestNamesTheRefuserAndKeepsThemStrangers) {
     EXPECT_THAT(Look(*ann_, 2).socials(), IsEmpty());
     bob_->Send(CMSG_SOCIAL_TUIJIAN);
     EXPECT_THAT(Guids(bob_->Await<pb::smsg_social_look>(SMSG_SOCIAL_TUIJIAN)), ElementsAre(ann_->guid));
+}
+
+TEST_F(Social, NeitherSideOfARequestNorAFriendIsSuggested) {
+    std::optional<GameLink> cara;
+    SignIn(cara, "cara", "Cara");
+    const auto suggested = [](GameLink& link) {
+        link.Send(CMSG_SOCIAL_TUIJIAN);
+        return Guids(link.Await<pb::smsg_social_look>(SMSG_SOCIAL_TUIJIAN));
+    };
+    EXPECT_THAT(suggested(*ann_), UnorderedElementsAre(bob_->guid, cara->guid));
+
+    ann_->Send(CMSG_SOCIAL_APPLY, Make<pb::cmsg_social_apply>("target_guid: {} verify: 'hi'", bob_->guid));
+    ann_->Await(SMSG_SOCIAL_APPLY);
+    EXPECT_THAT(suggested(*ann_), ElementsAre(cara->guid)) << "asked";
+    EXPECT_THAT(suggested(*bob_), ElementsAre(cara->guid)) << "asking";
+
+    bob_->Send(CMSG_SOCIAL_ADD, Make<pb::cmsg_social_add>("target_guid: {} agree: true", ann_->guid));
+    bob_->Await(SMSG_SOCIAL_ADD);
+    EXPECT_THAT(suggested(*ann_), ElementsAre(cara->guid)) << "a friend";
+    EXPECT_THAT(suggested(*bob_), ElementsAre(cara->guid)) << "a friend";
+    EXPECT_THAT(suggested(*cara), UnorderedElementsAre(ann_->guid, bob_->guid));
 }
 
 TEST_F(Social, GiftsWaitForTheReceiverAndPayOnce) {

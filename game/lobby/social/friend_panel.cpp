@@ -40,6 +40,9 @@ kez::social_t* GetSocialGuid(std::vector<kez::social_t>& list, uint64_t guid) {
     return entry == list.end() ? nullptr : &*entry;
 }
 
+/// The `kind` of InitSearchList that shows the server's suggestions.
+constexpr int kSuggestions = 2;
+
 bool RemoveEntry(std::vector<kez::social_t>& list, uint64_t guid) {
     return std::erase_if(list, [guid](const kez::social_t& entry) { return entry.target_guid() == guid; }) >
            0;
@@ -113,7 +116,8 @@ void FriendPanel::OnInit() {
         InitApplyFlag();
     });
     OnReply<smsg_social_look>(opclient_t::SMSG_SOCIAL_TUIJIAN, [this](const smsg_social_look& reply) {
-        InitSearchList(2, {reply.socials().begin(), reply.socials().end()});
+        suggested_.assign(reply.socials().begin(), reply.socials().end());
+        InitSearchList(kSuggestions, suggested_);
     });
     OnReply<smsg_social_look>(opclient_t::SMSG_SOCIAL_SEARCH, [this](const smsg_social_look& reply) {
         search_input_->SetValue("");
@@ -384,12 +388,22 @@ void FriendPanel::DropBlack(uint64_t target_guid) {
     if (cur_page_ == kBlackPage) SelectPage(kBlackPage);
 }
 
+void FriendPanel::RemoveSuggestion(uint64_t target_guid) {
+    if (Instance) Instance->DropSuggestion(target_guid);
+}
+
+void FriendPanel::DropSuggestion(uint64_t target_guid) {
+    if (RemoveEntry(suggested_, target_guid) && Child("tuijian_panel").active())
+        InitSearchList(kSuggestions, suggested_);
+}
+
 void FriendPanel::SMSG_SOCIAL_ADD(const smsg_social_add& msg) {
     if (Instance) Instance->OnSocialAdd(msg);
 }
 
 void FriendPanel::OnSocialAdd(const smsg_social_add& msg) {
     AddSocial(msg.social());
+    DropSuggestion(msg.social().target_guid());
     if (cur_apply_) {
         self::apply_num = std::max(0, self::apply_num - 1);
         AnswerShown(*cur_apply_);

@@ -41,6 +41,8 @@ public:
     /// The server has blocked that player.
     static void AddBlack(const kez::social_t& social);
     static void RemoveBlack(uint64_t target_guid);
+    /// A request has gone to that player, or they have become a friend: they are suggested no longer.
+    static void RemoveSuggestion(uint64_t target_guid);
     static void SMSG_SOCIAL_ADD(const protocol::game::smsg_social_add& msg);
     static void SMSG_SOCIAL_DELETE(const protocol::game::smsg_social_delete& msg);
     static void SMSG_SOCIAL_STAT(const protocol::game::smsg_social_stat& msg);
@@ -74,6 +76,7 @@ private:
     void ClearBlack();
     void AddSocial(const kez::social_t& social);
     void DropBlack(uint64_t target_guid);
+    void DropSuggestion(uint64_t target_guid);
     void OnAddBlack(const kez::social_t& social);
     void OnSocialAdd(const protocol::game::smsg_social_add& msg);
     void OnSocialDelete(const protocol::game::smsg_social_delete& msg);
@@ -119,6 +122,7 @@ private:
     std::vector<kez::social_t> friend_list_;
     std::vector<kez::social_t> black_list_;
     std::vector<kez::social_t> apply_list_;
+    std::vector<kez::social_t> suggested_;
     int look_type_ = 0;
     int cur_page_ = -1;
     uint64_t cur_social_id_ = 0;

@@ -44,6 +44,7 @@ void FriendRequestBox::SMSG_SOCIAL_APPLY() const {
     prompts::ShowNoticeKey("NoticePanel_005");
     self::del_social_guid(self::kBlackList, add_guid_);
     FriendPanel::RemoveBlack(add_guid_);
+    FriendPanel::RemoveSuggestion(add_guid_);
 }
 
 }  // namespace game
