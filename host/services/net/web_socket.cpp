@@ -254,8 +254,11 @@ void WebSocket::OnWebSocketRecvied(std::vector<std::uint8_t> bytes) {
             waiting != waitingList.end()) {
             const auto answers = std::move(waiting->second);
             waitingList.erase(waiting);
-            for (auto answer : answers) answer.TrySetResult(decoded);
-            return;
+            // A request whose send failed has finished already: the reply is not its, and with no other
+            // request waiting the message is the handlers'.
+            bool answered = false;
+            for (auto answer : answers) answered |= answer.TrySetResult(decoded);
+            if (answered) return;
         }
         for (const auto& handler : handlers()) handler->HandleReceive(*this, decoded);
     });

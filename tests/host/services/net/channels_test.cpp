@@ -247,11 +247,17 @@ TEST_F(WebSocketTest, EchoesMessagesAndPairsTypedRequestsWithTheirReplies) {
     auto recorder = std::make_shared<Recorder>();
     channel->AddOutput(recorder);
     EXPECT_TRUE(channel->WriteAndFlush(std::string("early")).IsFaulted()) << "never connected";
+    EXPECT_TRUE(channel->WriteAndFlush<int>(4).IsFaulted()) << "a request that cannot leave";
     ASSERT_FALSE(channel->Connect().IsFaulted());
     EXPECT_TRUE(channel->IsConnected());
 
-    const auto texts = Texts(100);
+    auto texts = Texts(100);
     for (const auto& text : texts) channel->WriteAndFlush(text);
+    ASSERT_TRUE(PumpUntil([&] { return recorder->messages().size() >= texts.size(); }));
+    EXPECT_EQ(recorder->messages(), texts);
+    // The request that never left waits for nothing: the first number is the handlers'.
+    channel->WriteAndFlush(3);
+    texts.push_back("#3");
     ASSERT_TRUE(PumpUntil([&] { return recorder->messages().size() >= texts.size(); }));
     EXPECT_EQ(recorder->messages(), texts);
 
