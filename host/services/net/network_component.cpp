@@ -46,7 +46,9 @@ void NetworkComponentBase::Start(const Objects& dataList, const Opener& open) {
     if (type == NetworkType::None) return;
     open(*options).ContinueWith([this, alive = alive_](const Task<std::shared_ptr<IChannel>>& opened) {
         if (!*alive) return;  // Gone while the channel opened.
-        if (opened.IsFaulted()) return HandleException(opened.Exception());
+        // A channel that never opened is the start-up's own failure, not an event of a channel: it is
+        // logged, and the component stays without a channel.
+        if (opened.IsFaulted()) return Client::Console::WriteError(opened.Exception());
         Attach(opened.Result());
     });
 }

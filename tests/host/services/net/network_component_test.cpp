@@ -54,7 +54,7 @@ TEST_F(NetworkComponentTest, ComponentsShareTheChannelOfTheirName) {
     EXPECT_TRUE(first->channel->IsConnected());
 }
 
-TEST_F(NetworkComponentTest, WithoutAChannelItSendsNothingAndAFailedOpenIsHeard) {
+TEST_F(NetworkComponentTest, WithoutAChannelItSendsNothingAndAFailedOpenIsLogged) {
     const auto none = Add({NetworkOptions("nothing", NetworkType::None, "", 0, 0)});
     EXPECT_FALSE(none->channel);
     none->WriteAndFlush(std::string("lost"));
@@ -64,7 +64,8 @@ TEST_F(NetworkComponentTest, WithoutAChannelItSendsNothingAndAFailedOpenIsHeard)
 
     const auto failed = Add({NetworkOptions("game", NetworkType::TCP, "not an address", 1, 0)});
     EXPECT_FALSE(failed->channel);
-    EXPECT_THAT(failed->heard, testing::ElementsAre("error"));
+    EXPECT_TRUE(failed->heard.empty()) << "a channel that never opened reports no channel event";
+    EXPECT_EQ(LogCount("ChannelError: not a numeric IP address: not an address"), 1);
 }
 
 }  // namespace
