@@ -31,64 +31,49 @@ public:
     Stream(TCPChannel& channel, std::string address, std::uint16_t port,
            std::unique_ptr<INetworkSerialized> codec)
         : channel_(&channel),
-          address_(std::move(address)),
-          port_(port),
-          codec_(std::move(codec)),
-          received_(kReceiveBufferSize),
-          piece_(kReceivePieceSize) {}
+          address(std::move(address)),
+          port(port),
+          serialized(std::move(codec)),
+          recv(kReceiveBufferSize),
+          recvieCache(kReceivePieceSize) {}
 
     Task<> Connect() {
         if (closed_) return Task<>::FromException(Failure("a closed channel is not connected again"));
         error_code error;
-        const auto address = asio::ip::make_address(address_, error);
-        if (error) return Task<>::FromException(Failure("not a numeric IP address: " + address_));
+        const auto parsed = asio::ip::make_address(address, error);
+        if (error) return Task<>::FromException(Failure("not a numeric IP address: " + address));
         Task<> connected;
-        asio::post(NetLoop().context(), [self = shared_from_this(), address, connected] {
-            self->socket_.async_connect(tcp::endpoint(address, self->port_), [self,
-                                                                              connected](error_code failed) {
-                if (failed || self->closed_) {
-                    const auto why =
-                        Failure(failed ? "cannot connect: " + failed.message() : "closed while connecting");
-                    self->OnMain([connected, why](TCPChannel& channel) mutable {
-                        connected.TrySetException(why);
-                        channel.Notify([why](IChannelHandler& handler, IChannel& on) {
-                            handler.HandleException(on, why);
-                        });
-                    });
-                    return;
-                }
-                self->connected_ = true;
-                self->Receive();
-                self->OnMain([connected](TCPChannel& channel) mutable {
-                    connected.TrySetResult(true);
-                    channel.Notify([](IChannelHandler& handler, IChannel& on) { handler.HandleActived(on); });
-                });
-            });
+        asio::post(NetLoop().context(), [self = shared_from_this(), parsed, connected] {
+            self->_socket.async_connect(
+                tcp::endpoint(parsed, self->port),
+                [self, connected](error_code failed) { self->ContentCompletion(failed, connected); });
         });
         return connected;
     }
 
     Task<> Send(const Message& message) {
-        ByteBuf encoded = codec_->Serialized(message);
-        if (!connected_) return Task<>::FromException(Failure("the channel is not connected"));
+        ByteBuf encoded = serialized->Serialized(message);
         auto bytes = std::make_shared<std::vector<std::uint8_t>>(
             encoded.GetRaw().begin(), encoded.GetRaw().begin() + encoded.ReadableBytes());
         Task<> sent;
         bool start = false;
         {
+            // Tested under the queue's lock, which the end of the connection takes after it has marked the
+            // channel closed: a send is either refused here or failed there, never left waiting.
             const std::lock_guard lock(sending_mutex_);
-            waiting_.push_back({std::move(bytes), sent});
-            start = !sending_;
-            sending_ = true;
+            if (!connected_ || closed_) return Task<>::FromException(Failure("the channel is not connected"));
+            waitingSending.push_back({std::move(bytes), sent});
+            start = !isSended;
+            isSended = true;
         }
-        if (start) asio::post(NetLoop().context(), [self = shared_from_this()] { self->SendNext(); });
+        if (start) asio::post(NetLoop().context(), [self = shared_from_this()] { self->OnStartSend(); });
         return sent;
     }
 
     Task<> Close() {
         Task<> closed;
         asio::post(NetLoop().context(),
-                   [self = shared_from_this(), closed] { self->Shutdown(closed, nullptr); });
+                   [self = shared_from_this(), closed] { self->DisConntentCompletion(closed, nullptr); });
         return closed;
     }
 
@@ -116,60 +101,88 @@ private:
         });
     }
 
-    void SendNext() {
+    void ContentCompletion(error_code failed, Task<> connected) {
+        if (failed || closed_) {
+            const auto why =
+                Failure(failed ? "cannot connect: " + failed.message() : "closed while connecting");
+            OnMain([connected, why](TCPChannel& channel) mutable {
+                connected.TrySetException(why);
+                channel.Notify(
+                    [why](IChannelHandler& handler, IChannel& on) { handler.HandleException(on, why); });
+            });
+            return;
+        }
+        connected_ = true;
+        OnBeginRecvie();
+        OnMain([connected](TCPChannel& channel) mutable {
+            connected.TrySetResult(true);
+            channel.Notify([](IChannelHandler& handler, IChannel& on) { handler.HandleActived(on); });
+        });
+    }
+
+    /// Starts the first queued send, or marks that none is in flight when the queue is empty.
+    void OnStartSend() {
         Pending next;
         {
             const std::lock_guard lock(sending_mutex_);
-            if (waiting_.empty() || closed_) {
-                sending_ = false;
+            if (waitingSending.empty() || closed_) {
+                isSended = false;
                 return;
             }
-            next = std::move(waiting_.front());
-            waiting_.pop_front();
+            isSended = true;
+            next = std::move(waitingSending.front());
+            waitingSending.pop_front();
         }
-        asio::async_write(
-            socket_, asio::buffer(*next.bytes),
-            [self = shared_from_this(), next](error_code error, std::size_t) mutable {
-                if (error) {
-                    const auto why = Failure("cannot send: " + error.message());
-                    self->OnMain([sent = next.sent, why](TCPChannel&) mutable { sent.TrySetException(why); });
-                    return self->Shutdown({}, why);
-                }
-                self->OnMain([sent = next.sent](TCPChannel&) mutable { sent.TrySetResult(true); });
-                self->SendNext();
-            });
+        asio::async_write(_socket, asio::buffer(*next.bytes),
+                          [self = shared_from_this(), next](error_code error, std::size_t) mutable {
+                              self->SendCompletion(error, std::move(next));
+                          });
     }
 
-    void Receive() {
-        socket_.async_read_some(
-            asio::buffer(piece_), [self = shared_from_this()](error_code error, std::size_t count) {
-                if (self->closed_) return;
-                if (error == asio::error::eof || (!error && count == 0)) return self->Shutdown({}, nullptr);
-                if (error) return self->Shutdown({}, Failure("cannot receive: " + error.message()));
-                if (self->filled_ + static_cast<int>(count) > kReceiveBufferSize) {
-                    engine::Log::Info("缓冲池炸了");
-                    return self->Shutdown({}, Failure("the peer sent more than the receive buffer holds"));
-                }
-                std::copy_n(self->piece_.begin(), count, self->received_.begin() + self->filled_);
-                self->filled_ += static_cast<int>(count);
-                if (!self->CutMessages())
-                    return self->Shutdown({}, Failure("the peer sent bytes that are no message"));
-                self->Receive();
-            });
+    void SendCompletion(error_code error, Pending done) {
+        if (error) {
+            const auto why = Failure("cannot send: " + error.message());
+            OnMain([sent = done.sent, why](TCPChannel&) mutable { sent.TrySetException(why); });
+            return DisConntentCompletion({}, why);
+        }
+        OnMain([sent = done.sent](TCPChannel&) mutable { sent.TrySetResult(true); });
+        OnStartSend();
+    }
+
+    void OnBeginRecvie() {
+        _socket.async_read_some(asio::buffer(recvieCache),
+                                [self = shared_from_this()](error_code error, std::size_t count) {
+                                    self->RecvieData(error, count);
+                                });
+    }
+
+    void RecvieData(error_code error, std::size_t count) {
+        if (closed_) return;
+        if (error == asio::error::eof || (!error && count == 0)) return DisConntentCompletion({}, nullptr);
+        if (error) return DisConntentCompletion({}, Failure("cannot receive: " + error.message()));
+        if (recv_end_index + static_cast<int>(count) > kReceiveBufferSize) {
+            engine::Log::Info("缓冲池炸了");
+            return DisConntentCompletion({}, Failure("the peer sent more than the receive buffer holds"));
+        }
+        std::copy_n(recvieCache.begin(), count, recv.begin() + recv_end_index);
+        recv_end_index += static_cast<int>(count);
+        if (!CutMessages())
+            return DisConntentCompletion({}, Failure("the peer sent bytes that are no message"));
+        OnBeginRecvie();
     }
 
     /// Hands every whole message at the front of the buffer to the main thread. False for bytes that the
     /// codec calls malformed.
     bool CutMessages() {
         int used = 0;
-        while (used < filled_) {
-            const int length = codec_->MessageLength(std::span(received_).subspan(
-                static_cast<std::size_t>(used), static_cast<std::size_t>(filled_ - used)));
-            if (length < 0 || length > filled_ - used) return false;
+        while (used < recv_end_index) {
+            const int length = serialized->MessageLength(std::span(recv).subspan(
+                static_cast<std::size_t>(used), static_cast<std::size_t>(recv_end_index - used)));
+            if (length < 0 || length > recv_end_index - used) return false;
             if (length == 0) break;
-            ByteBuf message(ByteBuf::Bytes(received_.begin() + used, received_.begin() + used + length));
+            ByteBuf message(ByteBuf::Bytes(recv.begin() + used, recv.begin() + used + length));
             used += length;
-            OnMain([message = std::move(message), codec = codec_](TCPChannel& channel) mutable {
+            OnMain([message = std::move(message), codec = serialized](TCPChannel& channel) mutable {
                 const Message decoded = codec->Deserialized(message);
                 channel.Notify([decoded](IChannelHandler& handler, IChannel& on) {
                     handler.HandleReceive(on, decoded);
@@ -177,15 +190,15 @@ private:
             });
         }
         if (used > 0) {
-            std::copy(received_.begin() + used, received_.begin() + filled_, received_.begin());
-            filled_ -= used;
+            std::copy(recv.begin() + used, recv.begin() + recv_end_index, recv.begin());
+            recv_end_index -= used;
         }
         return true;
     }
 
     /// Ends the connection once: a failure first reaches the handlers as an exception; then every handler
     /// hears that the channel closed and is disposed, and sends still waiting fail.
-    void Shutdown(std::optional<Task<>> closed, std::exception_ptr why) {
+    void DisConntentCompletion(std::optional<Task<>> closed, std::exception_ptr why) {
         if (closed_) {
             if (closed) closed->TrySetResult(true);
             return;
@@ -193,16 +206,16 @@ private:
         closed_ = true;
         connected_ = false;
         error_code ignored;
-        socket_.shutdown(tcp::socket::shutdown_both, ignored);
-        socket_.close(ignored);
+        _socket.shutdown(tcp::socket::shutdown_both, ignored);
+        _socket.close(ignored);
         // A closed channel is not connected again: its 10 MiB of received bytes can go.
-        received_ = {};
-        filled_ = 0;
+        recv = {};
+        recv_end_index = 0;
         std::deque<Pending> dropped;
         {
             const std::lock_guard lock(sending_mutex_);
-            dropped.swap(waiting_);
-            sending_ = false;
+            dropped.swap(waitingSending);
+            isSended = false;
         }
         const bool had_channel = [&] {
             const std::lock_guard lock(channel_mutex_);
@@ -230,20 +243,20 @@ private:
 
     std::mutex channel_mutex_;
     TCPChannel* channel_;
-    std::string address_;
-    std::uint16_t port_;
-    std::shared_ptr<INetworkSerialized> codec_;
-    tcp::socket socket_{NetLoop().context()};
+    std::string address;
+    std::uint16_t port;
+    std::shared_ptr<INetworkSerialized> serialized;
+    tcp::socket _socket{NetLoop().context()};
     std::atomic<bool> connected_ = false;
     std::atomic<bool> closed_ = false;
 
     std::mutex sending_mutex_;
-    bool sending_ = false;
-    std::deque<Pending> waiting_;
+    bool isSended = false;  ///< A send is in flight.
+    std::deque<Pending> waitingSending;
 
-    std::vector<std::uint8_t> received_;
-    int filled_ = 0;
-    std::vector<std::uint8_t> piece_;
+    std::vector<std::uint8_t> recv;
+    int recv_end_index = 0;
+    std::vector<std::uint8_t> recvieCache;  ///< Each receive fills it; its bytes are copied out at once.
 };
 
 TCPChannel::TCPChannel(std::string address, std::uint16_t port, std::unique_ptr<INetworkSerialized> codec)
