@@ -146,8 +146,7 @@ Task<> KCPChannel::Connect() {
     {
         const std::lock_guard lock(kcp_mutex_);
         kcp_ = std::make_unique<engine::io::kcp::Kcp>(
-            static_cast<std::uint32_t>(cid_),
-            [socket = client_](std::span<const std::uint8_t> datagram) { socket->Send(datagram); });
+            static_cast<std::uint32_t>(cid_), [this](std::span<const std::uint8_t> msg) { output(msg); });
         kcp_->NoDelay(nodelay_, interval_, resend_, nc_);
         kcp_->WndSize(sndwnd_, rcvwnd_);
         kcp_->SetMtu(mtu_);
@@ -160,6 +159,8 @@ Task<> KCPChannel::Connect() {
         thread_ = std::thread([this] { run(); });
         Notify([](IChannelHandler& handler, IChannel& on) { handler.HandleActived(on); });
     } catch (const std::exception& error) {
+        // A thread that could not start leaves nothing running.
+        running_ = false;
         const auto why = Failure(std::string("cannot start the KCP channel: ") + error.what());
         Notify([why](IChannelHandler& handler, IChannel& on) { handler.HandleException(on, why); });
     }
@@ -217,6 +218,11 @@ void KCPChannel::SetConv(int conv) {
 int KCPChannel::min_rto() const {
     const std::lock_guard lock(kcp_mutex_);
     return kcp_ ? static_cast<int>(kcp_->min_rto()) : 0;
+}
+
+void KCPChannel::output(std::span<const std::uint8_t> msg) {
+    // Only the update thread runs the transport, and Connect replaces the socket only while it is stopped.
+    client_->Send(msg);
 }
 
 void KCPChannel::Send(ByteBuf content) {

@@ -63,6 +63,8 @@ private:
 
     void run();
     void Update();
+    /// The transport's way out: one datagram to the server.
+    void output(std::span<const std::uint8_t> msg);
     /// Milliseconds since the channel was made, as the transport counts them.
     std::uint32_t Now() const;
     void Received(ByteBuf datagram, std::string sender);
