@@ -160,6 +160,29 @@ TEST_F(TcpChannelTest, AFloodOrGarbageIsReportedAndEndsTheChannel) {
     }
 }
 
+TEST_F(TcpChannelTest, AMessageMayFillTheReceiveBufferToTheLastByte) {
+    // Four bytes of length and a body: exactly the buffer's size is taken, one byte more is not.
+    for (const int size : {TCPChannel::kReceiveBufferSize, TCPChannel::kReceiveBufferSize + 1}) {
+        SplittingEchoPeer peer;
+        auto channel = std::make_shared<TCPChannel>("127.0.0.1", peer.port(), std::make_unique<TextCodec>());
+        auto recorder = std::make_shared<Recorder>();
+        channel->AddOutput(recorder);
+        channel->Connect();
+        ASSERT_TRUE(PumpUntil([&] { return channel->IsConnected(); }));
+        const std::string text(static_cast<std::size_t>(size - 4), 's');
+        channel->WriteAndFlush(text);
+        const bool fits = size == TCPChannel::kReceiveBufferSize;
+        ASSERT_TRUE(PumpUntil([&] { return recorder->heard.size() >= (fits ? 2u : 3u); })) << size;
+        if (fits) {
+            EXPECT_EQ(recorder->messages(), std::vector{text});
+            EXPECT_TRUE(channel->IsConnected());
+        } else {
+            EXPECT_THAT(recorder->heard, ElementsAre("on", HasSubstr("receive buffer"), "off"));
+            EXPECT_EQ(LogCount("缓冲池炸了"), 1);
+        }
+    }
+}
+
 TEST_F(ChannelTest, OnlyTheWebSocketPairsRepliesByType) {
     const std::shared_ptr<IChannel> channels[] = {
         std::make_shared<TCPChannel>("127.0.0.1", 1, std::make_unique<TextCodec>()),
