@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/label.h"
 #include "game/data/self.h"
+#include "game/data/tables/config.h"
 #include "game/lobby/social/rank_panel.h"
 #include "game/lobby/social/zone_panel.h"
 #include "game/net/proto/rank.pb.h"
+#include "game/net/proto/records/battle.pb.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/social.pb.h"
+#include "game/shell/server_clock.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
 #include "tests/driver/server_push.h"
@@ -28,6 +32,40 @@ protected:
         game().Wait("RankPanel/bottom_anchor/self_info");
     }
 };
+
+using BattleHistory = GameTest;
+
+TEST_F(BattleHistory,
+       TheScoreAndTheTokenPointsWonAndTheCellsBesideThemPrintAtTheirOwnSizeInEnglishAndChinese) {
+    for (const int language : {Config::kEnglish, Config::kSimplifiedChinese}) {
+        options_.language = language;
+        LaunchToHall();
+        self::BattleHistory history;
+        for (const int winlose : {12500, 25000, 0}) {
+            auto& record = *history.emplace_back(std::make_shared<kez::battle_his_t>());
+            record.set_type(1);
+            record.set_rank(2);
+            record.set_winlose(winlose);
+            record.set_score(12000);
+            record.set_role_id(1001);
+            record.set_time(ServerClock::now() - 3'600'000);
+        }
+        GUIRoot::ShowGUI("ZonePanel", {self::player, history, 2});
+        game().Click("ZonePanel/left_panel/history_btn");
+        int rows = 0;
+        for (const Ref<Object>& row :
+             game().Find("ZonePanel/history_panel/record_view/content")->children()) {
+            if (!row->active()) continue;
+            ++rows;
+            // The cells beside it gave it room without shrinking their own text.
+            for (const char* cell : {"score", "mode", "kill", "death", "time"}) {
+                const auto& label = row->Get<Label>(cell);
+                EXPECT_EQ(label.printed_font_size(), label.font_size()) << label.text() << ", " << language;
+            }
+        }
+        EXPECT_EQ(rows, 3) << language;
+    }
+}
 
 TEST_F(Ranks, OwnProfileOpensFromTheBoardAndBackReturnsToTheSameBoard) {
     game().Click("RankPanel/left_anchor/left_panel/js_btn");
