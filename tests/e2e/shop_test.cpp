@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "engine/ui/label.h"
+#include "engine/ui/markup.h"
 #include "engine/ui/root.h"
 #include "engine/ui/widget.h"
 #include "game/data/rules/possessions.h"
@@ -117,6 +120,12 @@ TEST_F(ShopGame, BuyingInQuantityChargesOnceAndSurvivesASignIn) {
     EXPECT_EQ(game().Text("BuyPanel/buy_panel/buy_amount/Label"), "11/100");
     game().Click("BuyPanel/buy_panel/ok_btn");
     EXPECT_TRUE(game().IsShown("SelectPanel")) << "110 jewels are more than 75";
+    const std::vector<engine::ui::Symbol> prompt = engine::ui::ParseMarkup(game().Text("SelectPanel/des"));
+    ASSERT_FALSE(prompt.empty());
+    EXPECT_TRUE(std::ranges::any_of(prompt, [](const engine::ui::Symbol& symbol) {
+        return symbol.color.has_value();
+    })) << "the currency stands out";
+    EXPECT_FALSE(prompt.back().color) << "and the question after it is in the dialog's own colour";
     EXPECT_FALSE(game().IsShown("BuyPanel"));
     game().Click("SelectPanel/double_panel/no");
     EXPECT_EQ(game().Text("BuyPanel/buy_panel/buy_amount/Label"), "11/100") << "the same dialog comes back";
