@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/label.h"
+#include "engine/ui/widget.h"
+#include "game/data/rules/profile_rules.h"
 #include "game/data/self.h"
 #include "game/flow/state.h"
 #include "game/lobby/social/team_panel.h"
@@ -174,6 +177,26 @@ TEST_F(Team, RecommendationsSkipMembersAndKeepEachCountdownThroughARefresh) {
     Push(SMSG_TEAM_TUIJIAN, Recommended({Player(12, "Bo")}));
     EXPECT_EQ(game().Text(rows + "0/invert_btn/Label"), left);
     EXPECT_FALSE(game().IsShown(rows + "2"));
+}
+
+TEST_F(Team, AnInvitationRowShowsANameOfTheLongestLengthWholeAndClearOfItsButton) {
+    CreateTeam();
+    game().WaitGone("MaskPanel");
+    const std::string row = kFace + "Anchor_right/invert_view/content/0/";
+    const std::string longest = "SnowdropToboggan";
+    ASSERT_EQ(longest.size(), rules::kLongestName);
+    for (const std::string& shown : {std::string("SneakyMoose"), longest}) {
+        Push(SMSG_TEAM_TUIJIAN, Recommended({Player(11, shown)}));
+        game().Wait(row + "name");
+        const Object& label = *game().Find(row + "name");
+        const Label& text = label.Get<Label>();
+        ASSERT_EQ(text.text(), shown);
+        EXPECT_LE(text.MeasureWidth(shown), text.size().x) << shown << " is cut";
+        const auto area = [](const Object& object) {
+            return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
+        };
+        EXPECT_TRUE(area(label).Intersection(area(*game().Find(row + "invert_btn"))).empty()) << shown;
+    }
 }
 
 TEST_F(Team, TheFriendsPageListsTheFriendsAmongThoseFreeToJoin) {
