@@ -128,6 +128,8 @@ TEST_F(Notices, FiveInvitationsStandClearOfTheHallsButtonsAndChatAtEveryAspectAn
         EXPECT_EQ(area(kRows + "4").Intersection(window), area(kRows + "4")) << width;
         game().Click(kRows + "4/no_btn");
         EXPECT_EQ(Inviters(), "5432") << width;
+        EXPECT_EQ(area(kRows + "1").Intersection(window), area(kRows + "1"))
+            << "the shorter list fills the view";
     }
 }
 

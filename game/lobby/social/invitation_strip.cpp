@@ -52,6 +52,8 @@ void InvitationStrip::RefreshInvertList() {
 
 void InvitationStrip::InitInvertList() {
     Object& rows = grid_->object();
+    int shown_before = 0;
+    for (int i = 0; i < rows.child_count(); ++i) shown_before += rows.child(i).active();
     while (rows.child_count() < std::ssize(invert_list_)) AddRow();
     for (int i = 0; i < rows.child_count(); ++i) {
         Object& row = rows.child(i);
@@ -66,8 +68,9 @@ void InvitationStrip::InitInvertList() {
                    Config::Format(Config::get_t_ui_string("invitations_count"), {invert_list_.size()}));
     strip_->SetActive(!invert_list_.empty());
     grid_->Reposition();
-    // Rows that went may leave the view scrolled past the end of those that stay.
-    view_->MoveBy(view_->ConstrainOffset());
+    // Rows that went may leave the view scrolled past the end of those that stay. The countdown alone moves
+    // nothing, so as not to pull against a finger that holds the list past its end.
+    if (std::ssize(invert_list_) < shown_before) view_->MoveBy(view_->ConstrainOffset());
 }
 
 void InvitationStrip::AddRow() {
