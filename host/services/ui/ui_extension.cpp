@@ -46,8 +46,11 @@ void Rebind(engine::Object& child, const std::string& slot, SetValue set_value, 
 
 }  // namespace
 
-void SetLabelText(engine::Object& object, const std::string& text) {
-    if (const auto label = object.GetComponent<engine::ui::Label>()) label->SetText(text);
+void SetLabelText(engine::Object& object, const Value& value) {
+    const auto label = object.GetComponent<engine::ui::Label>();
+    if (!label) return;
+    if (!value) throw ArgumentNullException("value");
+    label->SetText(value.ToText());
 }
 
 bool IsButton(const engine::Object& object) {
@@ -60,13 +63,13 @@ void PlayClickSound(const std::string& path) {
 
 namespace UIExtension {
 
-UIWindow& SetText(UIWindow* view, const std::string& name, const std::string& value) {
+UIWindow& SetText(UIWindow* view, const std::string& name, const Value& value) {
     UIWindow& window = Checked(view);
     if (const auto child = window.GetChild(name)) SetLabelText(*child, value);
     return window;
 }
 
-UIWindow& SetText(UIWindow* view, engine::Ref<engine::Object> object, const std::string& value) {
+UIWindow& SetText(UIWindow* view, engine::Ref<engine::Object> object, const Value& value) {
     UIWindow& window = Checked(view);
     if (object) SetLabelText(*object, value);
     return window;

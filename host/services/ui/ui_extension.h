@@ -9,14 +9,16 @@
 #include "engine/core/object.h"
 #include "engine/ui/atlas.h"
 #include "host/core/failures.h"
+#include "host/core/value.h"
 #include "host/services/ui/ui_window.h"
 
 namespace Tavrin::UI {
 
 // Widget-level helpers that windows and list rows share.
 
-/// Sets the text of the object's label; nothing without one.
-void SetLabelText(engine::Object& object, const std::string& text);
+/// Sets the text of the object's label to the value's text; nothing without a label, and a failure naming
+/// "value" for an absent value.
+void SetLabelText(engine::Object& object, const Value& value);
 bool IsButton(const engine::Object& object);
 /// Plays the clip once; an empty path plays nothing.
 void PlayClickSound(const std::string& path);
@@ -25,9 +27,10 @@ void PlayClickSound(const std::string& path);
 /// a child that is missing or lacks the widget it needs, and fails for an absent window, naming "view".
 namespace UIExtension {
 
-UIWindow& SetText(UIWindow* view, const std::string& name, const std::string& value);
+/// The label shows the value's text, whatever kind of value it is.
+UIWindow& SetText(UIWindow* view, const std::string& name, const Value& value);
 /// The same on an object that the caller holds, inside the window or not.
-UIWindow& SetText(UIWindow* view, engine::Ref<engine::Object> object, const std::string& value);
+UIWindow& SetText(UIWindow* view, engine::Ref<engine::Object> object, const Value& value);
 /// Shows the picture on the child's sprite widget.
 UIWindow& SetSprite(UIWindow* view, const std::string& name, const engine::ui::SpriteArt* sprite);
 /// Shows the picture on the child's texture widget.

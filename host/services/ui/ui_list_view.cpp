@@ -41,8 +41,8 @@ UIListViewItem& UIListViewItem::OnClick(const std::string& name, std::function<v
     return *this;
 }
 
-UIListViewItem& UIListViewItem::SetText(const std::string& name, const std::string& value) {
-    if (const auto child = GetChild(name)) SetLabelText(*child, value);
+UIListViewItem& UIListViewItem::SetText(const std::string& name, const Value& value) {
+    GameObjectExtension::SetText(GetChild(name), value);
     return *this;
 }
 

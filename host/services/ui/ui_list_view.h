@@ -10,6 +10,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "host/core/value.h"
 
 namespace Tavrin::UI {
 
@@ -27,7 +28,7 @@ public:
     /// The action gets the item's data as it is when the click comes. What it throws is not caught.
     UIListViewItem& OnClick(const std::string& name, std::function<void(const std::any&)> action,
                             const std::string& soundPath = "");
-    UIListViewItem& SetText(const std::string& name, const std::string& value);
+    UIListViewItem& SetText(const std::string& name, const Value& value);
     /// These load the picture at the path through the launcher's resources: now, or beside the frame.
     UIListViewItem& SetSprite(const std::string& name, const std::string& path);
     UIListViewItem& SetTexture2D(const std::string& name, const std::string& path);

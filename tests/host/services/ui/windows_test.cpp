@@ -273,6 +273,10 @@ TEST_F(WindowsTest, ExtensionsReachChildrenByNameOnce) {
     EXPECT_THROW(UIExtension::SetText(nullptr, "title", "x"), ArgumentNullException);
     EXPECT_EQ(UIExtension::GetComponent<engine::ui::Label>(nullptr, "title"), nullptr);
     EXPECT_EQ(&UIExtension::SetText(box.get(), "no such child", "x"), box.get());
+    UIExtension::SetText(box.get(), "title", 42);
+    EXPECT_EQ(TextOf(*box, "title"), "42") << "any value shows as its text";
+    EXPECT_THROW(UIExtension::SetText(box.get(), "title", Value()), ArgumentNullException);
+    EXPECT_EQ(TextOf(*box, "title"), "42");
 
     int calls = 0;
     UIExtension::OnClick(box.get(), "btn_entry", [&] { calls += 1; });
@@ -349,6 +353,8 @@ TEST_F(WindowsTest, ListViewsReuseTheirRows) {
     engine::ui::Listener::Of(*a_object).OnClick();
     EXPECT_THAT(clicked, testing::ElementsAre(4)) << "the click sees the latest data";
     EXPECT_EQ(list->Last(), d);
+    d->SetText("bc_text", 2.5);
+    EXPECT_EQ(d->GetChild("bc_text")->GetComponent<engine::ui::Label>()->text(), "2.5");
 
     const int children = list->listRoot()->child_count();
     list->Clear();
