@@ -1,11 +1,13 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/core/json_extension.h"
 #include "host/core/runnable.h"
 
 namespace Tavrin::Web {
@@ -41,6 +43,13 @@ public:
     WebRequest& UploadData(std::shared_ptr<const std::string> bytes);
     WebRequest& UploadData(std::string bytes) {
         return UploadData(std::make_shared<const std::string>(std::move(bytes)));
+    }
+    /// The object's compact JSON as the body, members in their declared order.
+    template <class T>
+    requires(!std::convertible_to<const T&, std::string> &&
+             !std::convertible_to<const T&, std::shared_ptr<const std::string>>)
+        WebRequest& UploadData(const T& object) {
+        return UploadData(StringExtension::ToJson(object));
     }
 
     /// Appends this exchange to the URL's task and hands it out.

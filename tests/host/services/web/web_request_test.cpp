@@ -137,6 +137,27 @@ TEST_F(WebRequestTest, SendsEachMethodWithItsBodyAndNoContentTypeUnlessOneIsSet)
     EXPECT_THAT(log_.text(), Not(HasSubstr("PNG"))) << "nor an upload's bytes, nor its answer";
 }
 
+/// A record as callers hand one over for a body.
+struct VersionCheck {
+    std::string platform;
+    int build = 0;
+};
+void to_json(engine::Json& json, const VersionCheck& check) {
+    json = {{"platform", check.platform}, {"build", check.build}};
+}
+
+TEST(WebRequest, AnObjectGoesAsItsJsonAndKeepsAContentTypeSetBefore) {
+    WebRequest plain("http://127.0.0.1/", WebMethod::POST);
+    plain.UploadData(VersionCheck{"Android", 3});
+    EXPECT_EQ(plain.data(), R"({"platform":"Android","build":3})");
+    EXPECT_EQ(plain.headers(), (HeaderMap{{"Content-Type", "application/json"}}));
+
+    WebRequest typed("http://127.0.0.1/", WebMethod::POST);
+    typed.SetHeadder("Content-Type", "text/plain").UploadData(VersionCheck{"Android", 4});
+    EXPECT_EQ(typed.headers(), (HeaderMap{{"Content-Type", "text/plain"}}));
+    EXPECT_THROW(typed.SetHeadder("Content-Type", "text/html"), std::invalid_argument);
+}
+
 TEST_F(WebRequestTest, TheFacadePostsDataAsJsonWithItsHeadersAndHandsOnTheTask) {
     site_.server_.Post("/token", [](const httplib::Request& request, httplib::Response& response) {
         response.set_content(request.get_header_value("X-Token") + ":" + request.body, "text/plain");
