@@ -38,6 +38,18 @@ void to_json(nlohmann::json& json, const TransactionInput& transaction) {
     json["chainId"] = transaction.chainId;
 }
 
+void to_json(nlohmann::json& json, const AddEthereumChainParameter& chain) {
+    json = {{"chainId", chain.chainId},
+            {"chainName", chain.chainName},
+            {"nativeCurrency",
+             {{"name", chain.nativeCurrency.name},
+              {"symbol", chain.nativeCurrency.symbol},
+              {"decimals", chain.nativeCurrency.decimals}}},
+            {"rpcUrls", chain.rpcUrls},
+            {"blockExplorerUrls", chain.blockExplorerUrls},
+            {"iconUrls", chain.iconUrls}};
+}
+
 WalletConnectActions& WalletConnectActions::instance() {
     if (!Instance())
         Instance() = engine::Object::Create("WalletConnectActions").AddComponent<WalletConnectActions>();
@@ -57,12 +69,13 @@ std::string WalletConnectActions::AccountAt(int index) {
     return accounts[static_cast<std::size_t>(index)];
 }
 
-Task<std::string> WalletConnectActions::WalletAddEthChain(const nlohmann::json& chain) {
+Task<std::string> WalletConnectActions::WalletAddEthChain(const AddEthereumChainParameter& chain) {
     return session().Request("wallet_addEthereumChain", nlohmann::json::array({chain}));
 }
 
-Task<std::string> WalletConnectActions::WalletSwitchEthChain(const std::string& chainId) {
-    return session().Request("wallet_switchEthereumChain", nlohmann::json::array({{{"chainId", chainId}}}));
+Task<std::string> WalletConnectActions::WalletSwitchEthChain(const SwitchEthereumChainParameter& chain) {
+    nlohmann::json record = {{"chainId", chain.chainId}};
+    return session().Request("wallet_switchEthereumChain", nlohmann::json::array({std::move(record)}));
 }
 
 Task<std::string> WalletConnectActions::PersonalSign(const std::string& message, int addressIndex) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "host/services/wallet/wallet_session.h"
@@ -15,6 +16,25 @@ struct TransactionInput {
     int chainId = 0;
 };
 void to_json(nlohmann::json& json, const TransactionInput& transaction);
+
+/// The currency a chain pays its gas in.
+struct NativeCurrency {
+    std::string name, symbol;
+    int decimals = 18;
+};
+
+/// A chain for the wallet to add: its id as hexadecimal text, and where to reach and show it.
+struct AddEthereumChainParameter {
+    std::string chainId, chainName;
+    NativeCurrency nativeCurrency;
+    std::vector<std::string> rpcUrls, blockExplorerUrls, iconUrls;
+};
+void to_json(nlohmann::json& json, const AddEthereumChainParameter& chain);
+
+/// The chain for the wallet to switch to.
+struct SwitchEthereumChainParameter {
+    std::string chainId;
+};
 
 /// The domain of a typed-data signature.
 struct TypedDataDomain {
@@ -33,9 +53,8 @@ public:
     static void SetSession(std::shared_ptr<WalletSession> session);
     static WalletSession& session();
 
-    /// `chain` is a chain description (chain id, name, native currency, RPC, explorer and icon addresses).
-    Task<std::string> WalletAddEthChain(const nlohmann::json& chain);
-    Task<std::string> WalletSwitchEthChain(const std::string& chainId);
+    Task<std::string> WalletAddEthChain(const AddEthereumChainParameter& chain);
+    Task<std::string> WalletSwitchEthChain(const SwitchEthereumChainParameter& chain);
     Task<std::string> PersonalSign(const std::string& message, int addressIndex);
     /// The answer is the transaction's hash.
     Task<std::string> SendTransaction(const TransactionInput& transaction);

@@ -110,6 +110,17 @@ TEST_F(EthTest, RequestsNameTheirAccountAndCloseSessionsAsAsked) {
     session_->accounts = {kFrom};
     actions.PersonalSign("hello", 0);
     EXPECT_EQ(session_->log.back(), std::string(R"(personal_sign ["hello",")") + kFrom + "\"]");
+    actions.WalletSwitchEthChain({.chainId = "0x38"});
+    EXPECT_EQ(session_->log.back(), R"(wallet_switchEthereumChain [{"chainId":"0x38"}])");
+    actions.WalletAddEthChain({.chainId = "0x38",
+                               .chainName = "Smart Chain",
+                               .nativeCurrency = {.name = "BNB", .symbol = "BNB"},
+                               .rpcUrls = {"https://rpc.example/"}});
+    EXPECT_EQ(
+        session_->log.back(),
+        R"(wallet_addEthereumChain [{"blockExplorerUrls":[],"chainId":"0x38","chainName":"Smart Chain",)"
+        R"("iconUrls":[],"nativeCurrency":{"decimals":18,"name":"BNB","symbol":"BNB"},)"
+        R"("rpcUrls":["https://rpc.example/"]}])");
 
     session_->log.clear();
     actions.CloseSession(false);
