@@ -191,7 +191,7 @@ engine::Routine UploadFileList::Drive(std::shared_ptr<UploadFileList> list) {
     while (!list->CheckCompletion()) co_await engine::NextFrame();
     if (list->completionEvent.empty()) co_return;
     const auto listeners = std::exchange(list->completionEvent, {});
-    for (const auto& listener : listeners) listener();
+    for (const auto& [id, listener] : listeners) listener();
 }
 
 bool UploadFileList::CheckCompletion() {
@@ -206,7 +206,7 @@ bool UploadFileList::CheckCompletion() {
         float sum = 0;
         for (const auto& handle : worker) sum += handle->progres;
         const float progress = (sum + static_cast<float>(completionCount)) / uploadCount;
-        for (const auto& listener : std::vector(progressEvent)) listener(progress);
+        for (const auto& [id, listener] : std::vector(progressEvent)) listener(progress);
     }
     return false;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/routine.h"
@@ -59,11 +60,20 @@ public:
     /// Starts the list's routine; the list must be held by a shared pointer.
     void OnStart();
 
-    void AddCompletionListener(std::function<void()> listener) {
-        completionEvent.push_back(std::move(listener));
+    /// Each answers the number that takes the listener off again, at any time, even while listeners run.
+    int AddCompletionListener(std::function<void()> listener) {
+        completionEvent.emplace_back(++lastListener, std::move(listener));
+        return lastListener;
     }
-    void AddProgressListener(std::function<void(float)> listener) {
-        progressEvent.push_back(std::move(listener));
+    int AddProgressListener(std::function<void(float)> listener) {
+        progressEvent.emplace_back(++lastListener, std::move(listener));
+        return lastListener;
+    }
+    void RemoveCompletionListener(int id) {
+        std::erase_if(completionEvent, [id](const auto& listener) { return listener.first == id; });
+    }
+    void RemoveProgressListener(int id) {
+        std::erase_if(progressEvent, [id](const auto& listener) { return listener.first == id; });
     }
     void ClearListeners() {
         completionEvent.clear();
@@ -80,8 +90,9 @@ private:
     static engine::Routine Drive(std::shared_ptr<UploadFileList> list);
     static engine::Routine Run(std::shared_ptr<UploadFileList> list, std::shared_ptr<UploadHandle> handle);
 
-    std::vector<std::function<void()>> completionEvent;
-    std::vector<std::function<void(float)>> progressEvent;
+    std::vector<std::pair<int, std::function<void()>>> completionEvent;
+    std::vector<std::pair<int, std::function<void(float)>>> progressEvent;
+    int lastListener = 0;
 };
 
 }  // namespace Tavrin::Web

@@ -187,6 +187,25 @@ TEST_F(UploadsTest, AnAttemptFailsUnlessEveryStepIsAccepted) {
     EXPECT_EQ(empty->uploadCount, 0);
 }
 
+TEST_F(UploadsTest, ListenersCanLeaveAtAnyTime) {
+    auto list = std::make_shared<UploadFileList>();
+    list->Upload({.service = UploadConfig::Service::NONE}, folder_.path() + "/missing.png");
+    int heard = 0, left = 0, stayed = 0;
+    int self = 0;
+    self = list->AddProgressListener([&](float) {
+        ++heard;
+        list->RemoveProgressListener(self);
+    });
+    list->AddProgressListener([&](float) { ++stayed; });
+    list->RemoveCompletionListener(list->AddCompletionListener([&] { ++left; }));
+    list->AddCompletionListener([&] { ++completions_; });
+    list->OnStart();
+    ASSERT_TRUE(PumpUntil([&] { return completions_ > 0; }));
+    EXPECT_EQ(heard, 1) << "it took itself off while it ran";
+    EXPECT_GT(stayed, 1);
+    EXPECT_EQ(left, 0);
+}
+
 TEST(UploadApi, BuildsTheServicesRequests) {
     const UploadConfig config{
         .name = "ann", .url = "https://assets.example/", .pid = "7", .sid = "1", .token = "t"};
