@@ -52,15 +52,19 @@ void TouchObject::EndDrag() {
     Tell();
 }
 
-void TouchObject::OnPress(bool down) {
-    if (down) {
-        BeginDrag();
-    } else if (state_ == TouchState::TouchStart || state_ == TouchState::Touching) {
-        EndDrag();
-    }
+bool TouchObject::Dragging() const {
+    return state_ == TouchState::TouchStart || state_ == TouchState::Touching;
 }
 
-void TouchObject::OnDrag(engine::Vec2) { Drag(PointerInParent()); }
+// A drag begins with the first move of a press, so that a tap on the stick tells its listener nothing.
+void TouchObject::OnPress(bool down) {
+    if (!down && Dragging()) EndDrag();
+}
+
+void TouchObject::OnDrag(engine::Vec2) {
+    if (!Dragging()) BeginDrag();
+    Drag(PointerInParent());
+}
 
 void TouchObject::OnFixedUpdate() {
     if (state_ == TouchState::Touching) Tell();

@@ -45,6 +45,7 @@ private:
     void OnCreate() override;
     void OnFixedUpdate() override;
     void Tell();
+    bool Dragging() const;
     /// The pointer in the parent's plane, or nothing.
     std::optional<engine::Vec3> PointerInParent() const;
 

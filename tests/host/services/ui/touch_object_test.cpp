@@ -63,5 +63,18 @@ TEST_F(TouchObjectTest, ItTellsItsListenerAtTheStartEachFixedStepAndTheEnd) {
     EXPECT_EQ(stick.offset(), Vec3(0));
 }
 
+TEST_F(TouchObjectTest, ADragBeginsWithTheFirstMoveOfAPress) {
+    TouchObject& stick = Stick({0, 0, 0});
+    engine::ui::PointerHandler& pointer = stick;
+    pointer.OnPress(true);
+    pointer.OnPress(false);
+    EXPECT_EQ(stick.state(), TouchState::None) << "a tap is no drag";
+    pointer.OnPress(true);
+    pointer.OnDrag({3, 4});
+    pointer.OnDrag({3, 4});
+    pointer.OnPress(false);
+    EXPECT_EQ(heard_, (std::vector<TouchState>{TouchState::TouchStart, TouchState::TouchEnded}));
+}
+
 }  // namespace
 }  // namespace Tavrin::UI
