@@ -117,13 +117,14 @@ engine::Routine WebRequest::Exchange(std::shared_ptr<WebRequest> request, std::s
     call.headers = request->headers_;
     call.body = request->data_;
     const bool put = request->method_ == WebMethod::PUT;
+    // Nothing goes out before the first poll, so the request is logged as it leaves: what it dropped first.
+    engine::io::HttpRequest exchange = Transport().Send(std::move(call));
+    for (const auto& [name, refusal] : exchange.response().refused_headers)
+        Client::Console::WriteLine(Objects{name, refusal});
     // A PUT goes to a pre-signed address with file bytes: neither belongs in the log.
     Client::Console::WriteLine(Objects{
         NameOf(request->method_), MaskUrl(request->url_, put),
         put ? "(" + std::to_string(request->data_->size()) + " bytes)" : MaskSecrets(*request->data_)});
-    engine::io::HttpRequest exchange = Transport().Send(std::move(call));
-    for (const auto& [name, refusal] : exchange.response().refused_headers)
-        Client::Console::WriteLine(Objects{name, refusal});
     while (!exchange.Poll()) co_await engine::NextFrame();
     const engine::io::HttpResponse& response = exchange.response();
     if (!response.ok()) {

@@ -176,6 +176,22 @@ TEST_F(WebRequestTest, TheFacadePostsDataAsJsonWithItsHeadersAndHandsOnTheTask) 
     EXPECT_FALSE(upload->runnable()) << "handed back unstarted";
 }
 
+TEST_F(WebRequestTest, AHeaderTheTransportRefusesIsSkippedAndNamedWithoutItsValue) {
+    site_.server_.Get("/id", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(request.get_header_value("X-Id"), "text/plain");
+    });
+    const auto request = std::make_shared<WebRequest>(site_.Url("/id"), WebMethod::GET);
+    request->SetHeadder("Bad Name", "hunter2").SetHeadder("X-Id", "7");
+    const auto task = request->OnStart();
+    Finish(task);
+    EXPECT_EQ(task->result(), "7") << "the other headers still went";
+    const std::string log = log_.text();
+    EXPECT_THAT(log, Not(HasSubstr("hunter2")));
+    const auto refused = log.find("[INFO] Bad Name,a header name may hold only");
+    ASSERT_NE(refused, std::string::npos) << log;
+    EXPECT_LT(refused, log.find("[INFO] GET," + site_.Url("/id"))) << "set before the request is logged";
+}
+
 TEST_F(WebRequestTest, AFailedExchangeRecordsTheErrorAndTheBody) {
     const auto request = std::make_shared<WebRequest>(site_.Url("/missing"), WebMethod::GET);
     const auto task = request->OnStart();
