@@ -9,6 +9,7 @@
 #include "host/core/runnable_extension.h"
 #include "host/services/ui/standard_windows.h"
 #include "host/services/ui/touch_object.h"
+#include "host/services/ui/ui_bind_data.h"
 #include "host/services/ui/ui_layer.h"
 
 namespace Tavrin::UI {
@@ -42,7 +43,7 @@ void AnimateScale(engine::Ref<engine::Object> target, engine::Vec3 from, engine:
     FrameHub::OnStartCoroutine(ScaleRoutine(target, from, to, seconds, curve, std::move(done)));
 }
 
-void RegisterWindowComponents() { engine::Templates::Register<TouchObject>(); }
+void RegisterWindowComponents() { engine::Templates::Register<TouchObject, UIBindData>(); }
 
 WindowManager::WindowManager() { engine::ui::RegisterComponents(); }
 

@@ -15,6 +15,7 @@
 #include "host/core/runnable.h"
 #include "host/services/ui/client_window_views.h"
 #include "host/services/ui/standard_windows.h"
+#include "host/services/ui/ui_bind_data.h"
 #include "host/services/ui/ui_extension.h"
 #include "host/services/ui/ui_layer.h"
 #include "host/services/ui/ui_list_view.h"
@@ -364,6 +365,23 @@ TEST_F(WindowsTest, ListViewsReuseTheirRows) {
     UIExtension::RemoveListView(box.get(), "ani");
     EXPECT_EQ(box->GetListView("ani"), nullptr);
     EXPECT_THROW(UIExtension::GetListView(nullptr, "ani"), ArgumentNullException);
+}
+
+TEST_F(WindowsTest, ABindingRecordKeepsItsTemplatesObjectsInEveryCopy) {
+    RegisterWindowComponents();
+    const auto card = engine::Data::Parse(R"({"UIBindData": {"data": ["icon", "frame/name"]}, "children": [
+        {"name": "icon"}, {"name": "frame", "children": [{"name": "name"}]}]})",
+                                          "card");
+    for (int copy = 0; copy < 2; ++copy) {
+        engine::Object& made = engine::Templates::Instantiate(card, "card");
+        const auto& binds = made.Get<UIBindData>().data;
+        ASSERT_EQ(binds.size(), 2u);
+        EXPECT_EQ(binds[0].gameObject, made.Find("icon"));
+        EXPECT_EQ(binds[1].gameObject, made.Find("frame/name")) << "its own objects, not the first copy's";
+    }
+    EXPECT_THROW(engine::Templates::Instantiate(
+                     engine::Data::Parse(R"({"UIBindData": {"data": ["nowhere"]}})", "bad"), "bad"),
+                 engine::ContentError);
 }
 
 TEST_F(WindowsTest, PicturesByPathComeThroughTheLoaderAndWhatIsMissingIsCounted) {
