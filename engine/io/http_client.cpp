@@ -85,6 +85,8 @@ public:
         Set(CURLOPT_HEADERFUNCTION, &Transfer::AppendHeader);
         Set(CURLOPT_HEADERDATA, this);
         Set(CURLOPT_BUFFERSIZE, kReadBufferSize);
+        if (call_.connect_timeout.count() > 0)
+            Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(call_.connect_timeout.count()));
         if (IsLoopback(call_.url))
             Set(CURLOPT_NOPROXY, "*");  // No proxy could reach a server on this machine.
         switch (call_.method) {

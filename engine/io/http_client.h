@@ -27,6 +27,8 @@ struct HttpCall {
     std::chrono::milliseconds deadline{0};
     /// Waits for the server's consent before a large body, as HTTP/1.1 allows.
     bool expect_continue = true;
+    /// The connection must stand within this; zero leaves it to the library.
+    std::chrono::milliseconds connect_timeout{0};
 };
 
 struct HttpResponse {

@@ -11,6 +11,8 @@ namespace {
 
 /// Within this the store must have answered the whole PUT.
 constexpr std::chrono::seconds kPutDeadline{600};
+/// Within this the store must have taken the connection.
+constexpr std::chrono::milliseconds kConnectTimeout{10000};
 
 /// The object's path, each segment encoded, so that the key's "/" still separate its folders.
 std::string EncodePath(std::string_view key) {
@@ -46,7 +48,8 @@ engine::io::HttpCall ObjectStore::PutObject(const std::string& bucket, const std
                         {"Content-Type", "application/octet-stream"},
                         {"Authorization", "Signature " + key_id_ + ":" + signature}},
             .body = std::move(bytes),
-            .deadline = kPutDeadline};
+            .deadline = kPutDeadline,
+            .connect_timeout = kConnectTimeout};
 }
 
 }  // namespace Tavrin::Web

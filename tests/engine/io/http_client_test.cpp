@@ -5,7 +5,14 @@
 #include <httplib.h>
 #include <openssl/x509.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 #include "engine/io/tcp.h"
 #include "tests/engine/io/serving.h"
@@ -153,6 +160,29 @@ TEST(HttpClient, ShowsProgressThenTimesOutOrIsAborted) {
     EXPECT_EQ(Finish(std::move(request)).error, "aborted");
 
     EXPECT_EQ(Finish(HttpClient(50ms).Get(url)).error, "timed out");
+}
+
+TEST(HttpClient, GivesUpAConnectionThatIsNotTakenInTime) {
+    // A listener whose queue is full takes no more connections: their handshakes go unanswered.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::vector<int> queued;
+    for (int i = 0; i < 3; ++i) {
+        queued.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        connect(queued.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    std::this_thread::sleep_for(100ms);
+    const HttpResponse response = Finish(HttpClient(60s).Send(
+        {.url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)), .connect_timeout = 200ms}));
+    EXPECT_THAT(response.error, HasSubstr("Timeout was reached"));
+    for (const int socket : queued) close(socket);
+    close(listener);
 }
 
 TEST(HttpClient, RefusesASelfSignedCertificate) {
