@@ -94,15 +94,24 @@ Task<std::string> WalletConnectActions::SignTransaction(const TransactionInput& 
     return session().Request("eth_signTransaction", nlohmann::json::array({transaction}));
 }
 
-Task<std::string> WalletConnectActions::SignTypedData(const nlohmann::json& data,
-                                                      const TypedDataDomain& domain, int addressIndex) {
+Task<std::string> WalletConnectActions::SignTyped(const std::string& primaryType, const nlohmann::json& types,
+                                                  const nlohmann::json& message,
+                                                  const TypedDataDomain& domain, int addressIndex) {
     try {
-        const nlohmann::json typed = {{"domain",
+        nlohmann::json described = types;
+        described["EIP712Domain"] =
+            nlohmann::json::array({{{"name", "name"}, {"type", "string"}},
+                                   {{"name", "version"}, {"type", "string"}},
+                                   {{"name", "chainId"}, {"type", "uint256"}},
+                                   {{"name", "verifyingContract"}, {"type", "address"}}});
+        const nlohmann::json typed = {{"types", std::move(described)},
+                                      {"primaryType", primaryType},
+                                      {"domain",
                                        {{"name", domain.name},
                                         {"version", domain.version},
                                         {"chainId", domain.chainId},
                                         {"verifyingContract", domain.verifyingContract}}},
-                                      {"message", data}};
+                                      {"message", message}};
         return session().Request("eth_signTypedData_v4",
                                  nlohmann::json::array({AccountAt(addressIndex), typed.dump()}));
     } catch (...) {

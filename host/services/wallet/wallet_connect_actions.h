@@ -1,8 +1,10 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -43,6 +45,15 @@ struct TypedDataDomain {
     std::string verifyingContract;
 };
 
+/// A record that can be signed as typed data: beside its JSON, the name of its type and the types of the
+/// structures it is made of, `{"Mail": [{"name": "to", "type": "address"}, ...], ...}`.
+template <class T>
+concept TypedData = requires(const T& data) {
+    { T::kPrimaryType } -> std::convertible_to<std::string_view>;
+    { T::Types() } -> std::convertible_to<nlohmann::json>;
+    nlohmann::json(data);
+};
+
 /// The wallet session's requests as tasks. Each ends with the wallet's failure when the wallet or the client
 /// fails; an account index outside the session's accounts fails at once.
 class WalletConnectActions : public engine::Component {
@@ -59,12 +70,19 @@ public:
     /// The answer is the transaction's hash.
     Task<std::string> SendTransaction(const TransactionInput& transaction);
     Task<std::string> SignTransaction(const TransactionInput& transaction);
-    Task<std::string> SignTypedData(const nlohmann::json& data, const TypedDataDomain& domain,
-                                    int addressIndex);
+    /// The data's type names itself and describes its members, as a wallet needs to show and hash it.
+    template <TypedData T>
+    Task<std::string> SignTypedData(const T& data, const TypedDataDomain& domain, int addressIndex) {
+        return SignTyped(std::string(T::kPrimaryType), T::Types(), nlohmann::json(data), domain,
+                         addressIndex);
+    }
     /// Ends the session; with `waitForNewSession`, connects it again unless the client already is.
     void CloseSession(bool waitForNewSession);
 
 private:
+    Task<std::string> SignTyped(const std::string& primaryType, const nlohmann::json& types,
+                                const nlohmann::json& message, const TypedDataDomain& domain,
+                                int addressIndex);
     /// The account at the index, or a failure for one outside the list.
     static std::string AccountAt(int index);
     static engine::Routine Reconnect(bool waitForNewSession);

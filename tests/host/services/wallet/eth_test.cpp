@@ -49,6 +49,14 @@ public:
     std::vector<std::string> log;
 };
 
+/// A message to sign as typed data.
+struct Mail {
+    static constexpr std::string_view kPrimaryType = "Mail";
+    static nlohmann::json Types() { return {{"Mail", {{{"name", "contents"}, {"type", "string"}}}}}; }
+    std::string contents;
+};
+void to_json(nlohmann::json& json, const Mail& mail) { json = {{"contents", mail.contents}}; }
+
 class EthTest : public test::HostWorld {
 protected:
     EthTest() { WalletConnectActions::SetSession(session_); }
@@ -121,6 +129,18 @@ TEST_F(EthTest, RequestsNameTheirAccountAndCloseSessionsAsAsked) {
         R"(wallet_addEthereumChain [{"blockExplorerUrls":[],"chainId":"0x38","chainName":"Smart Chain",)"
         R"("iconUrls":[],"nativeCurrency":{"decimals":18,"name":"BNB","symbol":"BNB"},)"
         R"("rpcUrls":["https://rpc.example/"]}])");
+
+    actions.SignTypedData(Mail{"hi"}, {.name = "Glimmock", .version = "1", .chainId = 56}, 0);
+    const std::string& signing = session_->log.back();
+    ASSERT_TRUE(signing.starts_with("eth_signTypedData_v4 ")) << signing;
+    const auto params = nlohmann::json::parse(signing.substr(signing.find(' ') + 1));
+    EXPECT_EQ(params[0], kFrom);
+    const auto typed = nlohmann::json::parse(params[1].get<std::string>());
+    EXPECT_EQ(typed["primaryType"], "Mail");
+    EXPECT_EQ(typed["message"], nlohmann::json({{"contents", "hi"}}));
+    EXPECT_EQ(typed["domain"]["chainId"], 56);
+    EXPECT_EQ(typed["types"]["Mail"], Mail::Types()["Mail"]) << "the wallet learns what it hashes";
+    EXPECT_EQ(typed["types"]["EIP712Domain"].size(), 4u);
 
     session_->log.clear();
     actions.CloseSession(false);
