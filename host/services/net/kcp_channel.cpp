@@ -168,7 +168,11 @@ Task<> KCPChannel::Connect() {
 }
 
 Task<> KCPChannel::WriteAndFlush(const Message& message) {
-    Send(serialized_->Serialized(message));
+    try {
+        Send(serialized_->Serialized(message));
+    } catch (...) {
+        return Task<>::FromException(std::current_exception());  // The codec refused the message.
+    }
     return Task<>::FromResult(true);
 }
 

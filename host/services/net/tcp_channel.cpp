@@ -52,7 +52,12 @@ public:
     }
 
     Task<> Send(const Message& message) {
-        ByteBuf encoded = serialized->Serialized(message);
+        ByteBuf encoded;
+        try {
+            encoded = serialized->Serialized(message);
+        } catch (...) {
+            return Task<>::FromException(std::current_exception());  // The codec refused the message.
+        }
         auto bytes = std::make_shared<std::vector<std::uint8_t>>(
             encoded.GetRaw().begin(), encoded.GetRaw().begin() + encoded.ReadableBytes());
         Task<> sent;

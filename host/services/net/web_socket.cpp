@@ -203,7 +203,12 @@ Task<> WebSocket::Connect() {
 
 Task<> WebSocket::WriteAndFlush(const Message& message) {
     if (!_websocket) return Task<>::FromException(Failure("the WebSocket was never connected"));
-    ByteBuf encoded = serialized->Serialized(message);
+    ByteBuf encoded;
+    try {
+        encoded = serialized->Serialized(message);
+    } catch (...) {
+        return Task<>::FromException(std::current_exception());  // The codec refused the message.
+    }
     auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(encoded.GetRaw()));
     Task<> sent;
     _websocket->Send(std::move(bytes), [sent](bool ok) mutable {

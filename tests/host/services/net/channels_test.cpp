@@ -195,6 +195,24 @@ TEST_F(ChannelTest, OnlyTheWebSocketPairsRepliesByType) {
     }
 }
 
+TEST_F(ChannelTest, AMessageTheCodecRefusesFailsItsSendInsteadOfItsCaller) {
+    WebSocketEchoPeer peer;
+    auto web = std::make_shared<Web::WebSocket>(peer.url(), std::make_unique<TextCodec>());
+    web->Connect();
+    const std::shared_ptr<IChannel> channels[] = {
+        std::make_shared<TCPChannel>("127.0.0.1", 1, std::make_unique<TextCodec>()),
+        std::make_shared<KCPChannel>(1, "127.0.0.1", 1, std::make_unique<TextCodec>()),
+        web,
+    };
+    for (const auto& channel : channels) {
+        Task<> sent;
+        ASSERT_NO_THROW(sent = channel->WriteAndFlush(2.5)) << "the text codec knows no fractions";
+        ASSERT_TRUE(sent.IsFaulted());
+        EXPECT_THROW(std::rethrow_exception(sent.Exception()), std::bad_any_cast);
+    }
+    web->Close();
+}
+
 class KcpChannelTest : public ChannelTest {};
 
 TEST_F(KcpChannelTest, MessagesArriveWholeAndInOrderThroughALossyProxy) {
