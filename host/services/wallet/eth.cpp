@@ -1,5 +1,6 @@
 #include "host/services/wallet/eth.h"
 
+#include "host/core/failures.h"
 #include "host/core/frame_hub.h"
 #include "host/services/ui/standard_windows.h"
 #include "host/services/wallet/keys.h"
@@ -31,6 +32,8 @@ Task<std::string> ETH::Personal(const std::string& privateKey, const std::string
 void ETH::SignTransactionAsync(std::string data, std::string addressTo, std::string addressFrom,
                                std::string gas, std::function<void(const std::string&)> createTransactionback,
                                std::function<void(const std::string&)> callback) {
+    // Without it the flow could tell nobody how it ended.
+    if (!callback) throw ArgumentNullException("callback");
     TransactionInput transaction{.from = std::move(addressFrom),
                                  .to = std::move(addressTo),
                                  .gas = std::move(gas),

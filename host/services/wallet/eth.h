@@ -22,7 +22,8 @@ public:
     static Task<std::string> Personal(const std::string& privateKey, const std::string& token);
     /// Sends a transaction from `addressFrom` through the wallet app, once an account is bound, and ends by
     /// calling `callback` with its hash. An account other than `addressFrom` is refused with a message box; a
-    /// refused or failed send ends with the empty text.
+    /// refused or failed send ends with the empty text. A missing `callback` is refused before anything
+    /// starts.
     static void SignTransactionAsync(std::string data, std::string addressTo, std::string addressFrom,
                                      std::string gas,
                                      std::function<void(const std::string&)> createTransactionback,

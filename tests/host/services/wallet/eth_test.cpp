@@ -109,6 +109,12 @@ TEST_F(EthTest, AnotherAccountIsRefusedWithoutAskingTheWallet) {
     EXPECT_EQ(Send(kFrom), "");
     EXPECT_EQ(session_->log, std::vector<std::string>{"uri wc:session@2"});
     EXPECT_TRUE(UI::WindowManager::instance().GetUIView<UI::MsgBox>());
+
+    session_->log.clear();
+    EXPECT_THROW(ETH::SignTransactionAsync("0x", "0x1", kFrom, "21000", nullptr, nullptr),
+                 ArgumentNullException);
+    Step(3);
+    EXPECT_TRUE(session_->log.empty()) << "nothing started";
 }
 
 TEST_F(EthTest, RequestsNameTheirAccountAndCloseSessionsAsAsked) {
