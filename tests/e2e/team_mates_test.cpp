@@ -78,7 +78,7 @@ TEST_F(TeamMates, LeaderSeesWhoJoinsKicksThemAndLeavesTheTeamToThem) {
               std::pair(self::player->guid(), mate_->guid));
 }
 
-TEST_F(TeamMates, AnInvitationCountsDownAndEndsWithTheJoin) {
+TEST_F(TeamMates, AnInvitationCountsDownAndTheJoinSpendsIt) {
     game().Click(InHall(hall_button::kPlay));
     game().Click("HallPanel/mode_panel/main_panel/mode_view/2");
     game().Click("TeamPanel/Team_type_panel/Teams/free_c_btn");
@@ -97,6 +97,12 @@ TEST_F(TeamMates, AnInvitationCountsDownAndEndsWithTheJoin) {
     MateJoins(invitation.player().guid());
     game().Wait(kFace + "Anchor_right/empty_tip");
     EXPECT_FALSE(game().IsShown(row));
+
+    // Kicked out again, the mate may be asked anew at once.
+    game().Click(kSlots + "1/del");
+    mate_->Await(SMSG_TEAM_KICK);
+    game().Wait(row);
+    EXPECT_EQ(game().Text(row + "/invert_btn/Label"), "Invite");
 }
 
 TEST_F(TeamMates, InvitedMemberIsKickedBackToTheChoiceAndLeavesFreely) {

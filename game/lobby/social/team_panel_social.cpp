@@ -112,6 +112,9 @@ void TeamPanel::UpdateTuiJianData() {
     for (const Ref<Object>& row : InvertList) row->SetActive(false);
     // A row may go to another player now, whose countdown this one's must not overwrite.
     for (auto& [guid, item] : invertDic) item.uILabel = nullptr;
+    // A join spends its invitation. The server lists only players free to join, so the members are found in
+    // the team: otherwise one who is kicked comes back with the old countdown still running.
+    std::erase_if(invertDic, [this](const auto& entry) { return IsMember(entry.first); });
     SetActive("main_panel/Anchor_right/empty_tip", false);
     Object& content = Child("main_panel/Anchor_right/invert_view/content");
     size_t k = 0;
