@@ -188,7 +188,16 @@ private:
             ByteBuf message(ByteBuf::Bytes(recv.begin() + used, recv.begin() + used + length));
             used += length;
             OnMain([message = std::move(message), codec = serialized](TCPChannel& channel) mutable {
-                const Message decoded = codec->Deserialized(message);
+                Message decoded;
+                try {
+                    decoded = codec->Deserialized(message);
+                } catch (...) {
+                    // The peer's bytes, not the launcher's fault: the handlers hear of it, the frame goes on.
+                    const auto why = std::current_exception();
+                    channel.Notify(
+                        [why](IChannelHandler& handler, IChannel& on) { handler.HandleException(on, why); });
+                    return;
+                }
                 channel.Notify([decoded](IChannelHandler& handler, IChannel& on) {
                     handler.HandleReceive(on, decoded);
                 });

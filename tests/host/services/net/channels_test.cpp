@@ -213,6 +213,28 @@ TEST_F(ChannelTest, AMessageTheCodecRefusesFailsItsSendInsteadOfItsCaller) {
     web->Close();
 }
 
+TEST_F(ChannelTest, AMessageTheCodecCannotReadIsReportedAndTheNextOneStillArrives) {
+    SplittingEchoPeer tcp;
+    KcpEchoPeer kcp(5);
+    WebSocketEchoPeer web;
+    const std::shared_ptr<IChannel> channels[] = {
+        std::make_shared<TCPChannel>("127.0.0.1", tcp.port(), std::make_unique<TextCodec>()),
+        std::make_shared<KCPChannel>(5, "127.0.0.2", kcp.port(), std::make_unique<TextCodec>()),
+        std::make_shared<Web::WebSocket>(web.url(), std::make_unique<TextCodec>()),
+    };
+    for (const auto& channel : channels) {
+        auto recorder = std::make_shared<Recorder>();
+        channel->AddOutput(recorder);
+        channel->Connect();
+        ASSERT_TRUE(PumpUntil([&] { return channel->IsConnected() && !recorder->heard.empty(); }));
+        channel->WriteAndFlush(std::string("#x"));  // Echoed, it reads as a number that is none.
+        channel->WriteAndFlush(std::string("after"));
+        ASSERT_TRUE(PumpUntil([&] { return !recorder->messages().empty(); }));
+        EXPECT_THAT(recorder->heard, ElementsAre("on", HasSubstr("error: "), "after"));
+        channel->Close();
+    }
+}
+
 class KcpChannelTest : public ChannelTest {};
 
 TEST_F(KcpChannelTest, MessagesArriveWholeAndInOrderThroughALossyProxy) {
