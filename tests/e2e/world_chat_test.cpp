@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/label.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/widget.h"
 #include "game/data/rules/possessions.h"
 #include "game/data/rules/social.h"
 #include "game/data/self.h"
@@ -102,6 +105,23 @@ TEST_F(WorldChat, OwnLinesComeBackFromTheServerAndBadOnesNeverLeave) {
     game().Click(kInput + "express_btn");
     game().Click(kChat + "Anchor_bottom_left/express_panel/list/4");
     EXPECT_EQ(game().Text(kInput + "chat_input"), "[#4]");
+}
+
+TEST_F(WorldChat, TheInputBarKeepsItsLabelReadableAndItsPartsApartInsideTheColumn) {
+    Open();
+    const auto area = [](const Object& object) {
+        return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
+    };
+    const engine::ui::Rect column = area(*game().Find(kChat + "Anchor_left/back"));
+    std::vector<engine::ui::Rect> placed;
+    for (const char* part : {"express_btn", "chat_input", "horn_btn", "send_btn"}) {
+        const engine::ui::Rect here = area(*game().Find(kInput + part));
+        EXPECT_EQ(column.Union(here), column) << part << " leaves the column";
+        for (const engine::ui::Rect& before : placed) EXPECT_TRUE(here.Intersection(before).empty()) << part;
+        placed.push_back(here);
+    }
+    constexpr float kSmallestReadable = 26;
+    EXPECT_GE(game().Find(kInput + "send_btn/Label")->Get<Label>().printed_font_size(), kSmallestReadable);
 }
 
 TEST_F(WorldChat, AHornCostsOneWhenTheServerTakesItAndShowsForFiveSeconds) {
