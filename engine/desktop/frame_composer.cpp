@@ -105,7 +105,7 @@ FrameComposer::Changes FrameComposer::Changed(const std::vector<CameraPicture>& 
                                               size_t below_interface) {
     const Changes whole{.area = RedrawArea(WholeScreen())};
     if (pictures.size() != drawn_.size()) return whole;
-    Changes changes{.area = RedrawArea(interface_.Changed())};
+    Changes changes{.area = interface_.Changed()};
     footprints_.resize(drawn_.size());
     changes.footprints.resize(pictures.size());
     for (size_t i = 0; i < pictures.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/screen.h"
+#include "engine/desktop/opaque_texels.h"
 #include "engine/ui/root.h"
 
 namespace engine::desktop {
@@ -34,9 +35,9 @@ bool InterfaceRenderer::Gather() {
     return covered_;
 }
 
-PixelBox InterfaceRenderer::Changed() const {
+RedrawArea InterfaceRenderer::Changed() const {
     // A texture drawn over in place shows otherwise through quads that stayed the same.
-    if (pictures_.rewrites() != drawn_rewrites_) return {0, 0, Screen::width(), Screen::height()};
+    if (pictures_.rewrites() != drawn_rewrites_) return RedrawArea({0, 0, Screen::width(), Screen::height()});
     return batch_.ChangedSinceFlush(Screen::size(), ui::Root::size());
 }
 
@@ -70,7 +71,61 @@ void InterfaceRenderer::PaintSprite(const ui::SpriteArt& art, float magnificatio
                                     std::span<const ui::Patch> patches, Color color) {
     const TextureRegion& region = pictures_.Sprite(art, magnification * scale_);
     if (region.texture == 0) return;
-    for (const ui::Patch& patch : patches) Add(region, patch, color, color);
+    for (const ui::Patch& patch : patches)
+        Add(region, patch, color, color, color.a >= 1 ? Opaque(region, patch) : std::nullopt);
+}
+
+std::optional<ui::Rect> InterfaceRenderer::Opaque(const TextureRegion& region, const ui::Patch& patch) const {
+    if (clipped_ || !region.opaque || right_.y != 0 || up_.x != 0) return std::nullopt;
+    Vec2 low(INFINITY), high(-INFINITY), uv_low(INFINITY), uv_high(-INFINITY);
+    for (const auto& [position, uv] : patch) {
+        low = glm::min(low, position), high = glm::max(high, position);
+        uv_low = glm::min(uv_low, uv), uv_high = glm::max(uv_high, uv);
+    }
+    if (!(low.x < high.x && low.y < high.y && uv_low.x < uv_high.x && uv_low.y < uv_high.y))
+        return std::nullopt;
+    // Only an upright rectangle whose picture is stretched over it along its own sides, mirrored or not: each
+    // corner at a corner of both boxes, the four all different.
+    glm::bvec2 flipped{};
+    int corners = 0;
+    for (size_t i = 0; i < patch.size(); ++i) {
+        const auto& [position, uv] = patch[i];
+        const glm::bvec2 high_side(position.x == high.x, position.y == high.y);
+        const glm::bvec2 high_uv(uv.x == uv_high.x, uv.y == uv_high.y);
+        for (int axis = 0; axis < 2; ++axis) {
+            if ((position[axis] != low[axis] && !high_side[axis]) ||
+                (uv[axis] != uv_low[axis] && !high_uv[axis]))
+                return std::nullopt;
+            if (i == 0) flipped[axis] = high_side[axis] != high_uv[axis];
+            if ((high_side[axis] != high_uv[axis]) != flipped[axis]) return std::nullopt;
+        }
+        corners |= 1 << (high_side.x + 2 * high_side.y);
+    }
+    if (corners != 0b1111) return std::nullopt;
+
+    // A pixel samples the texels within half of one of its texture position, so the opaque texels less
+    // one all round are those where every sample is opaque. Those next to the patch count too: across the
+    // seams of a sliced picture, the patches beside it go on where it ends.
+    const Vec2 texels(region.opaque->width(), region.opaque->height());
+    const Vec2 from = uv_low * texels, to = uv_high * texels;
+    const glm::ivec2 outer_from = glm::ivec2(glm::floor(from)) - 1, outer_to = glm::ivec2(glm::ceil(to)) + 1;
+    const PixelBox opaque = region.opaque->Within({outer_from.x, outer_from.y, outer_to.x, outer_to.y});
+    if (opaque.empty()) return std::nullopt;
+    const Vec2 safe_from = glm::max(from, Vec2(opaque.left + 1, opaque.bottom + 1));
+    const Vec2 safe_to = glm::min(to, Vec2(opaque.right - 1, opaque.top - 1));
+    if (!(safe_from.x < safe_to.x && safe_from.y < safe_to.y)) return std::nullopt;
+
+    // Back along the patch to its own space, then into the interface's.
+    const auto place = [&](Vec2 texel) {
+        Vec2 share = (texel - from) / (to - from);
+        for (int axis = 0; axis < 2; ++axis) {
+            if (flipped[axis]) share[axis] = 1 - share[axis];
+        }
+        const Vec2 local = low + share * (high - low);
+        return origin_ + Vec2(right_.x * local.x, up_.y * local.y);
+    };
+    const Vec2 a = place(safe_from), b = place(safe_to);
+    return ui::Rect{glm::min(a, b), glm::max(a, b)};
 }
 
 void InterfaceRenderer::PaintImage(const std::shared_ptr<const Image>& image, const ui::Rect& area,
@@ -88,14 +143,15 @@ void InterfaceRenderer::PaintGlyph(const ui::Glyph& glyph, Vec2 position, Color 
     Add(picture.region, ui::StretchedPatch(area), shade(picture.area.max.y), shade(picture.area.min.y));
 }
 
-void InterfaceRenderer::Add(const TextureRegion& region, const ui::Patch& patch, Color top, Color bottom) {
+void InterfaceRenderer::Add(const TextureRegion& region, const ui::Patch& patch, Color top, Color bottom,
+                            const std::optional<ui::Rect>& opaque) {
     const Vec4 colors[] = {Premultiplied(bottom), Premultiplied(top)};
     std::array<QuadVertex, 4> quad;
     for (size_t i = 0; i < quad.size(); ++i) {
         const auto& [position, uv] = patch[i];
         quad[i] = {origin_ + right_ * position.x + up_ * position.y, region.uv.At(uv), colors[i / 2]};
     }
-    batch_.Add(region.texture, quad);
+    batch_.Add(region.texture, quad, opaque);
 }
 
 }  // namespace engine::desktop

@@ -14,7 +14,7 @@ public:
     /// so that what would lie beneath it need not be drawn.
     bool Gather();
     /// The pixels in which what was gathered differs from what was last drawn, or may.
-    PixelBox Changed() const;
+    RedrawArea Changed() const;
     /// Draws what was gathered within `area` over what the bound framebuffer holds.
     void Draw(const RedrawArea& area);
 
@@ -28,7 +28,10 @@ private:
     void PaintGlyph(const ui::Glyph& glyph, Vec2 position, Color top, Color bottom) override;
 
     /// The patch's first two corners take `bottom`, the others `top`.
-    void Add(const TextureRegion& region, const ui::Patch& patch, Color top, Color bottom);
+    void Add(const TextureRegion& region, const ui::Patch& patch, Color top, Color bottom,
+             const std::optional<ui::Rect>& opaque = std::nullopt);
+    /// In interface space, where the sprite's patch, drawn upright and opaque, hides what is beneath it.
+    std::optional<ui::Rect> Opaque(const TextureRegion& region, const ui::Patch& patch) const;
 
     Typeface typeface_;
     PictureCache pictures_{typeface_};

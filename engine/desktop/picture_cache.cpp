@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_changes.h"
 #include "engine/core/world.h"
+#include "engine/desktop/opaque_texels.h"
 #include "engine/ui/atlas.h"
 
 namespace engine::desktop {
@@ -87,7 +88,11 @@ const TextureRegion& PictureCache::Sprite(const ui::SpriteArt& art, float scale)
     const int longer_side =
         static_cast<int>(std::clamp(pixels + 0.5f, 1.0f, float{TexturePages::kLargestSide}));
     const auto [entry, is_new] = sprites_[&art].try_emplace(longer_side);
-    if (is_new) entry->second = pages_.Add(RasterizeSvg(art, longer_side));
+    if (is_new) {
+        const Bitmap bitmap = RasterizeSvg(art, longer_side);
+        entry->second = pages_.Add(bitmap);
+        if (entry->second.texture != 0) entry->second.opaque = std::make_shared<const OpaqueTexels>(bitmap);
+    }
     return entry->second;
 }
 

@@ -12,6 +12,10 @@ namespace {
 constexpr size_t kIndicesPerQuad = 6;
 constexpr size_t kCorners = 4;
 constexpr float kSharpestEdge = 0.001f;
+/// Pixels hidden by an opaque quad that are too few to be worth cutting the changed area round.
+constexpr int kLeastHidden = 32 * 32;
+/// Boxes that the changed area may be cut into.
+constexpr size_t kMostPieces = 16;
 
 constexpr std::string_view kVertexShader = R"(
 layout(location = 0) in vec2 position;
@@ -76,12 +80,14 @@ QuadBatch::QuadBatch()
     glBindVertexArray(0);
 }
 
-void QuadBatch::Add(GLuint texture, const std::array<QuadVertex, 4>& quad) {
+void QuadBatch::Add(GLuint texture, const std::array<QuadVertex, 4>& quad,
+                    const std::optional<ui::Rect>& opaque) {
     if (runs_.empty() || runs_.back().texture != texture || runs_.back().clip != clip_) {
         runs_.push_back({texture, clip_, vertices_.size() / quad.size()});
     }
     ++runs_.back().quads;
     quad_runs_.push_back(static_cast<uint32_t>(runs_.size() - 1));
+    opaque_.push_back(opaque);
     vertices_.insert(vertices_.end(), quad.begin(), quad.end());
 }
 
@@ -93,7 +99,7 @@ bool QuadBatch::SameQuad(size_t index, size_t last) const {
                        kCorners * sizeof(QuadVertex)) == 0;
 }
 
-PixelBox QuadBatch::ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const {
+RedrawArea QuadBatch::ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const {
     // Quads that are the same at both ends of the list cover each pixel outside the others in the same
     // order as before, so only the middle ones can change a pixel.
     const size_t count = quad_runs_.size();
@@ -119,8 +125,19 @@ PixelBox QuadBatch::ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const {
     // A pixel is drawn when its centre lies inside; a pixel to spare against rounding.
     const glm::ivec2 from = glm::floor(ToPixels(low, pixel_size, unit_size)) - 1.0f;
     const glm::ivec2 to = glm::ceil(ToPixels(high, pixel_size, unit_size)) + 1.0f;
-    return Intersection({from.x, from.y, to.x, to.y},
-                        {0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)});
+    RedrawArea changed(Intersection({from.x, from.y, to.x, to.y},
+                                    {0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)}));
+    // Where a quad that came after all that changed, and itself stayed the same, hides what is beneath
+    // it, the pixels stay as they were. One pixel in from its edges, against rounding.
+    for (const ui::Rect& opaque : JoinedOpaque(count - same_after, changed.bounds(), pixel_size, unit_size)) {
+        if (changed.boxes().size() > kMostPieces) break;
+        const glm::ivec2 inner_from = glm::ceil(ToPixels(opaque.min, pixel_size, unit_size)) + 1.0f;
+        const glm::ivec2 inner_to = glm::floor(ToPixels(opaque.max, pixel_size, unit_size)) - 1.0f;
+        const glm::ivec2 size = inner_to - inner_from;
+        if (size.x > 0 && size.y > 0 && size.x * size.y >= kLeastHidden)
+            changed.Subtract({inner_from.x, inner_from.y, inner_to.x, inner_to.y});
+    }
+    return changed;
 }
 
 void QuadBatch::Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area) {
@@ -155,6 +172,47 @@ void QuadBatch::Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area) {
     std::swap(runs_, flushed_runs_);
     std::swap(quad_runs_, flushed_quad_runs_);
     Discard();
+}
+
+std::vector<ui::Rect> QuadBatch::JoinedOpaque(size_t first, const PixelBox& over, Vec2 pixel_size,
+                                              Vec2 unit_size) const {
+    std::vector<ui::Rect> joined;
+    for (size_t i = first; i < opaque_.size(); ++i) {
+        if (!opaque_[i]) continue;
+        const glm::vec2 from = ToPixels(opaque_[i]->min, pixel_size, unit_size);
+        const glm::vec2 to = ToPixels(opaque_[i]->max, pixel_size, unit_size);
+        if (from.x < over.right && over.left < to.x && from.y < over.top && over.bottom < to.y)
+            joined.push_back(*opaque_[i]);
+    }
+    // The patches of a sliced picture meet edge to edge, and together hide more than their margins leave.
+    const auto meet = [](const ui::Rect& a, const ui::Rect& b) {
+        const bool across =
+            a.min.y == b.min.y && a.max.y == b.max.y && (a.max.x == b.min.x || b.max.x == a.min.x);
+        const bool along =
+            a.min.x == b.min.x && a.max.x == b.max.x && (a.max.y == b.min.y || b.max.y == a.min.y);
+        return across || along;
+    };
+    for (bool met = true; met;) {
+        met = false;
+        for (size_t i = 0; i < joined.size(); ++i) {
+            for (size_t j = i + 1; j < joined.size();) {
+                if (!meet(joined[i], joined[j])) {
+                    ++j;
+                    continue;
+                }
+                joined[i] = joined[i].Union(joined[j]);
+                joined[j] = joined.back();
+                joined.pop_back();
+                met = true;
+            }
+        }
+    }
+    // The largest first, as the changed area may be cut only so often.
+    std::ranges::sort(joined, std::greater{}, [](const ui::Rect& rect) {
+        const Vec2 size = rect.max - rect.min;
+        return size.x * size.y;
+    });
+    return joined;
 }
 
 void QuadBatch::Upload() {

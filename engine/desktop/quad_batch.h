@@ -23,11 +23,12 @@ public:
     QuadBatch();
 
     void SetClip(const std::optional<ui::Clip>& clip) { clip_ = clip; }
-    /// Texture 0 draws plain colour.
-    void Add(GLuint texture, const std::array<QuadVertex, 4>& quad);
+    /// Texture 0 draws plain colour. `opaque`, in interface space, is where the quad hides all beneath it.
+    void Add(GLuint texture, const std::array<QuadVertex, 4>& quad,
+             const std::optional<ui::Rect>& opaque = std::nullopt);
     /// Where what was added would come out otherwise than what the last flush drew, in pixels of a viewport
     /// of `pixel_size` that shows `unit_size` units. Covers at least every pixel that would differ.
-    PixelBox ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const;
+    RedrawArea ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const;
     /// Draws what was added within `area`, and forgets it; what was added stays what the next frame is told
     /// apart from. The viewport is `pixel_size`, and shows `unit_size` units. Of an area of several boxes,
     /// whatever mask keeps drawing inside them, only the quads that touch one are drawn.
@@ -37,6 +38,7 @@ public:
         vertices_.clear();
         runs_.clear();
         quad_runs_.clear();
+        opaque_.clear();
     }
 
 private:
@@ -54,6 +56,10 @@ private:
     /// Into `touching_`, the indices of each run's quads that touch a box of the area, and for each run
     /// where they start.
     void FindTouching(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area);
+    /// Where the quads from `first` on are opaque over pixels of `over`, those that meet edge to edge
+    /// joined, largest first.
+    std::vector<ui::Rect> JoinedOpaque(size_t first, const PixelBox& over, Vec2 pixel_size,
+                                       Vec2 unit_size) const;
     /// Whether the quad `index` of this frame is the quad `last` of the last flush.
     bool SameQuad(size_t index, size_t last) const;
 
@@ -71,7 +77,8 @@ private:
     std::optional<ui::Clip> clip_;
     std::vector<QuadVertex> vertices_;
     std::vector<Run> runs_;
-    std::vector<uint32_t> quad_runs_;  ///< Each quad's run.
+    std::vector<uint32_t> quad_runs_;              ///< Each quad's run.
+    std::vector<std::optional<ui::Rect>> opaque_;  ///< Each quad's.
 
     std::vector<QuadVertex> flushed_vertices_;
     std::vector<Run> flushed_runs_;

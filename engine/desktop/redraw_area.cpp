@@ -59,4 +59,24 @@ void RedrawArea::Merge(size_t most) {
     }
 }
 
+void RedrawArea::Subtract(const PixelBox& hole) {
+    std::vector<PixelBox> cut;
+    for (const PixelBox& box : boxes_) {
+        const PixelBox shared{std::max(box.left, hole.left), std::max(box.bottom, hole.bottom),
+                              std::min(box.right, hole.right), std::min(box.top, hole.top)};
+        if (shared.empty()) {
+            cut.push_back(box);
+            continue;
+        }
+        // Full width below and above the hole, then the two sides beside it.
+        for (const PixelBox& part : {PixelBox{box.left, box.bottom, box.right, shared.bottom},
+                                     PixelBox{box.left, shared.top, box.right, box.top},
+                                     PixelBox{box.left, shared.bottom, shared.left, shared.top},
+                                     PixelBox{shared.right, shared.bottom, box.right, shared.top}}) {
+            if (!part.empty()) cut.push_back(part);
+        }
+    }
+    boxes_ = std::move(cut);
+}
+
 }  // namespace engine::desktop

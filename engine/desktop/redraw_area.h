@@ -20,6 +20,8 @@ public:
     /// Joins boxes whose joint box costs little more to draw than they do apart, then the cheapest pairs
     /// until no more than `most` are left. Every pixel that was inside stays inside.
     void Merge(size_t most);
+    /// Leaves out the pixels of `hole`: each box that overlaps it is cut into the parts around it.
+    void Subtract(const PixelBox& hole);
 
     const std::vector<PixelBox>& boxes() const { return boxes_; }
     bool empty() const { return boxes_.empty(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/desktop/gl.h"
@@ -15,10 +16,14 @@ struct Bitmap {
     std::vector<uint32_t> pixels;
 };
 
+class OpaqueTexels;
+
 /// Where a picture lies in a texture.
 struct TextureRegion {
     GLuint texture = 0;  ///< 0 for a picture with nothing in it.
     ui::Rect uv;         ///< `min` is the picture's bottom left corner, `max` its top right.
+    /// Where the picture is opaque, for a sprite.
+    std::shared_ptr<const OpaqueTexels> opaque;
 };
 
 /// Packs small pictures into a few large textures, so that many can be drawn in one call.

@@ -280,6 +280,47 @@ TEST_F(DesktopPlatformTest, AMovingSceneDrawnStraightIntoTheWindowLooksAsWhenThe
     EXPECT_LE(most, 1);
 }
 
+TEST_F(PlatformTest, WhatAnOpaqueSpriteHidesOfAPulsingOneIsNotDrawnAgain) {
+    // A halo that pulses behind a button of rounded corners, whose sliced picture is opaque inside.
+    assets_.Write("ui/atlas/flags/halo.svg", R"(<svg width="40" height="40">
+        <rect width="40" height="40" fill="#FFF" opacity=".5"/></svg>)");
+    assets_.Write("ui/atlas/flags/button.svg", R"(<svg width="40" height="40" data-border="12 12 12 12">
+        <rect x="1" y="1" width="38" height="38" rx="9" fill="#F80" stroke="#024" stroke-width="2"/></svg>)");
+    Camera& eye = *Camera::Main();
+    Make(R"({"position": [0, 0, -5], "Lighting": {},
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
+    // Something that moves in a corner, so that what changes is drawn in boxes over the still box.
+    Object& mover = Make(R"({"position": [-3, 3, -6],
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [0.5, 0.5, 0.5], "color": "#FF8000"}}})");
+    struct Case {
+        std::string_view button;
+        bool cut;
+    };
+    for (const auto& [button, cut] : {Case{"#FFFFFF", true}, Case{"#FFFFFFF0", false}}) {
+        Object& panel = Make(fmt::format(R"({{"Camera": {{"interface": true}}, "Root": {{}}, "children": [
+            {{"Sprite": {{"sprite": "flags/halo", "size": [700, 400]}},
+             "TweenAlpha": {{"from": 0.2, "to": 0.9, "duration": 0.3, "style": "ping_pong"}}}},
+            {{"Sprite": {{"sprite": "flags/button", "size": [420, 160], "color": "{}"}}}}]}})",
+                                         button));
+        for (int frame = 0; frame < 5; ++frame) {
+            mover.SetPosition({-3 + frame % 2 * 0.2f, 3, -6});
+            Step();
+            const Image in_boxes = platform_.Capture();
+            if (frame >= 2) {
+                // The mover's, and those round the button's inside rather than the halo's whole box.
+                EXPECT_EQ(platform_.statistics().boxes > 2, cut) << button << frame;
+            }
+            const Color background = eye.background;
+            eye.background = Color::Rgb(0x123456);
+            platform_.Capture();
+            eye.background = background;
+            const Image whole = platform_.Capture();
+            EXPECT_TRUE(in_boxes.pixels == whole.pixels) << button << frame;
+        }
+        panel.Destroy();
+    }
+}
+
 /// In a window that keeps its frames and in one that does not.
 class EitherWindowTest : public PlatformTest, public testing::WithParamInterface<bool> {
 protected:

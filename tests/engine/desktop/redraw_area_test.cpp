@@ -43,5 +43,23 @@ TEST(RedrawArea, JoinsNearBoxesKeepsFarOnesApartAndNeverLosesAPixel) {
     }
 }
 
+TEST(RedrawArea, LeavesOutAHoleAndNothingElse) {
+    const PixelBox hole{40, 30, 60, 50};
+    for (const PixelBox& box : {PixelBox{0, 0, 100, 100}, PixelBox{50, 0, 100, 40}, PixelBox{0, 0, 20, 20},
+                                PixelBox{45, 35, 55, 45}}) {
+        RedrawArea area(box);
+        area.Subtract(hole);
+        for (int y = box.bottom - 1; y <= box.top; ++y) {
+            for (int x = box.left - 1; x <= box.right; ++x) {
+                const bool wanted = Inside({x, y, x + 1, y + 1}, box) && !Inside({x, y, x + 1, y + 1}, hole);
+                const auto holding = std::ranges::count_if(area.boxes(), [&](const PixelBox& kept) {
+                    return Inside({x, y, x + 1, y + 1}, kept);
+                });
+                ASSERT_EQ(holding, wanted ? 1 : 0) << x << "," << y;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::desktop
