@@ -180,7 +180,8 @@ TEST(HttpClient, GivesUpAConnectionThatIsNotTakenInTime) {
     std::this_thread::sleep_for(100ms);
     const HttpResponse response = Finish(HttpClient(60s).Send(
         {.url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)), .connect_timeout = 200ms}));
-    EXPECT_THAT(response.error, HasSubstr("Timeout was reached"));
+    // libcurl words it by where the wait ended: "Connection timeout after 200 ms" or "Timeout was reached".
+    EXPECT_THAT(response.error, testing::ContainsRegex("[Tt]imeout"));
     for (const int socket : queued) close(socket);
     close(listener);
 }
