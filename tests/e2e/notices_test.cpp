@@ -2,6 +2,7 @@
 
 #include "engine/io/device.h"
 #include "engine/ui/button.h"
+#include "engine/ui/probe.h"
 #include "engine/ui/widget.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -11,6 +12,7 @@
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/social.pb.h"
 #include "tests/driver/game_test.h"
+#include "tests/driver/hall_paths.h"
 #include "tests/driver/social_pushes.h"
 
 namespace test {
@@ -131,6 +133,21 @@ TEST_F(Notices, FiveInvitationsStandClearOfTheHallsButtonsAndChatAtEveryAspectAn
         EXPECT_EQ(area(kRows + "1").Intersection(window), area(kRows + "1"))
             << "the shorter list fills the view";
     }
+}
+
+TEST_F(Notices, AnInvitationThatComesDuringADialogWaitsBehindItAndAnswersOnceItCloses) {
+    game().Click(InHall(hall_button::kSettings));
+    game().Wait("SetPanel/main_panel");
+    Invite(1);
+    const auto join_reachable = [&] {
+        return engine::ui::ReachablePixel(*game().Find(kRows + "0/ok_btn")).has_value();
+    };
+    EXPECT_TRUE(game().IsShown(kRows + "0"));
+    EXPECT_FALSE(join_reachable()) << "the dialog keeps its words and its presses";
+    game().Click(InSettingsMenu("main_close_btn"));
+    game().WaitGone("SetPanel/main_panel");
+    EXPECT_TRUE(join_reachable());
+    EXPECT_EQ(Inviters(), "1");
 }
 
 TEST_F(Notices, JoiningATeamThatIsGoneKeepsTheInvitationsAndABattleDropsThem) {
