@@ -170,8 +170,8 @@ std::optional<std::vector<Drawing>> SceneRenderer::RestoreStill(const CameraPict
     StillScene& still = stills_[picture.camera];
     std::vector<Drawing> moving;
     const std::vector<Drawing> standing = still.Sort(picture, moving);
-    if (!still.Holds(picture, standing) || !still.CopyOut(area.boxes())) return std::nullopt;
-    statistics_.copied += static_cast<int>(standing.size());
+    if (!still.Holds(picture, standing, &moving) || !still.CopyOut(area.boxes())) return std::nullopt;
+    statistics_.copied += static_cast<int>(still.held_count());
     statistics_.boxes = static_cast<int>(area.boxes().size());
     copied_still_ = true;
     return moving;
@@ -210,9 +210,11 @@ bool SceneRenderer::DrawStill(const CameraPicture& picture, std::vector<Drawing>
     const std::vector<Drawing> standing = still.Sort(picture, moving);
     still.ForgetStale(picture);
     if (standing.empty()) return false;
-    const bool held = still.Holds(picture, standing);
+    const bool held = still.Holds(picture, standing, &moving);
+    if (!held && !still.worth_drawing()) return false;
     if (!held) {
         still.BeginDrawing(picture, standing);
+        ++statistics_.copies_drawn;
         Clear(picture, {0, 0, Screen::width(), Screen::height()});
         SetScene(picture);
         glDepthFunc(GL_LEQUAL);
@@ -220,7 +222,7 @@ bool SceneRenderer::DrawStill(const CameraPicture& picture, std::vector<Drawing>
         for (const GLenum capability : {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST}) glDisable(capability);
     }
     if (still.CopyOut()) {
-        if (held) statistics_.copied += static_cast<int>(standing.size());
+        if (held) statistics_.copied += static_cast<int>(still.held_count());
         copied_still_ = true;
         return true;
     }

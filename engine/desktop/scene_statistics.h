@@ -8,6 +8,8 @@ struct SceneStatistics {
     int triangles = 0;
     /// Drawings that were not drawn but shown from a copy of what stood still.
     int copied = 0;
+    /// Copies of what stood still that were drawn afresh.
+    int copies_drawn = 0;
     /// Textures sent to the graphics card because they were new or had changed.
     int texture_uploads = 0;
     /// Boxes of the screen in which what moved was drawn again over the still part; 0 for a frame drawn

@@ -9,6 +9,8 @@ namespace {
 
 /// Half a second at 60 frames a second, so that a camera that steps away and back keeps its copy.
 constexpr int kStaleFramesBeforeLettingGo = 30;
+/// About a second: a camera that stands that long before moving on pays for its copy many times over.
+constexpr int kLongestWait = 64;
 
 bool SameList(std::span<const Drawing> a, std::span<const Drawing> b) {
     return std::ranges::equal(a, b, SameDrawing);
@@ -24,6 +26,7 @@ StillScene::StillScene() {
 
 std::vector<Drawing> StillScene::Sort(const CameraPicture& picture, std::vector<Drawing>& moving) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_);
+    standing_frames_ = last_ && SameSetting(*last_, picture) ? standing_frames_ + 1 : 0;
     std::vector<Drawing> still = Standing(picture, moving);
     last_.emplace(picture);
     // The opaque ones, which lead the list.
@@ -51,8 +54,23 @@ std::vector<Drawing> StillScene::Standing(const CameraPicture& picture, std::vec
     return still;
 }
 
-bool StillScene::Holds(const CameraPicture& picture, std::span<const Drawing> still) const {
-    return held_ && SameSetting(*held_, picture) && SameList(held_->drawings, still);
+bool StillScene::Holds(const CameraPicture& picture, std::span<const Drawing> still,
+                       std::vector<Drawing>* unheld) const {
+    if (!held_ || !SameSetting(*held_, picture)) return false;
+    if (SameList(held_->drawings, still)) return true;
+    // Both lists keep the picture's order, so the copy's drawings come up in turn among the still ones.
+    std::vector<Drawing> left;
+    auto next = held_->drawings.begin();
+    for (const Drawing& drawing : still) {
+        if (next != held_->drawings.end() && SameDrawing(*next, drawing)) {
+            ++next;
+        } else {
+            left.push_back(drawing);
+        }
+    }
+    if (next != held_->drawings.end()) return false;
+    if (unheld) unheld->insert(unheld->end(), left.begin(), left.end());
+    return true;
 }
 
 void StillScene::ForgetStale(const CameraPicture& picture) {
@@ -60,7 +78,9 @@ void StillScene::ForgetStale(const CameraPicture& picture) {
         stale_frames_ = 0;
         return;
     }
-    if (++stale_frames_ < kStaleFramesBeforeLettingGo) return;
+    // One that left a copy unseen is unlikely to come back to this one either.
+    if (++stale_frames_ < (wait_ > 1 ? 1 : kStaleFramesBeforeLettingGo)) return;
+    CountWaste();
     held_.reset();
     copy_ = FrameTarget();
 }
@@ -69,9 +89,18 @@ void StillScene::BeginDrawing(const CameraPicture& picture, std::span<const Draw
     const glm::ivec2 screen(Screen::width(), Screen::height());
     if (copy_.size() != screen && !copy_.Allocate(screen, formats_)) usable_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, copy_.id());
+    CountWaste();
     held_.emplace(picture);
     held_->drawings.assign(still.begin(), still.end());
     stale_frames_ = 0;
+    standing_frames_ = 0;
+    fresh_ = true;
+    shown_again_ = false;
+}
+
+void StillScene::CountWaste() {
+    if (!held_) return;
+    wait_ = shown_again_ ? std::max(wait_ / 2, 1) : std::min(wait_ * 2, kLongestWait);
 }
 
 bool StillScene::CopyOut() {
@@ -93,6 +122,8 @@ bool StillScene::CopyOut(std::span<const PixelBox> boxes) {
                           buffers, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target_));
+    shown_again_ = shown_again_ || !fresh_;
+    fresh_ = false;
     if (glGetError() == GL_NO_ERROR && usable_) return true;
     usable_ = false;
     held_.reset();

@@ -28,8 +28,12 @@ public:
     std::vector<Drawing> Sort(const CameraPicture& picture, std::vector<Drawing>& moving);
     /// What `Sort` would return for the picture, without taking it.
     std::vector<Drawing> Standing(const CameraPicture& picture, std::vector<Drawing>& moving) const;
-    /// Whether the copy holds `still`, drawn in the picture's setting.
-    bool Holds(const CameraPicture& picture, std::span<const Drawing> still) const;
+    /// Whether the copy holds `still`, drawn in the picture's setting, or some of them with nothing else:
+    /// one that stopped only now is drawn over the copy as if it moved, and goes to `unheld`.
+    bool Holds(const CameraPicture& picture, std::span<const Drawing> still,
+               std::vector<Drawing>* unheld = nullptr) const;
+    /// How many drawings the copy holds.
+    size_t held_count() const { return held_ ? held_->drawings.size() : 0; }
     /// Binds the copy for drawing `still` into it, and takes note that it holds them.
     void BeginDrawing(const CameraPicture& picture, std::span<const Drawing> still);
     /// Copies colour and depth to the picture's area of the framebuffer that copies go to, or to those boxes
@@ -41,6 +45,13 @@ public:
     /// moves frame after frame, as a battle's does, never shows it again, and it holds a whole screen's
     /// colour and depth.
     void ForgetStale(const CameraPicture& picture);
+
+    /// Whether the setting has stood long enough for a copy to be worth drawing. A copy costs a frame about
+    /// a quarter more than drawing it whole, and pays that back only in the frames that show it after: a
+    /// battle's camera stops for a frame or two as its player turns, and a body that stops as long joins
+    /// the still part only to leave it again, so each copy that is left unseen doubles the wait for the
+    /// next, and each that is seen again halves it.
+    bool worth_drawing() const { return standing_frames_ >= wait_; }
 
     /// Whether copies can stand in for drawing on this framebuffer at all.
     bool usable() const { return usable_; }
@@ -59,6 +70,17 @@ private:
     std::optional<CameraPicture> held_;
     /// The frames in a row that showed another setting than the copy's.
     int stale_frames_ = 0;
+    /// The frames in a row that showed the setting of the frame before, since the copy was last drawn.
+    int standing_frames_ = 0;
+    /// Of those, how many a copy waits for.
+    int wait_ = 1;
+    /// Whether the copy was drawn and not yet put back, and whether it was put back in a later frame.
+    bool fresh_ = false;
+    bool shown_again_ = false;
+
+    /// Makes the next copy wait longer when the one held now was never shown again, and less long when it
+    /// was.
+    void CountWaste();
 };
 
 }  // namespace engine::desktop

@@ -171,8 +171,11 @@ TEST_F(PlatformTest, WhatStandsStillIsCopiedAndStillHidesWhatMovesBehindIt) {
             EXPECT_THAT(At(0, 0), Shows(each.center_color)) << each.what << " " << step;
             EXPECT_THAT(At(-2, -2), Shows(0x000000)) << each.what << " " << step;
         }
-        mover.SetPosition(each.mover_at);
-        platform_.Capture();
+        // A mover that stopped for a frame at each step left copies unseen, which makes the next wait.
+        for (int frame = 1; frame <= 100 && platform_.statistics().copied == 0; ++frame) {
+            mover.SetPosition(each.mover_at - Vec3(0, 0.0001f * static_cast<float>(frame), 0));
+            EXPECT_THAT(At(0, 0), Shows(each.center_color)) << each.what << " " << frame;
+        }
         EXPECT_EQ(platform_.statistics().copied, 1) << each.what;
         EXPECT_EQ(platform_.statistics().draw_calls, 1) << each.what;
     }
@@ -212,6 +215,43 @@ TEST_F(PlatformTest, TheStillCopyOutlastsAShortMoveOfItsCameraButNotALongOne) {
         const Image second_back = next_frame();
         EXPECT_EQ(platform_.statistics().copied, each.copied) << each.what;
         EXPECT_THAT(second_back.at(kWidth / 2, kHeight / 2), Shows(0xFF0000)) << each.what;
+    }
+}
+
+TEST_F(PlatformTest, WhatStopsForAFrameIsDrawnOverTheStillCopyRatherThanCopiedAgain) {
+    Make(
+        R"({"position": [0, 0, -5], "MeshRenderer": {"mesh": {"shape": "box", "size": [2, 2, 1], "color": "#FF0000", "glow": 1}}})");
+    Object& mover = Make(
+        R"({"MeshRenderer": {"mesh": {"shape": "box", "size": [1, 1, 1], "color": "#00FF00", "glow": 1}}})");
+    Object& flier = Make(
+        R"({"MeshRenderer": {"mesh": {"shape": "box", "size": [1, 1, 1], "color": "#0000FF", "glow": 1}}})");
+    Object& camera = Camera::Main()->object();
+    const Vec3 rest = camera.position();
+    struct Case {
+        std::string_view what;
+        int mover_stops;   ///< Frames that the mover stands at each place.
+        int camera_stops;  ///< The same for the camera; 0 holds it still.
+        int most_copies;   ///< Of the still part, drawn afresh in 60 frames.
+    };
+    // Either would have its copy drawn again every other frame, and seen in none.
+    const Case cases[] = {{"a body that stops", 2, 0, 2}, {"the camera that stops", 1, 2, 2}};
+    for (const Case& each : cases) {
+        int copies = 0, copied_frames = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            const auto step = [&](int stops) {
+                return 0.001f * static_cast<float>(stops ? frame / stops : 0);
+            };
+            mover.SetPosition({3, 3 - step(each.mover_stops), -3});
+            flier.SetPosition({-3, 3 - step(1), -3});
+            camera.SetPosition(rest + Vec3(step(each.camera_stops), 0, 0));
+            const Image image = platform_.Capture();
+            copies += platform_.statistics().copies_drawn;
+            copied_frames += platform_.statistics().copied > 0;
+            ASSERT_THAT(image.at(kWidth / 2, kHeight / 2), Shows(0xFF0000)) << each.what << " " << frame;
+            ASSERT_THAT(image.at(kWidth * 7 / 8, kHeight / 8), Shows(0x000000)) << each.what << " " << frame;
+        }
+        EXPECT_LE(copies, each.most_copies) << each.what;
+        if (each.camera_stops == 0) EXPECT_GE(copied_frames, 50) << each.what;
     }
 }
 
