@@ -1,6 +1,7 @@
 #include "engine/desktop/screen_footprint.h"
 
 #include <glm/common.hpp>
+#include <glm/matrix.hpp>
 
 namespace engine::desktop {
 namespace {
@@ -11,6 +12,9 @@ constexpr float kNearestDepth = 1e-4f;
 constexpr float kMargin = 1;
 /// How much more than apart two runs of triangles may cost as one box, in pixels.
 constexpr long kRunSlack = 16 * 16;
+/// Twice the area in pixels beyond which a triangle that faces away is surely culled: one thinner than that
+/// may come out facing either way once the driver snaps its corners.
+constexpr float kSurelyFacingAway = 1;
 
 /// Joins boxes that lie close into runs, so that a drawing's footprint is a few boxes, not one per triangle.
 class Runs {
@@ -19,7 +23,9 @@ public:
     ~Runs() { area_.Add(run_); }
 
     void Add(const PixelBox& box) {
-        if (box.empty()) return;
+        if (box.empty() || (run_.left <= box.left && run_.bottom <= box.bottom && box.right <= run_.right &&
+                            box.top <= run_.top))
+            return;
         if (run_.empty() || JoiningCost(run_, box) <= kRunSlack) {
             run_ = run_.Union(box);
         } else {
@@ -91,20 +97,21 @@ void AddFootprint(const Drawing& drawing, const CameraPicture& picture, RedrawAr
         landed.emplace_back(origin + (Vec2(clip) / clip.w * 0.5f + 0.5f) * size);
     }
 
+    // The renderer culls the triangles that face away unless the material shows both sides, and a
+    // mirrored pose turns which way is front. Those colour nothing.
+    const bool culled = !drawing.material.two_sided;
+    const float away = glm::determinant(drawing.poses[0]) < 0 ? -1.0f : 1.0f;
     Runs runs(area);
     const std::vector<std::uint32_t>& indices = mesh.indices();
     for (const IndexRange& range : drawing.ranges) {
         for (std::uint32_t i = range.first; i + 2 < range.first + range.count; i += 3) {
-            Vec2 low(INFINITY), high(-INFINITY);
-            bool behind = false;
-            for (std::uint32_t corner = i; corner < i + 3; ++corner) {
-                const std::optional<Vec2>& at = landed[indices[corner]];
-                if (!at)
-                    behind = true;
-                else
-                    low = glm::min(low, *at), high = glm::max(high, *at);
-            }
-            if (behind) return runs.Add(whole);
+            const std::optional<Vec2>&a = landed[indices[i]], &b = landed[indices[i + 1]],
+                  &c = landed[indices[i + 2]];
+            if (!a || !b || !c) return runs.Add(whole);
+            // Corners listed clockwise from the front turn anticlockwise on screen when seen from behind.
+            const Vec2 ab = *b - *a, ac = *c - *a;
+            if (culled && away * (ab.x * ac.y - ab.y * ac.x) > kSurelyFacingAway) continue;
+            const Vec2 low = glm::min(glm::min(*a, *b), *c), high = glm::max(glm::max(*a, *b), *c);
             const Vec2 least(whole.left, whole.bottom), most(whole.right, whole.top);
             const glm::ivec2 from = glm::clamp(glm::floor(low - kMargin), least, most);
             const glm::ivec2 to = glm::clamp(glm::ceil(high + kMargin), least, most);

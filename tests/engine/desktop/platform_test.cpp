@@ -376,6 +376,9 @@ TEST_P(EitherWindowTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFra
         "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#FF8000"}}})");
     Object& mover = Make(R"({"position": [0, 0, -6],
         "MeshRenderer": {"mesh": {"shape": "box", "size": [1, 2, 1], "color": "#3060FF"}}})");
+    // A sheet facing the eye, mirrored, which turns the way its triangles face.
+    Object& mirrored = Make(R"({"scale": [-1, 1, 1], "MeshRenderer": {"mesh": {"shape": "quad",
+        "size": [1.2, 1.2], "rotation": [-90, 0, 0], "color": "#C03090"}}})");
     // A long band, which is placed by its tiles.
     Object& band = Make(R"({"MeshRenderer": {"mesh": {"shape": "grid", "size": [40, 1], "cells": [40, 40],
         "rotation": [-90, 0, 0], "color": "#40C040"}}})");
@@ -389,6 +392,7 @@ TEST_P(EitherWindowTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFra
         {"position": [200, -250, 0], "Solid": {"size": [160, 160], "color": "#2040FF"}}]})");
     for (int frame = 0; frame < 8; ++frame) {
         mover.SetPosition({frame * 0.3f - 1, 0, -6 + frame % 2 * 3});
+        mirrored.SetPosition({2 - frame * 0.3f, 1 + frame % 3 * 0.4f, -7 + frame % 2 * 4});
         band.SetPosition({frame * 0.7f - 18, -2 + frame * 0.1f, -4.5f - frame % 2});
         Step();
         const Image in_boxes = platform_.Capture();
