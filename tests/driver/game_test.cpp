@@ -25,8 +25,7 @@ GameTest::GameTest() : options_{.data_dir = data_.path(), .display = app::Displa
 
 Driver& GameTest::Launch() { return driver_.emplace(options_); }
 
-engine::ui::Rect GameTest::Area(const std::string& path) {
-    const engine::Object& object = *game().Find(path);
+engine::ui::Rect GameTest::Area(const engine::Object& object) {
     return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/core/object.h"
 #include "engine/ui/rect.h"
 #include "tests/driver/driver.h"
 #include "tests/support/temp_folder.h"
@@ -26,6 +27,9 @@ protected:
     bool Overlap(const std::string& one, const std::string& other);
     /// Whether the widget at `inner` lies wholly within that at `outer` on the screen.
     bool Within(const std::string& inner, const std::string& outer);
+    /// Where a widget stands on the screen, in interface units.
+    static engine::ui::Rect Area(const engine::Object& object);
+    engine::ui::Rect Area(const std::string& path) { return Area(*game().Find(path)); }
 
     void TearDown() override;
 
@@ -33,9 +37,6 @@ protected:
     app::Options options_;
 
 private:
-    /// On the screen, in interface units.
-    engine::ui::Rect Area(const std::string& path);
-
     const int exceptions_before_ = engine::ReportedExceptionCount();
     std::optional<Driver> driver_;
 };

@@ -273,9 +273,6 @@ TEST_F(Friends, AFriendsPortraitOpensTheirProfileAndBackComesHere) {
 }
 
 TEST_F(Friends, TheColumnStaysReadableAndEveryPartKeepsItsMarginAtEveryAspect) {
-    const auto area = [](const Object& object) {
-        return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
-    };
     constexpr float kLeastMargin = 24;
     constexpr float kSmallestReadable = 26;
     for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {1600, 720}}) {
@@ -286,17 +283,17 @@ TEST_F(Friends, TheColumnStaysReadableAndEveryPartKeepsItsMarginAtEveryAspect) {
         game().Click(Row(juniper_));
         game().Click(kPanel + "chat_panel/express_btn");
         const engine::ui::Rect screen = engine::ui::Rect::Around({0, 0}, engine::ui::Root::size());
-        const engine::ui::Rect list = area(*game().Find(kPanel + "list_back"));
-        const engine::ui::Rect chat = area(*game().Find(kPanel + "chat_panel/back"));
-        const engine::ui::Rect strip = area(*game().Find(kPanel + "express_panel/bg"));
+        const engine::ui::Rect list = Area(*game().Find(kPanel + "list_back"));
+        const engine::ui::Rect chat = Area(*game().Find(kPanel + "chat_panel/back"));
+        const engine::ui::Rect strip = Area(*game().Find(kPanel + "express_panel/bg"));
         std::vector<Ref<Object>> column = game().Find(kPanel + "left_panel")->children();
         for (const Ref<Object>& button : game().Find(kPanel + "friend_panel")->children()) {
             if (button->name() != "num") column.push_back(button);
         }
         for (const Ref<Object>& button : column) {
             if (!button->active()) continue;
-            EXPECT_GE(area(*button).min.x - screen.min.x, kLeastMargin) << button->name() << ", " << width;
-            EXPECT_GE(list.min.x - area(*button).max.x, 8) << button->name() << ", " << width;
+            EXPECT_GE(Area(*button).min.x - screen.min.x, kLeastMargin) << button->name() << ", " << width;
+            EXPECT_GE(list.min.x - Area(*button).max.x, 8) << button->name() << ", " << width;
             const auto& label = button->Get<Label>("Label");
             EXPECT_GE(label.printed_font_size(), kSmallestReadable) << label.text() << ", " << width;
         }

@@ -85,10 +85,6 @@ TEST_F(Notices, TheFiveNewestInvitersWaitThirtySecondsEach) {
 }
 
 TEST_F(Notices, FiveInvitationsStandClearOfTheHallsButtonsAndChatAtEveryAspectAndScrollIntoView) {
-    const auto area_of = [](const Object& object) {
-        return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
-    };
-    const auto area = [&](const std::string& path) { return area_of(*game().Find(path)); };
     constexpr float kLeastGap = 8;
     for (const auto& [width, height] : {std::pair{1280, 720}, {960, 720}, {1600, 720}}) {
         options_.width = width;
@@ -100,20 +96,20 @@ TEST_F(Notices, FiveInvitationsStandClearOfTheHallsButtonsAndChatAtEveryAspectAn
                   Config::Format(Config::get_t_ui_string("invitations_count"), {5}));
 
         // What the strip shows of itself: rows past the view's window are not drawn.
-        const engine::ui::Rect window = area(kStrip + "/invert_view");
+        const engine::ui::Rect window = Area(kStrip + "/invert_view");
         std::vector<std::pair<std::string, engine::ui::Rect>> shown = {
-            {"heading", area(kStrip + "/heading")}, {"close", area(kStrip + "/close_btn")}};
+            {"heading", Area(kStrip + "/heading")}, {"close", Area(kStrip + "/close_btn")}};
         for (int row = 0; row < 5; ++row)
             shown.emplace_back("row " + std::to_string(row),
-                               area(kRows + std::to_string(row)).Intersection(window));
+                               Area(kRows + std::to_string(row)).Intersection(window));
         std::vector<std::pair<std::string, engine::ui::Rect>> kept_clear = {
-            {"chat", area("HallPanel/Anchor_bottom_left/chat_panel/chat_back")}};
+            {"chat", Area("HallPanel/Anchor_bottom_left/chat_panel/chat_back")}};
         for (const engine::Ref<engine::ui::Button>& button :
              game().Find("HallPanel")->GetComponentsInChildren<engine::ui::Button>()) {
             const Object& object = button->object();
-            kept_clear.emplace_back(object.name(), area_of(object));
+            kept_clear.emplace_back(object.name(), Area(object));
             if (const Ref<Object> caption = object.Find("caption"); caption && caption->active())
-                kept_clear.emplace_back(object.name() + " caption", area_of(*caption));
+                kept_clear.emplace_back(object.name() + " caption", Area(*caption));
         }
         ASSERT_GE(kept_clear.size(), 14u) << width;
         for (const auto& [part, drawn] : shown) {
@@ -123,14 +119,14 @@ TEST_F(Notices, FiveInvitationsStandClearOfTheHallsButtonsAndChatAtEveryAspectAn
                 EXPECT_TRUE(drawn.Intersection(margin).empty()) << part << " over " << other << ", " << width;
             }
         }
-        EXPECT_FALSE(area(kRows + "4").Intersection(window) == area(kRows + "4")) << width;
+        EXPECT_FALSE(Area(kRows + "4").Intersection(window) == Area(kRows + "4")) << width;
 
         game().Drag(kRows + "1", {0, 400});
         game().StepSeconds(1);
-        EXPECT_EQ(area(kRows + "4").Intersection(window), area(kRows + "4")) << width;
+        EXPECT_EQ(Area(kRows + "4").Intersection(window), Area(kRows + "4")) << width;
         game().Click(kRows + "4/no_btn");
         EXPECT_EQ(Inviters(), "5432") << width;
-        EXPECT_EQ(area(kRows + "1").Intersection(window), area(kRows + "1"))
+        EXPECT_EQ(Area(kRows + "1").Intersection(window), Area(kRows + "1"))
             << "the shorter list fills the view";
     }
 }

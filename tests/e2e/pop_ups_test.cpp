@@ -120,10 +120,6 @@ TEST_F(PopUps, RewardsHoldTheAchievementsBack) {
 
 TEST_F(PopUps, TheRewardsHintAndTitleStandClearOfTheRewardsAndTheLastScrollsIntoViewAtEveryAspect) {
     const std::string view = "GainPanel/main_panel/reward_view";
-    const auto area_of = [](const Object& object) {
-        return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
-    };
-    const auto area = [&](const std::string& path) { return area_of(*game().Find(path)); };
     constexpr float kLeastGap = 8;
     for (const auto& [width, height] : {std::pair{1280, 720}, {960, 720}, {1600, 720}}) {
         options_.width = width;
@@ -138,14 +134,14 @@ TEST_F(PopUps, TheRewardsHintAndTitleStandClearOfTheRewardsAndTheLastScrollsInto
             GUIRoot::ShowGUI("GainPanel", {rewards});
             game().StepSeconds(1.5f);
 
-            const engine::ui::Rect window = area(view);
-            const engine::ui::Rect hint = area("GainPanel/main_panel/hint");
-            const engine::ui::Rect title = area("GainPanel/main_panel/title");
+            const engine::ui::Rect window = Area(view);
+            const engine::ui::Rect hint = Area("GainPanel/main_panel/hint");
+            const engine::ui::Rect title = Area("GainPanel/main_panel/title");
             EXPECT_EQ(hint.Intersection(screen), hint) << where;
             const std::vector<Ref<Object>>& icons = game().Find(view + "/reward_root")->children();
             ASSERT_EQ(icons.size(), static_cast<size_t>(count)) << where;
             for (const Ref<Object>& icon : icons) {
-                for (const engine::ui::Rect& part : {area_of(*icon), area_of(icon->Child("name"))}) {
+                for (const engine::ui::Rect& part : {Area(*icon), Area(icon->Child("name"))}) {
                     const engine::ui::Rect shown = part.Intersection(window);
                     if (shown.empty()) continue;
                     const engine::ui::Rect margin{shown.min - kLeastGap, shown.max + kLeastGap};
@@ -153,12 +149,12 @@ TEST_F(PopUps, TheRewardsHintAndTitleStandClearOfTheRewardsAndTheLastScrollsInto
                     EXPECT_TRUE(title.Intersection(margin).empty()) << where;
                 }
             }
-            EXPECT_EQ(area_of(*icons.front()).Intersection(window), area_of(*icons.front())) << where;
+            EXPECT_EQ(Area(*icons.front()).Intersection(window), Area(*icons.front())) << where;
 
             // The last reward, scrolled to, opens its details like any other.
             game().Drag(view, {0, 1200});
             game().StepSeconds(1);
-            const engine::ui::Rect last = area_of(*icons.back());
+            const engine::ui::Rect last = Area(*icons.back());
             EXPECT_EQ(last.Intersection(window), last) << where;
             const Vec2 pixel = engine::ui::Root::InterfaceToScreen(last.center());
             game().Point(engine::PointerEvent::Phase::kDown, pixel);

@@ -53,27 +53,24 @@ protected:
 };
 
 TEST_F(ShopGame, TheCardsStandClearOfThePageButtonsAndBothInsideTheScreenAtEveryAspect) {
-    const auto area = [](const engine::Object& object) {
-        return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
-    };
     constexpr float kLeastGap = 24;
     for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {1600, 720}}) {
         options_.width = width;
         options_.height = height;
         LaunchToHall();
         OpenShop();
-        const engine::ui::Rect chosen = area(*game().Find("ShopPanel/Anchor_left/left_panel/item_btn"));
+        const engine::ui::Rect chosen = Area(*game().Find("ShopPanel/Anchor_left/left_panel/item_btn"));
         const engine::ui::Rect screen = engine::ui::Rect::Around({0, 0}, engine::ui::Root::size());
         for (const engine::Ref<engine::Object>& button :
              game().Find("ShopPanel/Anchor_left/left_panel")->children()) {
             if (button->active()) {
-                EXPECT_GE(area(*button).min.x - screen.min.x, kLeastGap) << button->name() << ", " << width;
+                EXPECT_GE(Area(*button).min.x - screen.min.x, kLeastGap) << button->name() << ", " << width;
             }
         }
         int cards = 0;
         for (const engine::Ref<engine::Object>& card :
              game().Find("ShopPanel/view_root/shop_view")->children()) {
-            const engine::ui::Rect place = area(*card);
+            const engine::ui::Rect place = Area(*card);
             EXPECT_GE(place.min.x - chosen.max.x, kLeastGap) << width << "x" << height;
             EXPECT_LE(place.max.x, screen.max.x) << width << "x" << height;
             ++cards;

@@ -192,10 +192,7 @@ TEST_F(Team, AnInvitationRowShowsANameOfTheLongestLengthWholeAndClearOfItsButton
         const Label& text = label.Get<Label>();
         ASSERT_EQ(text.text(), shown);
         EXPECT_LE(text.MeasureWidth(shown), text.size().x) << shown << " is cut";
-        const auto area = [](const Object& object) {
-            return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
-        };
-        EXPECT_TRUE(area(label).Intersection(area(*game().Find(row + "invert_btn"))).empty()) << shown;
+        EXPECT_TRUE(Area(label).Intersection(Area(*game().Find(row + "invert_btn"))).empty()) << shown;
     }
 }
 

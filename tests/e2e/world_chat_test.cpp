@@ -109,13 +109,10 @@ TEST_F(WorldChat, OwnLinesComeBackFromTheServerAndBadOnesNeverLeave) {
 
 TEST_F(WorldChat, TheInputBarKeepsItsLabelReadableAndItsPartsApartInsideTheColumn) {
     Open();
-    const auto area = [](const Object& object) {
-        return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
-    };
-    const engine::ui::Rect column = area(*game().Find(kChat + "Anchor_left/back"));
+    const engine::ui::Rect column = Area(*game().Find(kChat + "Anchor_left/back"));
     std::vector<engine::ui::Rect> placed;
     for (const char* part : {"express_btn", "chat_input", "horn_btn", "send_btn"}) {
-        const engine::ui::Rect here = area(*game().Find(kInput + part));
+        const engine::ui::Rect here = Area(*game().Find(kInput + part));
         EXPECT_EQ(column.Union(here), column) << part << " leaves the column";
         for (const engine::ui::Rect& before : placed) EXPECT_TRUE(here.Intersection(before).empty()) << part;
         placed.push_back(here);
