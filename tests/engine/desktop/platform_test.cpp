@@ -251,7 +251,9 @@ TEST_F(PlatformTest, WhatStopsForAFrameIsDrawnOverTheStillCopyRatherThanCopiedAg
             ASSERT_THAT(image.at(kWidth * 7 / 8, kHeight / 8), Shows(0x000000)) << each.what << " " << frame;
         }
         EXPECT_LE(copies, each.most_copies) << each.what;
-        if (each.camera_stops == 0) EXPECT_GE(copied_frames, 50) << each.what;
+        if (each.camera_stops == 0) {
+            EXPECT_GE(copied_frames, 50) << each.what;
+        }
     }
 }
 
