@@ -33,6 +33,16 @@ void IChannel::OnMainThread(std::function<void()> work) {
     ToMainThread([self = std::move(self), work = std::move(work)] { work(); });
 }
 
+std::optional<Message> IChannel::DecodeOrReport(INetworkSerialized& codec, ByteBuf& bytes) {
+    try {
+        return codec.Deserialized(bytes);
+    } catch (...) {
+        const auto why = std::current_exception();
+        for (const auto& handler : handlers()) handler->HandleException(*this, why);
+        return std::nullopt;
+    }
+}
+
 void ToMainThread(std::function<void()> work) {
     Client::Tools::RunningInMainThread(Client::Tools::Callback(std::move(work)));
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <typeindex>
@@ -83,6 +84,9 @@ protected:
     void Notify(std::function<void(IChannelHandler&, IChannel&)> event);
     /// Runs `work` on the main thread, keeping the channel alive until then.
     void OnMainThread(std::function<void()> work);
+    /// Decodes one received message, on the main thread. Bytes the codec cannot read are the peer's fault,
+    /// not the launcher's: the handlers hear of them at once, the frame goes on, and nothing is returned.
+    std::optional<Message> DecodeOrReport(INetworkSerialized& codec, ByteBuf& bytes);
 
 private:
     std::vector<std::shared_ptr<IChannelHandler>> handlers_;

@@ -296,16 +296,9 @@ void KCPChannel::Update() {
         if (kcp_->Recv(message.GetRaw()) <= 0) break;
         message.WriterIndex(size);
         OnMainThread([this, message = std::move(message)]() mutable {
-            Message decoded;
-            try {
-                decoded = serialized_->Deserialized(message);
-            } catch (...) {
-                // The peer's bytes, not the launcher's fault: the handlers hear of it, the frame goes on.
-                const auto why = std::current_exception();
-                for (const auto& handler : handlers()) handler->HandleException(*this, why);
-                return;
-            }
-            for (const auto& handler : handlers()) handler->HandleReceive(*this, decoded);
+            const std::optional<Message> decoded = DecodeOrReport(*serialized_, message);
+            if (!decoded) return;
+            for (const auto& handler : handlers()) handler->HandleReceive(*this, *decoded);
         });
     }
     {

@@ -254,15 +254,9 @@ void WebSocket::OnWebSocketCrashErrord(std::exception_ptr error) {
 void WebSocket::OnWebSocketRecvied(std::vector<std::uint8_t> bytes) {
     OnMainThread([this, bytes = std::move(bytes)]() mutable {
         ByteBuf buf(std::move(bytes));
-        Message decoded;
-        try {
-            decoded = serialized->Deserialized(buf);
-        } catch (...) {
-            // The peer's bytes, not the launcher's fault: the handlers hear of it, the frame goes on.
-            const auto why = std::current_exception();
-            for (const auto& handler : handlers()) handler->HandleException(*this, why);
-            return;
-        }
+        const std::optional<Message> received = DecodeOrReport(*serialized, buf);
+        if (!received) return;
+        const Message& decoded = *received;
         if (const auto waiting = waitingList.find(std::type_index(decoded.type()));
             waiting != waitingList.end()) {
             const auto answers = std::move(waiting->second);
