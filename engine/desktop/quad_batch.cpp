@@ -192,21 +192,7 @@ std::vector<ui::Rect> QuadBatch::JoinedOpaque(size_t first, const PixelBox& over
             a.min.x == b.min.x && a.max.x == b.max.x && (a.max.y == b.min.y || b.max.y == a.min.y);
         return across || along;
     };
-    for (bool met = true; met;) {
-        met = false;
-        for (size_t i = 0; i < joined.size(); ++i) {
-            for (size_t j = i + 1; j < joined.size();) {
-                if (!meet(joined[i], joined[j])) {
-                    ++j;
-                    continue;
-                }
-                joined[i] = joined[i].Union(joined[j]);
-                joined[j] = joined.back();
-                joined.pop_back();
-                met = true;
-            }
-        }
-    }
+    JoinWhileTheyMeet(joined, meet);
     // The largest first, as the changed area may be cut only so often.
     std::ranges::sort(joined, std::greater{}, [](const ui::Rect& rect) {
         const Vec2 size = rect.max - rect.min;

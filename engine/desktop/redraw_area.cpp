@@ -28,22 +28,8 @@ PixelBox RedrawArea::bounds() const {
 }
 
 void RedrawArea::Merge(size_t most) {
-    // Joining two may make the joint box worth joining with one that was passed over, so until none is left.
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (size_t i = 0; i < boxes_.size(); ++i) {
-            for (size_t j = i + 1; j < boxes_.size();) {
-                if (JoiningCost(boxes_[i], boxes_[j]) > kBoxCost) {
-                    ++j;
-                    continue;
-                }
-                boxes_[i] = boxes_[i].Union(boxes_[j]);
-                boxes_[j] = boxes_.back();
-                boxes_.pop_back();
-                joined = true;
-            }
-        }
-    }
+    JoinWhileTheyMeet(boxes_,
+                      [](const PixelBox& a, const PixelBox& b) { return JoiningCost(a, b) <= kBoxCost; });
     while (boxes_.size() > std::max<size_t>(most, 1)) {
         long cheapest = std::numeric_limits<long>::max();
         size_t first = 0, second = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -35,5 +36,26 @@ private:
 /// What drawing the joint box of `a` and `b` costs beyond drawing the two apart, in pixels. Below 0 where
 /// they overlap.
 long JoiningCost(const PixelBox& a, const PixelBox& b);
+
+/// Puts every two `boxes` that `meet` into their joint box, until no two meet: a joint box may meet one that
+/// was passed over. What is left is in no particular order.
+template <class Box, class Meet>
+void JoinWhileTheyMeet(std::vector<Box>& boxes, Meet meet) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (std::size_t j = i + 1; j < boxes.size();) {
+                if (!meet(boxes[i], boxes[j])) {
+                    ++j;
+                    continue;
+                }
+                boxes[i] = boxes[i].Union(boxes[j]);
+                boxes[j] = boxes.back();
+                boxes.pop_back();
+                joined = true;
+            }
+        }
+    }
+}
 
 }  // namespace engine::desktop
