@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/scene/inner_triangles.h"
 #include "engine/scene/mesh.h"
 #include "engine/scene/primitives.h"
 #include "engine/scene/shared_resource.h"
@@ -114,12 +115,14 @@ public:
         }
     }
 
-    Mesh Finish() && {
+    /// With `drop_inner`, without the triangles that lie inside another of its shapes.
+    Mesh Finish(bool drop_inner) && {
         std::vector<BlendShape> shapes;
         for (auto& [name, offsets] : blend_shapes_) {
             offsets.resize(vertices_.size());
             shapes.push_back({name, std::move(offsets)});
         }
+        if (drop_inner) DropInner(shapes);
         return {std::move(vertices_), std::move(indices_), std::move(bones_), std::move(shapes)};
     }
 
@@ -129,6 +132,8 @@ private:
         if (style.flat.value_or(false)) surface.Facet();
         const glm::mat3 axes = style.placement;
         if (glm::determinant(axes) < 0) std::ranges::reverse(surface.indices);
+        parts_.push_back(
+            {static_cast<uint32_t>(indices_.size()), static_cast<uint32_t>(surface.indices.size())});
         for (const uint32_t index : surface.indices)
             indices_.push_back(index + static_cast<uint32_t>(vertices_.size()));
 
@@ -175,8 +180,41 @@ private:
         return static_cast<int>(index) + 1;
     }
 
+    /// Leaves out the inner triangles, and the vertices that only they used.
+    void DropInner(std::vector<BlendShape>& shapes) {
+        std::vector<bool> still(vertices_.size(), true);
+        for (const BlendShape& shape : shapes) {
+            for (size_t i = 0; i < still.size(); ++i) still[i] = still[i] && shape.offsets[i] == Vec3(0);
+        }
+        const std::vector<bool> inner = InnerTriangles(vertices_, indices_, parts_, still);
+        constexpr uint32_t kUnused = UINT32_MAX;
+        std::vector<uint32_t> renumbered(vertices_.size(), kUnused);
+        std::vector<uint32_t> kept_indices;
+        std::vector<Vertex> kept_vertices;
+        for (size_t i = 0; i < indices_.size(); ++i) {
+            if (inner[i / 3]) continue;
+            uint32_t& index = renumbered[indices_[i]];
+            if (index == kUnused) {
+                index = static_cast<uint32_t>(kept_vertices.size());
+                kept_vertices.push_back(vertices_[indices_[i]]);
+            }
+            kept_indices.push_back(index);
+        }
+        for (BlendShape& shape : shapes) {
+            std::vector<Vec3> offsets(kept_vertices.size());
+            for (size_t i = 0; i < renumbered.size(); ++i) {
+                if (renumbered[i] != kUnused) offsets[renumbered[i]] = shape.offsets[i];
+            }
+            shape.offsets = std::move(offsets);
+        }
+        vertices_ = std::move(kept_vertices);
+        indices_ = std::move(kept_indices);
+    }
+
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
+    /// Each shape's run of indices.
+    std::vector<IndexRange> parts_;
     std::vector<std::string> bones_;
     std::map<std::string, std::vector<Vec3>> blend_shapes_;
 };
@@ -184,7 +222,7 @@ private:
 Mesh BuildMesh(const Data& data) {
     MeshBuilder builder;
     builder.Add(ReadGroup(data, 1), Style());
-    Mesh mesh = std::move(builder).Finish();
+    Mesh mesh = std::move(builder).Finish(!data.IsArray() && data["drop_inner"].Or(false));
     if (mesh.bones().size() > Mesh::kMostBones) data.Fail("has too many bones");
     return mesh;
 }

@@ -43,6 +43,50 @@ TEST_F(MeshTest, SolidsAreClosedAndFaceOutwards) {
     }
 }
 
+// Only what no eye outside could ever see goes: what lies within a closed convex shape that moves with it.
+TEST_F(MeshTest, DroppingInnerTrianglesKeepsAllThatCanShow) {
+    const auto triangles = [](std::string_view container, std::string_view inner, bool drop) {
+        return MeshOf(fmt::format(R"({{"drop_inner": {}, "shapes": [{}, {}]}})", drop, container, inner))
+                   ->indices()
+                   .size() /
+               3;
+    };
+    constexpr std::string_view kBox = R"({"shape": "box", "size": 2})";
+    constexpr std::string_view kBall = R"({"shape": "sphere", "radius": 0.5, "segments": 8})";
+    const struct {
+        std::string_view container, inner;
+        bool dropped;
+    } cases[] = {
+        {kBox, kBall, true},
+        {R"({"shape": "sphere", "radius": 1.5, "segments": 12})", kBall, true},
+        {R"({"shape": "sphere", "radius": 1.5, "segments": 12, "scale": [1, 2, 1], "mirror": true})", kBall,
+         true},
+        {kBox, R"({"shape": "box", "size": [0.5, 0.5, 2.5]})", false},                  // pokes out
+        {R"({"shape": "sphere", "radius": 2, "latitudes": [-60, 90]})", kBall, false},  // open below
+        {R"({"shape": "box", "size": 2, "faces": "back"})", kBall, false},              // seen from inside
+        {R"({"shape": "torus", "radius": 2, "thickness": 0.9})",
+         R"({"shape": "sphere", "radius": 0.1, "position": [0, 0, 2]})", false},  // not convex
+        {R"({"shape": "box", "size": 2, "bone": "Chest"})", kBall, false},        // moves apart
+        {kBox, R"({"shape": "sphere", "radius": 0.5, "morph": {"reach": [0, 2, 0]}})", false},
+    };
+    for (const auto& [container, inner, dropped] : cases) {
+        SCOPED_TRACE(fmt::format("{} around {}", container, inner));
+        const size_t kept = triangles(container, inner, true);
+        EXPECT_EQ(kept, triangles(container, inner, false) - (dropped ? triangles("[]", inner, false) : 0));
+    }
+
+    // Corners that nearly touch the surface stay, as the depth buffer might not tell them from it.
+    const std::string_view touching =
+        R"({"shape": "sphere", "radius": 0.5, "segments": 8, "position": [0, 0.4999, 0]})";
+    const size_t kept = triangles(kBox, touching, true);
+    EXPECT_GT(kept, triangles(kBox, "[]", false));
+    EXPECT_LT(kept, triangles(kBox, touching, false));
+
+    const auto dropped = MeshOf(fmt::format(R"({{"drop_inner": true, "shapes": [{}, {}]}})", kBox, kBall));
+    EXPECT_EQ(dropped->vertices().size(), MeshOf(kBox)->vertices().size())
+        << "the vertices only they used go too";
+}
+
 TEST_F(MeshTest, FlatShapesFaceUpAndSectorsPointForward) {
     const std::pair<const char*, float> areas[] = {
         {R"({"shape": "ring", "radius": 2, "inner_radius": 1, "segments": 256})", 3 * kPi},

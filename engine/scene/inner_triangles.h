@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/scene/mesh.h"
+
+namespace engine {
+
+/// The triangles that lie wholly inside a closed convex part of the same mesh, on the same bone, with room to
+/// spare: an opaque mesh never shows them from anywhere, in any pose. `parts` are runs of `indices`, one for
+/// each shape, and `still` says of each vertex whether no blend shape moves it.
+std::vector<bool> InnerTriangles(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
+                                 std::span<const IndexRange> parts, const std::vector<bool>& still);
+
+}  // namespace engine
