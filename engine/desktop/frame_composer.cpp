@@ -82,7 +82,8 @@ void FrameComposer::Draw() {
     const bool keep =
         kept_.usable() && (still_copied_ || (!window_keeps_frames_ && !(moved && moved_before_)));
     moved_before_ = moved;
-    if (kept_.usable() && !keep) kept_.Release();
+    // A battle's camera that stops again shows its still copy through the kept frame once more.
+    if (kept_.usable() && !keep) scene_.holds_still() ? kept_.Leave() : kept_.Release();
     const bool window_held_frame = window_keeps_frames_ && window_holds_frame_;
     const bool kept = keep ? kept_.Bind(Screen::size()) : window_held_frame;
     Changes changes = kept ? Changed(pictures, below_interface) : Changes{.area = RedrawArea(WholeScreen())};

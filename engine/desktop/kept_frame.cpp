@@ -37,8 +37,12 @@ void KeptFrame::Allocate(glm::ivec2 size) {
 }
 
 void KeptFrame::Release() {
-    holds_frame_ = false;
+    Leave();
     if (target_.size() != glm::ivec2(0)) target_ = FrameTarget(/*sampled=*/true);
+}
+
+void KeptFrame::Leave() {
+    holds_frame_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -29,6 +29,9 @@ public:
     void CopyOut(std::span<const PixelBox> boxes);
     /// Frees its buffers, while frames go straight to the window, and binds the window's framebuffer.
     void Release();
+    /// The same, but keeps the buffers for a frame soon to come back to them: the software renderer touches
+    /// every page of new buffers first, which costs as much as drawing a frame.
+    void Leave();
 
 private:
     void Allocate(glm::ivec2 size);

@@ -197,6 +197,10 @@ void SceneRenderer::DrawRest(const CameraPicture& picture, std::span<const Drawi
         glDisable(capability);
 }
 
+bool SceneRenderer::holds_still() const {
+    return std::ranges::any_of(stills_, [](const auto& entry) { return entry.second.held_count() > 0; });
+}
+
 void SceneRenderer::KeepOnly(const std::vector<CameraPicture>& pictures) {
     std::erase_if(stills_, [&](const auto& entry) {
         return std::ranges::none_of(

@@ -38,6 +38,8 @@ public:
     const SceneStatistics& statistics() const { return statistics_; }
     /// Whether this frame showed a still part of the scene from its copy.
     bool copied_still() const { return copied_still_; }
+    /// Whether a copy of some camera's still part is kept, to be shown again.
+    bool holds_still() const;
 
 private:
     struct UploadedMesh {

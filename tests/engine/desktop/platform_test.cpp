@@ -422,6 +422,39 @@ TEST_P(EitherWindowTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFra
     }
 }
 
+TEST_P(EitherWindowTest, ACameraBackFromAShortMoveShowsItsStillCopyAsIfTheFrameWereDrawnWhole) {
+    Camera& eye = *Camera::Main();
+    Make(
+        R"({"position": [0, 0, -5], "MeshRenderer": {"mesh": {"shape": "box", "size": [2, 2, 1], "color": "#FF0000", "glow": 1}}})");
+    Object& mover = Make(
+        R"({"MeshRenderer": {"mesh": {"shape": "box", "size": [1, 1, 1], "color": "#00FF00", "glow": 1}}})");
+    Object& camera = eye.object();
+    const Vec3 rest = camera.position();
+    int frames = 0;
+    // Across the screen, so that where it was last shown over the copy is far from where it is now.
+    const auto next_frame = [&] {
+        mover.SetPosition({0.25f * static_cast<float>(++frames % 24) - 3, 2.5f, -6});
+        return platform_.Capture();
+    };
+    for (int frames_back = 1; frames_back <= 3; ++frames_back) {
+        for (int frame = 0; frame < 4; ++frame) next_frame();
+        ASSERT_GT(platform_.statistics().copied, 0);
+        for (int frame = 1; frame <= 3; ++frame) {
+            camera.SetPosition(rest + Vec3(0.01f * static_cast<float>(frame), 0, 0));
+            next_frame();
+        }
+        camera.SetPosition(rest);
+        Image back;
+        for (int frame = 0; frame < frames_back; ++frame) back = next_frame();
+        const Color background = eye.background;
+        eye.background = Color::Rgb(0x123456);
+        platform_.Capture();
+        eye.background = background;
+        const Image whole = platform_.Capture();
+        EXPECT_TRUE(back.pixels == whole.pixels) << frames_back;
+    }
+}
+
 /// A window that a test may close while the scene lives on.
 class MeshUploadTest : public SceneTest {
 protected:
