@@ -11,6 +11,11 @@
 namespace engine::desktop {
 namespace {
 
+/// The software renderer shades and sorts triangles into tiles on our thread and fills the tiles on its own
+/// threads, which start only on the work handed to them: handed over in runs of this many, the first runs
+/// are filled while the later ones are sorted, rather than all at the end of the frame.
+constexpr int kTrianglesAHandOver = 4000;
+
 /// A mesh that has been drawn in this many frames stays: one made for a single frame, as particles are, is
 /// gone by then, and would only be fetched back by what tells frames apart.
 constexpr int kFramesBeforeLettingGo = 2;
@@ -84,6 +89,7 @@ bool SceneRenderer::ReadsBuffersBack() {
 
 void SceneRenderer::BeginFrame() {
     statistics_ = {};
+    triangles_unsent_ = 0;
     copied_still_ = false;
     std::erase_if(meshes_, [](const auto& entry) { return entry.first.use_count() == 1; });
     std::erase_if(textures_, [](const auto& entry) { return entry.second.source.expired(); });
@@ -267,6 +273,11 @@ void SceneRenderer::DrawRanges(const Drawing& drawing) {
                        reinterpret_cast<const void*>(range.first * sizeof(std::uint32_t)));
         ++statistics_.draw_calls;
         statistics_.triangles += static_cast<int>(range.count / 3);
+        triangles_unsent_ += static_cast<int>(range.count / 3);
+    }
+    if (triangles_unsent_ >= kTrianglesAHandOver) {
+        glFlush();
+        triangles_unsent_ = 0;
     }
 }
 

@@ -85,6 +85,8 @@ private:
     std::unordered_map<std::shared_ptr<const Mesh>, UploadedMesh> meshes_;
     std::unordered_map<const Image*, UploadedTexture> textures_;
     SceneStatistics statistics_;
+    /// Drawn since the driver last had its work handed to it.
+    int triangles_unsent_ = 0;
     bool copied_still_ = false;
     /// For cameras that draw the whole picture, by camera. A camera made where a gone one was finds a copy
     /// that answers only to its own setting and drawings.
