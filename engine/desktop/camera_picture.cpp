@@ -45,7 +45,7 @@ bool SameSetting(const CameraPicture& a, const CameraPicture& b) {
 
 CameraPicture CameraPicture::Take(const Camera& camera, const SceneContents& contents, const Light& light) {
     CameraPicture picture{
-        .camera = &camera,
+        .camera = camera.keeps_still ? &camera : nullptr,
         .view = camera.view(),
         .light = light,
         .area = glm::round(camera.viewport * Vec4(Screen::size(), Screen::size())),

@@ -84,6 +84,7 @@ void Camera::Load(const Data& data) {
     data.Read("background", background);
     data.Read("depth", depth);
     data.Read("interface", draws_interface);
+    data.Read("keeps_still", keeps_still);
     overlay = data["overlay"].Or(draws_interface);
     if (data["layers"] || draws_interface) layers = 0;
     for (const Data& name : data["layers"].Items()) layers |= MaskOf(ReadLayer(name));

@@ -43,6 +43,9 @@ public:
     float depth = 0;
     bool overlay = false;  ///< Keeps the picture beneath it.
     bool draws_interface = false;
+    /// Whether what stands still in its picture may be kept drawn, so that frames copy it rather than draw it
+    /// again. The copy holds a whole screen's colour and depth, as does the frame that it is copied into.
+    bool keeps_still = true;
 
 private:
     Vec2 PixelOrigin() const;

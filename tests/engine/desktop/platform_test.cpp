@@ -184,6 +184,28 @@ TEST_F(PlatformTest, WhatStandsStillIsCopiedAndStillHidesWhatMovesBehindIt) {
     EXPECT_EQ(platform_.statistics().copied, 0) << "a camera that moves draws everything afresh";
 }
 
+TEST_F(PlatformTest, ACameraThatKeepsNothingStillDrawsItsWholeSceneEveryFrame) {
+    Make(
+        R"({"position": [0, 0, -5], "MeshRenderer": {"mesh": {"shape": "box", "size": [2, 2, 1], "color": "#FF0000", "glow": 1}}})");
+    Object& mover = Make(
+        R"({"MeshRenderer": {"mesh": {"shape": "box", "size": [1, 1, 1], "color": "#00FF00", "glow": 1}}})");
+    Camera& camera = *Camera::Main();
+    camera.keeps_still = false;
+    for (int frame = 1; frame <= 20; ++frame) {
+        mover.SetPosition({3, 3 - 0.001f * static_cast<float>(frame), -3});
+        EXPECT_THAT(At(0, 0), Shows(0xFF0000)) << frame;
+        EXPECT_EQ(platform_.statistics().copied + platform_.statistics().copies_drawn, 0) << frame;
+        EXPECT_EQ(platform_.statistics().draw_calls, 2) << frame;
+    }
+    // Drawn whole, then into the copy, then over it.
+    camera.keeps_still = true;
+    for (int frame = 1; frame <= 3; ++frame) {
+        mover.SetPosition({3, 2, -3 - 0.001f * static_cast<float>(frame)});
+        EXPECT_THAT(At(0, 0), Shows(0xFF0000)) << frame;
+    }
+    EXPECT_EQ(platform_.statistics().copied, 1);
+}
+
 TEST_F(PlatformTest, TheStillCopyOutlastsAShortMoveOfItsCameraButNotALongOne) {
     Make(
         R"({"position": [0, 0, -5], "MeshRenderer": {"mesh": {"shape": "box", "size": [2, 2, 1], "color": "#FF0000", "glow": 1}}})");
