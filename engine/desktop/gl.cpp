@@ -36,9 +36,9 @@ Program::Program(std::string_view vertex_source, std::string_view fragment_sourc
     throw std::runtime_error("A shader does not compile: " + messages + log.data());
 }
 
-void SetAttribute(GLuint location, int count, GLenum type, size_t stride, size_t offset) {
+void SetAttribute(GLuint location, int count, GLenum type, size_t stride, size_t offset, bool normalized) {
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, count, type, type == GL_UNSIGNED_BYTE, static_cast<GLsizei>(stride),
+    glVertexAttribPointer(location, count, type, normalized, static_cast<GLsizei>(stride),
                           reinterpret_cast<const void*>(offset));
 }
 

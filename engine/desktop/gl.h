@@ -47,7 +47,9 @@ private:
 };
 
 /// Feeds the shader input at `location` from the bound array buffer. Bytes are read as 0..1.
-void SetAttribute(GLuint location, int count, GLenum type, size_t stride, size_t offset);
+/// A `normalized` integer reads as a share of its type's greatest value.
+void SetAttribute(GLuint location, int count, GLenum type, size_t stride, size_t offset,
+                  bool normalized = false);
 
 inline void SetEnabled(GLenum capability, bool enabled) {
     enabled ? glEnable(capability) : glDisable(capability);

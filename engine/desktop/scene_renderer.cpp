@@ -66,7 +66,10 @@ void Clear(const CameraPicture& picture, const PixelBox& area) {
 SceneRenderer::UploadedMesh::UploadedMesh(const std::shared_ptr<const Mesh>& mesh)
     : mesh(mesh), vertex_count(mesh->vertices().size()) {
     glBindVertexArray(layout.id());
-    Upload(GL_ARRAY_BUFFER, vertices, mesh->vertices());
+    std::vector<PackedVertex> packed;
+    packed.reserve(vertex_count);
+    for (const Vertex& vertex : mesh->vertices()) packed.push_back(PackedVertex::Pack(vertex));
+    Upload(GL_ARRAY_BUFFER, vertices, packed);
     Upload(GL_ELEMENT_ARRAY_BUFFER, indices, mesh->indices());
     SceneShader::SetAttributes();
 }
@@ -97,10 +100,13 @@ void SceneRenderer::BeginFrame() {
     for (auto& [mesh, uploaded] : meshes_) {
         if (++uploaded.frames != kFramesBeforeLettingGo) continue;
         mesh->LetGoOfVertices([buffer = uploaded.vertices.id(), count = uploaded.vertex_count] {
-            std::optional<std::vector<Vertex>> vertices = ReadBack<Vertex>(buffer, count);
-            if (!vertices)
+            const std::optional<std::vector<PackedVertex>> packed = ReadBack<PackedVertex>(buffer, count);
+            if (!packed)
                 throw std::runtime_error("the graphics driver no longer gives a mesh's vertices back");
-            return std::move(*vertices);
+            std::vector<Vertex> vertices;
+            vertices.reserve(packed->size());
+            for (const PackedVertex& vertex : *packed) vertices.push_back(vertex.Unpack());
+            return vertices;
         });
     }
 }

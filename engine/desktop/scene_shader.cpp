@@ -70,12 +70,13 @@ SceneShader::SceneShader(int poses, bool textured)
                fmt::format("#define TEXTURED {:d}\n{}", textured, kFragmentSource)) {}
 
 void SceneShader::SetAttributes() {
-    gl::SetAttribute(0, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
-    gl::SetAttribute(1, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, normal));
-    gl::SetAttribute(2, 4, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, color));
-    gl::SetAttribute(3, 1, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, glow));
-    gl::SetAttribute(4, 1, GL_INT, sizeof(Vertex), offsetof(Vertex, pose));
-    gl::SetAttribute(5, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, uv));
+    constexpr size_t kStride = sizeof(PackedVertex);
+    gl::SetAttribute(0, 3, GL_FLOAT, kStride, offsetof(PackedVertex, position));
+    gl::SetAttribute(1, 3, GL_SHORT, kStride, offsetof(PackedVertex, normal), /*normalized=*/true);
+    gl::SetAttribute(2, 4, GL_UNSIGNED_BYTE, kStride, offsetof(PackedVertex, color), /*normalized=*/true);
+    gl::SetAttribute(3, 1, GL_UNSIGNED_BYTE, kStride, offsetof(PackedVertex, glow), /*normalized=*/true);
+    gl::SetAttribute(4, 1, GL_UNSIGNED_BYTE, kStride, offsetof(PackedVertex, pose));
+    gl::SetAttribute(5, 2, GL_FLOAT, kStride, offsetof(PackedVertex, uv));
 }
 
 void SceneShader::SetScene(const View& view, const Light& light) const {

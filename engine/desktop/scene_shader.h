@@ -2,6 +2,7 @@
 
 #include "engine/desktop/gl.h"
 #include "engine/scene/lighting.h"
+#include "engine/scene/packed_vertex.h"
 #include "engine/scene/renderer.h"
 
 namespace engine::desktop {
@@ -14,7 +15,7 @@ public:
     /// shader samples the drawing's texture: the software renderer pays for a branch not taken too.
     SceneShader(int poses, bool textured);
 
-    /// Describes Vertex to the bound vertex array.
+    /// Describes PackedVertex to the bound vertex array.
     static void SetAttributes();
 
     void SetScene(const View& view, const Light& light) const;

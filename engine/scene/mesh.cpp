@@ -1,7 +1,11 @@
 #include "engine/scene/mesh.h"
 
+#include <fmt/core.h>
+
 #include <map>
 #include <stdexcept>
+
+#include "engine/scene/packed_vertex.h"
 
 namespace engine {
 namespace {
@@ -24,7 +28,13 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std
         if (shape.offsets.size() != vertices_.size())
             throw std::invalid_argument("the blend shape \"" + shape.name + "\" does not move every vertex");
     }
-    for (const Vertex& vertex : vertices_) bounds_.Enclose(vertex.position);
+    for (Vertex& vertex : vertices_) {
+        if (vertex.pose < 0 || vertex.pose > kMostBones)
+            throw std::invalid_argument(fmt::format("a vertex is in the space of bone {}", vertex.pose - 1));
+        // As the graphics card will hold it, so that those given back are the same.
+        vertex = PackedVertex::Pack(vertex).Unpack();
+        bounds_.Enclose(vertex.position);
+    }
     if (indices_.size() >= kLeastTiledIndices &&
         glm::distance(bounds_.least, bounds_.most) > kLeastTiledDiagonal) {
         CutIntoTiles();

@@ -1,4 +1,7 @@
+#include <cstring>
+
 #include "engine/scene/mesh_renderer.h"
+#include "engine/scene/packed_vertex.h"
 #include "tests/engine/scene/scene_test.h"
 
 namespace engine {
@@ -109,6 +112,36 @@ TEST_F(MeshTest, TheOutermostPaletteRecolours) {
     for (const Vertex& vertex : mesh->vertices()) {
         EXPECT_EQ(vertex.color, Color::Rgb(NearlyEqual(vertex.position, {}) ? 0x00FF00 : 0x0000FF));
     }
+}
+
+TEST_F(MeshTest, KeepsItsVerticesAsTheGraphicsCardHoldsThemWithinAStepOfTheirShade) {
+    struct Case {
+        std::string_view what;
+        Vertex given;
+    };
+    const Case cases[] = {
+        {"plain", {.position = {1, 2, 3}, .color = Color::Rgb(0xFF8000), .pose = 2, .uv = {0.3f, 0.7f}}},
+        {"between steps",
+         {.normal = Vec3(0.6f, 0.8f, 0), .color = {0.3f, 0.51f, 0.92f, 0.25f}, .glow = 0.35f}},
+        {"a long normal", {.normal = {0, 3, -4}, .glow = 1}},
+    };
+    for (const Case& each : cases) {
+        const Mesh mesh({each.given}, {0, 0, 0});
+        const Vertex& kept = mesh.vertices()[0];
+        EXPECT_EQ(kept.position, each.given.position) << each.what;
+        EXPECT_EQ(kept.uv, each.given.uv) << each.what;
+        EXPECT_EQ(kept.pose, each.given.pose) << each.what;
+        EXPECT_LT(glm::distance(kept.normal, glm::normalize(each.given.normal) * glm::length(kept.normal)),
+                  1e-4f)
+            << each.what << ": only the direction is lit";
+        EXPECT_NEAR(kept.glow, each.given.glow, 0.5f / 255) << each.what;
+        for (int channel = 0; channel < 4; ++channel) {
+            EXPECT_NEAR((&kept.color.r)[channel], (&each.given.color.r)[channel], 0.5f / 255) << each.what;
+        }
+        const Vertex again = PackedVertex::Pack(kept).Unpack();
+        EXPECT_EQ(std::memcmp(&again, &kept, sizeof(Vertex)), 0) << each.what << ": what the card gives back";
+    }
+    EXPECT_THROW(Mesh({{.pose = Mesh::kMostBones + 1}}, {0, 0, 0}), std::invalid_argument);
 }
 
 TEST_F(MeshTest, MalformedMeshesAreRefusedWithTheirPlace) {
