@@ -65,6 +65,9 @@ void SoundOutput::Update() {
         }
     }
 
+    // A clip that only its decoded sound holds, as a track that was followed by another, is let go.
+    std::erase_if(chunks_, [](const auto& entry) { return entry.first.use_count() == 1; });
+
     const std::uint64_t already_started = newest_playback_id_;
     for (const Ref<AudioSource>& source : World::Current().FindComponents<AudioSource>()) {
         if (source->playback_id() <= already_started) continue;

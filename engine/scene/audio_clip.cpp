@@ -38,12 +38,16 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
     const std::string key(path);
     auto& clips = World::Current().Service<std::map<std::string, std::shared_ptr<const AudioClip>>>();
     if (const auto known = clips.find(key); known != clips.end()) return known->second;
+    return clips[key] = Read(path);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Read(std::string_view path) {
     std::optional<std::string> wav = Assets::Read(path, ".wav");
     if (!wav) {
-        Log::Warning("the sound {}.wav is missing", key);
-        return clips[key] = nullptr;
+        Log::Warning("the sound {}.wav is missing", path);
+        return nullptr;
     }
-    return clips[key] = FromWav(key, std::move(*wav));
+    return FromWav(std::string(path), std::move(*wav));
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string path, std::string wav) {

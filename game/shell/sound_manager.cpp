@@ -78,7 +78,7 @@ void SoundManager::play_mus(const std::string& name) {
         m_play_mus->volume = musVolum;
         m_play_mus->loop = true;
     }
-    SoundClip clip = engine::AudioClip::Load("music/" + name);
+    SoundClip clip = engine::AudioClip::Read("music/" + name);
     if (!clip) return;
     m_play_mus->SetClip(std::move(clip));
     m_play_mus->Play();

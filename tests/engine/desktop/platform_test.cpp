@@ -565,6 +565,26 @@ TEST_F(SoundOutputTest, ChannelsFollowTheirSources) {
     EXPECT_EQ(playing(), 0);
 }
 
+TEST_F(SoundOutputTest, ATrackThatAnotherFollowedGoesWithItsDecodedSound) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    SoundOutput output;
+    AudioSource& music = Make(R"({"AudioSource": {"loop": true}})").Get<AudioSource>();
+    const std::weak_ptr<const AudioClip> first = [&] {
+        std::shared_ptr<const AudioClip> hall = AudioClip::Read("music/hall");
+        music.SetClip(hall);
+        return hall;
+    }();
+    music.Play();
+    output.Update();
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_FALSE(first.expired()) << "held while it plays";
+    music.SetClip(AudioClip::Read("music/fight_001"));
+    music.Play();
+    output.Update();
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_TRUE(first.expired());
+}
+
 TEST_F(SoundOutputTest, WithNoDeviceItSaysSoOnce) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "none", SDL_HINT_OVERRIDE);
     const test::LogCapture log;
