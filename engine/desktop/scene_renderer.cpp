@@ -14,7 +14,7 @@ namespace {
 /// The software renderer shades and sorts triangles into tiles on our thread and fills the tiles on its own
 /// threads, which start only on the work handed to them: handed over in runs of this many, the first runs
 /// are filled while the later ones are sorted, rather than all at the end of the frame.
-constexpr int kTrianglesAHandOver = 4000;
+constexpr int kTrianglesAHandOver = 8000;
 
 /// A mesh that has been drawn in this many frames stays: one made for a single frame, as particles are, is
 /// gone by then, and would only be fetched back by what tells frames apart.
