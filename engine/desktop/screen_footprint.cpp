@@ -68,6 +68,18 @@ void AddFootprint(const Drawing& drawing, const CameraPicture& picture, RedrawAr
     const PixelBox whole{viewport[0], viewport[1], viewport[0] + viewport[2], viewport[1] + viewport[3]};
     const Mesh& mesh = *drawing.mesh;
     if (drawing.poses.empty()) return area.Add(whole);
+    if (const std::vector<Bounds>& carried = mesh.pose_bounds(); !carried.empty()) {
+        // A body is placed by the boxes of what each bone carries: the hall's role breathes in every frame,
+        // and placing each of its thousands of small triangles costs more than the few more pixels that the
+        // boxes take in cost to draw.
+        Runs runs(area);
+        for (size_t pose = 0; pose < carried.size(); ++pose) {
+            if (carried[pose].empty()) continue;
+            if (pose >= drawing.poses.size()) return runs.Add(whole);
+            AddBoxes(std::span(&carried[pose], 1), picture.view.to_clip * drawing.poses[pose], whole, runs);
+        }
+        return;
+    }
     const bool skinned = !mesh.bones().empty();
     if (mesh.tiled() && !skinned) {
         // A large mesh is placed by its tiles' boxes: that spares a pass over every vertex, which the mesh

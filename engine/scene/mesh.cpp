@@ -34,6 +34,16 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std
         // As the graphics card will hold it, so that those given back are the same.
         vertex = PackedVertex::Pack(vertex).Unpack();
         bounds_.Enclose(vertex.position);
+        if (bones_.empty()) continue;
+        const auto pose = static_cast<size_t>(vertex.pose);
+        if (pose >= pose_bounds_.size()) pose_bounds_.resize(pose + 1);
+        pose_bounds_[pose].Enclose(vertex.position);
+    }
+    // A triangle that spans bones, as a cape's do, may cover what none of their boxes holds.
+    for (size_t i = 0; i + 2 < indices_.size() && !pose_bounds_.empty(); i += 3) {
+        const int pose = vertices_[indices_[i]].pose;
+        if (vertices_[indices_[i + 1]].pose != pose || vertices_[indices_[i + 2]].pose != pose)
+            pose_bounds_.clear();
     }
     if (indices_.size() >= kLeastTiledIndices &&
         glm::distance(bounds_.least, bounds_.most) > kLeastTiledDiagonal) {

@@ -68,6 +68,9 @@ public:
     std::shared_ptr<const Mesh> Morphed(const std::shared_ptr<const Mesh>& self,
                                         const std::vector<float>& weights) const;
     const Bounds& bounds() const { return bounds_; }
+    /// Of a skinned mesh whose every triangle lies on one bone, the box around the vertices in each pose's
+    /// space, by pose; none for another.
+    const std::vector<Bounds>& pose_bounds() const { return pose_bounds_; }
     /// No vertex is further than this from the origin of its space.
     float reach() const { return glm::length(glm::max(-bounds_.least, bounds_.most)); }
 
@@ -96,6 +99,7 @@ private:
     std::vector<std::string> bones_;
     std::vector<BlendShape> blend_shapes_;
     Bounds bounds_;
+    std::vector<Bounds> pose_bounds_;
     std::vector<Tile> tiles_;
 };
 

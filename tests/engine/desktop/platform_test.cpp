@@ -407,6 +407,16 @@ TEST_P(EitherWindowTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFra
     Object& band = Make(R"({"MeshRenderer": {"mesh": {"shape": "grid", "size": [40, 1], "cells": [40, 40],
         "rotation": [-90, 0, 0], "color": "#40C040"}}})");
     ASSERT_TRUE(band.Get<MeshRenderer>("").mesh()->tiled());
+    // A body that swings its arm, which is placed by the boxes of what each bone carries, and a cape from
+    // its neck to its arm, whose triangles lie between the boxes.
+    const Object& body = Make(R"({"position": [1, -1.5, -5], "children": [{"name": "arm"},
+        {"name": "skin", "SkinnedMeshRenderer": {"mesh": {"shapes": [
+            {"shape": "sphere", "radius": 0.6, "color": "#E0C020"},
+            {"bone": "arm", "shape": "capsule", "radius": 0.2, "height": 1.4, "position": [0, -0.6, 0],
+             "color": "#20C0E0"}]}}},
+        {"name": "cape", "SkinnedMeshRenderer": {"material": {"two_sided": true}, "mesh": {"shape": "strip",
+            "color": "#E02060", "rows": [{"points": [[-1.2, 0.4, -0.8], [-0.6, 0.4, -0.8]]},
+                                         {"bone": "arm", "points": [[-0.6, -1, -0.8], [0.6, -1, -0.8]]}]}}}]})");
     // Flakes all over the screen, some before the still box and some behind it.
     Make(R"({"position": [0, 0, -5], "ParticleSystem": {"rate": 40, "prewarm": true, "box": [8, 8, 4],
         "life": 3, "size": [0.05, 0.15], "gravity": 0.4, "sway": 0.2,
@@ -418,6 +428,7 @@ TEST_P(EitherWindowTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFra
         mover.SetPosition({frame * 0.3f - 1, 0, -6 + frame % 2 * 3});
         mirrored.SetPosition({2 - frame * 0.3f, 1 + frame % 3 * 0.4f, -7 + frame % 2 * 4});
         band.SetPosition({frame * 0.7f - 18, -2 + frame * 0.1f, -4.5f - frame % 2});
+        body.Child("arm").SetLocalEulerAngles({0, 0, frame * 25.0f});
         Step();
         const Image in_boxes = platform_.Capture();
         // What stands still is kept from the second frame that shows it. A window that keeps no frame
