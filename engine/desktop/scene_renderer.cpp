@@ -193,7 +193,12 @@ void SceneRenderer::DrawOver(const CameraPicture& picture, std::span<const Drawi
                              const PixelBox& area) {
     glViewport(picture.area[0], picture.area[1], picture.area[2], picture.area[3]);
     Scissor(area);
+    // What is drawn in a few boxes over the copy is soon filled however it is handed over, and each hand-over
+    // wakes every one of the driver's threads: in the idle hall, whose role alone is a run, that cost more
+    // than the wait it saved.
+    hands_over_ = false;
     DrawRest(picture, moving);
+    hands_over_ = true;
 }
 
 void SceneRenderer::DrawRest(const CameraPicture& picture, std::span<const Drawing> opaque) {
@@ -281,7 +286,7 @@ void SceneRenderer::DrawRanges(const Drawing& drawing) {
         statistics_.triangles += static_cast<int>(range.count / 3);
         triangles_unsent_ += static_cast<int>(range.count / 3);
     }
-    if (triangles_unsent_ >= kTrianglesAHandOver) {
+    if (hands_over_ && triangles_unsent_ >= kTrianglesAHandOver) {
         glFlush();
         triangles_unsent_ = 0;
     }

@@ -87,6 +87,8 @@ private:
     SceneStatistics statistics_;
     /// Drawn since the driver last had its work handed to it.
     int triangles_unsent_ = 0;
+    /// Whether runs of triangles are handed over as they are drawn, rather than with the frame.
+    bool hands_over_ = true;
     bool copied_still_ = false;
     /// For cameras that draw the whole picture, by camera. A camera made where a gone one was finds a copy
     /// that answers only to its own setting and drawings.
