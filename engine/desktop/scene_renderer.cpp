@@ -99,14 +99,16 @@ void SceneRenderer::BeginFrame() {
     if (!reads_buffers_) return;
     for (auto& [mesh, uploaded] : meshes_) {
         if (++uploaded.frames != kFramesBeforeLettingGo) continue;
-        mesh->LetGoOfVertices([buffer = uploaded.vertices.id(), count = uploaded.vertex_count] {
-            const std::optional<std::vector<PackedVertex>> packed = ReadBack<PackedVertex>(buffer, count);
-            if (!packed)
+        mesh->LetGoOfVertices([vertices = uploaded.vertices.id(), count = uploaded.vertex_count,
+                               indices = uploaded.indices.id(), index_count = mesh->whole().count] {
+            const std::optional<std::vector<PackedVertex>> packed = ReadBack<PackedVertex>(vertices, count);
+            std::optional<std::vector<std::uint32_t>> corners = ReadBack<std::uint32_t>(indices, index_count);
+            if (!packed || !corners)
                 throw std::runtime_error("the graphics driver no longer gives a mesh's vertices back");
-            std::vector<Vertex> vertices;
-            vertices.reserve(packed->size());
-            for (const PackedVertex& vertex : *packed) vertices.push_back(vertex.Unpack());
-            return vertices;
+            Mesh::Geometry geometry{.vertices = {}, .indices = std::move(*corners)};
+            geometry.vertices.reserve(packed->size());
+            for (const PackedVertex& vertex : *packed) geometry.vertices.push_back(vertex.Unpack());
+            return geometry;
         });
     }
 }

@@ -45,6 +45,7 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std
         if (vertices_[indices_[i + 1]].pose != pose || vertices_[indices_[i + 2]].pose != pose)
             pose_bounds_.clear();
     }
+    index_count_ = static_cast<std::uint32_t>(indices_.size());
     if (indices_.size() >= kLeastTiledIndices &&
         glm::distance(bounds_.least, bounds_.most) > kLeastTiledDiagonal) {
         CutIntoTiles();
@@ -62,8 +63,8 @@ void Mesh::CutIntoTiles() {
     }
     indices_.clear();
     for (const auto& [cell, indices] : indices_by_cell) {
-        Tile& tile =
-            tiles_.emplace_back(Tile{IndexRange{whole().count, static_cast<std::uint32_t>(indices.size())}});
+        Tile& tile = tiles_.emplace_back(Tile{IndexRange{static_cast<std::uint32_t>(indices_.size()),
+                                                         static_cast<std::uint32_t>(indices.size())}});
         for (const std::uint32_t index : indices) tile.bounds.Enclose(vertices_[index].position);
         indices_.insert(indices_.end(), indices.begin(), indices.end());
     }
@@ -77,17 +78,25 @@ const std::vector<Vertex>& Mesh::vertices() const {
     return vertices_;
 }
 
+const std::vector<std::uint32_t>& Mesh::indices() const {
+    vertices();
+    return indices_;
+}
+
 bool Mesh::LetGoOfVertices(VertexFetch fetch) const {
     if (read_back_ || fetch_) return false;
     fetch_ = std::move(fetch);
     // Swapped away rather than cleared, which would keep the memory.
     std::vector<Vertex>().swap(vertices_);
+    std::vector<std::uint32_t>().swap(indices_);
     return true;
 }
 
 void Mesh::TakeBackVertices() const {
     if (!fetch_) return;
-    vertices_ = fetch_();
+    Geometry geometry = fetch_();
+    vertices_ = std::move(geometry.vertices);
+    indices_ = std::move(geometry.indices);
     fetch_ = nullptr;
 }
 
@@ -102,7 +111,7 @@ std::shared_ptr<const Mesh> Mesh::Morphed(const std::shared_ptr<const Mesh>& sel
     }
     if (moved.empty()) return self;
     // The indices keep the order the tiles gave them, so the copy draws alike.
-    auto morphed = std::make_shared<Mesh>(std::move(moved), indices_, bones_);
+    auto morphed = std::make_shared<Mesh>(std::move(moved), indices(), bones_);
     morphed->tiles_ = {{whole(), morphed->bounds_}};
     return morphed;
 }

@@ -36,13 +36,18 @@ struct IndexRange {
 
 /// Coloured triangles. Never changes once made, so renderers share it.
 ///
-/// Once a renderer holds a copy of the vertices, this one may let go of its own, which readers then fetch
-/// back: a battle's arena keeps some ten megabytes of vertices that nothing but the graphics card reads.
+/// Once a renderer holds a copy of the vertices and indices, this one may let go of its own, which readers
+/// then fetch back: a battle's arena keeps some seven megabytes of them that nothing but the graphics card
+/// reads.
 class Mesh {
 public:
     static constexpr int kMostBones = 48;
-    /// Gives back vertices that were let go.
-    using VertexFetch = std::function<std::vector<Vertex>()>;
+    struct Geometry {
+        std::vector<Vertex> vertices;
+        std::vector<std::uint32_t> indices;
+    };
+    /// Gives back the vertices and indices that were let go.
+    using VertexFetch = std::function<Geometry()>;
 
     /// Triangles run clockwise as seen from the front.
     Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices,
@@ -53,14 +58,15 @@ public:
 
     /// Fetched back once if they were let go, and from then on kept here for the readers that need them.
     const std::vector<Vertex>& vertices() const;
-    /// Lets go of the vertices, which `fetch` must give back for as long as it lives, unless a reader has
-    /// needed them since they were last let go. False when they stay.
+    /// Lets go of the vertices and indices, which `fetch` must give back for as long as it lives, unless a
+    /// reader has needed them since they were last let go. False when they stay.
     bool LetGoOfVertices(VertexFetch fetch) const;
-    /// Fetches back vertices that were let go, for a `fetch` that is about to end.
+    /// Fetches back what was let go, for a `fetch` that is about to end.
     void TakeBackVertices() const;
     /// Whether the vertices are held here, rather than only where they were let go to.
     bool holds_vertices() const { return !fetch_; }
-    const std::vector<std::uint32_t>& indices() const { return indices_; }
+    /// Fetched back as the vertices are.
+    const std::vector<std::uint32_t>& indices() const;
     const std::vector<std::string>& bones() const { return bones_; }
     const std::vector<BlendShape>& blend_shapes() const { return blend_shapes_; }
     /// The mesh with its blend shapes moved by the weights (missing weights count as 0); itself when none
@@ -74,7 +80,7 @@ public:
     /// No vertex is further than this from the origin of its space.
     float reach() const { return glm::length(glm::max(-bounds_.least, bounds_.most)); }
 
-    IndexRange whole() const { return {0, static_cast<std::uint32_t>(indices_.size())}; }
+    IndexRange whole() const { return {0, index_count_}; }
     /// The triangles that may lie inside a frustum given in the mesh's own space.
     std::vector<IndexRange> VisibleRanges(const Frustum& frustum) const;
     /// Whether a large mesh is cut into tiles, whose boxes `TileBounds` gives.
@@ -95,7 +101,8 @@ private:
     mutable VertexFetch fetch_;
     /// Whether a reader has fetched them back.
     mutable bool read_back_ = false;
-    std::vector<std::uint32_t> indices_;
+    mutable std::vector<std::uint32_t> indices_;
+    std::uint32_t index_count_ = 0;
     std::vector<std::string> bones_;
     std::vector<BlendShape> blend_shapes_;
     Bounds bounds_;

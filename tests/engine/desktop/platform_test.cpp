@@ -512,9 +512,8 @@ bool SameVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b) {
 }
 
 TEST_F(MeshUploadTest, AMeshLetsGoOfVerticesThatTheDriverHoldsAndFetchesThemBackForItsReaders) {
-    const std::vector<Vertex> made =
-        Mesh::Read(Data::Parse(R"({"shape": "sphere", "radius": 1, "color": "#FF8000"})", "mesh"))
-            ->vertices();
+    const std::shared_ptr<const Mesh> made =
+        Mesh::Read(Data::Parse(R"({"shape": "sphere", "radius": 1, "color": "#FF8000"})", "mesh"));
     const std::shared_ptr<const Mesh> mesh = DrawnMesh("[0, 0, 0]");
     EXPECT_FALSE(mesh->holds_vertices());
 
@@ -522,7 +521,8 @@ TEST_F(MeshUploadTest, AMeshLetsGoOfVerticesThatTheDriverHoldsAndFetchesThemBack
     const std::optional<MeshHit> hit = RaycastMesh(*mesh, std::array{Mat4(1)}, ray);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 4, 0.1f);
-    EXPECT_TRUE(SameVertices(mesh->vertices(), made));
+    EXPECT_TRUE(SameVertices(mesh->vertices(), made->vertices()));
+    EXPECT_EQ(mesh->indices(), made->indices());
     // A mesh that its readers need keeps them from then on.
     for (int frame = 0; frame < 3; ++frame) platform_->Draw();
     EXPECT_TRUE(mesh->holds_vertices());
@@ -531,7 +531,8 @@ TEST_F(MeshUploadTest, AMeshLetsGoOfVerticesThatTheDriverHoldsAndFetchesThemBack
     EXPECT_FALSE(outliving->holds_vertices());
     platform_.reset();
     EXPECT_TRUE(outliving->holds_vertices()) << "a closed window gives them back";
-    EXPECT_TRUE(SameVertices(outliving->vertices(), made));
+    EXPECT_TRUE(SameVertices(outliving->vertices(), made->vertices()));
+    EXPECT_EQ(outliving->indices(), made->indices());
 }
 
 TEST_F(PlatformTest, WindowEventsBecomeInput) {
