@@ -51,6 +51,17 @@ const Object& Templates::Require(std::string_view path) {
     throw ContentError(fmt::format("{}.json: no such template", path));
 }
 
+std::unique_ptr<const Object> Templates::Take(std::string_view path) {
+    Cache& cache = World::Current().Service<Cache>();
+    if (const auto found = cache.find(path); found != cache.end()) {
+        std::unique_ptr<const Object> prototype = std::move(found->second.prototype);
+        cache.erase(found);
+        return prototype;
+    }
+    if (!Assets::Locate(path, ".json")) throw ContentError(fmt::format("{}.json: no such template", path));
+    return std::move(Build(path).prototype);
+}
+
 std::vector<AssetReference> Templates::References(std::string_view path) {
     Require(path);
     return World::Current().Service<Cache>().find(path)->second.references;

@@ -13,7 +13,7 @@
 namespace engine {
 
 /// Object trees described in JSON (docs/templates.md). Each is built once, as a dormant prototype that lasts
-/// as long as the world, and cloned for every use.
+/// as long as the world, and cloned for every use; a scene's is built for each visit.
 class Templates {
 public:
     /// Lets templates name these component types, by their kTypeName, for the rest of the program.
@@ -37,6 +37,9 @@ public:
     static Ref<const Object> Find(std::string_view path);
     /// The same for a template that must exist.
     static const Object& Require(std::string_view path);
+    /// The same, taken out of the cache, or built for the caller alone: for a scene, which is copied once a
+    /// visit, and whose prototype would hold all its scenery for as long as the world.
+    static std::unique_ptr<const Object> Take(std::string_view path);
 
     static Object& Instantiate(std::string_view path, Ref<Object> parent = nullptr) {
         return Require(path).Clone(parent);

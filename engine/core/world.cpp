@@ -116,7 +116,7 @@ void World::RunPosted() {
 }
 
 void World::SwapScene(const std::string& name) {
-    const std::unique_ptr<Object> scene = Templates::Require("scenes/" + name).CopyTree();
+    const std::unique_ptr<Object> scene = Templates::Take("scenes/" + name)->CopyTree();
     for (std::size_t i = roots_.size(); i-- > 0;) {
         if (!roots_[i]->kept_across_scenes()) roots_[i]->Destroy();
     }

@@ -114,6 +114,19 @@ TEST_F(TemplatesTest, ASceneArrivesNextFrameAndReplacesWhatIsNotKept) {
     expected_exceptions_ = 1;
 }
 
+TEST_F(TemplatesTest, AScenesPrototypeGoesOnceTheSceneArrivesAndIsBuiltAgainForTheNextVisit) {
+    assets.Write("scenes/pond.json", R"({"children": [{"name": "ice", "tag": "Floor"}]})");
+    // Built ahead, as a loading screen does.
+    const Ref<const Object> prototype = Templates::Find("scenes/pond");
+    ASSERT_TRUE(prototype);
+    for (int visit = 1; visit <= 2; ++visit) {
+        world_.LoadScene("pond");
+        Step();
+        EXPECT_TRUE(world_.FindByTag("Floor")) << visit;
+    }
+    EXPECT_FALSE(prototype);
+}
+
 TEST_F(TemplatesTest, DescriptionsThatAreNoFileBuildTreesOfTheirOwn) {
     const Data data =
         Data::Parse(R"({"Pointer": {"target": "face"}, "children": [{"name": "face"}]})", "sent");

@@ -144,6 +144,17 @@ TEST_F(MeshTest, KeepsItsVerticesAsTheGraphicsCardHoldsThemWithinAStepOfTheirSha
     EXPECT_THROW(Mesh({{.pose = Mesh::kMostBones + 1}}, {0, 0, 0}), std::invalid_argument);
 }
 
+TEST_F(MeshTest, AMeshResourceIsSharedWhileHeldAndBuiltAgainOnceNobodyHoldsIt) {
+    assets_.Write("mesh/pebble.json", R"({"shape": "sphere", "radius": 1})");
+    const Data path = Data::Parse(R"("mesh/pebble")", "pebble");
+    std::shared_ptr<const Mesh> held = Mesh::Read(path);
+    EXPECT_EQ(Mesh::Read(path), held);
+    const std::weak_ptr<const Mesh> was = held;
+    held.reset();
+    EXPECT_TRUE(was.expired()) << "the world keeps none of its own";
+    EXPECT_TRUE(Mesh::Read(path));
+}
+
 TEST_F(MeshTest, MalformedMeshesAreRefusedWithTheirPlace) {
     for (const char* mesh :
          {R"({"shape": "blob"})", R"({"shape": "sphere", "segments": 0})", R"("mesh/none")",
