@@ -46,8 +46,8 @@ private:
     GLuint id_;
 };
 
-/// Feeds the shader input at `location` from the bound array buffer. Bytes are read as 0..1.
-/// A `normalized` integer reads as a share of its type's greatest value.
+/// Feeds the shader input at `location` from the bound array buffer. A `normalized` integer reads as a share
+/// of its type's greatest value, 0..1 for a byte; another as the number it holds.
 void SetAttribute(GLuint location, int count, GLenum type, size_t stride, size_t offset,
                   bool normalized = false);
 
