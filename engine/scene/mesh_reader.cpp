@@ -8,6 +8,7 @@
 #include "engine/scene/mesh.h"
 #include "engine/scene/primitives.h"
 #include "engine/scene/shared_resource.h"
+#include "engine/scene/unseen_triangles.h"
 
 namespace engine {
 namespace {
@@ -115,14 +116,16 @@ public:
         }
     }
 
-    /// With `drop_inner`, without the triangles that lie inside another of its shapes.
-    Mesh Finish(bool drop_inner) && {
+    /// With `drop_inner`, without the triangles that lie inside another of its shapes; with a sight,
+    /// without those that it never shows.
+    Mesh Finish(bool drop_inner, const std::optional<Sight>& sight) && {
         std::vector<BlendShape> shapes;
         for (auto& [name, offsets] : blend_shapes_) {
             offsets.resize(vertices_.size());
             shapes.push_back({name, std::move(offsets)});
         }
-        if (drop_inner) DropInner(shapes);
+        if (drop_inner) Drop(InnerTriangles(vertices_, indices_, parts_, Still(shapes)), shapes);
+        if (sight) Drop(UnseenTriangles(vertices_, indices_, *sight), shapes);
         return {std::move(vertices_), std::move(indices_), std::move(bones_), std::move(shapes)};
     }
 
@@ -180,19 +183,24 @@ private:
         return static_cast<int>(index) + 1;
     }
 
-    /// Leaves out the inner triangles, and the vertices that only they used.
-    void DropInner(std::vector<BlendShape>& shapes) {
+    /// Whether no blend shape moves each vertex.
+    std::vector<bool> Still(const std::vector<BlendShape>& shapes) const {
         std::vector<bool> still(vertices_.size(), true);
         for (const BlendShape& shape : shapes) {
             for (size_t i = 0; i < still.size(); ++i) still[i] = still[i] && shape.offsets[i] == Vec3(0);
         }
-        const std::vector<bool> inner = InnerTriangles(vertices_, indices_, parts_, still);
+        return still;
+    }
+
+    /// Leaves out the triangles marked, and the vertices that only they used. The shapes' runs of indices
+    /// no longer hold.
+    void Drop(const std::vector<bool>& dropped, std::vector<BlendShape>& shapes) {
         constexpr uint32_t kUnused = UINT32_MAX;
         std::vector<uint32_t> renumbered(vertices_.size(), kUnused);
         std::vector<uint32_t> kept_indices;
         std::vector<Vertex> kept_vertices;
         for (size_t i = 0; i < indices_.size(); ++i) {
-            if (inner[i / 3]) continue;
+            if (dropped[i / 3]) continue;
             uint32_t& index = renumbered[indices_[i]];
             if (index == kUnused) {
                 index = static_cast<uint32_t>(kept_vertices.size());
@@ -219,10 +227,26 @@ private:
     std::map<std::string, std::vector<Vec3>> blend_shapes_;
 };
 
+std::optional<Sight> ReadSight(const Data& data) {
+    if (!data) return std::nullopt;
+    Sight sight;
+    const std::vector<Vec3> eyes = data["eyes"].As<std::vector<Vec3>>();
+    if (eyes.size() != 2 || glm::any(glm::greaterThan(eyes[0], eyes[1])))
+        data.Fail("needs the least and the most corner of where the eyes may be");
+    sight.eyes = {eyes[0], eyes[1]};
+    data.Read("rotation", sight.rotation);
+    data.Read("field_of_view", sight.field_of_view);
+    data.Read("near", sight.near);
+    data.Read("far", sight.far);
+    return sight;
+}
+
 Mesh BuildMesh(const Data& data) {
     MeshBuilder builder;
     builder.Add(ReadGroup(data, 1), Style());
-    Mesh mesh = std::move(builder).Finish(!data.IsArray() && data["drop_inner"].Or(false));
+    const bool whole = !data.IsArray();
+    Mesh mesh = std::move(builder).Finish(whole && data["drop_inner"].Or(false),
+                                          whole ? ReadSight(data["seen_from"]) : std::nullopt);
     if (mesh.bones().size() > Mesh::kMostBones) data.Fail("has too many bones");
     return mesh;
 }

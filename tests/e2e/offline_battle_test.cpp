@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/core/data.h"
 #include "engine/core/time.h"
 #include "engine/scene/animator.h"
 #include "engine/scene/camera.h"
@@ -77,6 +78,25 @@ TEST_F(OfflineBattle, KeysWalkThePlayerAndTheViewFollowsSmoothly) {
     EXPECT_FALSE(Me().player.is_move);
     const Vec3 camera = LuaHelper::GetMapManager()->m_cam->object().position();
     EXPECT_LT(glm::distance(camera, ScenePoint(Me().player.position()) + Vec3(0, 17, -16.2f)), 0.001f);
+}
+
+// The arena leaves out what no eye in the box it is seen from would show, so the camera must keep to it.
+TEST_F(OfflineBattle, TheCameraKeepsToWhereTheArenaIsSeenFrom) {
+    const engine::Data sight = engine::Data::Load("mesh/map/vb_fight001")["seen_from"];
+    const engine::Camera& camera = *LuaHelper::GetMapManager()->m_cam;
+    EXPECT_EQ(camera.field_of_view, sight["field_of_view"].As<float>());
+    EXPECT_EQ(camera.near_plane, sight["near"].As<float>());
+    EXPECT_EQ(camera.far_plane, sight["far"].As<float>());
+    EXPECT_LT(glm::distance(camera.object().euler_angles(), sight["rotation"].As<Vec3>()), 0.01f);
+
+    const std::vector<Vec3> eyes = sight["eyes"].As<std::vector<Vec3>>();
+    for (const WorldPoint corner : {WorldPoint{-325000, -225000}, WorldPoint{325000, 425000}}) {
+        Put(Me(), corner);
+        game().StepSeconds(1);
+        const Vec3 eye = camera.object().position();
+        ASSERT_NEAR(eye.x, ScenePoint(Me().player.position()).x, 0.01f) << "it follows its player";
+        EXPECT_EQ(glm::clamp(eye, eyes[0], eyes[1]), eye) << corner.x << "," << corner.y;
+    }
 }
 
 TEST_F(OfflineBattle, AutoAimPrefersPlayersThenTheBossThenPenguins) {

@@ -4,6 +4,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
+#include <glm/vec3.hpp>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -90,13 +91,13 @@ public:
         }
     }
 
-    json Mesh() const {
+    json Mesh(const json& camera) const {
         json shapes;
         for (const auto& [prop, copies] : copies_) {
             // A group of its own, since the prop may have copies too.
             shapes.push_back({{"shapes", json::array({{{"use", "mesh/prop/" + prop}}})}, {"copies", copies}});
         }
-        return {{"shapes", shapes}};
+        return {{"shapes", shapes}, {"seen_from", SeenFrom(camera)}};
     }
 
 private:
@@ -113,6 +114,24 @@ private:
     /// The camera looks north and 45 degrees down, so a prop hides the ground for its own height behind it.
     bool HidesTheField(glm::vec2 point, float height) const {
         return height > 0 && map_.BeyondFence(point + glm::vec2(0, height)) < 0;
+    }
+
+    /// Where the battle's camera may stand, as it follows a player about the field, jumping and shaking, or
+    /// waits at the map's origin for the player to be placed; and how it looks from there.
+    json SeenFrom(const json& camera) const {
+        const glm::vec3 offset{camera.at("offset").at(0), camera.at("offset").at(1),
+                               camera.at("offset").at(2)};
+        const float shake = camera.at("shake");
+        const glm::vec2 centre{kMapSize / 2};
+        const glm::vec2 least = glm::min(centre - map_.fence_radius, glm::vec2(0));
+        const glm::vec2 most = centre + map_.fence_radius;
+        const glm::vec3 low = glm::vec3(least.x, 0, least.y) + offset - shake;
+        const glm::vec3 high = glm::vec3(most.x, camera.at("lift"), most.y) + offset + shake;
+        return {{"eyes", {{low.x, low.y, low.z}, {high.x, high.y, high.z}}},
+                {"rotation", camera.at("rotation")},
+                {"field_of_view", camera.at("field_of_view")},
+                {"near", camera.at("near")},
+                {"far", camera.at("far")}};
     }
 
     /// Not a standard distribution, which would give another forest with each library.
@@ -142,7 +161,7 @@ json SceneryMesh(const MapDescription& map, const json& scenery) {
         builder.AddPath({point(0), point(1), point(2)}, path.at("radius"));
     }
     for (const json& rule : scenery.at("scatter")) builder.Scatter(rule);
-    return builder.Mesh();
+    return builder.Mesh(scenery.at("camera"));
 }
 
 }  // namespace mapgen

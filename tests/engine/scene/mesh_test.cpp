@@ -1,4 +1,6 @@
+#include <fmt/ranges.h>
 #include <cstring>
+#include <set>
 
 #include "engine/scene/mesh_renderer.h"
 #include "engine/scene/packed_vertex.h"
@@ -88,6 +90,49 @@ TEST_F(MeshTest, DroppingInnerTrianglesKeepsAllThatCanShow) {
     const auto dropped = MeshOf(fmt::format(R"({{"drop_inner": true, "shapes": [{}, {}]}})", kBox, kBall));
     EXPECT_EQ(dropped->vertices().size(), MeshOf(kBox)->vertices().size())
         << "the vertices only they used go too";
+}
+
+// A camera turned 45 degrees down whose eye stays a little south of and above the origin; its view is as
+// wide as a window may be. The faces of a unit box that are left, by where they face.
+TEST_F(MeshTest, LeavingOutWhatASightNeverShowsKeepsEveryFaceThatSomeEyeSees) {
+    const auto faces_left = [](std::string_view box, std::string_view eyes) {
+        const auto mesh = MeshOf(fmt::format(R"({{"shapes": [{}], "seen_from": {{"eyes": {},
+            "rotation": [45, 0, 0], "field_of_view": 30, "near": 1, "far": 40}}}})",
+                                             box, eyes));
+        std::set<std::string_view> facing;
+        ForEachTriangle(*mesh, [&](const Vertex&, const Vec3& area) {
+            const Vec3 way = glm::round(Normalized(area));
+            const char* names[] = {"east", "west", "up", "down", "north", "south"};
+            for (int axis = 0; axis < 3; ++axis) {
+                if (way[axis] != 0) facing.insert(names[2 * axis + (way[axis] < 0)]);
+            }
+        });
+        return fmt::format("{}", fmt::join(facing, " "));
+    };
+    constexpr std::string_view kBox = R"({"shape": "box", "size": 1})";
+    constexpr std::string_view kNear = "[[-1, 10, -11], [1, 11, -9]]";
+    const struct {
+        std::string_view box, eyes, left;
+    } cases[] = {
+        {kBox, kNear, "east south up west"},  // some eyes lie east of it, some west
+        {kBox, "[[-0.2, 10, -11], [0.2, 11, -9]]", "south up"},
+        {kBox, "[[-0.2, 10, -11], [0.5, 11, -9]]",
+         "east south up"},                         // edge-on from a corner: left to the driver
+        {kBox, "[[-1, 10, 9], [1, 11, 11]]", ""},  // behind every eye
+        {R"({"shape": "box", "size": 1, "position": [0, 0, 60]})", kNear, ""},  // too far
+        {R"({"shape": "box", "size": 1, "position": [0, 0, 12]})", kNear, ""},  // above the view
+        {R"({"shape": "box", "size": 1, "position": [0, 0, -7]})", kNear, ""},  // below it
+        {R"({"shape": "box", "size": 0.2, "position": [0, 10, -9.6]})",
+         "[[-0.1, 10, -10.1], [0.1, 10.1, -9.9]]", ""},  // nearer than the near end
+        {R"({"shape": "box", "size": 1, "position": [50, 0, 0]})", kNear, "south up west"},      // far aside
+        {R"({"shape": "box", "size": 1, "position": [0, 0, 9]})", kNear, "east south up west"},  // just in
+    };
+    for (const auto& [box, eyes, left] : cases) {
+        SCOPED_TRACE(fmt::format("{} from {}", box, eyes));
+        EXPECT_EQ(faces_left(box, eyes), left);
+    }
+    EXPECT_THROW(MeshOf(R"({"shapes": [], "seen_from": {"eyes": [[1, 0, 0], [0, 1, 1]]}})"),
+                 std::runtime_error);
 }
 
 TEST_F(MeshTest, FlatShapesFaceUpAndSectorsPointForward) {
