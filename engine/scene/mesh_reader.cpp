@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <limits>
 #include <map>
@@ -91,17 +92,42 @@ std::vector<Style> ReadCopies(const Data& entry) {
     return copies;
 }
 
-Group ReadGroup(const Data& entry, int detail) {
-    constexpr int kMostDetail = 8;
+/// How much a placement lengthens a line at most: exactly for a turn and a scale, or a little more.
+float Enlargement(const Mat4& placement) {
+    const glm::mat3 axes = placement;
+    return std::max({glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])});
+}
+
+/// How much a placement lengthens a line in its xz plane at most, from the largest eigenvalue of the plane's
+/// Gram matrix.
+float TurningEnlargement(const Mat4& placement) {
+    const Vec3 x = placement[0], z = placement[2];
+    const float xx = glm::dot(x, x), zz = glm::dot(z, z), xz = glm::dot(x, z);
+    return std::sqrt((xx + zz) / 2 + std::hypot((xx - zz) / 2, xz));
+}
+
+Group ReadGroup(const Data& entry, Fineness fineness) {
     const bool bare_list = entry.IsArray();
     const Data fields = bare_list ? Data() : entry;
-    fields.Read("detail", detail);
-    if (detail < 1 || detail > kMostDetail) fields["detail"].Fail("expected 1 to 8");
+    fields.Read("detail", fineness.detail);
+    if (fineness.detail < 1 || fineness.detail > kMostDetail) fields["detail"].Fail("expected 1 to 8");
+    if (const Data tolerance = fields["tolerance"]) {
+        fineness.tolerance = tolerance.As<float>();
+        if (!(fineness.tolerance > 0)) tolerance.Fail("expected more than 0");
+    }
     Group group{Style::Read(fields), ReadCopies(fields)};
+    float scale = 0, turning_scale = 0;
+    for (const Style& copy : group.copies) {
+        const Mat4 placement = copy.placement * group.style.placement;
+        scale = std::max(scale, Enlargement(copy.placement) * Enlargement(group.style.placement));
+        turning_scale = std::max(turning_scale, TurningEnlargement(placement));
+    }
+    fineness.turning_scale = fineness.scale * turning_scale;
+    fineness.scale *= scale;
     if (const Data members = bare_list ? entry : entry["shapes"]) {
-        for (const Data& member : members.Items()) group.members.push_back(ReadGroup(member, detail));
+        for (const Data& member : members.Items()) group.members.push_back(ReadGroup(member, fineness));
     } else {
-        group.surface = ReadPrimitive(entry, detail);
+        group.surface = ReadPrimitive(entry, fineness);
     }
     return group;
 }
@@ -243,7 +269,7 @@ std::optional<Sight> ReadSight(const Data& data) {
 
 Mesh BuildMesh(const Data& data) {
     MeshBuilder builder;
-    builder.Add(ReadGroup(data, 1), Style());
+    builder.Add(ReadGroup(data, {}), Style());
     const bool whole = !data.IsArray();
     Mesh mesh = std::move(builder).Finish(whole && data["drop_inner"].Or(false),
                                           whole ? ReadSight(data["seen_from"]) : std::nullopt);

@@ -14,7 +14,22 @@ constexpr int kMostDivisions = 256;
 
 /// A shape's fields, and how finely its curves are divided.
 struct Entry : Data {
-    int detail;
+    Fineness fineness;
+
+    /// How many pieces a curve of `radius` that turns through `degrees` is drawn with, where `count` is what
+    /// the entry asks for. A `turning` curve goes around the shape's y axis.
+    int Divided(int count, float radius, float degrees, bool turning = false) const {
+        if (fineness.tolerance <= 0) return fineness.detail * count;
+        // A chord across `turn` radians of a circle strays from it by radius * (1 - cos(turn / 2)) at its
+        // middle.
+        const float half_turn = std::abs(degrees) * kDegToRad / static_cast<float>(2 * count);
+        const float reach = std::abs(radius) * (turning ? fineness.turning_scale : fineness.scale);
+        int times = 1;
+        while (times < fineness.detail &&
+               reach * (1 - std::cos(half_turn / static_cast<float>(times))) > fineness.tolerance)
+            ++times;
+        return times * count;
+    }
 };
 
 int Divisions(const Data& count, int fallback, int least = 1) {
@@ -44,20 +59,26 @@ void AddArc(Profile& profile, Vec2 centre, float radius, Vec2 degrees, int steps
 }
 
 Surface Turned(const Entry& entry, const Profile& profile) {
-    return Surface::Lathe(profile, entry.detail * Segments(entry), entry["arc"].Or(360.0f));
+    const float arc = entry["arc"].Or(360.0f);
+    float widest = 0;
+    for (const Vec2& point : profile) widest = std::max(widest, std::abs(point.x));
+    return Surface::Lathe(profile, entry.Divided(Segments(entry), widest, arc, true), arc);
 }
 
 Surface Sphere(const Entry& entry) {
+    const float radius = Radius(entry);
+    const Vec2 latitudes = entry["latitudes"].Or(Vec2(-90, 90));
     Profile profile;
-    AddArc(profile, {}, Radius(entry), entry["latitudes"].Or(Vec2(-90, 90)),
-           entry.detail * Divisions(entry["rings"], std::max(Segments(entry) / 2, 2)));
+    AddArc(profile, {}, radius, latitudes,
+           entry.Divided(Divisions(entry["rings"], std::max(Segments(entry) / 2, 2)), radius,
+                         latitudes[1] - latitudes[0]));
     return Turned(entry, profile);
 }
 
 Surface Capsule(const Entry& entry) {
     const float radius = Radius(entry);
     const float half_shaft = std::max(entry["height"].Or(2.0f) / 2 - radius, 0.0f);
-    const int rings = entry.detail * Divisions(entry["rings"], 3);
+    const int rings = entry.Divided(Divisions(entry["rings"], 3), radius, 90);
     Profile profile;
     AddArc(profile, {0, -half_shaft}, radius, {-90, 0}, rings);
     AddArc(profile, {0, half_shaft}, radius, {0, 90}, rings);
@@ -79,9 +100,10 @@ Surface Cone(const Entry& entry) { return Tapered(entry, 0); }
 Surface Lathe(const Entry& entry) { return Turned(entry, Points<Vec2>(entry["profile"], 2)); }
 
 Surface Torus(const Entry& entry) {
+    const float thickness = entry["thickness"].Or(0.1f);
     Profile profile;
-    AddArc(profile, {Radius(entry), 0}, entry["thickness"].Or(0.1f), {0, 360},
-           entry.detail * Divisions(entry["rings"], 6, 3));
+    AddArc(profile, {Radius(entry), 0}, thickness, {0, 360},
+           entry.Divided(Divisions(entry["rings"], 6, 3), thickness, 360));
     profile.back() = profile.front();
     return Turned(entry, profile);
 }
@@ -185,7 +207,7 @@ enum class Faces { kFront, kBack, kBoth };
 
 }  // namespace
 
-Surface ReadPrimitive(const Data& entry, int detail) {
+Surface ReadPrimitive(const Data& entry, const Fineness& fineness) {
     Surface (*build)(const Entry&) = nullptr;
     entry.Read("shape", build,
                {{"sphere", Sphere},
@@ -204,7 +226,7 @@ Surface ReadPrimitive(const Data& entry, int detail) {
                 {"strip", Strip},
                 {"triangles", Triangles}});
     if (!build) entry.Fail("expected \"shape\" or \"shapes\"");
-    Surface surface = build({entry, detail});
+    Surface surface = build({entry, fineness});
     if (const Data rough = entry["rough"]) surface.Roughen(rough.As<float>(), entry["seed"].Or(0));
 
     Faces faces = Faces::kFront;

@@ -135,6 +135,51 @@ TEST_F(MeshTest, LeavingOutWhatASightNeverShowsKeepsEveryFaceThatSomeEyeSees) {
                  std::runtime_error);
 }
 
+// A sphere of `segments` around and `rings` from pole to pole is fanned at the poles.
+constexpr size_t SphereTriangles(size_t segments, size_t rings) { return 2 * segments * (rings - 1); }
+
+// With a tolerance each curve gets only as many of its `detail` times more pieces as its size needs for its
+// chords to stray no further from it; without one, every curve gets them all, as a battle's characters do.
+TEST_F(MeshTest, ATolerancePicksTheDetailOfEachCurveFromItsSize) {
+    constexpr std::string_view kFine = R"("detail": 3, "tolerance": 0.0016)";
+    const struct {
+        std::string what, json;
+        size_t triangles;
+    } cases[] = {
+        // 36 pieces stray 0.0015 from a circle of 0.4; 24 would stray 0.0034.
+        {"a head", R"({"shape": "sphere", "radius": 0.4, "segments": 12, %})", SphereTriangles(36, 18)},
+        {"a nose: 10 pieces around, but its 2 rings of a quarter turn need 6",
+         R"({"shape": "sphere", "radius": 0.028, "segments": 5, %})", SphereTriangles(10, 6)},
+        {"a battle's nose, without one",
+         R"({"shape": "sphere", "radius": 0.028, "segments": 5, "detail": 3})", SphereTriangles(15, 6)},
+        {"no more than the detail",
+         R"({"shape": "sphere", "radius": 0.028, "segments": 5, "detail": 1, "tolerance": 0.0016})",
+         SphereTriangles(5, 2)},
+        {"a ball of 3 rings", R"({"shape": "sphere", "radius": 0.028, "segments": 5, "rings": 3, %})",
+         SphereTriangles(10, 6)},
+        {"stretched along its axis, which lengthens only its rings",
+         R"({"shape": "sphere", "radius": 0.028, "segments": 5, "rings": 3, "scale": [1, 4, 1], %})",
+         SphereTriangles(10, 9)},
+        {"widened, which lengthens both",
+         R"({"shape": "sphere", "radius": 0.028, "segments": 5, "rings": 3, "scale": [4, 1, 1], %})",
+         SphereTriangles(15, 9)},
+        {"in a group that doubles it",
+         R"({%, "scale": 2, "shapes": [{"shape": "sphere", "radius": 0.028, "segments": 5, "rings": 3}]})",
+         SphereTriangles(15, 9)},
+        // 20 pieces around the rim of 0.11 and 6 around the tube of 0.01.
+        {"a thin ring", R"({"shape": "torus", "radius": 0.1, "thickness": 0.01, "rings": 3, %})", 2 * 20 * 6},
+        {"a button", R"({"shape": "disc", "radius": 0.021, "segments": 5, %})", 10},
+        {"a long capsule: its shaft stays one piece",
+         R"({"shape": "capsule", "radius": 0.05, "height": 1, "segments": 8, "rings": 2, %})",
+         2 * 16 * (2 * 4 - 1) + 2 * 16},
+    };
+    for (const auto& [what, json, triangles] : cases) {
+        std::string filled = json;
+        if (const size_t at = filled.find('%'); at != std::string::npos) filled.replace(at, 1, kFine);
+        EXPECT_EQ(MeshOf(filled)->indices().size() / 3, triangles) << what;
+    }
+}
+
 TEST_F(MeshTest, FlatShapesFaceUpAndSectorsPointForward) {
     const std::pair<const char*, float> areas[] = {
         {R"({"shape": "ring", "radius": 2, "inner_radius": 1, "segments": 256})", 3 * kPi},
@@ -205,7 +250,7 @@ TEST_F(MeshTest, MalformedMeshesAreRefusedWithTheirPlace) {
          {R"({"shape": "blob"})", R"({"shape": "sphere", "segments": 0})", R"("mesh/none")",
           R"({"shape": "sphere", "raduis": 1})", R"({"shape": "lathe", "profile": [[1, 0]]})",
           R"({"shape": "triangles", "points": [0, 1, 2], "indices": [0, 1, -1]})",
-          R"({"shape": "box", "bone": "nobody"})"}) {
+          R"({"shape": "box", "bone": "nobody"})", R"({"shape": "sphere", "tolerance": 0})"}) {
         EXPECT_THAT([&] { Make(fmt::format(R"({{"SkinnedMeshRenderer": {{"mesh": {}}}}})", mesh)); },
                     testing::ThrowsMessage<ContentError>(testing::HasSubstr(".json: /SkinnedMeshRenderer")))
             << mesh;
