@@ -118,6 +118,8 @@ std::optional<Drawing> ParticleSystem::Describe(const View& view) const {
 
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    vertices.reserve(particles_.size() * model.vertices().size());
+    indices.reserve(particles_.size() * model.indices().size());
     for (const Particle& particle : particles_) {
         const Mat4 placement = Placement(particle, facing_camera);
         Bounds bounds;

@@ -1,19 +1,26 @@
 #include "engine/scene/scene_contents.h"
 
+#include "engine/core/component_cast.h"
 #include "engine/core/world.h"
 
 namespace engine {
 
 SceneContents SceneContents::Gather() {
     SceneContents contents;
-    for (const Ref<Component>& component : World::Current().FindComponents<Component>()) {
-        if (auto* renderer = dynamic_cast<Renderer*>(component.get())) {
-            contents.renderers.emplace_back(renderer);
-        } else if (auto* camera = dynamic_cast<Camera*>(component.get())) {
-            contents.cameras.emplace_back(camera);
-        } else if (auto* lighting = dynamic_cast<Lighting*>(component.get())) {
-            contents.lightings.emplace_back(lighting);
-        }
+    const World& world = World::Current();
+    for (int i = 0; i < world.root_count(); ++i) {
+        world.root(i).Visit(Search::kActive, [&](const Object& object) {
+            for (int j = 0; j < object.component_count(); ++j) {
+                Component* component = &object.component(j);
+                if (auto* renderer = ComponentCast<Renderer>(component)) {
+                    contents.renderers.emplace_back(renderer);
+                } else if (auto* camera = ComponentCast<Camera>(component)) {
+                    contents.cameras.emplace_back(camera);
+                } else if (auto* lighting = ComponentCast<Lighting>(component)) {
+                    contents.lightings.emplace_back(lighting);
+                }
+            }
+        });
     }
     return contents;
 }

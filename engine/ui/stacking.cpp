@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/world.h"
 #include "engine/ui/hit_area.h"
 #include "engine/ui/panel.h"
@@ -30,7 +31,7 @@ private:
             placement.order.widget_depth = widget->depth().value_or(placement.order.widget_depth);
         }
         for (int i = 0; i < object.component_count(); ++i) {
-            T* component = dynamic_cast<T*>(&object.component(i));
+            T* component = ComponentCast<T>(&object.component(i));
             if (component && component->enabled()) found_.push_back({placement, component});
         }
         for (int i = 0; i < object.child_count(); ++i) {
@@ -48,10 +49,14 @@ private:
         placement.clip = clip;
     }
 
+    /// The object's first U, if enabled.
     template <class U>
     static const U* Running(const Object& object) {
-        const U* component = object.GetComponent<U>().get();
-        return component && component->enabled() ? component : nullptr;
+        for (int i = 0; i < object.component_count(); ++i) {
+            if (const U* component = ComponentCast<U>(&object.component(i)))
+                return component->enabled() ? component : nullptr;
+        }
+        return nullptr;
     }
 
     std::vector<Placed<T>> found_;
