@@ -22,4 +22,13 @@ bool Frustum::Touches(const Bounds& bounds) const {
     return !bounds.empty() && std::ranges::all_of(planes_, reaches_inside);
 }
 
+bool Frustum::Holds(const Bounds& bounds) const {
+    const auto keeps_all = [&](const Vec4& plane) {
+        const Vec3 normal = plane;
+        const Vec3 nearest = glm::min(normal * bounds.least, normal * bounds.most);
+        return nearest.x + nearest.y + nearest.z + plane.w >= 0;
+    };
+    return !bounds.empty() && std::ranges::all_of(planes_, keeps_all);
+}
+
 }  // namespace engine

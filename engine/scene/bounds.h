@@ -28,6 +28,8 @@ public:
 
     /// May say yes to a box that is just outside a corner, but never no to one that shows.
     bool Touches(const Bounds& bounds) const;
+    /// Whether the whole box lies inside.
+    bool Holds(const Bounds& bounds) const;
 
 private:
     std::array<Vec4, 6> planes_;

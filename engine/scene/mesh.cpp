@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -11,6 +12,9 @@ namespace engine {
 namespace {
 
 constexpr float kTileSize = 4;
+/// Tiles are cut across into slices this wide, whose triangles run in order along the tile's row: a view's
+/// side edge passes through tiles, and the slices within the view join the row's one run.
+constexpr float kSliceWidth = 1;
 /// Smaller meshes are cheaper to draw whole, and keep the order of their triangles, which blending depends
 /// on.
 constexpr size_t kLeastTiledIndices = 3000;
@@ -55,17 +59,31 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std
 }
 
 void Mesh::CutIntoTiles() {
-    std::map<std::pair<float, float>, std::vector<std::uint32_t>> indices_by_cell;
+    std::map<std::pair<float, float>, std::vector<std::uint32_t>> indices_by_slice;
     for (auto corner = indices_.begin(); corner != indices_.end(); corner += 3) {
-        const Vec3 cell = glm::floor(vertices_[*corner].position / kTileSize);
-        auto& indices = indices_by_cell[{cell.z, cell.x}];
+        const Vec3 position = vertices_[*corner].position;
+        auto& indices =
+            indices_by_slice[{std::floor(position.z / kTileSize), std::floor(position.x / kSliceWidth)}];
         indices.insert(indices.end(), corner, corner + 3);
     }
     indices_.clear();
-    for (const auto& [cell, indices] : indices_by_cell) {
-        Tile& tile = tiles_.emplace_back(Tile{IndexRange{static_cast<std::uint32_t>(indices_.size()),
-                                                         static_cast<std::uint32_t>(indices.size())}});
-        for (const std::uint32_t index : indices) tile.bounds.Enclose(vertices_[index].position);
+    std::pair<float, float> tile_cell{0, 0};
+    for (const auto& [slice_cell, indices] : indices_by_slice) {
+        const std::pair<float, float> cell{slice_cell.first,
+                                           std::floor(slice_cell.second * kSliceWidth / kTileSize)};
+        const IndexRange range{static_cast<std::uint32_t>(indices_.size()),
+                               static_cast<std::uint32_t>(indices.size())};
+        if (tiles_.empty() || cell != tile_cell) {
+            tiles_.push_back({IndexRange{range.first, 0}, {}, static_cast<std::uint32_t>(slices_.size()), 0});
+            tile_cell = cell;
+        }
+        Tile& tile = tiles_.back();
+        Slice& slice = slices_.emplace_back(Slice{range, {}});
+        for (const std::uint32_t index : indices) slice.bounds.Enclose(vertices_[index].position);
+        tile.range.count += range.count;
+        tile.bounds.Enclose(slice.bounds.least);
+        tile.bounds.Enclose(slice.bounds.most);
+        ++tile.slice_count;
         indices_.insert(indices_.end(), indices.begin(), indices.end());
     }
 }
@@ -118,12 +136,21 @@ std::shared_ptr<const Mesh> Mesh::Morphed(const std::shared_ptr<const Mesh>& sel
 
 std::vector<IndexRange> Mesh::VisibleRanges(const Frustum& frustum) const {
     std::vector<IndexRange> ranges;
+    const auto add = [&ranges](const IndexRange& range) {
+        if (!ranges.empty() && ranges.back().first + ranges.back().count == range.first) {
+            ranges.back().count += range.count;
+        } else {
+            ranges.push_back(range);
+        }
+    };
     for (const Tile& tile : tiles_) {
         if (!frustum.Touches(tile.bounds)) continue;
-        if (!ranges.empty() && ranges.back().first + ranges.back().count == tile.range.first) {
-            ranges.back().count += tile.range.count;
-        } else {
-            ranges.push_back(tile.range);
+        if (tile.slice_count == 0 || frustum.Holds(tile.bounds)) {
+            add(tile.range);
+            continue;
+        }
+        for (std::uint32_t i = tile.first_slice; i < tile.first_slice + tile.slice_count; ++i) {
+            if (frustum.Touches(slices_[i].bounds)) add(slices_[i].range);
         }
     }
     return ranges;

@@ -89,9 +89,16 @@ public:
     std::vector<Bounds> TileBounds(const IndexRange& range) const;
 
 private:
+    struct Slice {
+        IndexRange range;
+        Bounds bounds;
+    };
+    /// Its slices run one after the other; a tile that has none is drawn whole or not at all.
     struct Tile {
         IndexRange range;
         Bounds bounds;
+        std::uint32_t first_slice = 0;
+        std::uint32_t slice_count = 0;
     };
 
     void CutIntoTiles();
@@ -108,6 +115,7 @@ private:
     Bounds bounds_;
     std::vector<Bounds> pose_bounds_;
     std::vector<Tile> tiles_;
+    std::vector<Slice> slices_;
 };
 
 }  // namespace engine

@@ -271,6 +271,23 @@ TEST_F(MeshTest, ALargeMeshIsCulledInTilesThatKeepWhatShows) {
     EXPECT_LT(kept, 300);
 }
 
+// A tile that a view's side passes through sends only its slices within, in the one run of its row.
+TEST_F(MeshTest, AViewsSideCutsThroughTilesWithoutMoreRuns) {
+    const auto mesh = MeshOf(R"({"shape": "grid", "size": 100, "cells": [100, 100]})");
+    const Frustum narrow(Compose({}, Quat(), Vec3(1 / 0.5f, 1, 1 / 5.5f)));
+    const std::vector<IndexRange> ranges = mesh->VisibleRanges(narrow);
+    EXPECT_EQ(ranges.size(), 4u) << "the rows from -8 to 8";
+    int kept = 0, inside = 0;
+    for (const IndexRange& range : ranges) {
+        for (auto i = range.first; i < range.first + range.count; i += 3, ++kept) {
+            const Vec3 corner = mesh->vertices()[mesh->indices()[i]].position;
+            inside += std::abs(corner.x) < 0.5f && std::abs(corner.z) < 5.5f;
+        }
+    }
+    EXPECT_EQ(inside, 2 * 11);
+    EXPECT_LE(kept, 2 * 16 * 3) << "three slices of each row, not the two tiles either side of x = 0";
+}
+
 TEST_F(MeshTest, ShapesCarryTextureCoordinatesAndBlendShapes) {
     const auto mesh = MeshOf(R"({"shapes": [
         {"shape": "sphere", "segments": 8, "uv_rect": [0, 0, 0.5, 1]},
