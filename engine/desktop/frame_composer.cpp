@@ -73,17 +73,18 @@ void FrameComposer::Draw() {
     const auto below_interface = static_cast<size_t>(covered ? 0 : above - cameras.begin());
     scene_.KeepOnly(pictures);
 
-    // A window that keeps its last frame is drawn into straight, and only where the frame changed. Into
-    // another, a scene that moves frame after frame, as a battle's does, is drawn whole every time, straight
-    // too: a copy from the kept frame would cost a third as much again as drawing it. Not while a still part
-    // of the scene is copied, though, into either: the driver copies depth plainly only between buffers of
-    // our own, and into the window through a shader, box by box.
+    // A window that keeps its last frame is drawn into straight, and only where the frame changed: the still
+    // copy goes back into it as plainly as into a frame of ours, its depth sharing a buffer with the stencil
+    // as the window's does, and a frame of ours would only be copied to the window once more. Into another,
+    // a scene that moves frame after frame, as a battle's does, is drawn whole every time, straight too: a
+    // copy from the kept frame would cost a third as much again as drawing it. Not while a still part of the
+    // scene is copied, though: then only a frame of ours holds the last one to draw over in boxes.
     const bool moved = pictures != drawn_;
-    const bool keep =
-        kept_.usable() && (still_copied_ || (!window_keeps_frames_ && !(moved && moved_before_)));
+    const bool keep = kept_.usable() && !window_keeps_frames_ && (still_copied_ || !(moved && moved_before_));
     moved_before_ = moved;
     // A battle's camera that stops again shows its still copy through the kept frame once more.
-    if (kept_.usable() && !keep) scene_.holds_still() ? kept_.Leave() : kept_.Release();
+    if (kept_.usable() && !keep)
+        scene_.holds_still() && !window_keeps_frames_ ? kept_.Leave() : kept_.Release();
     const bool window_held_frame = window_keeps_frames_ && window_holds_frame_;
     const bool kept = keep ? kept_.Bind(Screen::size()) : window_held_frame;
     Changes changes = kept ? Changed(pictures, below_interface) : Changes{.area = RedrawArea(WholeScreen())};
@@ -91,12 +92,7 @@ void FrameComposer::Draw() {
     const PixelBox drawn = changes.over_still && !in_boxes ? WholeScreen() : changes.area.bounds();
     if (!in_boxes) Draw(pictures, below_interface, drawn);
     if (!drawn.empty()) still_copied_ = scene_.copied_still();
-    // A window that kept the last frame lacks only what was drawn.
-    if (keep && kept && window_held_frame) {
-        kept_.CopyOut(in_boxes ? changes.area.boxes() : std::vector{drawn});
-    } else if (keep) {
-        kept_.CopyOut(std::vector{WholeScreen()});
-    }
+    if (keep) kept_.CopyOut(std::vector{WholeScreen()});
     window_holds_frame_ = window_keeps_frames_;
     drawn_ = std::move(pictures);
     footprints_ = std::move(changes.footprints);
