@@ -9,8 +9,18 @@ namespace {
 constexpr float kNormalSteps = 32767;
 constexpr float kUnitSteps = 255;
 
+/// As std::lround, halves away from zero, for the small numbers here, without the library call: that took
+/// half of packing the vertices that particle systems hand over afresh every frame.
+int Round(float value) {
+    if (std::isnan(value)) return 0;
+    const int whole = static_cast<int>(value);
+    // Exact, as both lie within one of each other.
+    const float rest = value - static_cast<float>(whole);
+    return whole + (rest >= 0.5f) - (rest <= -0.5f);
+}
+
 std::uint8_t Unit(float value) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * kUnitSteps));
+    return static_cast<std::uint8_t>(Round(std::clamp(value, 0.0f, 1.0f) * kUnitSteps));
 }
 
 float FromUnit(std::uint8_t steps) { return static_cast<float>(steps) / kUnitSteps; }
@@ -29,7 +39,7 @@ PackedVertex PackedVertex::Pack(const Vertex& vertex) {
         .color = {Unit(vertex.color.r), Unit(vertex.color.g), Unit(vertex.color.b), Unit(vertex.color.a)},
         .uv = vertex.uv};
     for (int axis = 0; axis < 3; ++axis)
-        packed.normal[axis] = static_cast<std::int16_t>(std::lround(normal[axis] * kNormalSteps));
+        packed.normal[axis] = static_cast<std::int16_t>(Round(normal[axis] * kNormalSteps));
     return packed;
 }
 

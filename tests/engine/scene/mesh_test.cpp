@@ -1,4 +1,5 @@
 #include <fmt/ranges.h>
+#include <cmath>
 #include <cstring>
 #include <set>
 
@@ -232,6 +233,21 @@ TEST_F(MeshTest, KeepsItsVerticesAsTheGraphicsCardHoldsThemWithinAStepOfTheirSha
         EXPECT_EQ(std::memcmp(&again, &kept, sizeof(Vertex)), 0) << each.what << ": what the card gives back";
     }
     EXPECT_THROW(Mesh({{.pose = Mesh::kMostBones + 1}}, {0, 0, 0}), std::invalid_argument);
+}
+
+TEST_F(MeshTest, PacksAShadeOrANormalThatFallsHalfwayBetweenStepsAwayFromZero) {
+    for (int step = 0; step < 255; ++step) {
+        const float half = (static_cast<float>(step) + 0.5f) / 255;
+        for (const float glow : {std::nextafter(half, 0.0f), half, std::nextafter(half, 1.0f)}) {
+            EXPECT_EQ(PackedVertex::Pack({.glow = glow}).glow, std::lround(glow * 255)) << glow;
+        }
+    }
+    for (const float steps : {0.5f, 1.5f, 2.5f, 16383.5f, 32766.5f}) {
+        for (const float x : {-steps, steps, std::nextafter(steps, 0.0f), std::nextafter(-steps, 0.0f)}) {
+            const PackedVertex packed = PackedVertex::Pack({.normal = {x / 32767, 1, 0}});
+            EXPECT_EQ(packed.normal[0], std::lround(x / 32767 * 32767)) << x;
+        }
+    }
 }
 
 TEST_F(MeshTest, AMeshResourceIsSharedWhileHeldAndBuiltAgainOnceNobodyHoldsIt) {
