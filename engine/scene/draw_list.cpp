@@ -22,12 +22,24 @@ std::vector<Drawing> ListDrawings(const Camera& camera, const std::vector<Ref<Re
         if (std::optional<Drawing> drawing = renderer->Describe(view))
             drawings.push_back(std::move(*drawing));
     }
-    std::ranges::stable_sort(drawings, {}, [&](const Drawing& drawing) {
+    // Sorted by keys worked out once each, and then moved once: a drawing is large to move about.
+    struct Place {
+        std::tuple<bool, int, float> key;
+        size_t index;
+    };
+    std::vector<Place> places;
+    places.reserve(drawings.size());
+    for (size_t i = 0; i < drawings.size(); ++i) {
+        const Drawing& drawing = drawings[i];
         const bool see_through = drawing.material.IsSeeThrough();
         const float distance = SquaredLength(drawing.centre - view.position);
-        return std::tuple(see_through, drawing.material.order, see_through ? -distance : distance);
-    });
-    return drawings;
+        places.push_back({{see_through, drawing.material.order, see_through ? -distance : distance}, i});
+    }
+    std::ranges::stable_sort(places, {}, &Place::key);
+    std::vector<Drawing> sorted;
+    sorted.reserve(drawings.size());
+    for (const Place& place : places) sorted.push_back(std::move(drawings[place.index]));
+    return sorted;
 }
 
 }  // namespace engine
