@@ -11,7 +11,7 @@ constexpr std::string_view kFragmentShader = "void main() {}";
 
 BoxMask::BoxMask() : program_(BoxQuads::kVertexShader, kFragmentShader) {}
 
-void BoxMask::Begin(const RedrawArea& area, glm::ivec2 size) {
+void BoxMask::Begin(std::span<const PixelBox> boxes, glm::ivec2 size) {
     glDisable(GL_SCISSOR_TEST);
     glStencilMask(kLastMark);
     if (++mark_ > kLastMark) {
@@ -25,7 +25,7 @@ void BoxMask::Begin(const RedrawArea& area, glm::ivec2 size) {
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, mark_, kLastMark);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    quads_.Draw(area.boxes(), size);
+    quads_.Draw(boxes, size);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilFunc(GL_EQUAL, mark_, kLastMark);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);

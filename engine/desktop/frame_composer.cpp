@@ -14,6 +14,11 @@ constexpr size_t kMostBoxes = 48;
 
 PixelBox WholeScreen() { return {0, 0, Screen::width(), Screen::height()}; }
 
+PixelBox Shared(const PixelBox& a, const PixelBox& b) {
+    return {std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right),
+            std::min(a.top, b.top)};
+}
+
 /// Adds the boxes of the drawing's footprint, found now or, when `known`, the last time they were asked.
 void AddKnownFootprint(const Drawing& drawing, const CameraPicture& picture, std::optional<RedrawArea>& known,
                        RedrawArea& area) {
@@ -27,11 +32,12 @@ void AddKnownFootprint(const Drawing& drawing, const CameraPicture& picture, std
 /// Adds where `now` may differ from `before`, a picture in the same setting: where the drawings that are
 /// not in both lie in either. False when those that are in both come in another order, which may change
 /// any pixel that they share. The footprints of `before`'s drawings may be known from the frame before;
-/// those of `now`'s that are found go to `found`.
+/// those of `now`'s that are found go to `found`. Which of `now`'s are not in both goes to `moved`.
 bool AddMoved(const CameraPicture& before, const CameraPicture& now, Footprints& known, Footprints& found,
-              RedrawArea& area) {
+              std::vector<bool>& moved, RedrawArea& area) {
     known.resize(before.drawings.size());
     found.assign(now.drawings.size(), std::nullopt);
+    moved.assign(now.drawings.size(), false);
     std::vector<bool> kept(before.drawings.size(), false);
     size_t last_kept = 0;
     bool in_order = true;
@@ -42,6 +48,7 @@ bool AddMoved(const CameraPicture& before, const CameraPicture& now, Footprints&
             ++same;
         if (same == before.drawings.size()) {
             AddKnownFootprint(now.drawings[i], now, found[i], area);
+            moved[i] = true;
             continue;
         }
         in_order = in_order && same >= last_kept;
@@ -88,7 +95,7 @@ void FrameComposer::Draw() {
     const bool window_held_frame = window_keeps_frames_ && window_holds_frame_;
     const bool kept = keep ? kept_.Bind(Screen::size()) : window_held_frame;
     Changes changes = kept ? Changed(pictures, below_interface) : Changes{.area = RedrawArea(WholeScreen())};
-    const bool in_boxes = changes.over_still && DrawOverStill(pictures, changes.area);
+    const bool in_boxes = changes.over_still && DrawOverStill(pictures, changes);
     const PixelBox drawn = changes.over_still && !in_boxes ? WholeScreen() : changes.area.bounds();
     if (!in_boxes) Draw(pictures, below_interface, drawn);
     if (!drawn.empty()) still_copied_ = scene_.copied_still();
@@ -117,19 +124,55 @@ FrameComposer::Changes FrameComposer::Changed(const std::vector<CameraPicture>& 
             if (below_interface > 1 || !scene_.KeepsStill(pictures[i])) return whole;
             changes.over_still = true;
         }
-        if (!AddMoved(drawn_[i], pictures[i], footprints_[i], changes.footprints[i], changes.area))
+        std::vector<bool> moved;
+        if (!AddMoved(drawn_[i], pictures[i], footprints_[i], changes.footprints[i], moved, changes.area))
             return whole;
+        if (i < below_interface) changes.moved = std::move(moved);
     }
     changes.area.Merge(kMostBoxes);
     return changes;
 }
 
-bool FrameComposer::DrawOverStill(const std::vector<CameraPicture>& pictures, const RedrawArea& area) {
-    const std::optional<std::vector<Drawing>> moving = scene_.RestoreStill(pictures.front(), area);
+bool FrameComposer::DrawOverStill(const std::vector<CameraPicture>& pictures, Changes& changes) {
+    const RedrawArea& area = changes.area;
+    const CameraPicture& picture = pictures.front();
+    const std::optional<std::vector<Drawing>> moving = scene_.RestoreStill(picture, area);
     if (!moving) return false;
+    // What moved lies inside the boxes, and needs no mask; what is drawn again as it was, over the boxes,
+    // does where it meets them. In the hall that spares marking the role's box, which is most of the area.
+    std::vector<Drawing> unmasked;
+    // Of each box, the part that the others may colour.
+    std::vector<PixelBox> masked(area.boxes().size());
+    Footprints& footprints = changes.footprints.front();
+    for (size_t i = 0; i < picture.drawings.size(); ++i) {
+        const Drawing& drawing = picture.drawings[i];
+        if (changes.moved[i]) {
+            unmasked.push_back(drawing);
+            continue;
+        }
+        const bool drawn_over =
+            drawing.material.IsSeeThrough() ||
+            std::ranges::any_of(*moving, [&](const Drawing& other) { return SameDrawing(other, drawing); });
+        if (!drawn_over) continue;
+        if (!footprints[i]) {
+            footprints[i].emplace();
+            AddFootprint(drawing, picture, *footprints[i]);
+        }
+        for (const PixelBox& part : footprints[i]->boxes()) {
+            for (size_t box = 0; box < masked.size(); ++box) {
+                if (const PixelBox shared = Shared(part, area.boxes()[box]); !shared.empty())
+                    masked[box] = masked[box].Union(shared);
+            }
+        }
+    }
+    // Those above the interface are drawn whole through the mask, unless they draw nothing.
+    const auto draws = [](const CameraPicture& above) { return !above.overlay || !above.drawings.empty(); };
+    if (std::any_of(pictures.begin() + 1, pictures.end(), draws)) masked = area.boxes();
+    interface_.AddTouched(area, masked);
+    std::erase_if(masked, [](const PixelBox& part) { return part.empty(); });
     const PixelBox bounds = area.bounds();
-    mask_.Begin(area, Screen::size());
-    scene_.DrawOver(pictures.front(), *moving, bounds);
+    mask_.Begin(masked, Screen::size());
+    scene_.DrawOver(picture, *moving, bounds, unmasked);
     glViewport(0, 0, Screen::width(), Screen::height());
     interface_.Draw(area);
     for (size_t i = 1; i < pictures.size(); ++i) scene_.Draw(pictures[i], bounds);

@@ -43,13 +43,16 @@ private:
         bool over_still = false;
         /// Of the pictures' drawings, those that were found.
         std::vector<Footprints> footprints;
+        /// Of the drawings of the picture below the interface, when over the still part, those that are not
+        /// the same as in the last frame: they lie wholly inside the area.
+        std::vector<bool> moved;
     };
 
     Changes Changed(const std::vector<CameraPicture>& pictures, size_t below_interface);
     void Draw(const std::vector<CameraPicture>& pictures, size_t below_interface, const PixelBox& area);
     /// Within the area, over the still part of the one picture below the interface. False when that part
     /// cannot be put back, and nothing is drawn.
-    bool DrawOverStill(const std::vector<CameraPicture>& pictures, const RedrawArea& area);
+    bool DrawOverStill(const std::vector<CameraPicture>& pictures, Changes& changes);
 
     SceneRenderer scene_;
     InterfaceRenderer interface_;

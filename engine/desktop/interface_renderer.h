@@ -17,6 +17,9 @@ public:
     RedrawArea Changed() const;
     /// Draws what was gathered within `area` over what the bound framebuffer holds.
     void Draw(const RedrawArea& area);
+    /// Widens each of `touched`, one for each box of the area, to take in the part of its box that what was
+    /// gathered may colour.
+    void AddTouched(const RedrawArea& area, std::vector<PixelBox>& touched) const;
 
 private:
     void SetClip(const std::optional<ui::Clip>& clip) override;

@@ -213,23 +213,37 @@ void QuadBatch::Upload() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
 }
 
+PixelBox QuadBatch::QuadPixels(size_t quad, Vec2 pixel_size, Vec2 unit_size) const {
+    glm::vec2 low(INFINITY), high(-INFINITY);
+    for (size_t i = quad * kCorners; i < (quad + 1) * kCorners; ++i) {
+        low = glm::min(low, vertices_[i].position);
+        high = glm::max(high, vertices_[i].position);
+    }
+    const glm::ivec2 from = glm::floor(ToPixels(low, pixel_size, unit_size)) - 1.0f;
+    const glm::ivec2 to = glm::ceil(ToPixels(high, pixel_size, unit_size)) + 1.0f;
+    return {from.x, from.y, to.x, to.y};
+}
+
+void QuadBatch::AddTouched(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area,
+                           std::vector<PixelBox>& touched) const {
+    for (size_t quad = 0; quad < vertices_.size() / kCorners; ++quad) {
+        const PixelBox pixels = QuadPixels(quad, pixel_size, unit_size);
+        for (size_t i = 0; i < area.boxes().size(); ++i) {
+            if (const PixelBox part = Intersection(pixels, area.boxes()[i]); !part.empty())
+                touched[i] = touched[i].Union(part);
+        }
+    }
+}
+
 void QuadBatch::FindTouching(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area) {
     touching_.clear();
     touching_starts_.clear();
     for (const Run& run : runs_) {
         touching_starts_.push_back(touching_.size());
         for (size_t quad = run.first_quad; quad < run.first_quad + run.quads; ++quad) {
-            glm::vec2 low(INFINITY), high(-INFINITY);
-            for (size_t i = quad * kCorners; i < (quad + 1) * kCorners; ++i) {
-                low = glm::min(low, vertices_[i].position);
-                high = glm::max(high, vertices_[i].position);
-            }
-            // Its pixels, with one to spare against rounding.
-            const glm::vec2 from = glm::floor(ToPixels(low, pixel_size, unit_size)) - 1.0f;
-            const glm::vec2 to = glm::ceil(ToPixels(high, pixel_size, unit_size)) + 1.0f;
-            const bool touches = std::ranges::any_of(area.boxes(), [&](const PixelBox& box) {
-                return from.x < box.right && box.left < to.x && from.y < box.top && box.bottom < to.y;
-            });
+            const PixelBox pixels = QuadPixels(quad, pixel_size, unit_size);
+            const bool touches = std::ranges::any_of(
+                area.boxes(), [&](const PixelBox& box) { return !Intersection(pixels, box).empty(); });
             if (!touches) continue;
             const auto corner = static_cast<GLuint>(quad * kCorners);
             touching_.insert(touching_.end(),

@@ -33,6 +33,10 @@ public:
     /// apart from. The viewport is `pixel_size`, and shows `unit_size` units. Of an area of several boxes,
     /// whatever mask keeps drawing inside them, only the quads that touch one are drawn.
     void Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area);
+    /// Widens each of `touched`, one for each box of the area, to take in the part of its box that what was
+    /// added may colour.
+    void AddTouched(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area,
+                    std::vector<PixelBox>& touched) const;
     /// Forgets what was added, without drawing it.
     void Discard() {
         vertices_.clear();
@@ -53,6 +57,8 @@ private:
     /// Draws `count` indices from `first` of the bound index buffer, as the run says.
     void Draw(const Run& run, size_t first, size_t count, Vec2 pixel_size, Vec2 unit_size,
               const PixelBox& area) const;
+    /// The pixels that the quad may colour, with one to spare against rounding.
+    PixelBox QuadPixels(size_t quad, Vec2 pixel_size, Vec2 unit_size) const;
     /// Into `touching_`, the indices of each run's quads that touch a box of the area, and for each run
     /// where they start.
     void FindTouching(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area);

@@ -192,24 +192,35 @@ std::optional<std::vector<Drawing>> SceneRenderer::RestoreStill(const CameraPict
 }
 
 void SceneRenderer::DrawOver(const CameraPicture& picture, std::span<const Drawing> moving,
-                             const PixelBox& area) {
+                             const PixelBox& area, std::span<const Drawing> unmasked) {
     glViewport(picture.area[0], picture.area[1], picture.area[2], picture.area[3]);
     Scissor(area);
     // What is drawn in a few boxes over the copy is soon filled however it is handed over, and each hand-over
     // wakes every one of the driver's threads: in the idle hall, whose role alone is a run, that cost more
     // than the wait it saved.
     hands_over_ = false;
-    DrawRest(picture, moving);
+    DrawRest(picture, moving, unmasked);
     hands_over_ = true;
+    // What comes after goes through the mask again.
+    glEnable(GL_STENCIL_TEST);
 }
 
-void SceneRenderer::DrawRest(const CameraPicture& picture, std::span<const Drawing> opaque) {
+void SceneRenderer::DrawRest(const CameraPicture& picture, std::span<const Drawing> opaque,
+                             std::span<const Drawing> unmasked) {
     const auto see_through = std::ranges::find_if(
         picture.drawings, [](const Drawing& drawing) { return drawing.material.IsSeeThrough(); });
     SetScene(picture);
     glDepthFunc(GL_LEQUAL);
-    for (const Drawing& drawing : opaque) Draw(drawing);
-    for (const Drawing& drawing : std::span(see_through, picture.drawings.end())) Draw(drawing);
+    const auto draw = [&](const Drawing& drawing) {
+        if (!unmasked.empty()) {
+            gl::SetEnabled(GL_STENCIL_TEST, std::ranges::none_of(unmasked, [&](const Drawing& free) {
+                               return SameDrawing(free, drawing);
+                           }));
+        }
+        Draw(drawing);
+    };
+    for (const Drawing& drawing : opaque) draw(drawing);
+    for (const Drawing& drawing : std::span(see_through, picture.drawings.end())) draw(drawing);
 
     glBindVertexArray(0);
     for (const GLenum capability : {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST, GL_SCISSOR_TEST})

@@ -30,8 +30,10 @@ public:
     /// drawings that `DrawOver` must draw over it. Nothing when the copy cannot be taken.
     std::optional<std::vector<Drawing>> RestoreStill(const CameraPicture& picture, const RedrawArea& area);
     /// Draws the moving opaque drawings and those that can be seen through within `area`, over what
-    /// `RestoreStill` put back.
-    void DrawOver(const CameraPicture& picture, std::span<const Drawing> moving, const PixelBox& area);
+    /// `RestoreStill` put back. Those that are `unmasked` are drawn past the stencil test, as they colour
+    /// nothing outside the boxes that were put back.
+    void DrawOver(const CameraPicture& picture, std::span<const Drawing> moving, const PixelBox& area,
+                  std::span<const Drawing> unmasked);
     /// Lets go of what is kept for cameras that took none of these pictures.
     void KeepOnly(const std::vector<CameraPicture>& pictures);
 
@@ -67,7 +69,8 @@ private:
 
     void Draw(const Drawing& drawing);
     /// The opaque drawings left over a cleared or restored area, then those that can be seen through.
-    void DrawRest(const CameraPicture& picture, std::span<const Drawing> opaque);
+    void DrawRest(const CameraPicture& picture, std::span<const Drawing> opaque,
+                  std::span<const Drawing> unmasked = {});
     void SetScene(const CameraPicture& picture) const;
     /// Draws the still part from its copy, drawing the copy first if it is out of date. False when no copy
     /// can be used; else the opaque drawings that are left to draw are `moving`.

@@ -417,6 +417,10 @@ TEST_P(EitherWindowTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFra
         {"name": "cape", "SkinnedMeshRenderer": {"material": {"two_sided": true}, "mesh": {"shape": "strip",
             "color": "#E02060", "rows": [{"points": [[-1.2, 0.4, -0.8], [-0.6, 0.4, -0.8]]},
                                          {"bone": "arm", "points": [[-0.6, -1, -0.8], [0.6, -1, -0.8]]}]}}}]})");
+    // A still pane that can be seen through before the mirrored sheet's path, clear of the interface, which
+    // is drawn again where it meets the boxes.
+    Make(R"({"position": [1.5, 2, -8], "MeshRenderer": {"material": {"blend": "alpha"}, "mesh": {
+        "shape": "quad", "size": [1.6, 1.6], "rotation": [-90, 0, 0], "color": "#20E0E080"}}})");
     // Flakes all over the screen, some before the still box and some behind it.
     Make(R"({"position": [0, 0, -5], "ParticleSystem": {"rate": 40, "prewarm": true, "box": [8, 8, 4],
         "life": 3, "size": [0.05, 0.15], "gravity": 0.4, "sway": 0.2,
