@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -19,6 +21,9 @@ constexpr float kSliceWidth = 1;
 /// on.
 constexpr size_t kLeastTiledIndices = 3000;
 constexpr float kLeastTiledDiagonal = 6 * kTileSize;
+/// How far behind a triangle's plane an eye must be for the triangle to be left to face away: one seen
+/// nearly edge-on is left to the driver's rounding.
+constexpr float kFacingAwayBy = 1e-3f;
 
 }  // namespace
 
@@ -154,6 +159,44 @@ std::vector<IndexRange> Mesh::VisibleRanges(const Frustum& frustum) const {
         }
     }
     return ranges;
+}
+
+void Mesh::SortByFacing(const Vec3& toward) {
+    if (tiled() || !bones_.empty())
+        throw std::invalid_argument("only a small mesh that moves as one can be sorted by facing");
+    struct Triangle {
+        Vec4 plane;
+        std::array<std::uint32_t, 3> corners;
+    };
+    std::vector<Triangle> triangles;
+    for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+        const Vec3 a = vertices_[indices_[i]].position;
+        const Vec3 across =
+            glm::cross(vertices_[indices_[i + 1]].position - a, vertices_[indices_[i + 2]].position - a);
+        const Vec3 facing = glm::length(across) > 0 ? glm::normalize(across) : Vec3(0);
+        triangles.push_back(
+            {Vec4(facing, glm::dot(facing, a)), {indices_[i], indices_[i + 1], indices_[i + 2]}});
+    }
+    const Vec3 way = Normalized(toward);
+    std::ranges::stable_sort(triangles, std::ranges::greater(),
+                             [&](const Triangle& triangle) { return glm::dot(Vec3(triangle.plane), way); });
+    indices_.clear();
+    planes_.clear();
+    for (const Triangle& triangle : triangles) {
+        indices_.insert(indices_.end(), triangle.corners.begin(), triangle.corners.end());
+        planes_.push_back(triangle.plane);
+    }
+}
+
+IndexRange Mesh::FacingRange(const Vec3& eye) const {
+    auto count = static_cast<std::uint32_t>(planes_.size());
+    while (count > 0) {
+        const Vec4& plane = planes_[count - 1];
+        // A triangle seen from in front, or nearly edge-on, or with no area, which the driver drops itself.
+        if (glm::dot(Vec3(plane), eye) - plane.w > -kFacingAwayBy || Vec3(plane) == Vec3(0)) break;
+        --count;
+    }
+    return {0, 3 * count};
 }
 
 std::vector<Bounds> Mesh::TileBounds(const IndexRange& range) const {

@@ -88,6 +88,14 @@ public:
     /// The boxes of the tiles that hold the triangles of `range`, in the mesh's own space.
     std::vector<Bounds> TileBounds(const IndexRange& range) const;
 
+    /// Puts the triangles that face most nearly `toward` first, for a small rigid mesh that is mostly seen
+    /// from that way, so that `FacingRange` can leave out those that face away from an eye.
+    void SortByFacing(const Vec3& toward);
+    bool sorted_by_facing() const { return !planes_.empty(); }
+    /// Of a mesh sorted by facing, the run from the first triangle to the last that may face an eye at this
+    /// point of its own space; the rest face away and would be culled.
+    IndexRange FacingRange(const Vec3& eye) const;
+
 private:
     struct Slice {
         IndexRange range;
@@ -116,6 +124,9 @@ private:
     std::vector<Bounds> pose_bounds_;
     std::vector<Tile> tiles_;
     std::vector<Slice> slices_;
+    /// Of a mesh sorted by facing, each triangle's plane: the way it faces, and how far along that the
+    /// plane lies.
+    std::vector<Vec4> planes_;
 };
 
 }  // namespace engine

@@ -274,6 +274,10 @@ Mesh BuildMesh(const Data& data) {
     Mesh mesh = std::move(builder).Finish(whole && data["drop_inner"].Or(false),
                                           whole ? ReadSight(data["seen_from"]) : std::nullopt);
     if (mesh.bones().size() > Mesh::kMostBones) data.Fail("has too many bones");
+    if (const Data toward = whole ? data["sort_facing"] : Data()) {
+        if (mesh.tiled() || !mesh.bones().empty()) toward.Fail("sorts only a small mesh that moves as one");
+        mesh.SortByFacing(toward.As<Vec3>());
+    }
     return mesh;
 }
 

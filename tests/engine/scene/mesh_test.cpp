@@ -181,6 +181,39 @@ TEST_F(MeshTest, ATolerancePicksTheDetailOfEachCurveFromItsSize) {
     }
 }
 
+// Sorted to face up, south and a little east, a box's sides run up, south, east, west, north, down. Drawn
+// from an eye, it sends every triangle that faces the eye, and leaves out those after the last.
+TEST_F(MeshTest, SortedByFacingADrawingSendsOnlyUpToTheLastTriangleThatFacesItsEye) {
+    const auto mesh = MeshOf(R"({"sort_facing": [0.2, 1, -0.5], "shapes": [{"shape": "box", "size": 1}]})");
+    ASSERT_TRUE(mesh->sorted_by_facing());
+    const struct {
+        Vec3 eye;
+        std::uint32_t triangles;
+    } cases[] = {
+        {{0, 10, -10}, 4},     // its top and south side
+        {{3, 10, -10}, 6},     // and its east side
+        {{-3, 10, -10}, 8},    // its west side, after the east one
+        {{0, 10, 10}, 10},     // its north side, after both
+        {{0, -10, -10}, 12},   // its bottom
+        {{0.5f, 10, -10}, 6},  // its east side seen edge-on, which is left to the driver
+    };
+    for (const auto& [eye, triangles] : cases) {
+        SCOPED_TRACE(fmt::format("from {} {} {}", eye.x, eye.y, eye.z));
+        const IndexRange range = mesh->FacingRange(eye);
+        EXPECT_EQ(range.first, 0u);
+        EXPECT_EQ(range.count, 3 * triangles);
+        for (std::uint32_t i = range.count; i < mesh->indices().size(); i += 3) {
+            const Vec3 a = mesh->vertices()[mesh->indices()[i]].position;
+            const Vec3 front = glm::cross(mesh->vertices()[mesh->indices()[i + 1]].position - a,
+                                          mesh->vertices()[mesh->indices()[i + 2]].position - a);
+            EXPECT_LT(glm::dot(front, eye - a), 0) << "left out though it faces the eye";
+        }
+    }
+    EXPECT_FALSE(MeshOf(R"({"shape": "box"})")->sorted_by_facing());
+    EXPECT_THROW(MeshOf(R"({"sort_facing": [0, 1, 0], "shapes": [{"shape": "box", "bone": "Chest"}]})"),
+                 std::runtime_error);
+}
+
 TEST_F(MeshTest, FlatShapesFaceUpAndSectorsPointForward) {
     const std::pair<const char*, float> areas[] = {
         {R"({"shape": "ring", "radius": 2, "inner_radius": 1, "segments": 256})", 3 * kPi},
