@@ -15,6 +15,9 @@ std::vector<Drawing> ListDrawings(const Camera& camera) {
 std::vector<Drawing> ListDrawings(const Camera& camera, const std::vector<Ref<Renderer>>& renderers) {
     std::vector<Drawing> drawings;
     if (camera.layers == 0) return drawings;
+    // Room for every renderer, tens of kilobytes held for a moment, rather than moving the drawings each time
+    // the list outgrows its room.
+    drawings.reserve(renderers.size());
     const View view = camera.view();
     for (const Ref<Renderer>& renderer : renderers) {
         const bool on_layer = camera.layers & MaskOf(renderer->object().layer());
