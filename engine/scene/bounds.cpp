@@ -13,22 +13,27 @@ Frustum::Frustum(const Mat4& to_clip) {
     }
 }
 
+namespace {
+
+/// How far in front of `plane` the corner of `bounds` furthest along its normal lies, or with `nearest` the
+/// corner least far along it.
+float Reach(const Vec4& plane, const Bounds& bounds, bool nearest) {
+    const Vec3 normal = plane;
+    const Vec3 a = normal * bounds.least, b = normal * bounds.most;
+    const Vec3 corner = nearest ? glm::min(a, b) : glm::max(a, b);
+    return corner.x + corner.y + corner.z + plane.w;
+}
+
+}  // namespace
+
 bool Frustum::Touches(const Bounds& bounds) const {
-    const auto reaches_inside = [&](const Vec4& plane) {
-        const Vec3 normal = plane;
-        const Vec3 furthest = glm::max(normal * bounds.least, normal * bounds.most);
-        return furthest.x + furthest.y + furthest.z + plane.w >= 0;
-    };
-    return !bounds.empty() && std::ranges::all_of(planes_, reaches_inside);
+    return !bounds.empty() &&
+           std::ranges::all_of(planes_, [&](const Vec4& plane) { return Reach(plane, bounds, false) >= 0; });
 }
 
 bool Frustum::Holds(const Bounds& bounds) const {
-    const auto keeps_all = [&](const Vec4& plane) {
-        const Vec3 normal = plane;
-        const Vec3 nearest = glm::min(normal * bounds.least, normal * bounds.most);
-        return nearest.x + nearest.y + nearest.z + plane.w >= 0;
-    };
-    return !bounds.empty() && std::ranges::all_of(planes_, keeps_all);
+    return !bounds.empty() &&
+           std::ranges::all_of(planes_, [&](const Vec4& plane) { return Reach(plane, bounds, true) >= 0; });
 }
 
 }  // namespace engine
