@@ -3,6 +3,7 @@
 #include "game/data/self.h"
 #include "game/shell/shell_hooks.h"
 #include "tests/driver/game_test.h"
+#include "tests/support/free_port.h"
 #include "tests/support/log_capture.h"
 
 namespace test {
@@ -159,7 +160,13 @@ TEST_F(AccountTest, BadRegistrationsAreExplainedAndLeaveTheFormUsable) {
 class ServerDownTest : public AccountTest {
 protected:
     ServerDownTest() {
-        server_.emplace(localserver::Settings{.data_dir = server_data_.path(), .tutorial = false});
+        // Ports of the system's own choosing would be free for anyone while the server is down: even the
+        // game's connection could be given one as its own end, and so reach itself.
+        server_.emplace(localserver::Settings{.data_dir = server_data_.path(),
+                                              .http_port = FreePort(),
+                                              .game_port = FreePort(),
+                                              .battle_port = FreePort(),
+                                              .tutorial = false});
         options_.server_url = server_->url();
         settings_ = server_->settings();
         server_.reset();
