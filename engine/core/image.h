@@ -25,6 +25,11 @@ struct PixelBox {
         return {std::min(left, other.left), std::min(bottom, other.bottom), std::max(right, other.right),
                 std::max(top, other.top)};
     }
+    /// Empty where they do not meet.
+    PixelBox Intersection(const PixelBox& other) const {
+        return {std::max(left, other.left), std::max(bottom, other.bottom), std::min(right, other.right),
+                std::min(top, other.top)};
+    }
     bool operator==(const PixelBox&) const = default;
 };
 

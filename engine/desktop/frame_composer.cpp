@@ -14,11 +14,6 @@ constexpr size_t kMostBoxes = 48;
 
 PixelBox WholeScreen() { return {0, 0, Screen::width(), Screen::height()}; }
 
-PixelBox Shared(const PixelBox& a, const PixelBox& b) {
-    return {std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right),
-            std::min(a.top, b.top)};
-}
-
 /// Adds the boxes of the drawing's footprint, found now or, when `known`, the last time they were asked.
 void AddKnownFootprint(const Drawing& drawing, const CameraPicture& picture, std::optional<RedrawArea>& known,
                        RedrawArea& area) {
@@ -160,7 +155,7 @@ bool FrameComposer::DrawOverStill(const std::vector<CameraPicture>& pictures, Ch
         }
         for (const PixelBox& part : footprints[i]->boxes()) {
             for (size_t box = 0; box < masked.size(); ++box) {
-                if (const PixelBox shared = Shared(part, area.boxes()[box]); !shared.empty())
+                if (const PixelBox shared = part.Intersection(area.boxes()[box]); !shared.empty())
                     masked[box] = masked[box].Union(shared);
             }
         }

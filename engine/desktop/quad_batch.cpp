@@ -57,11 +57,6 @@ glm::vec2 ToPixels(Vec2 point, Vec2 pixel_size, Vec2 unit_size) {
     return (point / unit_size + 0.5f) * pixel_size;
 }
 
-PixelBox Intersection(const PixelBox& a, const PixelBox& b) {
-    return {std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right),
-            std::min(a.top, b.top)};
-}
-
 gl::Program Compile(bool textured, bool soft) {
     return {kVertexShader,
             fmt::format("#define TEXTURED {:d}\n#define SOFT {:d}\n{}", textured, soft, kFragmentShader)};
@@ -125,8 +120,8 @@ RedrawArea QuadBatch::ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const {
     // A pixel is drawn when its centre lies inside; a pixel to spare against rounding.
     const glm::ivec2 from = glm::floor(ToPixels(low, pixel_size, unit_size)) - 1.0f;
     const glm::ivec2 to = glm::ceil(ToPixels(high, pixel_size, unit_size)) + 1.0f;
-    RedrawArea changed(Intersection({from.x, from.y, to.x, to.y},
-                                    {0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)}));
+    RedrawArea changed(PixelBox{from.x, from.y, to.x, to.y}.Intersection(
+        {0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)}));
     // Where a quad that came after all that changed, and itself stayed the same, hides what is beneath
     // it, the pixels stay as they were. One pixel in from its edges, against rounding.
     for (const ui::Rect& opaque : JoinedOpaque(count - same_after, changed.bounds(), pixel_size, unit_size)) {
@@ -229,7 +224,7 @@ void QuadBatch::AddTouched(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& ar
     for (size_t quad = 0; quad < vertices_.size() / kCorners; ++quad) {
         const PixelBox pixels = QuadPixels(quad, pixel_size, unit_size);
         for (size_t i = 0; i < area.boxes().size(); ++i) {
-            if (const PixelBox part = Intersection(pixels, area.boxes()[i]); !part.empty())
+            if (const PixelBox part = pixels.Intersection(area.boxes()[i]); !part.empty())
                 touched[i] = touched[i].Union(part);
         }
     }
@@ -243,7 +238,7 @@ void QuadBatch::FindTouching(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& 
         for (size_t quad = run.first_quad; quad < run.first_quad + run.quads; ++quad) {
             const PixelBox pixels = QuadPixels(quad, pixel_size, unit_size);
             const bool touches = std::ranges::any_of(
-                area.boxes(), [&](const PixelBox& box) { return !Intersection(pixels, box).empty(); });
+                area.boxes(), [&](const PixelBox& box) { return !pixels.Intersection(box).empty(); });
             if (!touches) continue;
             const auto corner = static_cast<GLuint>(quad * kCorners);
             touching_.insert(touching_.end(),
@@ -266,7 +261,7 @@ void QuadBatch::Draw(const Run& run, size_t first, size_t count, Vec2 pixel_size
         };
         const glm::ivec2 corner = to_pixels(run.clip->area.min);
         const glm::ivec2 end = glm::max(to_pixels(run.clip->area.max), corner);
-        scissor = Intersection(scissor, {corner.x, corner.y, end.x, end.y});
+        scissor = scissor.Intersection({corner.x, corner.y, end.x, end.y});
     }
     const PixelBox whole{0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)};
     if (scissor.empty()) return;

@@ -48,8 +48,7 @@ void RedrawArea::Merge(size_t most) {
 void RedrawArea::Subtract(const PixelBox& hole) {
     std::vector<PixelBox> cut;
     for (const PixelBox& box : boxes_) {
-        const PixelBox shared{std::max(box.left, hole.left), std::max(box.bottom, hole.bottom),
-                              std::min(box.right, hole.right), std::min(box.top, hole.top)};
+        const PixelBox shared = box.Intersection(hole);
         if (shared.empty()) {
             cut.push_back(box);
             continue;
