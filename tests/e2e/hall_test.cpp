@@ -16,6 +16,7 @@
 #include "game/shell/resource_manager.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
+#include "tests/support/free_port.h"
 
 namespace test {
 namespace {
@@ -199,8 +200,12 @@ TEST_F(Hall, ClaimsLeaveWhatTheNextSignInShows) {
 TEST_F(Hall, ItReconnectsWhenTheServerComesBack) {
     Launch();  // Sets the asset roots, from which a server reads its tables.
     Quit();
-    std::optional<localserver::Server> server(
-        localserver::Settings{.data_dir = data_.path() + "/own_server", .tutorial = false});
+    // Started again on the same ports, which must stay free while it is down.
+    std::optional<localserver::Server> server(localserver::Settings{.data_dir = data_.path() + "/own_server",
+                                                                    .http_port = FreePort(),
+                                                                    .game_port = FreePort(),
+                                                                    .battle_port = FreePort(),
+                                                                    .tutorial = false});
     options_.server_url = server->url();
     LaunchToHall();
 

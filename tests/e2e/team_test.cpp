@@ -12,6 +12,7 @@
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
 #include "tests/driver/server_push.h"
+#include "tests/support/free_port.h"
 
 namespace test {
 namespace {
@@ -227,7 +228,12 @@ TEST_F(Team, TheFriendsPageListsTheFriendsAmongThoseFreeToJoin) {
 TEST_F(Team, AServerLostWhileMatchingLeavesAUsableHallOnceItIsBack) {
     Launch();  // Sets the asset roots, from which a server reads its tables.
     Quit();
-    localserver::Settings settings{.data_dir = data_.path() + "/own_server", .tutorial = false};
+    // Started again on the same ports, which must stay free while it is down.
+    localserver::Settings settings{.data_dir = data_.path() + "/own_server",
+                                   .http_port = FreePort(),
+                                   .game_port = FreePort(),
+                                   .battle_port = FreePort(),
+                                   .tutorial = false};
     settings.battle.team_search = std::chrono::minutes(1);
     std::optional<localserver::Server> server(settings);
     options_.server_url = server->url();

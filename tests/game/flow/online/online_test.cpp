@@ -15,6 +15,7 @@
 #include "game/shell/gui_root.h"
 #include "game/shell/shell_hooks.h"
 #include "tests/engine/io/wait_for.h"
+#include "tests/support/free_port.h"
 
 namespace game {
 namespace {
@@ -44,7 +45,13 @@ OnlineTest::OnlineTest() {
     }
     for (const std::string name : {"vb_start", "vb_fight001"})
         assets_.Write("scenes/" + name + ".json", "{}");
-    server_.emplace(localserver::Settings{.data_dir = folder_.path() + "/server", .tutorial = false});
+    // Several tests take the server down and start it again on the same ports, which must stay free
+    // meanwhile.
+    server_.emplace(localserver::Settings{.data_dir = folder_.path() + "/server",
+                                          .http_port = test::FreePort(),
+                                          .game_port = test::FreePort(),
+                                          .battle_port = test::FreePort(),
+                                          .tutorial = false});
 }
 
 OnlineTest::~OnlineTest() {
