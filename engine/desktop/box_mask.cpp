@@ -33,4 +33,10 @@ void BoxMask::Begin(std::span<const PixelBox> boxes, glm::ivec2 size) {
 
 void BoxMask::End() { glDisable(GL_STENCIL_TEST); }
 
+void BoxMask::Resume() {
+    glStencilFunc(GL_EQUAL, mark_, kLastMark);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glEnable(GL_STENCIL_TEST);
+}
+
 }  // namespace engine::desktop

@@ -7,8 +7,8 @@
 
 namespace engine::desktop {
 
-/// Keeps what is drawn inside a few boxes of the bound framebuffer, by its stencil: drawing everything once
-/// through the mask costs less than drawing it once for each box. On the software renderer marking a pixel
+/// Keeps what is drawn inside a few boxes of the bound framebuffer, by its stencil: a scene's many drawings
+/// cost less drawn once through the mask than once for each box. On the software renderer marking a pixel
 /// costs about as much as copying it back from a still copy, so only the boxes that what is drawn through it
 /// may touch are marked.
 ///
@@ -22,6 +22,8 @@ public:
     /// they may overlap.
     void Begin(std::span<const PixelBox> boxes, glm::ivec2 size);
     void End();
+    /// Keeps drawing inside the boxes that were last marked again, after `End`.
+    void Resume();
 
 private:
     gl::Program program_;

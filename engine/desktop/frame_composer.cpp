@@ -160,18 +160,23 @@ bool FrameComposer::DrawOverStill(const std::vector<CameraPicture>& pictures, Ch
             }
         }
     }
-    // Those above the interface are drawn whole through the mask, unless they draw nothing.
+    // Those above the interface are drawn whole through the mask, unless they draw nothing. The interface
+    // keeps to the boxes by itself.
     const auto draws = [](const CameraPicture& above) { return !above.overlay || !above.drawings.empty(); };
-    if (std::any_of(pictures.begin() + 1, pictures.end(), draws)) masked = area.boxes();
-    interface_.AddTouched(area, masked);
+    const bool above = std::any_of(pictures.begin() + 1, pictures.end(), draws);
+    if (above) masked = area.boxes();
     std::erase_if(masked, [](const PixelBox& part) { return part.empty(); });
     const PixelBox bounds = area.bounds();
     mask_.Begin(masked, Screen::size());
     scene_.DrawOver(picture, *moving, bounds, unmasked);
+    mask_.End();
     glViewport(0, 0, Screen::width(), Screen::height());
     interface_.Draw(area);
-    for (size_t i = 1; i < pictures.size(); ++i) scene_.Draw(pictures[i], bounds);
-    mask_.End();
+    if (above) {
+        mask_.Resume();
+        for (size_t i = 1; i < pictures.size(); ++i) scene_.Draw(pictures[i], bounds);
+        mask_.End();
+    }
     return true;
 }
 

@@ -46,10 +46,6 @@ void InterfaceRenderer::Draw(const RedrawArea& area) {
     batch_.Flush(Screen::size(), ui::Root::size(), area);
 }
 
-void InterfaceRenderer::AddTouched(const RedrawArea& area, std::vector<PixelBox>& touched) const {
-    batch_.AddTouched(Screen::size(), ui::Root::size(), area, touched);
-}
-
 void InterfaceRenderer::SetClip(const std::optional<ui::Clip>& clip) {
     clipped_ = clip.has_value();
     batch_.SetClip(clip);

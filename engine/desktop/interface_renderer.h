@@ -15,11 +15,9 @@ public:
     bool Gather();
     /// The pixels in which what was gathered differs from what was last drawn, or may.
     RedrawArea Changed() const;
-    /// Draws what was gathered within `area` over what the bound framebuffer holds.
+    /// Draws what was gathered within `area` over what the bound framebuffer holds, keeping inside its boxes
+    /// by the scissor alone.
     void Draw(const RedrawArea& area);
-    /// Widens each of `touched`, one for each box of the area, to take in the part of its box that what was
-    /// gathered may colour.
-    void AddTouched(const RedrawArea& area, std::vector<PixelBox>& touched) const;
 
 private:
     void SetClip(const std::optional<ui::Clip>& clip) override;

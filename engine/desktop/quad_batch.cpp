@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/desktop/disjoint_boxes.h"
+
 namespace engine::desktop {
 namespace {
 
@@ -137,7 +139,6 @@ RedrawArea QuadBatch::ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const {
 
 void QuadBatch::Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area) {
     if (!area.empty()) {
-        const PixelBox bounds = area.bounds();
         glBindVertexArray(layout_.id());
         Upload();
         glActiveTexture(GL_TEXTURE0);
@@ -146,17 +147,15 @@ void QuadBatch::Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area) {
         if (area.boxes().size() == 1) {
             for (const Run& run : runs_) {
                 Draw(run, run.first_quad * kIndicesPerQuad, run.quads * kIndicesPerQuad, pixel_size,
-                     unit_size, bounds);
+                     unit_size, area.boxes().front());
             }
         } else {
-            FindTouching(pixel_size, unit_size, area);
+            FindTouching(pixel_size, unit_size, DisjointBoxes(area.boxes()));
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, touching_buffer_.id());
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(touching_.size() * sizeof(GLuint)),
                          touching_.data(), GL_STREAM_DRAW);
-            for (size_t i = 0; i < runs_.size(); ++i) {
-                const size_t first = touching_starts_[i], end = touching_starts_[i + 1];
-                if (end > first) Draw(runs_[i], first, end - first, pixel_size, unit_size, bounds);
-            }
+            for (const Piece& piece : pieces_)
+                Draw(runs_[piece.run], piece.first, piece.count, pixel_size, unit_size, piece.box);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_.id());
         }
         glDisable(GL_SCISSOR_TEST);
@@ -219,33 +218,32 @@ PixelBox QuadBatch::QuadPixels(size_t quad, Vec2 pixel_size, Vec2 unit_size) con
     return {from.x, from.y, to.x, to.y};
 }
 
-void QuadBatch::AddTouched(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area,
-                           std::vector<PixelBox>& touched) const {
-    for (size_t quad = 0; quad < vertices_.size() / kCorners; ++quad) {
-        const PixelBox pixels = QuadPixels(quad, pixel_size, unit_size);
-        for (size_t i = 0; i < area.boxes().size(); ++i) {
-            if (const PixelBox part = pixels.Intersection(area.boxes()[i]); !part.empty())
-                touched[i] = touched[i].Union(part);
-        }
-    }
-}
-
-void QuadBatch::FindTouching(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area) {
-    touching_.clear();
-    touching_starts_.clear();
+void QuadBatch::FindTouching(Vec2 pixel_size, Vec2 unit_size, std::span<const PixelBox> boxes) {
+    quad_pixels_.clear();
+    run_pixels_.clear();
     for (const Run& run : runs_) {
-        touching_starts_.push_back(touching_.size());
+        PixelBox around;
         for (size_t quad = run.first_quad; quad < run.first_quad + run.quads; ++quad) {
-            const PixelBox pixels = QuadPixels(quad, pixel_size, unit_size);
-            const bool touches = std::ranges::any_of(
-                area.boxes(), [&](const PixelBox& box) { return !pixels.Intersection(box).empty(); });
-            if (!touches) continue;
-            const auto corner = static_cast<GLuint>(quad * kCorners);
-            touching_.insert(touching_.end(),
-                             {corner, corner + 1, corner + 2, corner, corner + 2, corner + 3});
+            quad_pixels_.push_back(QuadPixels(quad, pixel_size, unit_size));
+            around = around.Union(quad_pixels_.back());
+        }
+        run_pixels_.push_back(around);
+    }
+    touching_.clear();
+    pieces_.clear();
+    for (const PixelBox& box : boxes) {
+        for (size_t i = 0; i < runs_.size(); ++i) {
+            if (run_pixels_[i].Intersection(box).empty()) continue;
+            const size_t first = touching_.size();
+            for (size_t quad = runs_[i].first_quad; quad < runs_[i].first_quad + runs_[i].quads; ++quad) {
+                if (quad_pixels_[quad].Intersection(box).empty()) continue;
+                const auto corner = static_cast<GLuint>(quad * kCorners);
+                touching_.insert(touching_.end(),
+                                 {corner, corner + 1, corner + 2, corner, corner + 2, corner + 3});
+            }
+            if (touching_.size() > first) pieces_.push_back({i, box, first, touching_.size() - first});
         }
     }
-    touching_starts_.push_back(touching_.size());
 }
 
 void QuadBatch::Draw(const Run& run, size_t first, size_t count, Vec2 pixel_size, Vec2 unit_size,

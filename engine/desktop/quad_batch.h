@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/image.h"
@@ -30,13 +31,11 @@ public:
     /// of `pixel_size` that shows `unit_size` units. Covers at least every pixel that would differ.
     RedrawArea ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const;
     /// Draws what was added within `area`, and forgets it; what was added stays what the next frame is told
-    /// apart from. The viewport is `pixel_size`, and shows `unit_size` units. Of an area of several boxes,
-    /// whatever mask keeps drawing inside them, only the quads that touch one are drawn.
+    /// apart from. The viewport is `pixel_size`, and shows `unit_size` units. An area of several boxes is cut
+    /// into boxes that do not overlap, each drawn on its own within its scissor, with only the quads that
+    /// touch it: the software renderer shades every pixel of a quad that reaches it, but only inside the
+    /// scissor, and a see-through quad must not blend twice where boxes overlap.
     void Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area);
-    /// Widens each of `touched`, one for each box of the area, to take in the part of its box that what was
-    /// added may colour.
-    void AddTouched(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area,
-                    std::vector<PixelBox>& touched) const;
     /// Forgets what was added, without drawing it.
     void Discard() {
         vertices_.clear();
@@ -59,9 +58,9 @@ private:
               const PixelBox& area) const;
     /// The pixels that the quad may colour, with one to spare against rounding.
     PixelBox QuadPixels(size_t quad, Vec2 pixel_size, Vec2 unit_size) const;
-    /// Into `touching_`, the indices of each run's quads that touch a box of the area, and for each run
-    /// where they start.
-    void FindTouching(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area);
+    /// Into `touching_`, for each of the boxes in turn, the indices of each run's quads that touch it, and
+    /// into `pieces_` where they lie, for each box and run that has any.
+    void FindTouching(Vec2 pixel_size, Vec2 unit_size, std::span<const PixelBox> boxes);
     /// Where the quads from `first` on are opaque over pixels of `over`, those that meet edge to edge
     /// joined, largest first.
     std::vector<ui::Rect> JoinedOpaque(size_t first, const PixelBox& over, Vec2 pixel_size,
@@ -76,9 +75,18 @@ private:
     gl::Buffer vertex_buffer_;
     gl::Buffer index_buffer_;
     size_t indexed_quads_ = 0;
+    /// The quads of one run that touch one box, drawn within it.
+    struct Piece {
+        size_t run;
+        PixelBox box;
+        size_t first;  ///< In `touching_`.
+        size_t count;
+    };
     gl::Buffer touching_buffer_;
     std::vector<GLuint> touching_;
-    std::vector<size_t> touching_starts_;  ///< Each run's first in `touching_`, and its end last.
+    std::vector<Piece> pieces_;
+    std::vector<PixelBox> quad_pixels_;  ///< Each quad's, while they are found.
+    std::vector<PixelBox> run_pixels_;   ///< Round each run's quads.
 
     std::optional<ui::Clip> clip_;
     std::vector<QuadVertex> vertices_;

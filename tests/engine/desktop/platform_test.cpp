@@ -459,6 +459,35 @@ TEST_P(EitherWindowTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFra
     }
 }
 
+TEST_F(PlatformTest, ASeeThroughPanelOverBoxesThatOverlapIsDrawnOnceOnEachOfTheirPixels) {
+    Camera& eye = *Camera::Main();
+    Make(R"({"position": [0, 0, -4], "Lighting": {},
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#FF8000"}}})");
+    // Two long bars that cross and move a little each frame: their boxes overlap where they cross, and
+    // are too thin to be joined into the box round both.
+    Object& across = Make(R"({"position": [0, 0, -6],
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 0.3, 0.3], "color": "#3060FF"}}})");
+    Object& upright = Make(R"({"position": [0, 0, -6],
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [0.3, 6, 0.3], "color": "#30FF60"}}})");
+    Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
+        {"Solid": {"size": [300, 300], "color": "#FFFFFF60"}}]})");
+    for (int frame = 0; frame < 5; ++frame) {
+        across.SetPosition({0, frame % 2 * 0.05f, -6});
+        upright.SetPosition({frame % 2 * 0.05f, 0, -6});
+        Step();
+        const Image in_boxes = platform_.Capture();
+        if (frame >= 2) {
+            EXPECT_EQ(platform_.statistics().boxes, 2) << frame;
+        }
+        const Color background = eye.background;
+        eye.background = Color::Rgb(0x123456);
+        platform_.Capture();
+        eye.background = background;
+        const Image whole = platform_.Capture();
+        EXPECT_TRUE(in_boxes.pixels == whole.pixels) << frame;
+    }
+}
+
 TEST_P(EitherWindowTest, ACameraBackFromAShortMoveShowsItsStillCopyAsIfTheFrameWereDrawnWhole) {
     Camera& eye = *Camera::Main();
     Make(
