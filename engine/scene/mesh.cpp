@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 
@@ -13,17 +15,29 @@
 namespace engine {
 namespace {
 
-constexpr float kTileSize = 4;
+/// Rows of tiles run across the battle's view, whose near and far edges pass through them: a deeper row sends
+/// the driver more that lies outside the view.
+constexpr float kTileSize = 2;
 /// Tiles are cut across into slices this wide, whose triangles run in order along the tile's row: a view's
 /// side edge passes through tiles, and the slices within the view join the row's one run.
 constexpr float kSliceWidth = 1;
 /// Smaller meshes are cheaper to draw whole, and keep the order of their triangles, which blending depends
 /// on.
 constexpr size_t kLeastTiledIndices = 3000;
-constexpr float kLeastTiledDiagonal = 6 * kTileSize;
+constexpr float kLeastTiledDiagonal = 24;
 /// How far behind a triangle's plane an eye must be for the triangle to be left to face away: one seen
 /// nearly edge-on is left to the driver's rounding.
 constexpr float kFacingAwayBy = 1e-3f;
+/// No vertex yet.
+constexpr std::uint32_t kNone = ~0u;
+
+std::uint64_t HashOf(const PackedVertex& vertex) {
+    std::array<std::uint64_t, sizeof(PackedVertex) / 8> words;
+    std::memcpy(words.data(), &vertex, sizeof vertex);
+    std::uint64_t hash = 0;
+    for (const std::uint64_t word : words) hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
+    return hash ^ (hash >> 29);
+}
 
 }  // namespace
 
@@ -37,11 +51,19 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std
         if (shape.offsets.size() != vertices_.size())
             throw std::invalid_argument("the blend shape \"" + shape.name + "\" does not move every vertex");
     }
+    if (vertices_.size() >= kNone)
+        throw std::invalid_argument("a mesh has more vertices than an index can name");
+    for (const std::uint32_t index : indices_) {
+        if (index >= vertices_.size())
+            throw std::invalid_argument(fmt::format("a triangle's corner {} has no vertex", index));
+    }
+    std::vector<PackedVertex> packed;
+    packed.reserve(vertices_.size());
     for (Vertex& vertex : vertices_) {
         if (vertex.pose < 0 || vertex.pose > kMostBones)
             throw std::invalid_argument(fmt::format("a vertex is in the space of bone {}", vertex.pose - 1));
         // As the graphics card will hold it, so that those given back are the same.
-        vertex = PackedVertex::Pack(vertex).Unpack();
+        vertex = packed.emplace_back(PackedVertex::Pack(vertex)).Unpack();
         bounds_.Enclose(vertex.position);
         if (bones_.empty()) continue;
         const auto pose = static_cast<size_t>(vertex.pose);
@@ -60,6 +82,47 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std
         CutIntoTiles();
     } else {
         tiles_.push_back({whole(), bounds_});
+    }
+    ShareCorners(packed);
+}
+
+void Mesh::ShareCorners(const std::vector<PackedVertex>& packed) {
+    const size_t count = vertices_.size();
+    const auto same = [&](std::uint32_t a, std::uint32_t b) {
+        if (std::memcmp(&packed[a], &packed[b], sizeof(PackedVertex)) != 0) return false;
+        return std::ranges::all_of(
+            blend_shapes_, [&](const BlendShape& shape) { return shape.offsets[a] == shape.offsets[b]; });
+    };
+
+    // Open addressing over the vertices kept so far, by their first place among the old ones.
+    const size_t slots = std::bit_ceil(2 * count + 1);
+    std::vector<std::uint32_t> table(slots, kNone);
+    std::vector<std::uint32_t> kept;
+    kept.reserve(count);
+    std::vector<std::uint32_t> renumbered(count, kNone);
+    const auto renumber = [&](std::uint32_t old) {
+        if (renumbered[old] != kNone) return renumbered[old];
+        for (size_t slot = HashOf(packed[old]) & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
+            if (table[slot] == kNone) {
+                table[slot] = static_cast<std::uint32_t>(kept.size());
+                kept.push_back(old);
+            }
+            if (same(kept[table[slot]], old)) return renumbered[old] = table[slot];
+        }
+    };
+    for (std::uint32_t& index : indices_) index = renumber(index);
+    for (std::uint32_t old = 0; old < count; ++old) renumber(old);
+    if (kept.size() == count && std::ranges::is_sorted(kept)) return;
+
+    std::vector<Vertex> vertices;
+    vertices.reserve(kept.size());
+    for (const std::uint32_t old : kept) vertices.push_back(vertices_[old]);
+    vertices_ = std::move(vertices);
+    for (BlendShape& shape : blend_shapes_) {
+        std::vector<Vec3> offsets;
+        offsets.reserve(kept.size());
+        for (const std::uint32_t old : kept) offsets.push_back(shape.offsets[old]);
+        shape.offsets = std::move(offsets);
     }
 }
 

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Data;
+struct PackedVertex;
 
 struct Vertex {
     Vec3 position;
@@ -110,6 +111,11 @@ private:
     };
 
     void CutIntoTiles();
+    /// Makes corners that are the same vertex in every way, as the graphics card holds it, one vertex, and
+    /// numbers the vertices in the order the triangles first use them. The driver shades each index once
+    /// among the few it met last, so a vertex stored apart for each triangle it touches is shaded as often,
+    /// and one that neighbouring triangles share only once.
+    void ShareCorners(const std::vector<PackedVertex>& packed);
 
     mutable std::vector<Vertex> vertices_;
     /// Set while the vertices are let go.

@@ -268,6 +268,46 @@ TEST_F(MeshTest, KeepsItsVerticesAsTheGraphicsCardHoldsThemWithinAStepOfTheirSha
     EXPECT_THROW(Mesh({{.pose = Mesh::kMostBones + 1}}, {0, 0, 0}), std::invalid_argument);
 }
 
+// Corners that are the same vertex as the card holds it become one, and the vertices run in the order the
+// triangles first use them; a corner that differs in anything the card reads, or in how a blend shape moves
+// it, stays its own.
+TEST_F(MeshTest, SharesTheCornersThatAreTheSameVertex) {
+    const Vertex plain{.position = {1, 2, 3}, .color = Color::Rgb(0x336699)};
+    const auto with = [&](auto change) {
+        Vertex vertex = plain;
+        change(vertex);
+        return vertex;
+    };
+    const std::vector<Vertex> vertices{
+        with([](Vertex&) {}),
+        with([](Vertex& v) {
+            v.normal = {0, 1, 1e-3f};
+        }),
+        with([](Vertex& v) { v.color.a = 0.5f; }),
+        with([](Vertex& v) { v.glow = 1; }),
+        with([](Vertex& v) { v.pose = 1; }),
+        with([](Vertex& v) { v.uv.x = 0.5f; }),
+        with([](Vertex& v) { v.position.z = 3.0001f; }),
+        with([](Vertex& v) { v.color.r += 0.1f / 255; }),  // the same byte on the card
+        with([](Vertex&) {}),                              // moved apart by the blend shape
+        with([](Vertex&) {}),
+    };
+    std::vector<Vec3> offsets(vertices.size());
+    offsets[8] = {0, 1, 0};
+    const std::vector<std::uint32_t> indices{9, 1, 0, 2, 3, 4, 5, 6, 7, 8, 0, 9};
+    const Mesh mesh(vertices, indices, {"Root"}, {{"lift", offsets}});
+    const std::vector<std::uint32_t> shared{0, 1, 0, 2, 3, 4, 5, 6, 0, 7, 0, 0};
+    EXPECT_EQ(mesh.indices(), shared);
+    ASSERT_EQ(mesh.vertices().size(), 8u);
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const Vertex given = PackedVertex::Pack(vertices[indices[i]]).Unpack();
+        EXPECT_EQ(std::memcmp(&mesh.vertices()[mesh.indices()[i]], &given, sizeof(Vertex)), 0)
+            << "corner " << i;
+        EXPECT_EQ(mesh.blend_shapes()[0].offsets[mesh.indices()[i]], offsets[indices[i]]) << "corner " << i;
+    }
+    EXPECT_THROW(Mesh({plain}, {0, 1, 0}), std::invalid_argument);
+}
+
 TEST_F(MeshTest, PacksAShadeOrANormalThatFallsHalfwayBetweenStepsAwayFromZero) {
     for (int step = 0; step < 255; ++step) {
         const float half = (static_cast<float>(step) + 0.5f) / 255;
@@ -325,7 +365,7 @@ TEST_F(MeshTest, AViewsSideCutsThroughTilesWithoutMoreRuns) {
     const auto mesh = MeshOf(R"({"shape": "grid", "size": 100, "cells": [100, 100]})");
     const Frustum narrow(Compose({}, Quat(), Vec3(1 / 0.5f, 1, 1 / 5.5f)));
     const std::vector<IndexRange> ranges = mesh->VisibleRanges(narrow);
-    EXPECT_EQ(ranges.size(), 4u) << "the rows from -8 to 8";
+    EXPECT_EQ(ranges.size(), 6u) << "the rows from -6 to 6";
     int kept = 0, inside = 0;
     for (const IndexRange& range : ranges) {
         for (auto i = range.first; i < range.first + range.count; i += 3, ++kept) {
@@ -334,7 +374,7 @@ TEST_F(MeshTest, AViewsSideCutsThroughTilesWithoutMoreRuns) {
         }
     }
     EXPECT_EQ(inside, 2 * 11);
-    EXPECT_LE(kept, 2 * 16 * 3) << "three slices of each row, not the two tiles either side of x = 0";
+    EXPECT_LE(kept, 2 * 12 * 3) << "three slices of each row, not the two tiles either side of x = 0";
 }
 
 TEST_F(MeshTest, ShapesCarryTextureCoordinatesAndBlendShapes) {
