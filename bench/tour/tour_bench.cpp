@@ -3,6 +3,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -105,15 +106,29 @@ std::chrono::duration<double> ProcessTime() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-/// The share of one core that the program takes, every thread counted, while it runs by the real clock.
-double IdleCpuPercent(Driver& game) {
+struct Idle {
+    /// The share of one core that the program takes, every thread counted, while it runs by the real clock.
+    double cpu_percent = 0;
+    /// The pixels drawn again over the still scene, by frame: unlike the time, they do not depend on what
+    /// else the machine runs.
+    double box_pixels = 0;
+};
+
+Idle WatchIdle(Driver& game) {
     engine::desktop::Platform& platform = game.application().platform();
     const auto work_before = ProcessTime();
     const Clock::time_point start = Clock::now();
-    while (Clock::now() - start < kIdle) platform.RunFrame();
+    long box_pixels = 0;
+    int frames = 0;
+    while (Clock::now() - start < kIdle) {
+        platform.RunFrame();
+        box_pixels += platform.statistics().box_pixels;
+        ++frames;
+    }
     const std::chrono::duration<double> wall = Clock::now() - start;
     constexpr double kPercent = 100;
-    return kPercent * (ProcessTime() - work_before) / wall;
+    return {.cpu_percent = kPercent * (ProcessTime() - work_before) / wall,
+            .box_pixels = static_cast<double>(box_pixels) / std::max(frames, 1)};
 }
 
 }  // namespace
@@ -126,7 +141,9 @@ int main() {
     GUIRoot::HideGUI("SignPanel", true);
     game.WaitUntil("the hall", [&] { return InTheHall(game); });
     Watch(game, kFramesPerScreen);
-    bench::Report("hall_idle_cpu_percent", IdleCpuPercent(game), "%");
+    const Idle idle = WatchIdle(game);
+    bench::Report("hall_idle_cpu_percent", idle.cpu_percent, "%");
+    bench::Report("hall_idle_box_pixels", idle.box_pixels, "px");
 
     Tour(game);
     const double toured = bench::ResidentMegabytes();

@@ -187,6 +187,8 @@ std::optional<std::vector<Drawing>> SceneRenderer::RestoreStill(const CameraPict
     if (!still.Holds(picture, standing, &moving) || !still.CopyOut(area.boxes())) return std::nullopt;
     statistics_.copied += static_cast<int>(still.held_count());
     statistics_.boxes = static_cast<int>(area.boxes().size());
+    for (const PixelBox& box : area.boxes())
+        statistics_.box_pixels += static_cast<long>(box.right - box.left) * (box.top - box.bottom);
     copied_still_ = true;
     return moving;
 }

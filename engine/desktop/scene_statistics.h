@@ -15,6 +15,8 @@ struct SceneStatistics {
     /// Boxes of the screen in which what moved was drawn again over the still part; 0 for a frame drawn
     /// otherwise.
     int boxes = 0;
+    /// The pixels in them, counted once for each box that holds them.
+    long box_pixels = 0;
 };
 
 }  // namespace engine::desktop

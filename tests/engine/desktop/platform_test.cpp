@@ -488,6 +488,34 @@ TEST_F(PlatformTest, ASeeThroughPanelOverBoxesThatOverlapIsDrawnOnceOnEachOfThei
     }
 }
 
+TEST_F(PlatformTest, ABodyIsDrawnAgainRoundItsPiecesRatherThanItsBonesBoxesAsIfTheFrameWereDrawnWhole) {
+    Camera& eye = *Camera::Main();
+    Make(R"({"position": [0, 0, -3], "Lighting": {},
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [8, 8, 1], "color": "#FF8000"}}})");
+    // A hoop on a bone, lying aslant, whose bone's box is mostly the room inside and around it.
+    const Object& body = Make(R"({"position": [0, 0, -5], "children": [{"name": "bone"},
+        {"name": "skin", "SkinnedMeshRenderer": {"mesh": {"shapes": [{"bone": "bone", "shape": "torus",
+            "radius": 2, "thickness": 0.15, "segments": 48, "rotation": [-70, 0, 20], "color": "#20C0E0"}]}}}]})");
+    Object& bone = body.Child("bone");
+    // The pixels in the bone's box where the hoop is and where it was a frame before.
+    constexpr long kBonesBoxes = 170'000;
+    for (int frame = 0; frame < 6; ++frame) {
+        bone.SetLocalPosition({frame % 2 * 0.05f, frame * 0.03f, 0});
+        Step();
+        const Image in_boxes = platform_.Capture();
+        if (frame >= 2) {
+            EXPECT_GT(platform_.statistics().boxes, 0) << frame;
+            EXPECT_LT(platform_.statistics().box_pixels, kBonesBoxes * 2 / 3) << frame;
+        }
+        const Color background = eye.background;
+        eye.background = Color::Rgb(0x123456);
+        platform_.Capture();
+        eye.background = background;
+        const Image whole = platform_.Capture();
+        EXPECT_TRUE(in_boxes.pixels == whole.pixels) << frame;
+    }
+}
+
 TEST_P(EitherWindowTest, ACameraBackFromAShortMoveShowsItsStillCopyAsIfTheFrameWereDrawnWhole) {
     Camera& eye = *Camera::Main();
     Make(
