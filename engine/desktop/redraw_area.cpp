@@ -13,6 +13,12 @@ long Area(const PixelBox& box) {
     return static_cast<long>(box.right - box.left) * static_cast<long>(box.top - box.bottom);
 }
 
+/// The pixels of the joint box of `a` and `b` that lie in neither.
+long Waste(const PixelBox& a, const PixelBox& b) {
+    const PixelBox shared = a.Intersection(b);
+    return Area(a.Union(b)) - Area(a) - Area(b) + (shared.empty() ? 0 : Area(shared));
+}
+
 }  // namespace
 
 long JoiningCost(const PixelBox& a, const PixelBox& b) { return Area(a.Union(b)) - Area(a) - Area(b); }
@@ -28,14 +34,22 @@ PixelBox RedrawArea::bounds() const {
 }
 
 void RedrawArea::Merge(size_t most) {
-    JoinWhileTheyMeet(boxes_,
-                      [](const PixelBox& a, const PixelBox& b) { return JoiningCost(a, b) <= kBoxCost; });
+    // Boxes that overlap are cut apart rather than joined for the pixels that they share: a body's many
+    // small boxes overlap along its every edge, and the box round two of them takes in the room beside both.
+    JoinWhileTheyMeet(boxes_, [](const PixelBox& a, const PixelBox& b) { return Waste(a, b) <= kBoxCost; });
+    std::vector<PixelBox> apart;
+    for (const PixelBox& box : boxes_) {
+        RedrawArea left(box);
+        for (const PixelBox& before : apart) left.Subtract(before);
+        apart.insert(apart.end(), left.boxes_.begin(), left.boxes_.end());
+    }
+    boxes_ = std::move(apart);
     while (boxes_.size() > std::max<size_t>(most, 1)) {
         long cheapest = std::numeric_limits<long>::max();
         size_t first = 0, second = 1;
         for (size_t i = 0; i < boxes_.size(); ++i) {
             for (size_t j = i + 1; j < boxes_.size(); ++j) {
-                const long cost = JoiningCost(boxes_[i], boxes_[j]);
+                const long cost = Waste(boxes_[i], boxes_[j]);
                 if (cost < cheapest) cheapest = cost, first = i, second = j;
             }
         }

@@ -18,8 +18,9 @@ public:
 
     /// Empty boxes are left out.
     void Add(const PixelBox& box);
-    /// Joins boxes whose joint box costs little more to draw than they do apart, then the cheapest pairs
-    /// until no more than `most` are left. Every pixel that was inside stays inside.
+    /// Joins boxes whose joint box takes in few pixels beyond theirs, cuts those that still overlap apart,
+    /// then joins the cheapest pairs until no more than `most` are left. Every pixel that was inside stays
+    /// inside.
     void Merge(size_t most);
     /// Leaves out the pixels of `hole`: each box that overlaps it is cut into the parts around it.
     void Subtract(const PixelBox& hole);

@@ -463,8 +463,8 @@ TEST_F(PlatformTest, ASeeThroughPanelOverBoxesThatOverlapIsDrawnOnceOnEachOfThei
     Camera& eye = *Camera::Main();
     Make(R"({"position": [0, 0, -4], "Lighting": {},
         "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#FF8000"}}})");
-    // Two long bars that cross and move a little each frame: their boxes overlap where they cross, and
-    // are too thin to be joined into the box round both.
+    // Two long bars that cross and move a little each frame: their boxes overlap where they cross, are too
+    // thin to be joined into the box round both, and are cut apart there into three.
     Object& across = Make(R"({"position": [0, 0, -6],
         "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 0.3, 0.3], "color": "#3060FF"}}})");
     Object& upright = Make(R"({"position": [0, 0, -6],
@@ -477,7 +477,7 @@ TEST_F(PlatformTest, ASeeThroughPanelOverBoxesThatOverlapIsDrawnOnceOnEachOfThei
         Step();
         const Image in_boxes = platform_.Capture();
         if (frame >= 2) {
-            EXPECT_EQ(platform_.statistics().boxes, 2) << frame;
+            EXPECT_EQ(platform_.statistics().boxes, 3) << frame;
         }
         const Color background = eye.background;
         eye.background = Color::Rgb(0x123456);

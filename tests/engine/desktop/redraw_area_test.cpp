@@ -10,6 +10,19 @@ bool Inside(const PixelBox& inner, const PixelBox& outer) {
            inner.top <= outer.top;
 }
 
+/// How many of the boxes hold each pixel of `within`, row by row.
+std::vector<int> Holding(const std::vector<PixelBox>& boxes, const PixelBox& within) {
+    const int width = within.right - within.left;
+    std::vector<int> holding(static_cast<size_t>(width * (within.top - within.bottom)));
+    for (const PixelBox& box : boxes) {
+        for (int y = box.bottom; y < box.top; ++y) {
+            for (int x = box.left; x < box.right; ++x)
+                ++holding[static_cast<size_t>((y - within.bottom) * width + x - within.left)];
+        }
+    }
+    return holding;
+}
+
 TEST(RedrawArea, JoinsNearBoxesKeepsFarOnesApartAndNeverLosesAPixel) {
     struct Case {
         std::string_view what;
@@ -20,25 +33,30 @@ TEST(RedrawArea, JoinsNearBoxesKeepsFarOnesApartAndNeverLosesAPixel) {
     std::vector<PixelBox> scattered;
     for (int i = 0; i < 200; ++i)
         scattered.push_back({i * 37 % 1270, i * 53 % 710, i * 37 % 1270 + 6, i * 53 % 710 + 6});
+    // As a limb that lies aslant is placed by its pieces.
+    std::vector<PixelBox> slanting;
+    for (int i = 0; i < 10; ++i) slanting.push_back({i * 10, i * 10, i * 10 + 30, i * 10 + 30});
     const Case cases[] = {
         {"mostly overlapping", {{0, 0, 100, 100}, {10, 10, 110, 110}}, 8, 1},
-        {"crossing", {{0, 40, 200, 60}, {90, 0, 110, 200}}, 8, 2},
+        {"crossing, cut apart", {{0, 40, 200, 60}, {90, 0, 110, 200}}, 8, 3},
         {"side by side", {{0, 0, 10, 10}, {12, 0, 22, 10}}, 8, 1},
         {"far apart", {{0, 0, 10, 10}, {500, 500, 510, 510}}, 8, 2},
         {"far apart, but only one allowed", {{0, 0, 10, 10}, {500, 500, 510, 510}}, 1, 1},
         {"empty ones", {{5, 5, 5, 50}, {}}, 8, 0},
         {"snow", scattered, 8, 8},
+        {"overlapping along a slant, not one box round them all", slanting, 48, 3},
     };
     for (const Case& each : cases) {
         RedrawArea area;
         for (const PixelBox& box : each.boxes) area.Add(box);
+        const PixelBox bounds = area.bounds();
         area.Merge(each.most);
         EXPECT_EQ(area.boxes().size(), each.left) << each.what;
-        for (const PixelBox& box : each.boxes) {
-            if (box.empty()) continue;
-            EXPECT_TRUE(std::ranges::any_of(area.boxes(), [&](const PixelBox& kept) {
-                return Inside(box, kept);
-            })) << each.what;
+        const std::vector<int> given = Holding(each.boxes, bounds), kept = Holding(area.boxes(), bounds);
+        for (size_t pixel = 0; pixel < given.size(); ++pixel) {
+            ASSERT_TRUE(given[pixel] == 0 || kept[pixel] > 0) << each.what << " loses pixel " << pixel;
+            // While there is room for more boxes, none is drawn twice.
+            if (each.left < each.most) ASSERT_LE(kept[pixel], 1) << each.what << " at pixel " << pixel;
         }
     }
 }
