@@ -38,15 +38,18 @@ int main() {
     std::vector<double> work;
     std::vector<double> frames;
     std::vector<double> triangles;
+    std::vector<double> calls;
     for (int frame = 0; frame < kRounds * kFramesPerRound; ++frame) {
         if (frame % kFramesPerRound == 0) test::GatherPlayers();
         work.push_back(bench::Milliseconds([&] { program.Step(test::Driver::kFrame); }));
         frames.push_back(work.back() + bench::Milliseconds([&] { program.platform().Draw(); }));
         triangles.push_back(program.platform().statistics().triangles);
+        calls.push_back(program.platform().statistics().draw_calls);
     }
     bench::Report("battle_cpu_ms", bench::Percentile(work, 99), "ms");
     bench::Report("battle_frame_ms", bench::Percentile(frames, 99), "ms");
     bench::Report("battle_frame_median_ms", bench::Percentile(frames, 50), "ms");
     bench::Report("battle_triangles_median", bench::Percentile(triangles, 50), "triangles");
+    bench::Report("battle_draw_calls_median", bench::Percentile(calls, 50), "calls");
     bench::Report("battle_rss_mb", bench::ResidentMegabytes(), "MB");
 }
