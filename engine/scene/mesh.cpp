@@ -9,7 +9,6 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
-#include <tuple>
 
 #include "engine/scene/packed_vertex.h"
 
@@ -29,15 +28,6 @@ constexpr float kLeastTiledDiagonal = 24;
 /// How far behind a triangle's plane an eye must be for the triangle to be left to face away: one seen
 /// nearly edge-on is left to the driver's rounding.
 constexpr float kFacingAwayBy = 1e-3f;
-/// A skinned mesh's triangles are grouped by the way they face: a cap about straight up, bands this many
-/// degrees high below it, each cut around into sectors, and a cap about straight down.
-constexpr float kBandDegrees = 15;
-constexpr int kSectors = 16;
-/// A draw call costs the software renderer about as much as sending this many triangles, so a shorter gap
-/// between two runs that are sent is sent with them, for the driver to cull.
-constexpr std::uint32_t kTrianglesACall = 32;
-/// Of a mesh's size.
-constexpr float kCornersMeet = 1e-6f;
 /// No vertex yet.
 constexpr std::uint32_t kNone = ~0u;
 
@@ -270,131 +260,6 @@ IndexRange Mesh::FacingRange(const Vec3& eye) const {
         --count;
     }
     return {0, 3 * count};
-}
-
-void Mesh::GroupByFacing() {
-    if (tiled() || bones_.empty() || !blend_shapes_.empty())
-        throw std::invalid_argument("only a skinned mesh that no blend shape moves can be grouped by facing");
-    constexpr int kAlwaysSent = -1;
-    struct Triangle {
-        /// Which group it joins: always sent first, then by band from the top, by sector, by bone.
-        std::tuple<int, int, int> key;
-        Vec3 facing;
-        std::array<std::uint32_t, 3> corners;
-    };
-    // Corners closer than this meet, and the slivers between them that a round shape has at its poles are
-    // only a rounding wide: they face any way, and the driver sees no area in them.
-    const float rounding = kCornersMeet * glm::distance(bounds_.least, bounds_.most);
-    const int bands = static_cast<int>(std::round(180 / kBandDegrees));
-    std::vector<Triangle> triangles;
-    for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
-        Triangle triangle{{kAlwaysSent, 0, 0}, Vec3(0), {indices_[i], indices_[i + 1], indices_[i + 2]}};
-        const Vertex& a = vertices_[indices_[i]];
-        const Vertex& b = vertices_[indices_[i + 1]];
-        const Vertex& c = vertices_[indices_[i + 2]];
-        if (glm::distance(a.position, b.position) < rounding ||
-            glm::distance(b.position, c.position) < rounding ||
-            glm::distance(c.position, a.position) < rounding)
-            continue;
-        const Vec3 across = glm::cross(b.position - a.position, c.position - a.position);
-        if (b.pose == a.pose && c.pose == a.pose && glm::length(across) > 0) {
-            triangle.facing = glm::normalize(across);
-            const float down = glm::degrees(std::acos(std::clamp(triangle.facing.y, -1.0f, 1.0f)));
-            const int band = std::clamp(static_cast<int>(std::floor(down / kBandDegrees + 0.5f)), 0, bands);
-            const float around = std::atan2(triangle.facing.x, triangle.facing.z) / (2 * kPi) + 0.5f;
-            const int sector = band == 0 || band == bands
-                                   ? 0
-                                   : std::clamp(static_cast<int>(around * kSectors), 0, kSectors - 1);
-            triangle.key = {band, sector, a.pose};
-        }
-        triangles.push_back(triangle);
-    }
-    std::ranges::stable_sort(triangles, {}, &Triangle::key);
-
-    indices_.clear();
-    facing_groups_.clear();
-    for (auto first = triangles.begin(); first != triangles.end();) {
-        const auto last = std::find_if(first, triangles.end(),
-                                       [&](const Triangle& triangle) { return triangle.key != first->key; });
-        FacingGroup group{.range = {static_cast<std::uint32_t>(indices_.size()),
-                                    static_cast<std::uint32_t>(3 * (last - first))}};
-        Bounds bounds;
-        for (auto triangle = first; triangle != last; ++triangle) {
-            indices_.insert(indices_.end(), triangle->corners.begin(), triangle->corners.end());
-            group.axis += triangle->facing;
-            for (const std::uint32_t corner : triangle->corners) bounds.Enclose(vertices_[corner].position);
-        }
-        if (std::get<0>(first->key) != kAlwaysSent && glm::length(group.axis) > 0) {
-            group.axis = glm::normalize(group.axis);
-            float least = 1;
-            for (auto triangle = first; triangle != last; ++triangle) {
-                least = std::min(least, glm::dot(group.axis, triangle->facing));
-                for (const std::uint32_t corner : triangle->corners) {
-                    group.radius =
-                        std::max(group.radius, glm::distance(bounds.centre(), vertices_[corner].position));
-                }
-            }
-            // Kept a little wider than measured, for the rounding of the measure.
-            group.cos_spread = least - 1e-4f;
-            group.sin_spread = std::sqrt(std::max(0.0f, 1 - group.cos_spread * group.cos_spread));
-            group.centre = bounds.centre();
-            group.radius *= 1.0001f;
-            if (group.cos_spread > 0) group.pose = vertices_[first->corners[0]].pose;
-        }
-        if (!facing_groups_.empty() && !facing_groups_.back().pose && !group.pose) {
-            facing_groups_.back().range.count += group.range.count;
-        } else {
-            facing_groups_.push_back(group);
-        }
-        first = last;
-    }
-    index_count_ = static_cast<std::uint32_t>(indices_.size());
-    tiles_ = {{whole(), bounds_}};
-}
-
-std::vector<IndexRange> Mesh::FacingRanges(std::span<const Mat4> poses, const Vec3& eye) const {
-    // The driver takes the front to be as the first pose winds it, so a pose that mirrors the other way
-    // turns which side is culled: its triangles are all sent.
-    const float first_turn = poses.empty() ? 0 : glm::determinant(glm::mat3(poses[0]));
-    enum class Sight { kUnknown, kScaledAway, kFrom };
-    std::vector<std::pair<Sight, Vec3>> sights(poses.size(), {Sight::kUnknown, Vec3(0)});
-    std::vector<bool> worked_out(poses.size(), false);
-    const auto sight = [&](int pose) -> const std::pair<Sight, Vec3>& {
-        const auto index = static_cast<size_t>(pose);
-        if (!worked_out[index]) {
-            worked_out[index] = true;
-            const float turn = glm::determinant(glm::mat3(poses[index]));
-            if (turn == 0) {
-                sights[index].first = Sight::kScaledAway;
-            } else if ((turn > 0) == (first_turn > 0)) {
-                sights[index] = {Sight::kFrom, glm::inverse(poses[index]) * Vec4(eye, 1)};
-            }
-        }
-        return sights[index];
-    };
-
-    std::vector<IndexRange> ranges;
-    for (const FacingGroup& group : facing_groups_) {
-        if (group.pose && static_cast<size_t>(*group.pose) < poses.size()) {
-            const auto& [seen, from] = sight(*group.pose);
-            if (seen == Sight::kScaledAway) continue;
-            if (seen == Sight::kFrom) {
-                // The most that any triangle of the group may face towards the eye, from anywhere in its
-                // sphere: nothing of it faces the eye when that is still behind it.
-                const Vec3 away = from - group.centre;
-                const float most = glm::dot(group.axis, away) * group.cos_spread +
-                                   glm::length(glm::cross(group.axis, away)) * group.sin_spread;
-                if (most < -group.radius - kFacingAwayBy) continue;
-            }
-        }
-        if (!ranges.empty() &&
-            group.range.first - (ranges.back().first + ranges.back().count) <= 3 * kTrianglesACall) {
-            ranges.back().count = group.range.first + group.range.count - ranges.back().first;
-        } else {
-            ranges.push_back(group.range);
-        }
-    }
-    return ranges;
 }
 
 std::vector<Bounds> Mesh::TileBounds(const IndexRange& range) const {

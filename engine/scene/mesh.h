@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -99,34 +97,10 @@ public:
     /// point of its own space; the rest face away and would be culled.
     IndexRange FacingRange(const Vec3& eye) const;
 
-    /// Groups the triangles of a skinned mesh by bone and by the way they face, so that `FacingRanges` can
-    /// leave out the groups that face wholly away from an eye. The groups run from those that face up to
-    /// those that face down, and around within each band, so that the groups an eye sees form few runs.
-    /// Leaves out the slivers whose corners meet, which face no way that can be told.
-    void GroupByFacing();
-    bool grouped_by_facing() const { return !facing_groups_.empty(); }
-    /// Of a mesh grouped by facing, drawn in `poses` (to world space, for each value of Vertex::pose), the
-    /// runs of triangles that may face an eye at this point of the world. The rest face away from it, or lie
-    /// on a bone that is scaled to nothing, and would be culled.
-    std::vector<IndexRange> FacingRanges(std::span<const Mat4> poses, const Vec3& eye) const;
-
 private:
     struct Slice {
         IndexRange range;
         Bounds bounds;
-    };
-    /// Triangles of one bone that face within `spread` of `axis` and lie within `radius` of `centre`, in the
-    /// bone's space.
-    struct FacingGroup {
-        IndexRange range;
-        /// Of Vertex::pose; none for triangles that are always sent: those across bones, those with no area
-        /// and a group that faces too many ways.
-        std::optional<int> pose;
-        Vec3 axis{0};
-        float cos_spread = 0;
-        float sin_spread = 1;
-        Vec3 centre{0};
-        float radius = 0;
     };
     /// Its slices run one after the other; a tile that has none is drawn whole or not at all.
     struct Tile {
@@ -159,8 +133,6 @@ private:
     /// Of a mesh sorted by facing, each triangle's plane: the way it faces, and how far along that the
     /// plane lies.
     std::vector<Vec4> planes_;
-    /// Of a mesh grouped by facing, in the order of their triangles.
-    std::vector<FacingGroup> facing_groups_;
 };
 
 }  // namespace engine

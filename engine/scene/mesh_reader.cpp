@@ -278,11 +278,6 @@ Mesh BuildMesh(const Data& data) {
         if (mesh.tiled() || !mesh.bones().empty()) toward.Fail("sorts only a small mesh that moves as one");
         mesh.SortByFacing(toward.As<Vec3>());
     }
-    if (const Data grouped = whole ? data["group_facing"] : Data(); grouped && grouped.As<bool>()) {
-        if (mesh.tiled() || mesh.bones().empty() || !mesh.blend_shapes().empty())
-            grouped.Fail("groups only a skinned mesh that no blend shape moves");
-        mesh.GroupByFacing();
-    }
     return mesh;
 }
 

@@ -84,11 +84,6 @@ std::optional<Drawing> SkinnedMeshRenderer::Describe(const View& view) const {
     follow(&object());
     for (const Ref<Object>& bone : bones_) follow(bone.get());
     if (!Frustum(view.to_clip).Touches(bounds)) return std::nullopt;
-    // A two-sided material shows the triangles that face away too.
-    if (mesh->grouped_by_facing() && !material().two_sided && view.perspective()) {
-        drawing.ranges = mesh->FacingRanges(drawing.poses, view.position);
-        if (drawing.ranges.empty()) return std::nullopt;
-    }
     return drawing;
 }
 

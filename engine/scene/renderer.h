@@ -15,11 +15,6 @@ struct View {
     Vec3 position;
     Quat rotation;
     Mat4 to_clip{1};
-
-    /// Only a perspective view has an eye at a point, where the camera stands.
-    bool perspective() const {
-        return to_clip[0][3] != 0 || to_clip[1][3] != 0 || to_clip[2][3] != 0 || to_clip[3][3] != 1;
-    }
 };
 
 /// One mesh, ready for the graphics card.

@@ -214,100 +214,6 @@ TEST_F(MeshTest, SortedByFacingADrawingSendsOnlyUpToTheLastTriangleThatFacesItsE
                  std::runtime_error);
 }
 
-// A body on two bones and a cape across them, seen from eyes near and far, in poses turned, moved and
-// stretched. Whatever a drawing leaves out faces away from the eye as the driver would see it: through its
-// bone's pose.
-TEST_F(MeshTest, GroupedByFacingADrawingLeavesOutOnlyTrianglesThatFaceAwayFromItsEye) {
-    constexpr std::string_view kShapes = R"("shapes": [
-        {"shape": "sphere", "radius": 0.4, "segments": 64, "bone": "Chest"},
-        {"shape": "sphere", "radius": 0.4, "segments": 12, "bone": "Arm"},
-        {"shape": "capsule", "radius": 0.1, "height": 0.6, "segments": 48, "position": [0.3, -0.2, 0], "rotation": [0, 0, 30],
-         "bone": "Arm"},
-        {"shape": "box", "size": [0.6, 0.05, 0.6]},
-        {"shape": "strip", "rows": [{"bone": "Chest", "points": [[-0.2, 0, -0.4], [0.2, 0, -0.4]]},
-                                    {"bone": "Arm", "points": [[-0.2, -0.5, -0.4], [0.2, -0.5, -0.4]]}]}])";
-    const auto mesh = MeshOf(fmt::format(R"({{"group_facing": true, {}}})", kShapes));
-    ASSERT_TRUE(mesh->grouped_by_facing());
-    const auto& vertices = mesh->vertices();
-    const auto& indices = mesh->indices();
-    const auto triangles = static_cast<std::uint32_t>(indices.size() / 3);
-    // The slivers at the sphere's poles, whose corners meet, go; every other triangle stays.
-    std::uint32_t with_area = 0;
-    const auto whole = MeshOf(fmt::format("{{{}}}", kShapes));
-    ForEachTriangle(*whole, [&](const Vertex&, const Vec3& area) { with_area += glm::length(area) > 1e-7f; });
-    EXPECT_EQ(triangles, with_area);
-    EXPECT_LT(triangles, whole->indices().size() / 3);
-    const auto sent = [](const std::vector<IndexRange>& ranges, std::uint32_t triangle) {
-        return std::ranges::any_of(
-            ranges, [&](const IndexRange& range) { return 3 * triangle - range.first < range.count; });
-    };
-    const auto faces = [&](std::span<const Mat4> poses, const Vec3& eye, std::uint32_t triangle) {
-        Vec3 corners[3];
-        for (int i = 0; i < 3; ++i) {
-            const Vertex& corner = vertices[indices[3 * triangle + i]];
-            corners[i] = poses[static_cast<size_t>(corner.pose)] * Vec4(corner.position, 1);
-        }
-        return glm::dot(glm::cross(corners[1] - corners[0], corners[2] - corners[0]), eye - corners[0]) >= 0;
-    };
-
-    std::uint32_t left_out = 0, looks = 0;
-    for (int turn = 0; turn < 12; ++turn) {
-        const auto angle = static_cast<float>(turn);
-        const std::vector<Mat4> poses = {
-            Compose({1, 0, 2}, Euler({0, 30 * angle, 0}), Vec3(1.25f)),
-            Compose({1, 1, 2}, Euler({10 * angle, 30 * angle, 5 * angle}), {1.07f, 0.97f, 1}),
-            Compose({1.4f, 0.8f, 2}, Euler({-40 * angle, 0, 25 * angle}), Vec3(1 + angle / 10))};
-        for (const Vec3& eye : {Vec3(0, 17, -17), Vec3(9, 3, -2), Vec3(-2, -6, 5), Vec3(1, 2.2f, 1.2f),
-                                Vec3(2.2f, 0.6f, 2.4f), Vec3(1, 1.2f, 2.3f), Vec3(1, 1, 2)}) {
-            SCOPED_TRACE(fmt::format("turn {}, from {} {} {}", turn, eye.x, eye.y, eye.z));
-            const std::vector<IndexRange> ranges = mesh->FacingRanges(poses, eye);
-            for (size_t i = 0; i < ranges.size(); ++i) {
-                ASSERT_LE(ranges[i].first + ranges[i].count, indices.size());
-                // A gap is left only where it spares more triangles than a draw call costs.
-                if (i > 0) EXPECT_GT(ranges[i].first - ranges[i - 1].first - ranges[i - 1].count, 3 * 32u);
-            }
-            for (std::uint32_t triangle = 0; triangle < triangles; ++triangle) {
-                if (sent(ranges, triangle)) continue;
-                ++left_out;
-                EXPECT_FALSE(faces(poses, eye, triangle)) << "left out though it faces the eye";
-            }
-            ++looks;
-        }
-    }
-    EXPECT_GT(left_out, looks * triangles / 8) << "too few left out to be worth it";
-
-    const std::vector<Mat4> upright(3, Mat4(1));
-    const Vec3 far_eye(0, 17, -17);
-    std::vector<Mat4> mirrored = upright;
-    mirrored[1] = Compose({}, Quat(), {-1, 1, 1});
-    // As an inactive bone is drawn.
-    const std::vector<Mat4> scaled_away(3, Compose({0.5f, 0, 0}, Quat(), Vec3(0)));
-    const std::vector<IndexRange> upright_ranges = mesh->FacingRanges(upright, far_eye);
-    const std::vector<IndexRange> mirrored_ranges = mesh->FacingRanges(mirrored, far_eye);
-    const std::vector<IndexRange> scaled_ranges = mesh->FacingRanges(scaled_away, far_eye);
-    std::uint32_t on_chest = 0;
-    for (std::uint32_t triangle = 0; triangle < triangles; ++triangle) {
-        const int pose = vertices[indices[3 * triangle]].pose;
-        const bool one_bone = pose == vertices[indices[3 * triangle + 1]].pose &&
-                              pose == vertices[indices[3 * triangle + 2]].pose;
-        if (!one_bone) {
-            EXPECT_TRUE(sent(upright_ranges, triangle)) << "a triangle across bones is always sent";
-        } else if (pose == 1) {
-            ++on_chest;
-            // Mirrored, the driver takes its other side for the front.
-            EXPECT_TRUE(sent(mirrored_ranges, triangle));
-        }
-        if (one_bone) EXPECT_FALSE(sent(scaled_ranges, triangle)) << "scaled to nothing, it shows nothing";
-    }
-    EXPECT_GT(on_chest, 0u);
-
-    EXPECT_FALSE(MeshOf(R"({"shapes": [{"shape": "box", "bone": "Chest"}]})")->grouped_by_facing());
-    EXPECT_THROW(MeshOf(R"({"group_facing": true, "shapes": [{"shape": "box"}]})"), std::runtime_error);
-    EXPECT_THROW(MeshOf(R"({"group_facing": true, "shapes": [{"shape": "box", "bone": "Chest",
-                                                              "morph": {"open": [0, 1, 0]}}]})"),
-                 std::runtime_error);
-}
-
 TEST_F(MeshTest, FlatShapesFaceUpAndSectorsPointForward) {
     const std::pair<const char*, float> areas[] = {
         {R"({"shape": "ring", "radius": 2, "inner_radius": 1, "segments": 256})", 3 * kPi},
@@ -510,28 +416,6 @@ TEST_F(MeshTest, SkinnedRenderersDrawTheirBlendShapesByWeight) {
     EXPECT_EQ(skin.drawn_mesh(), open) << "made once per change";
     EXPECT_NEAR(open->bounds().most.z, 2.5f, 1e-5);
     EXPECT_FLOAT_EQ(skin.GetBlendShapeWeight(0), 1);
-}
-
-TEST_F(MeshTest, ASkinnedRendererSendsOnlyWhatMayFaceAPerspectiveEye) {
-    Object& body = Make(R"({"children": [{"name": "Chest", "position": [0, 1, 0], "rotation": [0, 40, 0]},
-        {"name": "skin", "SkinnedMeshRenderer": {"mesh": {"group_facing": true, "shapes": [
-          {"shape": "sphere", "radius": 0.4, "segments": 48, "bone": "Chest"}]}}}]})");
-    auto& skin = body.Get<SkinnedMeshRenderer>("skin");
-    const auto sent = [&](const View& view) {
-        std::uint32_t triangles = 0;
-        const Drawing drawing = skin.Describe(view).value();
-        for (const IndexRange& range : drawing.ranges) triangles += range.count / 3;
-        return triangles;
-    };
-    const Vec3 eye(0, 10, -10);
-    const Mat4 look = glm::lookAt(eye, Vec3(0, 1, 0), kUp);
-    const View perspective{.position = eye, .to_clip = glm::perspective(0.6f, 1.5f, 0.3f, 100.0f) * look};
-    const View flat{.position = eye, .to_clip = glm::ortho(-3.0f, 3.0f, -2.0f, 2.0f, 0.3f, 100.0f) * look};
-    const std::uint32_t whole = skin.mesh()->whole().count / 3;
-    EXPECT_LT(sent(perspective), whole * 2 / 3);
-    EXPECT_EQ(sent(flat), whole) << "a view with no eye at a point sends it whole";
-    skin.material().two_sided = true;
-    EXPECT_EQ(sent(perspective), whole) << "a two-sided material shows what faces away";
 }
 
 }  // namespace
