@@ -46,6 +46,16 @@ protected:
     /// The pixel that shows this point of the world.
     Pixel At(int x, int y) { return platform_.Capture().at((x + 4) * kWidth / 8, (y + 4) * kHeight / 8); }
 
+    /// The frame as if drawn whole: another background makes all of it new, once to it and once back.
+    Image CaptureWhole() {
+        Camera& eye = *Camera::Main();
+        const Color background = eye.background;
+        eye.background = Color::Rgb(0x123456);
+        platform_.Capture();
+        eye.background = background;
+        return platform_.Capture();
+    }
+
     Platform platform_;
 };
 
@@ -297,7 +307,6 @@ TEST_F(PlatformTest, ATextureDrawnAgainCountsAsMoving) {
 }
 
 TEST_F(PlatformTest, AFrameDrawnOnlyWhereItChangedIsTheFrameDrawnWhole) {
-    Camera& eye = *Camera::Main();
     Make(R"({"position": [0, 0, -5], "Lighting": {},
         "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#FF8000"}}})");
     Object& panel = Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
@@ -313,12 +322,7 @@ TEST_F(PlatformTest, AFrameDrawnOnlyWhereItChangedIsTheFrameDrawnWhole) {
     for (const Vec3& place : {Vec3(-100, 120, 0), Vec3(380, -10, 0)}) {
         panel.Child("moves").SetLocalPosition(place);
         const Image in_part = platform_.Capture();
-        // Another background makes the whole frame new, once to it and once back.
-        const Color background = eye.background;
-        eye.background = Color::Rgb(0x123456);
-        platform_.Capture();
-        eye.background = background;
-        const Image whole = platform_.Capture();
+        const Image whole = CaptureWhole();
         EXPECT_TRUE(in_part.pixels == whole.pixels) << place.x;
     }
 }
@@ -350,7 +354,6 @@ TEST_F(PlatformTest, WhatAnOpaqueSpriteHidesOfAPulsingOneIsNotDrawnAgain) {
         <rect width="40" height="40" fill="#FFF" opacity=".5"/></svg>)");
     assets_.Write("ui/atlas/flags/button.svg", R"(<svg width="40" height="40" data-border="12 12 12 12">
         <rect x="1" y="1" width="38" height="38" rx="9" fill="#F80" stroke="#024" stroke-width="2"/></svg>)");
-    Camera& eye = *Camera::Main();
     Make(R"({"position": [0, 0, -5], "Lighting": {},
         "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
     // Something that moves in a corner, so that what changes is drawn in boxes over the still box.
@@ -374,11 +377,7 @@ TEST_F(PlatformTest, WhatAnOpaqueSpriteHidesOfAPulsingOneIsNotDrawnAgain) {
                 // The mover's, and those round the button's inside rather than the halo's whole box.
                 EXPECT_EQ(platform_.statistics().boxes > 2, cut) << button << frame;
             }
-            const Color background = eye.background;
-            eye.background = Color::Rgb(0x123456);
-            platform_.Capture();
-            eye.background = background;
-            const Image whole = platform_.Capture();
+            const Image whole = CaptureWhole();
             EXPECT_TRUE(in_boxes.pixels == whole.pixels) << button << frame;
         }
         panel.Destroy();
@@ -395,7 +394,6 @@ INSTANTIATE_TEST_SUITE_P(Windows, EitherWindowTest, testing::Bool(),
                          [](const auto& info) { return info.param ? "KeepingFrames" : "OnADesktop"; });
 
 TEST_P(EitherWindowTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFrameWereDrawnWhole) {
-    Camera& eye = *Camera::Main();
     Make(R"({"position": [0, 0, -4], "Lighting": {},
         "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#FF8000"}}})");
     Object& mover = Make(R"({"position": [0, 0, -6],
@@ -440,11 +438,7 @@ TEST_P(EitherWindowTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFra
         if (frame >= 2 && GetParam()) {
             EXPECT_GT(platform_.statistics().boxes, 1) << frame;
         }
-        const Color background = eye.background;
-        eye.background = Color::Rgb(0x123456);
-        platform_.Capture();
-        eye.background = background;
-        const Image whole = platform_.Capture();
+        const Image whole = CaptureWhole();
         EXPECT_EQ(platform_.statistics().boxes, 0);
         EXPECT_TRUE(in_boxes.pixels == whole.pixels) << frame;
     }
@@ -460,7 +454,6 @@ TEST_P(EitherWindowTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFra
 }
 
 TEST_F(PlatformTest, ASeeThroughPanelOverBoxesThatOverlapIsDrawnOnceOnEachOfTheirPixels) {
-    Camera& eye = *Camera::Main();
     Make(R"({"position": [0, 0, -4], "Lighting": {},
         "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#FF8000"}}})");
     // Two long bars that cross and move a little each frame: their boxes overlap where they cross, are too
@@ -479,17 +472,12 @@ TEST_F(PlatformTest, ASeeThroughPanelOverBoxesThatOverlapIsDrawnOnceOnEachOfThei
         if (frame >= 2) {
             EXPECT_EQ(platform_.statistics().boxes, 3) << frame;
         }
-        const Color background = eye.background;
-        eye.background = Color::Rgb(0x123456);
-        platform_.Capture();
-        eye.background = background;
-        const Image whole = platform_.Capture();
+        const Image whole = CaptureWhole();
         EXPECT_TRUE(in_boxes.pixels == whole.pixels) << frame;
     }
 }
 
 TEST_F(PlatformTest, ABodyIsDrawnAgainRoundItsPiecesRatherThanItsBonesBoxesAsIfTheFrameWereDrawnWhole) {
-    Camera& eye = *Camera::Main();
     Make(R"({"position": [0, 0, -3], "Lighting": {},
         "MeshRenderer": {"mesh": {"shape": "box", "size": [8, 8, 1], "color": "#FF8000"}}})");
     // A hoop on a bone, lying aslant, whose bone's box is mostly the room inside and around it.
@@ -507,11 +495,7 @@ TEST_F(PlatformTest, ABodyIsDrawnAgainRoundItsPiecesRatherThanItsBonesBoxesAsIfT
             EXPECT_GT(platform_.statistics().boxes, 0) << frame;
             EXPECT_LT(platform_.statistics().box_pixels, kBonesBoxes * 2 / 3) << frame;
         }
-        const Color background = eye.background;
-        eye.background = Color::Rgb(0x123456);
-        platform_.Capture();
-        eye.background = background;
-        const Image whole = platform_.Capture();
+        const Image whole = CaptureWhole();
         EXPECT_TRUE(in_boxes.pixels == whole.pixels) << frame;
     }
 }
@@ -540,11 +524,7 @@ TEST_P(EitherWindowTest, ACameraBackFromAShortMoveShowsItsStillCopyAsIfTheFrameW
         camera.SetPosition(rest);
         Image back;
         for (int frame = 0; frame < frames_back; ++frame) back = next_frame();
-        const Color background = eye.background;
-        eye.background = Color::Rgb(0x123456);
-        platform_.Capture();
-        eye.background = background;
-        const Image whole = platform_.Capture();
+        const Image whole = CaptureWhole();
         EXPECT_TRUE(back.pixels == whole.pixels) << frames_back;
     }
 }

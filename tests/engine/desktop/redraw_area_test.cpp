@@ -56,7 +56,9 @@ TEST(RedrawArea, JoinsNearBoxesKeepsFarOnesApartAndNeverLosesAPixel) {
         for (size_t pixel = 0; pixel < given.size(); ++pixel) {
             ASSERT_TRUE(given[pixel] == 0 || kept[pixel] > 0) << each.what << " loses pixel " << pixel;
             // While there is room for more boxes, none is drawn twice.
-            if (each.left < each.most) ASSERT_LE(kept[pixel], 1) << each.what << " at pixel " << pixel;
+            if (each.left < each.most) {
+                ASSERT_LE(kept[pixel], 1) << each.what << " at pixel " << pixel;
+            }
         }
     }
 }
