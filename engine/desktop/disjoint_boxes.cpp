@@ -10,7 +10,7 @@ std::vector<PixelBox> DisjointBoxes(std::span<const PixelBox> boxes) {
         if (!box.empty()) edges.insert(edges.end(), {box.bottom, box.top});
     }
     std::ranges::sort(edges);
-    edges.erase(std::ranges::unique(edges).begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
     std::vector<PixelBox> cut;
     // Those that reach the bottom of the band, by their place in `cut`.
