@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <glm/common.hpp>
 #include <glm/matrix.hpp>
-#include <memory>
-#include <unordered_map>
 
 namespace engine::desktop {
 namespace {
@@ -18,69 +16,6 @@ constexpr long kRunSlack = 16 * 16;
 /// Twice the area in pixels beyond which a triangle that faces away is surely culled: one thinner than that
 /// may come out facing either way once the driver snaps its corners.
 constexpr float kSurelyFacingAway = 1;
-
-/// A body's piece holds no more triangles than this: the box of a whole bone takes in much that it never
-/// covers, a round head's corners or the room beside an arm that hangs aslant, and the hall's role is drawn
-/// again within its boxes every frame.
-constexpr size_t kPieceTriangles = 32;
-
-/// Some of the triangles that one bone carries, as the box around them in its space.
-struct Piece {
-    size_t pose = 0;
-    Bounds bounds;
-};
-
-/// Cuts the triangles, given by their first index, in two across the way their centres spread most, until
-/// each part is a piece. Neighbouring pieces come one after the other, as runs want them.
-void Cut(std::span<std::uint32_t> triangles, const std::vector<Vertex>& vertices,
-         const std::vector<std::uint32_t>& indices, size_t pose, std::vector<Piece>& pieces) {
-    const auto centre = [&](std::uint32_t first) {
-        return vertices[indices[first]].position + vertices[indices[first + 1]].position +
-               vertices[indices[first + 2]].position;
-    };
-    if (triangles.size() <= kPieceTriangles) {
-        Piece& piece = pieces.emplace_back(Piece{.pose = pose, .bounds = {}});
-        for (const std::uint32_t first : triangles) {
-            for (std::uint32_t corner = 0; corner < 3; ++corner)
-                piece.bounds.Enclose(vertices[indices[first + corner]].position);
-        }
-        return;
-    }
-    Bounds centres;
-    for (const std::uint32_t first : triangles) centres.Enclose(centre(first));
-    const Vec3 spread = centres.most - centres.least;
-    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
-    const auto middle = triangles.begin() + static_cast<std::ptrdiff_t>(triangles.size() / 2);
-    std::ranges::nth_element(triangles, middle, {}, [&](std::uint32_t first) { return centre(first)[axis]; });
-    const auto half = static_cast<size_t>(middle - triangles.begin());
-    Cut(triangles.first(half), vertices, indices, pose, pieces);
-    Cut(triangles.subspan(half), vertices, indices, pose, pieces);
-}
-
-/// The pieces of a body whose every triangle lies on one bone, by the bones' order. Worked out once for each
-/// mesh, which fetches back its vertices if it let go of them: a body is placed in every frame that it moves.
-const std::vector<Piece>& Pieces(const std::shared_ptr<const Mesh>& mesh) {
-    struct Known {
-        std::weak_ptr<const Mesh> mesh;
-        std::vector<Piece> pieces;
-    };
-    static std::unordered_map<const Mesh*, Known> known;
-    const auto found = known.find(mesh.get());
-    if (found != known.end() && found->second.mesh.lock() == mesh) return found->second.pieces;
-    std::erase_if(known, [](const auto& entry) { return entry.second.mesh.expired(); });
-
-    const std::vector<Vertex>& vertices = mesh->vertices();
-    const std::vector<std::uint32_t>& indices = mesh->indices();
-    std::vector<std::vector<std::uint32_t>> carried(mesh->pose_bounds().size());
-    for (std::uint32_t first = 0; first + 2 < indices.size(); first += 3)
-        carried[static_cast<size_t>(vertices[indices[first]].pose)].push_back(first);
-    Known& entry = known[mesh.get()];
-    entry = {.mesh = mesh, .pieces = {}};
-    for (size_t pose = 0; pose < carried.size(); ++pose) {
-        if (!carried[pose].empty()) Cut(carried[pose], vertices, indices, pose, entry.pieces);
-    }
-    return entry.pieces;
-}
 
 /// Joins boxes that lie close into runs, so that a drawing's footprint is a few boxes, not one per triangle.
 class Runs {
@@ -134,16 +69,16 @@ void AddFootprint(const Drawing& drawing, const CameraPicture& picture, RedrawAr
     const PixelBox whole{viewport[0], viewport[1], viewport[0] + viewport[2], viewport[1] + viewport[3]};
     const Mesh& mesh = *drawing.mesh;
     if (drawing.poses.empty()) return area.Add(whole);
-    if (!mesh.pose_bounds().empty()) {
+    if (const std::vector<Mesh::Piece>& pieces = mesh.pieces(); !pieces.empty()) {
         // A body is placed by the boxes of its pieces: the hall's role breathes in every frame, and placing
         // each of its thousands of small triangles costs more than the few more pixels that the pieces'
-        // boxes take in cost to draw.
-        if (mesh.pose_bounds().size() > drawing.poses.size()) return area.Add(whole);
+        // boxes take in cost to draw. The last piece lies on the last pose.
+        if (pieces.back().pose >= drawing.poses.size()) return area.Add(whole);
         std::vector<Mat4> to_clip;
         to_clip.reserve(drawing.poses.size());
         for (const Mat4& pose : drawing.poses) to_clip.push_back(picture.view.to_clip * pose);
         Runs runs(area);
-        for (const Piece& piece : Pieces(drawing.mesh))
+        for (const Mesh::Piece& piece : pieces)
             AddBoxes(std::span(&piece.bounds, 1), to_clip[piece.pose], whole, runs);
         return;
     }

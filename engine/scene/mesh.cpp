@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <span>
 #include <stdexcept>
 
 #include "engine/scene/packed_vertex.h"
@@ -30,6 +31,38 @@ constexpr float kLeastTiledDiagonal = 24;
 constexpr float kFacingAwayBy = 1e-3f;
 /// No vertex yet.
 constexpr std::uint32_t kNone = ~0u;
+
+/// A body's piece holds no more triangles than this: the box of a whole bone takes in much that it never
+/// covers, a round head's corners or the room beside an arm that hangs aslant, and the hall's role is drawn
+/// again within its pieces' boxes every frame.
+constexpr size_t kPieceTriangles = 32;
+
+/// Cuts the triangles, given by their first index, in two across the way their centres spread most, until
+/// each part is a piece. Neighbouring pieces come one after the other, as the boxes' runs want them.
+void Cut(std::span<std::uint32_t> triangles, const std::vector<Vertex>& vertices,
+         const std::vector<std::uint32_t>& indices, std::uint32_t pose, std::vector<Mesh::Piece>& pieces) {
+    const auto centre = [&](std::uint32_t first) {
+        return vertices[indices[first]].position + vertices[indices[first + 1]].position +
+               vertices[indices[first + 2]].position;
+    };
+    if (triangles.size() <= kPieceTriangles) {
+        Mesh::Piece& piece = pieces.emplace_back(Mesh::Piece{.pose = pose, .bounds = {}});
+        for (const std::uint32_t first : triangles) {
+            for (std::uint32_t corner = 0; corner < 3; ++corner)
+                piece.bounds.Enclose(vertices[indices[first + corner]].position);
+        }
+        return;
+    }
+    Bounds centres;
+    for (const std::uint32_t first : triangles) centres.Enclose(centre(first));
+    const Vec3 spread = centres.most - centres.least;
+    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
+    const auto middle = triangles.begin() + static_cast<std::ptrdiff_t>(triangles.size() / 2);
+    std::ranges::nth_element(triangles, middle, {}, [&](std::uint32_t first) { return centre(first)[axis]; });
+    const auto half = static_cast<size_t>(middle - triangles.begin());
+    Cut(triangles.first(half), vertices, indices, pose, pieces);
+    Cut(triangles.subspan(half), vertices, indices, pose, pieces);
+}
 
 std::uint64_t HashOf(const PackedVertex& vertex) {
     std::array<std::uint64_t, sizeof(PackedVertex) / 8> words;
@@ -65,16 +98,6 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std
         // As the graphics card will hold it, so that those given back are the same.
         vertex = packed.emplace_back(PackedVertex::Pack(vertex)).Unpack();
         bounds_.Enclose(vertex.position);
-        if (bones_.empty()) continue;
-        const auto pose = static_cast<size_t>(vertex.pose);
-        if (pose >= pose_bounds_.size()) pose_bounds_.resize(pose + 1);
-        pose_bounds_[pose].Enclose(vertex.position);
-    }
-    // A triangle that spans bones, as a cape's do, may cover what none of their boxes holds.
-    for (size_t i = 0; i + 2 < indices_.size() && !pose_bounds_.empty(); i += 3) {
-        const int pose = vertices_[indices_[i]].pose;
-        if (vertices_[indices_[i + 1]].pose != pose || vertices_[indices_[i + 2]].pose != pose)
-            pose_bounds_.clear();
     }
     index_count_ = static_cast<std::uint32_t>(indices_.size());
     if (indices_.size() >= kLeastTiledIndices &&
@@ -84,6 +107,7 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std
         tiles_.push_back({whole(), bounds_});
     }
     ShareCorners(packed);
+    if (!bones_.empty()) CutIntoPieces();
 }
 
 void Mesh::ShareCorners(const std::vector<PackedVertex>& packed) {
@@ -153,6 +177,20 @@ void Mesh::CutIntoTiles() {
         tile.bounds.Enclose(slice.bounds.most);
         ++tile.slice_count;
         indices_.insert(indices_.end(), indices.begin(), indices.end());
+    }
+}
+
+void Mesh::CutIntoPieces() {
+    std::vector<std::vector<std::uint32_t>> carried(kMostBones + 1);
+    for (std::uint32_t first = 0; first + 2 < indices_.size(); first += 3) {
+        const int pose = vertices_[indices_[first]].pose;
+        // A triangle that spans bones, as a cape's do, may cover what no box in one bone's space holds.
+        if (vertices_[indices_[first + 1]].pose != pose || vertices_[indices_[first + 2]].pose != pose)
+            return;
+        carried[static_cast<size_t>(pose)].push_back(first);
+    }
+    for (std::uint32_t pose = 0; pose < carried.size(); ++pose) {
+        if (!carried[pose].empty()) Cut(carried[pose], vertices_, indices_, pose, pieces_);
     }
 }
 

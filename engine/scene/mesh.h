@@ -43,6 +43,11 @@ struct IndexRange {
 class Mesh {
 public:
     static constexpr int kMostBones = 48;
+    /// Some of the triangles that one bone carries, as the box around them in the space of its pose.
+    struct Piece {
+        std::uint32_t pose = 0;
+        Bounds bounds;
+    };
     struct Geometry {
         std::vector<Vertex> vertices;
         std::vector<std::uint32_t> indices;
@@ -75,9 +80,10 @@ public:
     std::shared_ptr<const Mesh> Morphed(const std::shared_ptr<const Mesh>& self,
                                         const std::vector<float>& weights) const;
     const Bounds& bounds() const { return bounds_; }
-    /// Of a skinned mesh whose every triangle lies on one bone, the box around the vertices in each pose's
-    /// space, by pose; none for another.
-    const std::vector<Bounds>& pose_bounds() const { return pose_bounds_; }
+    /// Of a skinned mesh whose every triangle lies on one bone, its triangles cut into pieces of a few dozen
+    /// that lie close, by the poses' order, neighbouring pieces one after the other; none for another. They
+    /// place the body on screen, much more tightly than its bones' boxes, without its vertices.
+    const std::vector<Piece>& pieces() const { return pieces_; }
     /// No vertex is further than this from the origin of its space.
     float reach() const { return glm::length(glm::max(-bounds_.least, bounds_.most)); }
 
@@ -111,6 +117,7 @@ private:
     };
 
     void CutIntoTiles();
+    void CutIntoPieces();
     /// Makes corners that are the same vertex in every way, as the graphics card holds it, one vertex, and
     /// numbers the vertices in the order the triangles first use them. The driver shades each index once
     /// among the few it met last, so a vertex stored apart for each triangle it touches is shaded as often,
@@ -127,7 +134,7 @@ private:
     std::vector<std::string> bones_;
     std::vector<BlendShape> blend_shapes_;
     Bounds bounds_;
-    std::vector<Bounds> pose_bounds_;
+    std::vector<Piece> pieces_;
     std::vector<Tile> tiles_;
     std::vector<Slice> slices_;
     /// Of a mesh sorted by facing, each triangle's plane: the way it faces, and how far along that the

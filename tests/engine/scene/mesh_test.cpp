@@ -1,6 +1,7 @@
 #include <fmt/ranges.h>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "engine/scene/mesh_renderer.h"
@@ -375,6 +376,42 @@ TEST_F(MeshTest, AViewsSideCutsThroughTilesWithoutMoreRuns) {
     }
     EXPECT_EQ(inside, 2 * 11);
     EXPECT_LE(kept, 2 * 12 * 3) << "three slices of each row, not the two tiles either side of x = 0";
+}
+
+// A body is drawn again within the boxes of its pieces, which must hold each of its triangles where it lies.
+TEST_F(MeshTest, ABodyIsCutIntoSmallPiecesOnOneBoneThatHoldItsTriangles) {
+    const auto body = MeshOf(R"({"shapes": [{"shape": "sphere", "segments": 24},
+        {"shape": "capsule", "bone": "arm", "position": [2, 0, 0], "rotation": [0, 0, 30]}]})");
+    const std::vector<Mesh::Piece>& pieces = body->pieces();
+    EXPECT_TRUE(std::ranges::is_sorted(pieces, {}, &Mesh::Piece::pose));
+    std::map<int, size_t> triangles_by_pose;
+    ForEachTriangle(*body, [&](const Vertex& first, const Vec3&) { ++triangles_by_pose[first.pose]; });
+    ASSERT_EQ(triangles_by_pose.size(), 2u);
+    for (const auto& [pose, triangles] : triangles_by_pose) {
+        const auto on_pose = std::ranges::count(pieces, static_cast<std::uint32_t>(pose), &Mesh::Piece::pose);
+        EXPECT_GE(static_cast<size_t>(on_pose), (triangles + 31) / 32) << "no more than 32 triangles a piece";
+    }
+    const auto holds = [](const Bounds& box, const Vec3& point) {
+        return glm::all(glm::lessThanEqual(box.least, point)) &&
+               glm::all(glm::lessThanEqual(point, box.most));
+    };
+    const std::vector<std::uint32_t>& indices = body->indices();
+    for (size_t i = 0; i < indices.size(); i += 3) {
+        const Vertex& a = body->vertices()[indices[i]];
+        const Vec3 b = body->vertices()[indices[i + 1]].position,
+                   c = body->vertices()[indices[i + 2]].position;
+        EXPECT_TRUE(std::ranges::any_of(pieces, [&](const Mesh::Piece& piece) {
+            return piece.pose == static_cast<std::uint32_t>(a.pose) && holds(piece.bounds, a.position) &&
+                   holds(piece.bounds, b) && holds(piece.bounds, c);
+        })) << i;
+    }
+
+    // A triangle across bones may cover what no box in one bone's space holds; a rigid mesh needs none.
+    for (const char* other :
+         {R"({"shape": "strip", "rows": [{"bone": "top", "points": [[0, 0, 0], [1, 0, 0]]},
+                                  {"bone": "hem", "points": [[0, -1, 0], [1, -1, 0]]}]})",
+          R"({"shape": "sphere"})"})
+        EXPECT_TRUE(MeshOf(other)->pieces().empty()) << other;
 }
 
 TEST_F(MeshTest, ShapesCarryTextureCoordinatesAndBlendShapes) {
