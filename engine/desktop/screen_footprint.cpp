@@ -40,12 +40,32 @@ private:
     PixelBox run_;
 };
 
+/// Where a point lands in the viewport `whole`, from where the view puts it, in front of the eye.
+Vec2 Landing(const Vec4& clip, const PixelBox& whole) {
+    const Vec2 origin(whole.left, whole.bottom);
+    const Vec2 size(whole.right - whole.left, whole.top - whole.bottom);
+    return origin + (Vec2(clip) / clip.w * 0.5f + 0.5f) * size;
+}
+
+/// The pixels of the viewport `whole` that something may colour which lands between `low` and `high`.
+PixelBox PixelsAround(const Vec2& low, const Vec2& high, const PixelBox& whole) {
+    const Vec2 least(whole.left, whole.bottom), most(whole.right, whole.top);
+    const glm::ivec2 from = glm::clamp(glm::floor(low - kMargin), least, most);
+    const glm::ivec2 to = glm::clamp(glm::ceil(high + kMargin), least, most);
+    return {from.x, from.y, to.x, to.y};
+}
+
+/// Each of the drawing's poses, as the view then puts it.
+std::vector<Mat4> PosesToClip(const Drawing& drawing, const CameraPicture& picture) {
+    std::vector<Mat4> to_clip;
+    to_clip.reserve(drawing.poses.size());
+    for (const Mat4& pose : drawing.poses) to_clip.push_back(picture.view.to_clip * pose);
+    return to_clip;
+}
+
 /// The pixels that may show what lies within the boxes, posed by `to_clip`, in the viewport `whole`; the
 /// whole viewport when some of it lies at or behind the eye.
 void AddBoxes(std::span<const Bounds> boxes, const Mat4& to_clip, const PixelBox& whole, Runs& runs) {
-    const Vec2 origin(whole.left, whole.bottom);
-    const Vec2 size(whole.right - whole.left, whole.top - whole.bottom);
-    const Vec2 least(whole.left, whole.bottom), most(whole.right, whole.top);
     for (const Bounds& box : boxes) {
         Vec2 low(INFINITY), high(-INFINITY);
         for (int corner = 0; corner < 8; ++corner) {
@@ -53,12 +73,10 @@ void AddBoxes(std::span<const Bounds> boxes, const Mat4& to_clip, const PixelBox
                              corner & 4 ? box.most.z : box.least.z);
             const Vec4 clip = to_clip * Vec4(point, 1);
             if (clip.w < kNearestDepth) return runs.Add(whole);
-            const Vec2 at = origin + (Vec2(clip) / clip.w * 0.5f + 0.5f) * size;
+            const Vec2 at = Landing(clip, whole);
             low = glm::min(low, at), high = glm::max(high, at);
         }
-        const glm::ivec2 from = glm::clamp(glm::floor(low - kMargin), least, most);
-        const glm::ivec2 to = glm::clamp(glm::ceil(high + kMargin), least, most);
-        runs.Add({from.x, from.y, to.x, to.y});
+        runs.Add(PixelsAround(low, high, whole));
     }
 }
 
@@ -74,9 +92,7 @@ void AddFootprint(const Drawing& drawing, const CameraPicture& picture, RedrawAr
         // each of its thousands of small triangles costs more than the few more pixels that the pieces'
         // boxes take in cost to draw. The last piece lies on the last pose.
         if (pieces.back().pose >= drawing.poses.size()) return area.Add(whole);
-        std::vector<Mat4> to_clip;
-        to_clip.reserve(drawing.poses.size());
-        for (const Mat4& pose : drawing.poses) to_clip.push_back(picture.view.to_clip * pose);
+        const std::vector<Mat4> to_clip = PosesToClip(drawing, picture);
         Runs runs(area);
         for (const Mesh::Piece& piece : pieces)
             AddBoxes(std::span(&piece.bounds, 1), to_clip[piece.pose], whole, runs);
@@ -93,13 +109,9 @@ void AddFootprint(const Drawing& drawing, const CameraPicture& picture, RedrawAr
     }
 
     // Where each vertex lands, as the scene shader places it; nullopt for one at or behind the eye.
-    std::vector<Mat4> to_clip;
-    to_clip.reserve(drawing.poses.size());
-    for (const Mat4& pose : drawing.poses) to_clip.push_back(picture.view.to_clip * pose);
+    const std::vector<Mat4> to_clip = PosesToClip(drawing, picture);
     std::vector<std::optional<Vec2>> landed;
     landed.reserve(mesh.vertices().size());
-    const Vec2 origin(viewport[0], viewport[1]);
-    const Vec2 size(viewport[2], viewport[3]);
     for (const Vertex& vertex : mesh.vertices()) {
         const size_t pose = skinned ? static_cast<size_t>(vertex.pose) : 0;
         if (pose >= to_clip.size()) return area.Add(whole);
@@ -108,7 +120,7 @@ void AddFootprint(const Drawing& drawing, const CameraPicture& picture, RedrawAr
             landed.emplace_back();
             continue;
         }
-        landed.emplace_back(origin + (Vec2(clip) / clip.w * 0.5f + 0.5f) * size);
+        landed.emplace_back(Landing(clip, whole));
     }
 
     // The renderer culls the triangles that face away unless the material shows both sides, and a
@@ -125,11 +137,7 @@ void AddFootprint(const Drawing& drawing, const CameraPicture& picture, RedrawAr
             // Corners listed clockwise from the front turn anticlockwise on screen when seen from behind.
             const Vec2 ab = *b - *a, ac = *c - *a;
             if (culled && away * (ab.x * ac.y - ab.y * ac.x) > kSurelyFacingAway) continue;
-            const Vec2 low = glm::min(glm::min(*a, *b), *c), high = glm::max(glm::max(*a, *b), *c);
-            const Vec2 least(whole.left, whole.bottom), most(whole.right, whole.top);
-            const glm::ivec2 from = glm::clamp(glm::floor(low - kMargin), least, most);
-            const glm::ivec2 to = glm::clamp(glm::ceil(high + kMargin), least, most);
-            runs.Add({from.x, from.y, to.x, to.y});
+            runs.Add(PixelsAround(glm::min(glm::min(*a, *b), *c), glm::max(glm::max(*a, *b), *c), whole));
         }
     }
 }
