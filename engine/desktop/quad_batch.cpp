@@ -59,6 +59,14 @@ glm::vec2 ToPixels(Vec2 point, Vec2 pixel_size, Vec2 unit_size) {
     return (point / unit_size + 0.5f) * pixel_size;
 }
 
+/// The pixels that what lies between `low` and `high` may colour: those whose centres lie inside, and one
+/// more on each side against rounding.
+PixelBox PixelsAround(Vec2 low, Vec2 high, Vec2 pixel_size, Vec2 unit_size) {
+    const glm::ivec2 from = glm::floor(ToPixels(low, pixel_size, unit_size)) - 1.0f;
+    const glm::ivec2 to = glm::ceil(ToPixels(high, pixel_size, unit_size)) + 1.0f;
+    return {from.x, from.y, to.x, to.y};
+}
+
 gl::Program Compile(bool textured, bool soft) {
     return {kVertexShader,
             fmt::format("#define TEXTURED {:d}\n#define SOFT {:d}\n{}", textured, soft, kFragmentShader)};
@@ -119,11 +127,9 @@ RedrawArea QuadBatch::ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const {
     take(vertices_, same_before, count - same_after);
     take(flushed_vertices_, same_before, flushed - same_after);
     if (low.x > high.x) return {};
-    // A pixel is drawn when its centre lies inside; a pixel to spare against rounding.
-    const glm::ivec2 from = glm::floor(ToPixels(low, pixel_size, unit_size)) - 1.0f;
-    const glm::ivec2 to = glm::ceil(ToPixels(high, pixel_size, unit_size)) + 1.0f;
-    RedrawArea changed(PixelBox{from.x, from.y, to.x, to.y}.Intersection(
-        {0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)}));
+    RedrawArea changed(
+        PixelsAround(low, high, pixel_size, unit_size)
+            .Intersection({0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)}));
     // Where a quad that came after all that changed, and itself stayed the same, hides what is beneath
     // it, the pixels stay as they were. One pixel in from its edges, against rounding.
     for (const ui::Rect& opaque : JoinedOpaque(count - same_after, changed.bounds(), pixel_size, unit_size)) {
@@ -213,9 +219,7 @@ PixelBox QuadBatch::QuadPixels(size_t quad, Vec2 pixel_size, Vec2 unit_size) con
         low = glm::min(low, vertices_[i].position);
         high = glm::max(high, vertices_[i].position);
     }
-    const glm::ivec2 from = glm::floor(ToPixels(low, pixel_size, unit_size)) - 1.0f;
-    const glm::ivec2 to = glm::ceil(ToPixels(high, pixel_size, unit_size)) + 1.0f;
-    return {from.x, from.y, to.x, to.y};
+    return PixelsAround(low, high, pixel_size, unit_size);
 }
 
 void QuadBatch::FindTouching(Vec2 pixel_size, Vec2 unit_size, std::span<const PixelBox> boxes) {
