@@ -27,8 +27,7 @@ void BoxMask::Begin(std::span<const PixelBox> boxes, glm::ivec2 size) {
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     quads_.Draw(boxes, size);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilFunc(GL_EQUAL, mark_, kLastMark);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    Resume();
 }
 
 void BoxMask::End() { glDisable(GL_STENCIL_TEST); }
