@@ -26,9 +26,18 @@ constexpr float kLongestFrame = 1.0f / 3;
 /// megabytes of vertices, the driver's framebuffers and textures would stay in the heap for good.
 constexpr int kLeastMappedBlock = 1 << 20;
 
-/// Sets that bar, before the driver allocates anything.
+/// Free room at the top of the heap goes back to the system only beyond this. The software renderer frees
+/// some hundreds of kilobytes once a frame is drawn and takes them again for the next: with less, every
+/// frame shrank the heap and grew it again, and the system flushed every core's map of the program's memory
+/// as it shrank and cleared each page that came back.
+constexpr int kLeastReturnedTop = 2 << 20;
+
+/// Sets those bars, before the driver allocates anything.
 struct LargeBlocksApart {
-    LargeBlocksApart() { mallopt(M_MMAP_THRESHOLD, kLeastMappedBlock); }
+    LargeBlocksApart() {
+        mallopt(M_MMAP_THRESHOLD, kLeastMappedBlock);
+        mallopt(M_TRIM_THRESHOLD, kLeastReturnedTop);
+    }
 };
 
 }  // namespace
