@@ -1,7 +1,6 @@
 #include "engine/desktop/redraw_area.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace engine::desktop {
 namespace {
@@ -17,6 +16,62 @@ long Area(const PixelBox& box) {
 long Waste(const PixelBox& a, const PixelBox& b) {
     const PixelBox shared = a.Intersection(b);
     return Area(a.Union(b)) - Area(a) - Area(b) + (shared.empty() ? 0 : Area(shared));
+}
+
+/// Joins the pair of boxes whose joint box wastes the fewest pixels, the first such pair in the boxes' order,
+/// until no more than `most` are left; the joint box takes the place of the first of the two, and the last
+/// box that of the second. Each pair's waste is worked out once and kept, with the cheapest partner of
+/// each box among those after it, since a join changes only the two boxes' own: searching every pair again
+/// after each join made the hall's fifty-odd boxes cost tens of thousands of comparisons a frame.
+void JoinCheapest(std::vector<PixelBox>& boxes, size_t most) {
+    const size_t count = boxes.size();
+    if (count <= most) return;
+    std::vector<long> wastes(count * count);
+    const auto waste = [&](size_t i, size_t j) -> long& { return wastes[i * count + j]; };
+    for (size_t i = 0; i < count; ++i) {
+        for (size_t j = i + 1; j < count; ++j) waste(i, j) = waste(j, i) = Waste(boxes[i], boxes[j]);
+    }
+    // For each box but the last, the one after it that it joins most cheaply, the first of those on a tie.
+    std::vector<size_t> partner(count);
+    const auto find_partner = [&](size_t i) {
+        partner[i] = i + 1;
+        for (size_t j = i + 2; j < boxes.size(); ++j) {
+            if (waste(i, j) < waste(i, partner[i])) partner[i] = j;
+        }
+    };
+    for (size_t i = 0; i + 1 < count; ++i) find_partner(i);
+
+    while (boxes.size() > most) {
+        size_t first = 0;
+        for (size_t i = 1; i + 1 < boxes.size(); ++i) {
+            if (waste(i, partner[i]) < waste(first, partner[first])) first = i;
+        }
+        const size_t second = partner[first], last = boxes.size() - 1;
+        boxes[first] = boxes[first].Union(boxes[second]);
+        boxes[second] = boxes[last];
+        boxes.pop_back();
+        if (second < boxes.size()) {
+            for (size_t k = 0; k < boxes.size(); ++k) waste(second, k) = waste(k, second) = waste(last, k);
+        }
+        for (size_t k = 0; k < boxes.size(); ++k) {
+            if (k != first) waste(first, k) = waste(k, first) = Waste(boxes[first], boxes[k]);
+        }
+        for (size_t i = 0; i + 1 < boxes.size(); ++i) {
+            const size_t was = partner[i];
+            if (i == first || i == second || was == first || was == second || was == last) {
+                find_partner(i);
+                continue;
+            }
+            // Only the costs of joining the two changed boxes differ, and the box that left was not the
+            // partner.
+            for (const size_t changed : {first, second}) {
+                if (changed > i && changed < boxes.size() &&
+                    (waste(i, changed) < waste(i, partner[i]) ||
+                     (waste(i, changed) == waste(i, partner[i]) && changed < partner[i])))
+                    partner[i] = changed;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -44,19 +99,7 @@ void RedrawArea::Merge(size_t most) {
         apart.insert(apart.end(), left.boxes_.begin(), left.boxes_.end());
     }
     boxes_ = std::move(apart);
-    while (boxes_.size() > std::max<size_t>(most, 1)) {
-        long cheapest = std::numeric_limits<long>::max();
-        size_t first = 0, second = 1;
-        for (size_t i = 0; i < boxes_.size(); ++i) {
-            for (size_t j = i + 1; j < boxes_.size(); ++j) {
-                const long cost = Waste(boxes_[i], boxes_[j]);
-                if (cost < cheapest) cheapest = cost, first = i, second = j;
-            }
-        }
-        boxes_[first] = boxes_[first].Union(boxes_[second]);
-        boxes_[second] = boxes_.back();
-        boxes_.pop_back();
-    }
+    JoinCheapest(boxes_, std::max<size_t>(most, 1));
 }
 
 void RedrawArea::Subtract(const PixelBox& hole) {

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 namespace engine::desktop {
 namespace {
 
@@ -59,6 +61,56 @@ TEST(RedrawArea, JoinsNearBoxesKeepsFarOnesApartAndNeverLosesAPixel) {
             if (each.left < each.most) {
                 ASSERT_LE(kept[pixel], 1) << each.what << " at pixel " << pixel;
             }
+        }
+    }
+}
+
+/// The boxes that joining the cheapest pair, as a search over every pair finds it, until `most` are left
+/// makes.
+std::vector<PixelBox> JoinedBySearch(std::vector<PixelBox> boxes, size_t most) {
+    const auto waste = [](const PixelBox& a, const PixelBox& b) {
+        const PixelBox shared = a.Intersection(b);
+        return JoiningCost(a, b) +
+               (shared.empty() ? 0 : long{shared.right - shared.left} * (shared.top - shared.bottom));
+    };
+    while (boxes.size() > most) {
+        size_t first = 0, second = 1;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                if (waste(boxes[i], boxes[j]) < waste(boxes[first], boxes[second])) first = i, second = j;
+            }
+        }
+        boxes[first] = boxes[first].Union(boxes[second]);
+        boxes[second] = boxes.back();
+        boxes.pop_back();
+    }
+    return boxes;
+}
+
+TEST(RedrawArea, JoinsTheSamePairsAsASearchOverEveryPair) {
+    // Boxes of many sizes on a grid, and in every other round only single pixels, whose joints tie often.
+    unsigned seed = 12345;
+    const auto next = [&](int below) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<unsigned>(below));
+    };
+    for (int round = 0; round < 60; ++round) {
+        RedrawArea area;
+        const int count = 20 + next(140);
+        for (int i = 0; i < count; ++i) {
+            const int left = next(64) * 20, bottom = next(36) * 20;
+            const int spread = round % 2 == 0 ? 0 : 1;
+            area.Add({left, bottom, left + 1 + spread * next(3) * next(60),
+                      bottom + 1 + spread * next(3) * next(60)});
+        }
+        // Without a limit, what is left after joining near boxes and cutting apart those that overlap.
+        RedrawArea apart = area;
+        apart.Merge(std::numeric_limits<size_t>::max());
+        for (const size_t most : {size_t{1}, size_t{8}, size_t{48}}) {
+            RedrawArea merged = area;
+            merged.Merge(most);
+            ASSERT_EQ(merged.boxes(), JoinedBySearch(apart.boxes(), most))
+                << "round " << round << ", most " << most;
         }
     }
 }
