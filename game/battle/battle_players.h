@@ -133,6 +133,8 @@ public:
     static void BattleInsideMsg1(const std::string& guid, int id);
     /// Enters or leaves the snowman form; `is_init` for a record that arrives in it.
     static void MakeXueren(BattleAnimalPlayer& bp, bool flag, bool is_init);
+    /// The model that the player wears in the snowman form.
+    static std::string SnowmanModel(const BattleAnimalPlayer& bp);
 
     // release_start.cpp
 

@@ -52,10 +52,14 @@ void BattlePlayers::BattleInsideMsg1(const std::string& guid, int id) {
     }
 }
 
+std::string BattlePlayers::SnowmanModel(const BattleAnimalPlayer& bp) {
+    return bp.sex() != 0 ? "snowman_f01" : "snowman_m01";
+}
+
 void BattlePlayers::MakeXueren(BattleAnimalPlayer& bp, bool flag, bool is_init) {
     bp.player.is_xueren = flag;
     if (flag) {
-        view().EnterSnowman(bp, bp.sex() != 0 ? "snowman_f01" : "snowman_m01");
+        view().EnterSnowman(bp, SnowmanModel(bp));
         if (!is_init) bp.add_buff(buff_ids::kSnowman);
         view().Attach1(bp, kAttachPoint, "Unit_Release_snowman");
     } else {

@@ -17,6 +17,10 @@ constexpr float kLeastHiddenSeconds = 1;
 /// Far outside every map.
 constexpr Vec3 kParkingPlace(10'000, -10'000, 10'000);
 
+std::string UnitTemplate(const std::string& name, bool is_show) {
+    return "unit/" + name + "/" + name + (is_show ? "_show" : "");
+}
+
 bool IsContainer(const Object& effect) { return effect.name() == ResourceManager::kContainerEffect; }
 
 Ref<Object> ContentOf(const Object& container) {
@@ -63,10 +67,14 @@ std::optional<std::string> ResourceManager::LoadNav(const std::string& name) {
 }
 
 Object& ResourceManager::CreateUnit(const std::string& name, bool is_show) {
-    Object& model = engine::Templates::Instantiate("unit/" + name + "/" + name + (is_show ? "_show" : ""));
+    Object& model = engine::Templates::Instantiate(UnitTemplate(name, is_show));
     ViewHooks::init_unit(model, name, is_show);
     model.SetName(name);
     return model;
+}
+
+void ResourceManager::PrepareUnit(const std::string& name) {
+    engine::Templates::Find(UnitTemplate(name, false));
 }
 
 Object& ResourceManager::CreateEffect(const std::string& name, bool is_low) {

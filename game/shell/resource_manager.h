@@ -45,6 +45,9 @@ public:
     /// A character model with no parent yet; `is_show` asks for its showcase variant. Throws when there is
     /// none.
     static Object& CreateUnit(const std::string& name, bool is_show);
+    /// Builds the character model's template now, if there is one, so that the first `CreateUnit` of it later
+    /// takes only a copy: building a snowman's took 3 ms, a fifth of a frame.
+    static void PrepareUnit(const std::string& name);
 
     /// An idle effect of that name, or else a new one. The caller parents and places it.
     Object& CreateEffect(const std::string& name, bool is_low);

@@ -5,6 +5,7 @@
 #include "game/data/tables/config.h"
 #include "game/shell/lua_helper.h"
 #include "game/shell/map_manager.h"
+#include "game/shell/resource_manager.h"
 
 namespace game {
 namespace {
@@ -92,6 +93,8 @@ void BattleScene::AddPlayer(const BattleAnimalPlayer& bp, const std::string& wea
     view.AddShadow(1);
     if (enemy_ring) view.AddEnemyRing();
     view.AddCape();
+    // Along with the role's model, rather than in the middle of play when the player first turns.
+    ResourceManager::PrepareUnit(BattlePlayers::SnowmanModel(bp));
 }
 
 void BattleScene::AddMonster(const BattleAnimalMonster& bp) { AddUnit(bp).AddShadow(kCreatureShadowScale); }
