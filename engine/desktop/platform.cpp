@@ -28,8 +28,8 @@ constexpr int kLeastMappedBlock = 1 << 20;
 
 /// Free room at the top of the heap goes back to the system only beyond this. The software renderer frees
 /// some hundreds of kilobytes once a frame is drawn and takes them again for the next: with less, every
-/// frame shrank the heap and grew it again, and the system flushed every core's map of the program's memory
-/// as it shrank and cleared each page that came back.
+/// frame shrank the heap and grew it again, and the system flushed the memory maps of the cores that run the
+/// program's threads as it shrank and cleared each page that came back.
 constexpr int kLeastReturnedTop = 2 << 20;
 
 /// Sets those bars, before the driver allocates anything.
