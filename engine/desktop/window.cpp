@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <thread>
 
 #include "engine/core/subscription.h"
 #include "engine/desktop/gl.h"
@@ -20,6 +24,11 @@ namespace {
 constexpr int kSmoothingSamples = 4;
 constexpr int kSmallestWidth = 480;
 constexpr int kSmallestHeight = 270;
+/// The software renderer fills a frame's tiles on a thread for each core, and wakes them all for every part
+/// of a frame that it hands over. Beyond this many, waking them cost more than they drew: on fifteen cores,
+/// eight took about a seventh less of the processor than fifteen in the idle hall, and a battle's slowest
+/// frames were no slower, where four made them slower.
+constexpr unsigned kMostRendererThreads = 8;
 
 /// Asked first, because the drivers print complaints of their own when they find nothing.
 bool IsDisplayNamed() {
@@ -41,6 +50,12 @@ Subscription SurviveDisplayErrors() {
     return Subscription([=] { set_handler(previous); });
 }
 
+/// Before the driver starts: a number the player set is left as it is. Other drivers do not read it.
+void LimitSoftwareRendererThreads() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    setenv("LP_NUM_THREADS", std::to_string(std::min(cores, kMostRendererThreads)).c_str(), /*overwrite=*/0);
+}
+
 bool IsSoftwareRenderer() {
     const std::string_view name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return name.starts_with("llvmpipe") || name.starts_with("softpipe");
@@ -55,6 +70,7 @@ Window::Video::Video(bool off_screen) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    LimitSoftwareRendererThreads();
     if (IsDisplayNamed() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && !FellBackOnInvisibleDriver()) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("There is no display to open a window on: start the game from a desktop.");
