@@ -8,15 +8,8 @@ namespace {
 /// What one more box costs, as a number of pixels drawn: a copy and a share of a draw call.
 constexpr long kBoxCost = 32 * 32;
 
-long Area(const PixelBox& box) {
-    return static_cast<long>(box.right - box.left) * static_cast<long>(box.top - box.bottom);
-}
-
 /// The pixels of the joint box of `a` and `b` that lie in neither.
-long Waste(const PixelBox& a, const PixelBox& b) {
-    const PixelBox shared = a.Intersection(b);
-    return Area(a.Union(b)) - Area(a) - Area(b) + (shared.empty() ? 0 : Area(shared));
-}
+long Waste(const PixelBox& a, const PixelBox& b) { return JoiningCost(a, b) + Area(a.Intersection(b)); }
 
 /// Joins the pair of boxes whose joint box wastes the fewest pixels, the first such pair in the boxes' order,
 /// until no more than `most` are left; the joint box takes the place of the first of the two, and the last
@@ -75,6 +68,11 @@ void JoinCheapest(std::vector<PixelBox>& boxes, size_t most) {
 }
 
 }  // namespace
+
+long Area(const PixelBox& box) {
+    return box.empty() ? 0
+                       : static_cast<long>(box.right - box.left) * static_cast<long>(box.top - box.bottom);
+}
 
 long JoiningCost(const PixelBox& a, const PixelBox& b) { return Area(a.Union(b)) - Area(a) - Area(b); }
 

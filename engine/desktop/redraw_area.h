@@ -34,6 +34,9 @@ private:
     std::vector<PixelBox> boxes_;
 };
 
+/// How many pixels the box holds: none when it is empty.
+long Area(const PixelBox& box);
+
 /// What drawing the joint box of `a` and `b` costs beyond drawing the two apart, in pixels. Below 0 where
 /// they overlap.
 long JoiningCost(const PixelBox& a, const PixelBox& b);

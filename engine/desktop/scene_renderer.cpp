@@ -187,8 +187,7 @@ std::optional<std::vector<Drawing>> SceneRenderer::RestoreStill(const CameraPict
     if (!still.Holds(picture, standing, &moving) || !still.CopyOut(area.boxes())) return std::nullopt;
     statistics_.copied += static_cast<int>(still.held_count());
     statistics_.boxes = static_cast<int>(area.boxes().size());
-    for (const PixelBox& box : area.boxes())
-        statistics_.box_pixels += static_cast<long>(box.right - box.left) * (box.top - box.bottom);
+    for (const PixelBox& box : area.boxes()) statistics_.box_pixels += Area(box);
     copied_still_ = true;
     return moving;
 }
@@ -203,8 +202,6 @@ void SceneRenderer::DrawOver(const CameraPicture& picture, std::span<const Drawi
     hands_over_ = false;
     DrawRest(picture, moving, unmasked);
     hands_over_ = true;
-    // What comes after goes through the mask again.
-    glEnable(GL_STENCIL_TEST);
 }
 
 void SceneRenderer::DrawRest(const CameraPicture& picture, std::span<const Drawing> opaque,

@@ -69,9 +69,7 @@ TEST(RedrawArea, JoinsNearBoxesKeepsFarOnesApartAndNeverLosesAPixel) {
 /// makes.
 std::vector<PixelBox> JoinedBySearch(std::vector<PixelBox> boxes, size_t most) {
     const auto waste = [](const PixelBox& a, const PixelBox& b) {
-        const PixelBox shared = a.Intersection(b);
-        return JoiningCost(a, b) +
-               (shared.empty() ? 0 : long{shared.right - shared.left} * (shared.top - shared.bottom));
+        return JoiningCost(a, b) + Area(a.Intersection(b));
     };
     while (boxes.size() > most) {
         size_t first = 0, second = 1;
