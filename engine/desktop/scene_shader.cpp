@@ -2,18 +2,21 @@
 
 #include <fmt/core.h>
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 
 namespace engine::desktop {
 namespace {
 
 constexpr std::string_view kVertexSource = R"(
 layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
+// The normal's steps, then the pose and the glow as the low and high byte of one more short: the driver
+// fetches and converts each attribute for itself, and one of four shorts costs it less than a normal, a
+// pose and a glow apart.
+layout(location = 1) in vec4 normal_pose_glow;
 layout(location = 2) in vec4 color;
-layout(location = 3) in float glow;
-layout(location = 4) in float pose;
-layout(location = 5) in vec2 uv;
+layout(location = 3) in vec2 uv;
 
 uniform mat4 to_clip;
 uniform vec3 eye, to_sun, sun, ambient, bounce, rim, fog;
@@ -26,10 +29,11 @@ out vec4 shade;
 out vec2 texel;
 
 vec3 Lit(vec3 base, vec3 world, mat3 axes) {
-    // The cofactors turn a normal correctly under any scale.
+    // The cofactors turn a normal correctly under any scale; only its direction counts.
     mat3 cofactors = mat3(cross(axes[1], axes[2]), cross(axes[2], axes[0]), cross(axes[0], axes[1]));
-    vec3 facing = cofactors * normal * sign(dot(axes[0], cofactors[0]));
+    vec3 facing = cofactors * normal_pose_glow.xyz * sign(dot(axes[0], cofactors[0]));
     facing /= max(length(facing), 1e-12);
+    float glow = float((int(normal_pose_glow.w) >> 8) & 255) * (1.0 / 255.0);
     vec3 to_eye = eye - world;
     float range = length(to_eye);
 
@@ -40,7 +44,7 @@ vec3 Lit(vec3 base, vec3 world, mat3 axes) {
 }
 
 void main() {
-    mat4 to_world = poses[POSES > 1 ? int(pose) : 0];
+    mat4 to_world = poses[POSES > 1 ? int(normal_pose_glow.w) & 255 : 0];
     vec4 world = to_world * vec4(position, 1.0);
     gl_Position = to_clip * world;
     shade = color * tint;
@@ -70,13 +74,15 @@ SceneShader::SceneShader(int poses, bool textured)
                fmt::format("#define TEXTURED {:d}\n{}", textured, kFragmentSource)) {}
 
 void SceneShader::SetAttributes() {
+    static_assert(offsetof(PackedVertex, pose) == offsetof(PackedVertex, normal) + 3 * sizeof(std::int16_t) &&
+                      offsetof(PackedVertex, glow) == offsetof(PackedVertex, pose) + 1 &&
+                      std::endian::native == std::endian::little,
+                  "the pose and the glow make the low and the high byte of the short after the normal");
     constexpr size_t kStride = sizeof(PackedVertex);
     gl::SetAttribute(0, 3, GL_FLOAT, kStride, offsetof(PackedVertex, position));
-    gl::SetAttribute(1, 3, GL_SHORT, kStride, offsetof(PackedVertex, normal), /*normalized=*/true);
+    gl::SetAttribute(1, 4, GL_SHORT, kStride, offsetof(PackedVertex, normal));
     gl::SetAttribute(2, 4, GL_UNSIGNED_BYTE, kStride, offsetof(PackedVertex, color), /*normalized=*/true);
-    gl::SetAttribute(3, 1, GL_UNSIGNED_BYTE, kStride, offsetof(PackedVertex, glow), /*normalized=*/true);
-    gl::SetAttribute(4, 1, GL_UNSIGNED_BYTE, kStride, offsetof(PackedVertex, pose));
-    gl::SetAttribute(5, 2, GL_FLOAT, kStride, offsetof(PackedVertex, uv));
+    gl::SetAttribute(3, 2, GL_FLOAT, kStride, offsetof(PackedVertex, uv));
 }
 
 void SceneShader::SetScene(const View& view, const Light& light) const {

@@ -13,6 +13,7 @@ namespace engine {
 struct PackedVertex {
     Vec3 position;
     std::array<std::int16_t, 3> normal;  ///< In steps of 1/32767 along its direction.
+    /// The shader reads the pose and the glow as the two bytes of one more short after the normal.
     std::uint8_t pose;
     std::uint8_t glow;                  ///< In steps of 1/255.
     std::array<std::uint8_t, 4> color;  ///< In steps of 1/255.

@@ -81,6 +81,20 @@ TEST_F(PlatformTest, DrawsASkinnedBodyThatFlashesAndFadesAsOne) {
     EXPECT_THAT(At(2, 3), Shows(0x000000));
 }
 
+TEST_F(PlatformTest, EachBoneOfALitBodyCarriesItsOwnShapesAndOnlyTheGlowingOnesIgnoreTheLight) {
+    // The sun shines from behind: only ambient light falls on the front.
+    const Object& model = Make(R"({"children": [{"name": "a"}, {"name": "b"}, {"name": "skin",
+        "SkinnedMeshRenderer": {"material": {"rim": 0}, "mesh": {"shapes": [
+            {"shape": "box", "bone": "a", "color": "#FF8000", "glow": 1},
+            {"shape": "box", "bone": "b", "color": "#FFFFFF"}]}}}],
+        "Lighting": {"sun_angles": [0, 180], "sun": "#FFFFFF", "ambient": "#404040", "bounce": "#404040"}})");
+    model.Child("a").SetPosition({-2, 2, 0});
+    model.Child("b").SetPosition({2, -2, 0});
+    EXPECT_THAT(At(-2, 2), Shows(0xFF8000));
+    EXPECT_THAT(At(2, -2), Shows(0x404040));
+    EXPECT_THAT(At(0, 0), Shows(0x000000));
+}
+
 TEST_F(PlatformTest, PaintsTexturesAndUploadsThemAgainOnlyWhenChanged) {
     // A quad facing the camera, its texture's left half red and right half blue.
     Object& quad = Make(R"({"SkinnedMeshRenderer": {"material": {"lit": false}, "mesh": {"shapes": [
