@@ -79,8 +79,10 @@ bool FrameTarget::Allocate(glm::ivec2 size, const FrameFormats& formats) {
         glBindRenderbuffer(GL_RENDERBUFFER, color_.id());
         glRenderbufferStorage(GL_RENDERBUFFER, formats.color, size.x, size.y);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_.id());
-    glRenderbufferStorage(GL_RENDERBUFFER, formats.depth, size.x, size.y);
+    if (with_depth_) {
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_.id());
+        glRenderbufferStorage(GL_RENDERBUFFER, formats.depth, size.x, size.y);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
     if (textured) {
@@ -88,10 +90,12 @@ bool FrameTarget::Allocate(glm::ivec2 size, const FrameFormats& formats) {
     } else {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_.id());
     }
-    glFramebufferRenderbuffer(
-        GL_FRAMEBUFFER,
-        formats.depth == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-        GL_RENDERBUFFER, depth_.id());
+    if (with_depth_) {
+        glFramebufferRenderbuffer(
+            GL_FRAMEBUFFER,
+            formats.depth == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+            GL_RENDERBUFFER, depth_.id());
+    }
     if (formats.top_down) {
         const PFNGLFRAMEBUFFERPARAMETERIMESAPROC top_down_rows = TopDownRows();
         if (!top_down_rows) return false;

@@ -21,11 +21,12 @@ struct FrameFormats {
 /// that hidden surfaces come out as they would in it.
 std::optional<FrameFormats> CopyableFormats();
 
-/// A framebuffer of our own, with a colour buffer and a depth buffer.
+/// A framebuffer of our own, with a colour buffer and, unless told otherwise, a depth buffer.
 class FrameTarget {
 public:
     /// With `sampled`, its colour is a texture, which shaders can read.
-    explicit FrameTarget(bool sampled = false) : sampled_(sampled) {}
+    explicit FrameTarget(bool sampled = false, bool with_depth = true)
+        : sampled_(sampled), with_depth_(with_depth) {}
 
     /// Gives it that size and those formats, and leaves it bound. False when the driver cannot draw into it.
     bool Allocate(glm::ivec2 size, const FrameFormats& formats);
@@ -40,6 +41,7 @@ private:
     using Framebuffer = gl::Handle<glGenFramebuffers, glDeleteFramebuffers>;
 
     bool sampled_;
+    bool with_depth_;
     Framebuffer framebuffer_;
     Renderbuffer color_;
     gl::Texture color_texture_;

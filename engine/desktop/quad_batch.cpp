@@ -18,6 +18,10 @@ constexpr float kSharpestEdge = 0.001f;
 constexpr int kLeastHidden = 32 * 32;
 /// Boxes that the changed area may be cut into.
 constexpr size_t kMostPieces = 16;
+/// Pixels of a quad below which sampling it once saves too little to be worth a framebuffer.
+constexpr long kLeastSampled = 160 * 160;
+/// The corners of a quad's two triangles, as the index buffer gives them.
+constexpr std::array<size_t, kIndicesPerQuad> kTriangleCorners{0, 1, 2, 0, 2, 3};
 
 constexpr std::string_view kVertexShader = R"(
 layout(location = 0) in vec2 position;
@@ -54,6 +58,20 @@ void main() {
 #endif
 })";
 
+/// Draws with the colour of the pixel that the quad sampled from its picture, kept where it lands. Rows
+/// stored top first count from `top_row`, the top's index; -1 where they run bottom first.
+constexpr std::string_view kSampledShader = R"(
+uniform sampler2D picture;
+uniform int top_row;
+in vec4 color;
+out vec4 result;
+void main() {
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    if (top_row >= 0) pixel.y = top_row - pixel.y;
+    result = color * texelFetch(picture, pixel, 0);
+    result.rgb = min(result.rgb, result.a);
+})";
+
 /// The pixels of a viewport of `pixel_size` that shows `unit_size` units with its centre at the origin.
 glm::vec2 ToPixels(Vec2 point, Vec2 pixel_size, Vec2 unit_size) {
     return (point / unit_size + 0.5f) * pixel_size;
@@ -75,13 +93,19 @@ gl::Program Compile(bool textured, bool soft) {
 }  // namespace
 
 QuadBatch::QuadBatch()
-    : programs_{Compile(false, false), Compile(true, false), Compile(false, true), Compile(true, true)} {
+    : programs_{Compile(false, false), Compile(true, false), Compile(false, true), Compile(true, true)},
+      formats_(CopyableFormats()),
+      fetch_program_(kVertexShader, kSampledShader) {
+    for (const auto& [layout, vertices] :
+         {std::pair(&layout_, &vertex_buffer_), std::pair(&sample_layout_, &sample_vertices_)}) {
+        glBindVertexArray(layout->id());
+        glBindBuffer(GL_ARRAY_BUFFER, vertices->id());
+        gl::SetAttribute(0, 2, GL_FLOAT, sizeof(QuadVertex), offsetof(QuadVertex, position));
+        gl::SetAttribute(1, 2, GL_FLOAT, sizeof(QuadVertex), offsetof(QuadVertex, uv));
+        gl::SetAttribute(2, 4, GL_FLOAT, sizeof(QuadVertex), offsetof(QuadVertex, color));
+    }
     glBindVertexArray(layout_.id());
-    glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_.id());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_.id());
-    gl::SetAttribute(0, 2, GL_FLOAT, sizeof(QuadVertex), offsetof(QuadVertex, position));
-    gl::SetAttribute(1, 2, GL_FLOAT, sizeof(QuadVertex), offsetof(QuadVertex, uv));
-    gl::SetAttribute(2, 4, GL_FLOAT, sizeof(QuadVertex), offsetof(QuadVertex, color));
     glBindVertexArray(0);
 }
 
@@ -145,6 +169,7 @@ RedrawArea QuadBatch::ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const {
 
 void QuadBatch::Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area) {
     if (!area.empty()) {
+        sampled_run_ = SampledRun(pixel_size, unit_size);
         glBindVertexArray(layout_.id());
         Upload();
         glActiveTexture(GL_TEXTURE0);
@@ -167,6 +192,7 @@ void QuadBatch::Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area) {
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
         glBindVertexArray(0);
+        sampled_run_.reset();
     }
     std::swap(vertices_, flushed_vertices_);
     std::swap(runs_, flushed_runs_);
@@ -250,10 +276,87 @@ void QuadBatch::FindTouching(Vec2 pixel_size, Vec2 unit_size, std::span<const Pi
     }
 }
 
+std::optional<size_t> QuadBatch::SampledRun(Vec2 pixel_size, Vec2 unit_size) {
+    if (!formats_) return std::nullopt;
+    const PixelBox screen{0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)};
+    std::optional<size_t> largest;
+    PixelBox largest_pixels;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        const Run& run = runs_[i];
+        if (run.texture == 0 || run.clip || run.quads != 1) continue;
+        const PixelBox pixels = QuadPixels(run.first_quad, pixel_size, unit_size).Intersection(screen);
+        if (Area(pixels) >= std::max(kLeastSampled, Area(largest_pixels) + 1)) {
+            largest = i;
+            largest_pixels = pixels;
+        }
+    }
+    if (!largest) {
+        // A screen's colour is too much to keep for nothing.
+        ForgetSampled();
+        if (sampled_pixels_.size() != glm::ivec2(0)) sampled_pixels_ = FrameTarget(true, false);
+        return std::nullopt;
+    }
+    const Run& run = runs_[*largest];
+    SampledQuad quad{.texture = run.texture, .pixel_size = pixel_size, .unit_size = unit_size};
+    std::array<Vec4, 4> colors;
+    for (size_t i = 0; i < kCorners; ++i) {
+        const QuadVertex& corner = vertices_[run.first_quad * kCorners + i];
+        quad.corners[i] = Vec4(corner.position, corner.uv);
+        colors[i] = corner.color;
+    }
+    // Only one that stays where it is and changes colour is drawn again and again over the same pixels:
+    // one that moves would be drawn twice, and one that stays as it is is seldom drawn again at all.
+    const bool pulses = steady_ == quad && steady_colors_ != colors;
+    steady_ = quad;
+    steady_colors_ = colors;
+    if (sampled_ != quad) {
+        if (!pulses || !Sample(run, largest_pixels, pixel_size, unit_size)) return std::nullopt;
+        sampled_ = quad;
+    }
+    return largest;
+}
+
+bool QuadBatch::Sample(const Run& run, const PixelBox& pixels, Vec2 pixel_size, Vec2 unit_size) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const glm::ivec2 size(pixel_size);
+    // Of the window's size and formats, so that the quad lands on the same pixels at the same texture
+    // positions: the driver rounds otherwise in a buffer whose rows run the other way.
+    if (sampled_pixels_.size() != size && !sampled_pixels_.Allocate(size, *formats_)) {
+        formats_.reset();
+        sampled_pixels_ = FrameTarget(true, false);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sampled_pixels_.id());
+    std::array<QuadVertex, kIndicesPerQuad> white;
+    for (size_t i = 0; i < white.size(); ++i) {
+        white[i] = vertices_[run.first_quad * kCorners + kTriangleCorners[i]];
+        white[i].color = Vec4(1);
+    }
+    glBindVertexArray(sample_layout_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, sample_vertices_.id());
+    glBufferData(GL_ARRAY_BUFFER, sizeof(white), white.data(), GL_STREAM_DRAW);
+    glDisable(GL_BLEND);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(pixels.left, pixels.bottom, pixels.right - pixels.left, pixels.top - pixels.bottom);
+    glViewport(0, 0, size.x, size.y);
+    const gl::Program& textured = programs_[1];
+    textured.Use();
+    glUniform2f(textured.Uniform("half_screen"), unit_size.x / 2, unit_size.y / 2);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, run.texture);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(white.size()));
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    return true;
+}
+
 void QuadBatch::Draw(const Run& run, size_t first, size_t count, Vec2 pixel_size, Vec2 unit_size,
                      const PixelBox& area) const {
     const bool soft = run.clip && run.clip->softness != Vec2(0);
-    const gl::Program& program = programs_[(run.texture != 0) + 2 * soft];
+    const bool sampled = sampled_run_ && &run == &runs_[*sampled_run_];
+    const gl::Program& program = sampled ? fetch_program_ : programs_[(run.texture != 0) + 2 * soft];
     program.Use();
     glUniform2f(program.Uniform("half_screen"), unit_size.x / 2, unit_size.y / 2);
     PixelBox scissor = area;
@@ -275,7 +378,12 @@ void QuadBatch::Draw(const Run& run, size_t first, size_t count, Vec2 pixel_size
         glUniform4f(program.Uniform("clip"), clip.min.x, clip.min.y, clip.max.x, clip.max.y);
         glUniform2f(program.Uniform("softness"), softness.x, softness.y);
     }
-    glBindTexture(GL_TEXTURE_2D, run.texture);
+    if (sampled) {
+        glUniform1i(program.Uniform("top_row"), formats_->top_down ? static_cast<int>(pixel_size.y) - 1 : -1);
+        glBindTexture(GL_TEXTURE_2D, sampled_pixels_.color_texture());
+    } else {
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(first * sizeof(GLuint)));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/image.h"
+#include "engine/desktop/frame_target.h"
 #include "engine/desktop/gl.h"
 #include "engine/desktop/redraw_area.h"
 #include "engine/ui/painter.h"
@@ -36,6 +37,11 @@ public:
     /// touch it: the software renderer shades every pixel of a quad that reaches it, but only inside the
     /// scissor, and a see-through quad must not blend twice where boxes overlap.
     void Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area);
+    /// Forgets the pixels that a quad sampled, once its texture may have been drawn over.
+    void ForgetSampled() {
+        sampled_.reset();
+        steady_.reset();
+    }
     /// Forgets what was added, without drawing it.
     void Discard() {
         vertices_.clear();
@@ -50,6 +56,14 @@ private:
         std::optional<ui::Clip> clip;
         size_t first_quad;
         size_t quads = 0;
+    };
+    /// A quad as it samples its texture: which, where and at what texture positions, on what viewport.
+    struct SampledQuad {
+        GLuint texture = 0;
+        std::array<Vec4, 4> corners{};  ///< Position, then uv.
+        Vec2 pixel_size{0};
+        Vec2 unit_size{0};
+        bool operator==(const SampledQuad&) const = default;
     };
 
     void Upload();
@@ -67,6 +81,12 @@ private:
                                        Vec2 unit_size) const;
     /// Whether the quad `index` of this frame is the quad `last` of the last flush.
     bool SameQuad(size_t index, size_t last) const;
+    /// The run that this flush draws from the pixels that its quad sampled, which it samples first if need
+    /// be: the largest run of one unclipped textured quad, once it stays where it was in the last flush and
+    /// changes only its colour.
+    std::optional<size_t> SampledRun(Vec2 pixel_size, Vec2 unit_size);
+    /// Draws the run's quad, white, into `sampled_pixels_` as it would be drawn into the bound framebuffer.
+    bool Sample(const Run& run, const PixelBox& pixels, Vec2 pixel_size, Vec2 unit_size);
 
     /// A software renderer pays for every shader instruction, so each run gets only those it needs.
     /// Indexed by textured + 2 * soft.
@@ -93,6 +113,20 @@ private:
     std::vector<Run> runs_;
     std::vector<uint32_t> quad_runs_;              ///< Each quad's run.
     std::vector<std::optional<ui::Rect>> opaque_;  ///< Each quad's.
+
+    /// What a large quad that stays where it is samples from its texture, pixel for pixel, in a framebuffer
+    /// like the window's, so that while only its colour changes, as the hall's pulsing halo does, each frame
+    /// fetches one texel a pixel: filtering a shrunken picture costs the software renderer far more, and
+    /// gives the same pixels. None where the window's buffers cannot be matched.
+    std::optional<FrameFormats> formats_;
+    gl::Program fetch_program_;
+    FrameTarget sampled_pixels_{/*sampled=*/true, /*with_depth=*/false};
+    gl::VertexArray sample_layout_;
+    gl::Buffer sample_vertices_;
+    std::optional<SampledQuad> sampled_;   ///< The quad whose pixels it holds.
+    std::optional<SampledQuad> steady_;    ///< The last flush's candidate.
+    std::array<Vec4, 4> steady_colors_{};  ///< Its corners' colours.
+    std::optional<size_t> sampled_run_;    ///< This flush's run that draws from them.
 
     std::vector<QuadVertex> flushed_vertices_;
     std::vector<Run> flushed_runs_;

@@ -17,6 +17,7 @@
 #include "engine/scene/renderer.h"
 #include "engine/ui/root.h"
 #include "engine/ui/solid.h"
+#include "engine/ui/sprite.h"
 #include "tests/engine/scene/scene_test.h"
 #include "tests/support/log_capture.h"
 
@@ -417,6 +418,34 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Windows, EitherWindowTest, testing::Bool(),
                          [](const auto& info) { return info.param ? "KeepingFrames" : "OnADesktop"; });
+
+TEST_P(EitherWindowTest, ALargePictureThatOnlyPulsesIsDrawnFromItsSampledPixelsAsIfSampledAfresh) {
+    // A glow shrunk to its box unevenly, as the hall's halo is, over the scenery.
+    assets_.Write("ui/atlas/flags/glow.svg", R"svg(<svg width="128" height="128">
+        <radialGradient id="g" cx="64" cy="64" r="64" gradientUnits="userSpaceOnUse">
+        <stop offset="0" stop-color="#FFF"/><stop offset="1" stop-color="#FFF" stop-opacity="0"/></radialGradient>
+        <circle cx="64" cy="64" r="64" fill="url(#g)"/></svg>)svg");
+    Make(R"({"position": [0, 0, -5], "Lighting": {},
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
+    for (const float alpha : {0.9f, 0.35f}) {
+        Object& panel = Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
+            {"name": "glow", "position": [30.3, -11.7, 0], "Sprite": {"sprite": "flags/glow", "size": [1700, 630]}}]})");
+        ui::Widget& glow = panel.Child("glow").Get<ui::Sprite>();
+        glow.SetAlpha(alpha);
+        Step();
+        const Image afresh = platform_.Capture();
+        // Another colour, sampled from the texture, then back, drawn from what it sampled.
+        for (const float pulse : {0.6f, alpha}) {
+            glow.SetAlpha(pulse);
+            Step();
+            const Image pulsed = platform_.Capture();
+            if (pulse == alpha) EXPECT_TRUE(pulsed.pixels == afresh.pixels) << alpha;
+        }
+        panel.Destroy();
+        Step();
+        platform_.Capture();
+    }
+}
 
 TEST_P(EitherWindowTest, WhatMovesBeforeAStillSceneIsDrawnAgainInBoxesAsIfTheFrameWereDrawnWhole) {
     Make(R"({"position": [0, 0, -4], "Lighting": {},
