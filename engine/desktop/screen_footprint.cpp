@@ -67,11 +67,14 @@ std::vector<Mat4> PosesToClip(const Drawing& drawing, const CameraPicture& pictu
 /// whole viewport when some of it lies at or behind the eye.
 void AddBoxes(std::span<const Bounds> boxes, const Mat4& to_clip, const PixelBox& whole, Runs& runs) {
     for (const Bounds& box : boxes) {
+        // The product of the matrix with each corner, from its columns scaled by the ends of each side once
+        // for all eight, summed as the product sums them so that every corner lands exactly where it puts it.
+        const Vec4 along_x[] = {to_clip[0] * box.least.x, to_clip[0] * box.most.x};
+        const Vec4 along_y[] = {to_clip[1] * box.least.y, to_clip[1] * box.most.y};
+        const Vec4 along_z[] = {to_clip[2] * box.least.z + to_clip[3], to_clip[2] * box.most.z + to_clip[3]};
         Vec2 low(INFINITY), high(-INFINITY);
         for (int corner = 0; corner < 8; ++corner) {
-            const Vec3 point(corner & 1 ? box.most.x : box.least.x, corner & 2 ? box.most.y : box.least.y,
-                             corner & 4 ? box.most.z : box.least.z);
-            const Vec4 clip = to_clip * Vec4(point, 1);
+            const Vec4 clip = along_x[corner & 1] + along_y[(corner >> 1) & 1] + along_z[corner >> 2];
             if (clip.w < kNearestDepth) return runs.Add(whole);
             const Vec2 at = Landing(clip, whole);
             low = glm::min(low, at), high = glm::max(high, at);
