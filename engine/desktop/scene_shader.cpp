@@ -10,7 +10,9 @@ namespace engine::desktop {
 namespace {
 
 constexpr std::string_view kVertexSource = R"(
-layout(location = 0) in vec3 position;
+// The position, and the first four bytes after it as a fourth float that goes unused: the software
+// renderer fetches four floats in fewer instructions than three.
+layout(location = 0) in vec4 position_and_next;
 // The normal's steps, then the pose and the glow as the low and high byte of one more short: the driver
 // fetches and converts each attribute for itself, and one of four shorts costs it less than a normal, a
 // pose and a glow apart.
@@ -45,7 +47,7 @@ vec3 Lit(vec3 base, vec3 world, mat3 axes) {
 
 void main() {
     mat4 to_world = poses[POSES > 1 ? int(normal_pose_glow.w) & 255 : 0];
-    vec4 world = to_world * vec4(position, 1.0);
+    vec4 world = to_world * vec4(position_and_next.xyz, 1.0);
     gl_Position = to_clip * world;
     shade = color * tint;
     if (lit_rim_white.x > 0.0) shade.rgb = Lit(shade.rgb, world.xyz, mat3(to_world));
@@ -79,7 +81,8 @@ void SceneShader::SetAttributes() {
                       std::endian::native == std::endian::little,
                   "the pose and the glow make the low and the high byte of the short after the normal");
     constexpr size_t kStride = sizeof(PackedVertex);
-    gl::SetAttribute(0, 3, GL_FLOAT, kStride, offsetof(PackedVertex, position));
+    static_assert(offsetof(PackedVertex, position) + 4 * sizeof(float) <= kStride);
+    gl::SetAttribute(0, 4, GL_FLOAT, kStride, offsetof(PackedVertex, position));
     gl::SetAttribute(1, 4, GL_SHORT, kStride, offsetof(PackedVertex, normal));
     gl::SetAttribute(2, 4, GL_UNSIGNED_BYTE, kStride, offsetof(PackedVertex, color), /*normalized=*/true);
     gl::SetAttribute(3, 2, GL_FLOAT, kStride, offsetof(PackedVertex, uv));
