@@ -439,7 +439,9 @@ TEST_P(EitherWindowTest, ALargePictureThatOnlyPulsesIsDrawnFromItsSampledPixelsA
             glow.SetAlpha(pulse);
             Step();
             const Image pulsed = platform_.Capture();
-            if (pulse == alpha) EXPECT_TRUE(pulsed.pixels == afresh.pixels) << alpha;
+            if (pulse == alpha) {
+                EXPECT_TRUE(pulsed.pixels == afresh.pixels) << alpha;
+            }
         }
         panel.Destroy();
         Step();
