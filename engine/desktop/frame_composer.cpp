@@ -60,7 +60,7 @@ bool AddMoved(const CameraPicture& before, const CameraPicture& now, Footprints&
 
 }  // namespace
 
-void FrameComposer::Draw() {
+void FrameComposer::Prepare() {
     scene_.BeginFrame();
     // A full-screen panel that hides the scene spares drawing it: on the software renderer the hall's scene
     // costs more than all of a screen's widgets.
@@ -72,7 +72,14 @@ void FrameComposer::Draw() {
     std::vector<CameraPicture> pictures;
     for (auto camera = covered ? above : cameras.begin(); camera != cameras.end(); ++camera)
         pictures.push_back(CameraPicture::Take(**camera, contents, light));
-    const auto below_interface = static_cast<size_t>(covered ? 0 : above - cameras.begin());
+    prepared_ = Frame{std::move(pictures), static_cast<size_t>(covered ? 0 : above - cameras.begin())};
+}
+
+void FrameComposer::Draw() {
+    if (!prepared_) Prepare();
+    std::vector<CameraPicture> pictures = std::move(prepared_->pictures);
+    const size_t below_interface = prepared_->below_interface;
+    prepared_.reset();
     scene_.KeepOnly(pictures);
 
     // A window that keeps its last frame is drawn into straight, and only where the frame changed: the still

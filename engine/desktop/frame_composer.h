@@ -25,7 +25,10 @@ public:
     /// that frames can go straight to it and still be drawn only where they changed.
     explicit FrameComposer(bool window_keeps_frames) : window_keeps_frames_(window_keeps_frames) {}
 
-    /// Into the window's back buffer.
+    /// Takes what the next frame shows from the world as it stands, with no drawing that reaches the window's
+    /// buffer, so that it may run while the driver still finishes the last frame there.
+    void Prepare();
+    /// Into the window's back buffer: what was prepared, or the world as it stands.
     void Draw();
     /// What was last drawn, until the window presents it.
     static Image ReadBack();
@@ -48,12 +51,20 @@ private:
         std::vector<bool> moved;
     };
 
+    /// What a frame shows, as `Prepare` took it.
+    struct Frame {
+        std::vector<CameraPicture> pictures;
+        /// Of the pictures, those drawn before the interface.
+        size_t below_interface = 0;
+    };
+
     Changes Changed(const std::vector<CameraPicture>& pictures, size_t below_interface);
     void Draw(const std::vector<CameraPicture>& pictures, size_t below_interface, const PixelBox& area);
     /// Within the area, over the still part of the one picture below the interface. False when that part
     /// cannot be put back, and nothing is drawn.
     bool DrawOverStill(const std::vector<CameraPicture>& pictures, Changes& changes);
 
+    std::optional<Frame> prepared_;
     SceneRenderer scene_;
     InterfaceRenderer interface_;
     KeptFrame kept_;

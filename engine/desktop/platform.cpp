@@ -54,10 +54,14 @@ struct Platform::Devices {
     std::optional<SoundOutput> sound;
     FramePacer pacer;
     Clock::time_point last_frame = Clock::now();
+    /// Whether the window has a frame drawn that it has not shown yet.
+    bool unshown = false;
 };
 
 Platform::Platform(const WindowOptions& options) : devices_(std::make_unique<Devices>(options)) {
     SetSnapshotMaker([this](const Camera& camera, int width, int height) {
+        // It draws where the last frame waits to be shown.
+        ShowDrawn();
         return devices_->composer.Snapshot(camera, width, height);
     });
 }
@@ -72,17 +76,29 @@ void Platform::RunFrame() {
         if (devices_->sound) devices_->sound->Update();
         Draw();
     });
+    // A frame on time is shown before the pause. A late one waits for the next, whose step and gathering run
+    // while the driver's threads finish it, and which shows it before drawing.
+    if (devices_->pacer.Sleeps(Time::target_frame_rate())) ShowDrawn();
     devices_->pacer.Wait(Time::target_frame_rate());
 }
 
 void Platform::PumpInput() { devices_->input.Pump(); }
 
 void Platform::Draw() {
+    devices_->composer.Prepare();
+    ShowDrawn();
     devices_->composer.Draw();
-    devices_->window.Present();
+    devices_->window.HandOver();
+    devices_->unshown = true;
+}
+
+void Platform::ShowDrawn() {
+    if (std::exchange(devices_->unshown, false)) devices_->window.Present();
 }
 
 Image Platform::Capture() {
+    devices_->composer.Prepare();
+    ShowDrawn();
     devices_->composer.Draw();
     return FrameComposer::ReadBack();
 }

@@ -24,7 +24,8 @@ public:
     // The steps of a frame, for a loop that keeps its own clock.
 
     void PumpInput();
-    /// Draws the world as it stands and shows it.
+    /// Draws the world as it stands and hands it to the driver, whose threads finish it while the program
+    /// goes on. It is shown before `RunFrame`'s pause, or else before anything more is drawn.
     void Draw();
     /// Draws the world as it stands into a picture of the screen's size.
     Image Capture();
@@ -34,6 +35,10 @@ public:
 
 private:
     struct Devices;
+
+    /// Shows the frame that was drawn last, if it has not been.
+    void ShowDrawn();
+
     std::unique_ptr<Devices> devices_;
 };
 

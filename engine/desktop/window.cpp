@@ -134,6 +134,8 @@ glm::ivec2 Window::point_size() const {
     return size;
 }
 
+void Window::HandOver() { glFlush(); }
+
 void Window::Present() {
     // Off screen a swap does nothing, and the frame would be left undrawn.
     off_screen_ ? glFinish() : SDL_GL_SwapWindow(window_.get());

@@ -32,6 +32,10 @@ public:
     glm::ivec2 pixel_size() const;
     glm::ivec2 point_size() const;
 
+    /// Hands what is drawn so far to the driver, whose threads may go on with it while the program does other
+    /// work before `Present`.
+    void HandOver();
+    /// Shows what was drawn, once the driver has finished it.
     void Present();
     /// Whether what was presented stays in the buffer that the next frame is drawn into: off screen nothing
     /// swaps it away.
