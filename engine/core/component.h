@@ -53,6 +53,11 @@ public:
     /// Lets an animation drive a named value (a number is in x). False if there is no such property.
     virtual bool SetProperty(std::string_view /*name*/, const Vec4& /*value*/) { return false; }
 
+    /// True for the kinds that each frame's walk for what is shown looks for (what is drawn, the cameras, the
+    /// light), so that the walk passes by the subtrees that hold none: see Object::VisitGathered. Fixed for
+    /// each type.
+    virtual bool gathered() const { return false; }
+
 protected:
     Component() = default;
     Component(const Component& other) : Tracked(other), enabled_(other.enabled_) {}

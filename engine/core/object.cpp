@@ -159,6 +159,7 @@ Object& Object::Adopt(std::unique_ptr<Object> object, Object* parent) {
     adopted.parent_ = parent;
     adopted.prototype_ = parent && parent->prototype_;
     adopted.siblings().push_back(std::move(object));
+    if (parent) parent->CountGathered(adopted.gathered_);
     adopted.MarkMoved();
     adopted.RefreshActive();
     return adopted;
@@ -166,6 +167,7 @@ Object& Object::Adopt(std::unique_ptr<Object> object, Object* parent) {
 
 std::unique_ptr<Object> Object::Detach() {
     std::unique_ptr<Object> self = Extract(siblings(), this);
+    if (parent_) parent_->CountGathered(-gathered_);
     parent_ = nullptr;
     return self;
 }
@@ -190,16 +192,24 @@ void Object::RefreshActive() {
     }
 }
 
+void Object::CountGathered(int change) {
+    for (Object* object = this; object; object = object->parent_) object->gathered_ += change;
+}
+
 void Object::Attach(std::unique_ptr<Component> component, CopyFunction copy) {
     if (!IsAlive())
         throw std::logic_error(fmt::format("\"{}\" is destroyed and takes no components", Path()));
     component->object_ = this;
     component->copy_ = copy;
     Component& attached = *components_.emplace_back(std::move(component));
+    if (attached.gathered()) CountGathered(1);
     if (!prototype_) attached.Create();
 }
 
-std::unique_ptr<Component> Object::Release(Component& component) { return Extract(components_, &component); }
+std::unique_ptr<Component> Object::Release(Component& component) {
+    if (component.gathered()) CountGathered(-1);
+    return Extract(components_, &component);
+}
 
 std::unique_ptr<Object> Object::CopyTree() const {
     CloneMap map;
@@ -228,10 +238,14 @@ std::unique_ptr<Object> Object::CopyNodes(CloneMap& map) const {
         twin->object_ = copy.get();
         twin->copy_ = component->copy_;
         map.copies_[component.get()] = twin.get();
+        copy->gathered_ += twin->gathered();
         copy->components_.push_back(std::move(twin));
     }
-    for (const auto& child : children_)
-        copy->children_.emplace_back(child->CopyNodes(map))->parent_ = copy.get();
+    for (const auto& child : children_) {
+        Object& twin = *copy->children_.emplace_back(child->CopyNodes(map));
+        twin.parent_ = copy.get();
+        copy->gathered_ += twin.gathered_;
+    }
     return copy;
 }
 

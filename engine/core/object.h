@@ -93,6 +93,15 @@ public:
         for (const auto& child : children_) child->Visit(search, visit);
     }
 
+    /// Visit(Search::kActive, visit), but only through the objects that hold a gathered component or have one
+    /// below them.
+    template <class Visitor>
+    void VisitGathered(Visitor&& visit) const {
+        if (!active_ || gathered_ == 0) return;
+        visit(const_cast<Object&>(*this));
+        for (const auto& child : children_) child->VisitGathered(visit);
+    }
+
     // Components.
 
     /// Constructs a T from the arguments and runs its creation hook.
@@ -229,6 +238,8 @@ private:
     static Object& Adopt(std::unique_ptr<Object> object, Object* parent);
     std::unique_ptr<Object> Detach();
     void RefreshActive();
+    /// Adds to the count of gathered components of this object and of all above it.
+    void CountGathered(int change);
 
     void Attach(std::unique_ptr<Component> component, CopyFunction copy);
     std::unique_ptr<Component> Release(Component& component);
@@ -250,6 +261,9 @@ private:
     bool kept_across_scenes_ = false;
     bool prototype_ = false;  ///< Part of a loaded template: outside the world, and its hooks never run.
     mutable bool world_is_stale_ = true;
+
+    /// Gathered components on this object and below it, active or not.
+    int gathered_ = 0;
 
     Object* parent_ = nullptr;
     Siblings children_;

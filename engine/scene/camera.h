@@ -32,6 +32,7 @@ public:
 
     void Load(const Data& data) override;
     void Remap(const CloneMap& map) override;
+    bool gathered() const final { return true; }
 
     float field_of_view = 60;     ///< Vertical.
     float orthographic_size = 0;  ///< Half the height in view; 0 for perspective.

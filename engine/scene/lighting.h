@@ -29,6 +29,7 @@ public:
     static Light Current(const std::vector<Ref<Lighting>>& lightings);
 
     void Load(const Data& data) override;
+    bool gathered() const final { return true; }
 
     Light light;
 };

@@ -39,6 +39,7 @@ public:
 
     /// "_alpha", "_white" and "_TintColor".
     bool SetProperty(std::string_view name, const Vec4& value) override;
+    bool gathered() const final { return true; }
 
 protected:
     explicit Renderer(const Material& material = {}) : material_(material) {}

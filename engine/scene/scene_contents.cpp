@@ -9,9 +9,10 @@ SceneContents SceneContents::Gather() {
     SceneContents contents;
     const World& world = World::Current();
     for (int i = 0; i < world.root_count(); ++i) {
-        world.root(i).Visit(Search::kActive, [&](const Object& object) {
+        world.root(i).VisitGathered([&](const Object& object) {
             for (int j = 0; j < object.component_count(); ++j) {
                 Component* component = &object.component(j);
+                if (!component->gathered()) continue;
                 if (auto* renderer = ComponentCast<Renderer>(component)) {
                     contents.renderers.emplace_back(renderer);
                 } else if (auto* camera = ComponentCast<Camera>(component)) {
