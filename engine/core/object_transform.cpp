@@ -1,18 +1,34 @@
 #include "engine/core/object.h"
 
+#include <cstring>
+
 namespace engine {
+namespace {
+
+/// A write of the value already there leaves the world poses below as they are: a view that sets its pose
+/// every frame would otherwise have them all worked out again. Bit for bit, so that -0 still replaces 0.
+template <class T>
+bool Unchanged(const T& written, const T& held) {
+    return std::memcmp(&written, &held, sizeof(T)) == 0;
+}
+
+}  // namespace
 
 void Object::SetLocalPosition(const Vec3& position) {
+    if (Unchanged(position, local_position_)) return;
     local_position_ = position;
     MarkMoved();
 }
 
 void Object::SetLocalRotation(const Quat& rotation) {
-    local_rotation_ = glm::normalize(rotation);
+    const Quat normalized = glm::normalize(rotation);
+    if (Unchanged(normalized, local_rotation_)) return;
+    local_rotation_ = normalized;
     MarkMoved();
 }
 
 void Object::SetLocalScale(const Vec3& scale) {
+    if (Unchanged(scale, local_scale_)) return;
     local_scale_ = scale;
     MarkMoved();
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/utf8.h"
@@ -41,6 +42,13 @@ TEST_F(Transforms, WorldReadsFollowEveryWriteAndSurviveReparenting) {
     ExpectNear(hand.local_position(), {2, 1, 0});
     ExpectNear(hand.local_scale(), Vec3(2));
     ExpectNear(hand.forward(), kRight);
+}
+
+TEST_F(Transforms, ASignedZeroIsAChangeToo) {
+    Object& point = Object::Create("point");
+    ExpectNear(point.position(), {});
+    point.SetLocalPosition({-0.0f, 0, 0});
+    EXPECT_TRUE(std::signbit(point.position().x));
 }
 
 TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
