@@ -76,6 +76,13 @@ std::uint64_t HashOf(const PackedVertex& vertex) {
 
 Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std::vector<std::string> bones,
            std::vector<BlendShape> blend_shapes)
+    : Mesh(std::move(vertices), std::move(indices), std::move(bones), std::move(blend_shapes), true) {}
+
+Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, SharedCorners)
+    : Mesh(std::move(vertices), std::move(indices), {}, {}, false) {}
+
+Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std::vector<std::string> bones,
+           std::vector<BlendShape> blend_shapes, bool share_corners)
     : vertices_(std::move(vertices)),
       indices_(std::move(indices)),
       bones_(std::move(bones)),
@@ -106,7 +113,7 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std
     } else {
         tiles_.push_back({whole(), bounds_});
     }
-    ShareCorners(packed);
+    if (share_corners) ShareCorners(packed);
     if (!bones_.empty()) CutIntoPieces();
 }
 

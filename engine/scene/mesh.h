@@ -58,6 +58,10 @@ public:
     /// Triangles run clockwise as seen from the front.
     Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices,
          std::vector<std::string> bones = {}, std::vector<BlendShape> blend_shapes = {});
+    /// Keeps the vertices as they are given, for copies of a mesh whose corners are shared already, each
+    /// placed apart: a mesh built every frame so skips a search for corners to share that would find none.
+    struct SharedCorners {};
+    Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, SharedCorners);
 
     /// From shapes (docs/scene.md), or from the path of a resource that holds them.
     static std::shared_ptr<const Mesh> Read(const Data& data);
@@ -104,6 +108,9 @@ public:
     IndexRange FacingRange(const Vec3& eye) const;
 
 private:
+    Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std::vector<std::string> bones,
+         std::vector<BlendShape> blend_shapes, bool share_corners);
+
     struct Slice {
         IndexRange range;
         Bounds bounds;

@@ -133,8 +133,10 @@ std::optional<Drawing> ParticleSystem::Describe(const View& view) const {
                                 vertex.color * color, vertex.glow});
         }
     }
-    return DescribeRigid(view, std::make_shared<const Mesh>(std::move(vertices), std::move(indices)),
-                         to_world);
+    // Each particle is a copy of the model, placed apart from the others.
+    return DescribeRigid(
+        view, std::make_shared<const Mesh>(std::move(vertices), std::move(indices), Mesh::SharedCorners()),
+        to_world);
 }
 
 }  // namespace engine
