@@ -42,10 +42,4 @@ void SetAttribute(GLuint location, int count, GLenum type, size_t stride, size_t
                           reinterpret_cast<const void*>(offset));
 }
 
-glm::ivec2 LargestViewport() {
-    glm::ivec2 largest{0};
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, &largest[0]);
-    return largest;
-}
-
 }  // namespace engine::desktop::gl

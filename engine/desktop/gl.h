@@ -2,8 +2,6 @@
 
 #include <GLES3/gl3.h>
 
-#include <glm/vec2.hpp>
-
 #include <string_view>
 #include <utility>
 
@@ -52,9 +50,6 @@ private:
 /// of its type's greatest value, 0..1 for a byte; another as the number it holds.
 void SetAttribute(GLuint location, int count, GLenum type, size_t stride, size_t offset,
                   bool normalized = false);
-
-/// The widest and highest viewport that the driver takes.
-glm::ivec2 LargestViewport();
 
 inline void SetEnabled(GLenum capability, bool enabled) {
     enabled ? glEnable(capability) : glDisable(capability);

@@ -159,7 +159,7 @@ void SceneRenderer::Draw(const CameraPicture& picture, const PixelBox& area) {
     std::vector<Drawing> moving;
     // A frame drawn only in part leaves the rest as it was, and has nothing to copy.
     const bool whole = area == PixelBox{0, 0, Screen::width(), Screen::height()};
-    SetViewport(picture);
+    glViewport(picture.area[0], picture.area[1], picture.area[2], picture.area[3]);
     if (picture.overlay || !picture.camera || !whole || !DrawStill(picture, moving)) {
         Clear(picture, area);
         moving.assign(opaque.begin(), opaque.end());
@@ -194,7 +194,7 @@ std::optional<std::vector<Drawing>> SceneRenderer::RestoreStill(const CameraPict
 
 void SceneRenderer::DrawOver(const CameraPicture& picture, std::span<const Drawing> moving,
                              const PixelBox& area, std::span<const Drawing> unmasked) {
-    SetViewport(picture);
+    glViewport(picture.area[0], picture.area[1], picture.area[2], picture.area[3]);
     Scissor(area);
     // What is drawn in a few boxes over the copy is soon filled however it is handed over, and each hand-over
     // wakes every one of the driver's threads: in the idle hall, whose role alone is a run, that cost more
@@ -263,26 +263,8 @@ bool SceneRenderer::DrawStill(const CameraPicture& picture, std::vector<Drawing>
     return false;
 }
 
-int SceneRenderer::GuardBand(const CameraPicture& picture) const {
-    const glm::ivec4& area = picture.area;
-    const bool fits = glm::all(
-        glm::lessThanEqual(SceneShader::kGuardBand * glm::ivec2(area[2], area[3]), largest_viewport_));
-    return area == glm::ivec4(0, 0, Screen::width(), Screen::height()) && area[2] % 2 == 0 &&
-                   area[3] % 2 == 0 && fits
-               ? SceneShader::kGuardBand
-               : 1;
-}
-
-void SceneRenderer::SetViewport(const CameraPicture& picture) const {
-    const glm::ivec4& area = picture.area;
-    const int band = GuardBand(picture);
-    glViewport(area[0] - (band - 1) * area[2] / 2, area[1] - (band - 1) * area[3] / 2, band * area[2],
-               band * area[3]);
-}
-
 void SceneRenderer::SetScene(const CameraPicture& picture) const {
-    const int band = GuardBand(picture);
-    for (const SceneShader& shader : shaders_) shader.SetScene(picture.view, picture.light, band);
+    for (const SceneShader& shader : shaders_) shader.SetScene(picture.view, picture.light);
 }
 
 void SceneRenderer::Draw(const Drawing& drawing) {

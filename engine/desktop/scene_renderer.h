@@ -71,11 +71,6 @@ private:
     /// The opaque drawings left over a cleared or restored area, then those that can be seen through.
     void DrawRest(const CameraPicture& picture, std::span<const Drawing> opaque,
                   std::span<const Drawing> unmasked = {});
-    /// How many times as wide and high as the picture its viewport is: see SceneShader::kGuardBand. Only a
-    /// picture that fills the window has the window's edges to stop it, and only even sizes keep the
-    /// picture's centre on a whole pixel.
-    int GuardBand(const CameraPicture& picture) const;
-    void SetViewport(const CameraPicture& picture) const;
     void SetScene(const CameraPicture& picture) const;
     /// Draws the still part from its copy, drawing the copy first if it is out of date. False when no copy
     /// can be used; else the opaque drawings that are left to draw are `moving`.
@@ -90,7 +85,6 @@ private:
                                         SceneShader(1, true), SceneShader(1 + Mesh::kMostBones, true)};
     /// Whether the driver gives back what a buffer holds, so that meshes can let go of their vertices.
     bool reads_buffers_ = ReadsBuffersBack();
-    glm::ivec2 largest_viewport_ = gl::LargestViewport();
     std::unordered_map<std::shared_ptr<const Mesh>, UploadedMesh> meshes_;
     std::unordered_map<const Image*, UploadedTexture> textures_;
     SceneStatistics statistics_;

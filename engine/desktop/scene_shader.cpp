@@ -88,14 +88,9 @@ void SceneShader::SetAttributes() {
     gl::SetAttribute(3, 2, GL_FLOAT, kStride, offsetof(PackedVertex, uv));
 }
 
-void SceneShader::SetScene(const View& view, const Light& light, int guard_band) const {
+void SceneShader::SetScene(const View& view, const Light& light) const {
     program_.Use();
-    Mat4 to_clip = view.to_clip;
-    for (int column = 0; column < 4; ++column) {
-        to_clip[column][0] /= static_cast<float>(guard_band);
-        to_clip[column][1] /= static_cast<float>(guard_band);
-    }
-    glUniformMatrix4fv(program_.Uniform("to_clip"), 1, GL_FALSE, &to_clip[0][0]);
+    glUniformMatrix4fv(program_.Uniform("to_clip"), 1, GL_FALSE, &view.to_clip[0][0]);
     glUniform3fv(program_.Uniform("eye"), 1, &view.position[0]);
     const Vec3 to_sun = Euler({light.sun_angles, 0}) * -kForward;
     glUniform3fv(program_.Uniform("to_sun"), 1, &to_sun[0]);

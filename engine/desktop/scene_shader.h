@@ -15,18 +15,10 @@ public:
     /// shader samples the drawing's texture: the software renderer pays for a branch not taken too.
     SceneShader(int poses, bool textured);
 
-    /// A picture that fills the window may be drawn into a viewport this many times as wide and high about
-    /// it, with clip space shrunk to match. The software renderer cuts each triangle that crosses the edge
-    /// of clip space, and sends each batch of triangles with a corner beyond it the slow way, where one that
-    /// crosses only the window's edge is filled no further than that edge. A power of two, so that every
-    /// corner lands where it did to the bit.
-    static constexpr int kGuardBand = 2;
-
     /// Describes PackedVertex to the bound vertex array.
     static void SetAttributes();
 
-    /// For a viewport `guard_band` times as wide and high as the picture, about its centre.
-    void SetScene(const View& view, const Light& light, int guard_band) const;
+    void SetScene(const View& view, const Light& light) const;
     /// Makes this the current program, set up for the drawing.
     void Use(const Drawing& drawing) const;
 

@@ -125,17 +125,6 @@ TEST_F(PlatformTest, LightsTheSideThatFacesTheSunEvenWhenMirrored) {
     EXPECT_THAT(At(0, 0), Shows(0x800040));
 }
 
-TEST_F(PlatformTest, AShapeThatReachesPastItsPictureIsDrawnUpToItsEdgeAndNoFurther) {
-    Make(
-        R"({"MeshRenderer": {"mesh": {"shape": "box", "size": [100, 1, 1], "color": "#FF0000", "glow": 1}}})");
-    EXPECT_THAT(platform_.Capture().at(0, kHeight / 2), Shows(0xFF0000));
-    EXPECT_THAT(platform_.Capture().at(kWidth - 1, kHeight / 2), Shows(0xFF0000));
-    Camera::Main()->viewport = {0, 0, 0.5f, 1};
-    const Image frame = CaptureWhole();
-    EXPECT_THAT(frame.at(kWidth / 2 - 1, kHeight / 2), Shows(0xFF0000));
-    EXPECT_THAT(frame.at(kWidth / 2, kHeight / 2), testing::Not(Shows(0xFF0000)));
-}
-
 TEST_F(PlatformTest, TheInterfaceLiesBetweenTheSceneAndLaterOverlays) {
     Make(
         R"({"position": [0, 0, -5], "MeshRenderer": {"mesh": {"shape": "box", "size": [8, 8, 1], "color": "#FF0000", "glow": 1}}})");
