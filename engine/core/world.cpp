@@ -73,7 +73,9 @@ void World::Post(std::function<void()> call) {
 
 std::shared_ptr<const SceneLoad> World::LoadScene(std::string name) {
     const auto load = std::make_shared<SceneLoad>(SceneLoad{std::move(name)});
+    ++scene_loads_waiting_;
     Post([this, load] {
+        --scene_loads_waiting_;
         Guard("a scene load", [&] { SwapScene(load->name); });
         load->progress = 1;
         load->done = true;

@@ -50,6 +50,8 @@ public:
     /// At the start of the next frame, replaces all roots not kept across scenes by the children of the
     /// template "scenes/" + name.
     std::shared_ptr<const SceneLoad> LoadScene(std::string name);
+    /// Whether a scene load waits for the next frame, which it will hold up while it builds the scene.
+    bool scene_load_waiting() const { return scene_loads_waiting_ > 0; }
 
     /// Runs now the destruction hooks still owed to objects of this name.
     void FinishDestruction(std::string_view name) { graveyard_.FinalizeNamed(name); }
@@ -111,6 +113,7 @@ private:
     std::mutex posted_mutex_;
     std::vector<std::function<void()>> posted_;
     bool quit_requested_ = false;
+    int scene_loads_waiting_ = 0;
 };
 
 }  // namespace engine

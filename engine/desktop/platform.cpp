@@ -69,6 +69,9 @@ Platform::Platform(const WindowOptions& options) : devices_(std::make_unique<Dev
 Platform::~Platform() { SetSnapshotMaker(nullptr); }
 
 void Platform::RunFrame() {
+    // A scene load holds up the start of the frame: the frame still waiting to be shown, as like as not the
+    // loading screen, is shown before it rather than after.
+    if (World::Current().scene_load_waiting()) ShowDrawn();
     PumpInput();
     const Clock::time_point now = Clock::now();
     const std::chrono::duration<float> elapsed = now - std::exchange(devices_->last_frame, now);

@@ -100,8 +100,10 @@ TEST_F(TemplatesTest, ASceneArrivesNextFrameAndReplacesWhatIsNotKept) {
 
     const auto load = world_.LoadScene("pond");
     EXPECT_FALSE(load->done);
+    EXPECT_TRUE(world_.scene_load_waiting()) << "the window shows its last frame before a load holds it up";
     Step();
     EXPECT_EQ(load->progress, 1);
+    EXPECT_FALSE(world_.scene_load_waiting());
     EXPECT_FALSE(old);
     EXPECT_TRUE(kept);
     EXPECT_FALSE(world_.FindByTag("Floor")->parent());
@@ -109,6 +111,7 @@ TEST_F(TemplatesTest, ASceneArrivesNextFrameAndReplacesWhatIsNotKept) {
     const test::LogCapture log;
     world_.LoadScene("nowhere");
     Step();
+    EXPECT_FALSE(world_.scene_load_waiting()) << "a load that failed waits no more";
     EXPECT_THAT(log.text(), HasSubstr("scenes/nowhere.json"));
     EXPECT_TRUE(world_.FindByName("ice"));
     expected_exceptions_ = 1;
