@@ -35,6 +35,9 @@ public:
     /// 0 when there is no such connection.
     std::size_t Backlog(const Endpoint& remote) const;
     bool has_connections() const { return !connections_.empty(); }
+    /// Update has nothing to do: no connection and no handshake of ours under way. An answered handshake
+    /// needs none, as its age is checked when its client takes it up.
+    bool idle() const { return connections_.empty() && attempts_.empty(); }
 
 private:
     /// An outgoing connection still in the offline handshake.

@@ -47,10 +47,7 @@ public:
         ForbidFragments(options.local.is_v6());
     }
 
-    void Start() {
-        Read();
-        Tick();
-    }
+    void Start() { Read(); }
 
     void Shutdown() {
         host_.Shutdown(now());
@@ -58,8 +55,15 @@ public:
         if (!host_.has_connections()) socket_.close();
     }
 
+    /// Starts the updates again if the host has something for them to do, as after a connect or a datagram
+    /// that made a connection.
+    void Wake() {
+        if (!ticking_ && !host_.idle()) Tick();
+    }
+
     Host& host() { return host_; }
     std::uint16_t port() const { return port_; }
+    std::uint64_t updates() const { return updates_; }
     Time now() const { return std::chrono::duration_cast<Time>(Clock::now() - started_); }
 
 private:
@@ -85,16 +89,25 @@ private:
                                            host_.Receive({sender_.address().to_string(), sender_.port()},
                                                          {buffer_.data(), size}, now());
                                        Read();
+                                       Wake();
                                        Report();
                                    });
     }
 
+    /// Updates the host every few milliseconds while it has a connection or a handshake, and then sleeps
+    /// until `Wake`: an idle peer costs nothing.
     void Tick() {
+        ticking_ = true;
         timer_.expires_after(kUpdateInterval);
         timer_.async_wait([this, self = shared_from_this()](error_code) {
             host_.Update(now());
+            ++updates_;
             if (shut_down_ && !host_.has_connections()) return socket_.close();
-            Tick();
+            if (host_.idle()) {
+                ticking_ = false;
+            } else {
+                Tick();
+            }
             Report();
         });
     }
@@ -112,6 +125,8 @@ private:
     std::array<char, Host::kMaxMtu> buffer_;
     udp::endpoint sender_;
     bool shut_down_ = false;
+    bool ticking_ = false;
+    std::uint64_t updates_ = 0;
 };
 
 Peer::Peer(EventLoop& loop, const PeerOptions& options, PacketHandler on_packet) : loop_(loop) {
@@ -131,12 +146,18 @@ Peer::~Peer() {
 std::uint16_t Peer::port() const { return socket_->port(); }
 
 void Peer::Connect(const Endpoint& server) {
-    loop_.Invoke([&] { socket_->host().Connect(server, socket_->now()); });
+    loop_.Invoke([&] {
+        socket_->host().Connect(server, socket_->now());
+        socket_->Wake();
+    });
 }
 
 bool Peer::Send(const Endpoint& to, MessageId id, std::string_view payload) {
     bool sent = false;
-    loop_.Invoke([&] { sent = socket_->host().Send(to, id, payload, socket_->now()); });
+    loop_.Invoke([&] {
+        sent = socket_->host().Send(to, id, payload, socket_->now());
+        socket_->Wake();
+    });
     return sent;
 }
 
@@ -148,6 +169,12 @@ int Peer::LastPing(const Endpoint& remote) const {
     int ping = -1;
     loop_.Invoke([&] { ping = socket_->host().LastPing(remote); });
     return ping;
+}
+
+std::uint64_t Peer::updates() const {
+    std::uint64_t updates = 0;
+    loop_.Invoke([&] { updates = socket_->updates(); });
+    return updates;
 }
 
 std::size_t Peer::Backlog(const Endpoint& remote) const {

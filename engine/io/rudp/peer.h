@@ -21,7 +21,7 @@ struct PeerOptions {
 };
 
 /// One end of any number of reliable-UDP connections that share a socket. It acknowledges and resends on the
-/// loop's thread, whatever the caller's thread is busy with.
+/// loop's thread, whatever the caller's thread is busy with, and sleeps while it has no connection.
 class Peer {
 public:
     using PacketHandler = std::function<void(Packet packet)>;
@@ -45,6 +45,9 @@ public:
     int LastPing(const Endpoint& remote) const;
     /// Bytes that the connection has yet to see acknowledged; a sender paces itself by them.
     std::size_t Backlog(const Endpoint& remote) const;
+    /// How often the connections have been given the chance to resend, ping and time out: every few
+    /// milliseconds while there is a connection or a handshake, and never while there is none.
+    std::uint64_t updates() const;
 
 private:
     class Socket;

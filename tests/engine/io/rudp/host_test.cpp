@@ -86,6 +86,7 @@ TEST(RudpHost, AnAttemptFailsWhenUnansweredOrRefused) {
     EXPECT_FALSE(net.client.host.Send({"10.0.0.3", 1}, MessageId::kUser, "early", net.now));
     net.Run(7s);
     EXPECT_THAT(net.client.news(), ElementsAre(MessageId::kConnectionAttemptFailed));
+    EXPECT_TRUE(net.client.host.idle()) << "a peer with nothing left to try sleeps";
 
     net.client.packets.clear();
     ASSERT_TRUE(net.Connect());

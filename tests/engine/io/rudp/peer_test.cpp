@@ -62,5 +62,36 @@ TEST(RudpPeer, StaysUpWhileTheMainThreadIsBusyAndNoticesACutLine) {
     EXPECT_EQ(NextOf(at_server), MessageId::kConnectionLost);
 }
 
+TEST(RudpPeer, UpdatesOnlyWhileItHasAConnection) {
+    ConcurrentQueue<MessageId> at_server, at_client;
+    EventLoop loop;
+    Peer server(loop, {.local = {"127.0.0.1"}, .max_incoming = 1},
+                [&](const Packet& packet) { at_server.Push(packet.id); });
+    Peer client(loop, {.local = {"127.0.0.1"}}, [&](const Packet& packet) { at_client.Push(packet.id); });
+    // Over several of the intervals at which a busy peer updates.
+    const auto sleeps = [](const Peer& peer) {
+        const std::uint64_t before = peer.updates();
+        std::this_thread::sleep_for(60ms);
+        return peer.updates() == before;
+    };
+    EXPECT_TRUE(sleeps(server));
+    EXPECT_TRUE(sleeps(client));
+
+    const Endpoint remote{"127.0.0.1", server.port()};
+    client.Connect(remote);
+    ASSERT_EQ(NextOf(at_client), MessageId::kConnectionRequestAccepted);
+    ASSERT_EQ(NextOf(at_server), MessageId::kNewIncomingConnection);
+    EXPECT_FALSE(sleeps(server));
+    EXPECT_FALSE(sleeps(client));
+    ASSERT_TRUE(client.Send(remote, MessageId::kUser, "hello"));
+
+    client.Close(remote, /*notify=*/true);
+    EXPECT_EQ(NextOf(at_server), MessageId::kUser);
+    EXPECT_EQ(NextOf(at_server), MessageId::kDisconnectionNotification);
+    test::WaitFor([&] { return sleeps(client); });
+    EXPECT_TRUE(sleeps(server));
+    EXPECT_FALSE(at_client.Pop());
+}
+
 }  // namespace
 }  // namespace engine::io::rudp
