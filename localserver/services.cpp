@@ -1,5 +1,6 @@
 #include "localserver/services.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/core/log.h"
@@ -55,6 +56,10 @@ Services::Services(engine::io::EventLoop& loop, Settings initial_settings)
       background(loop, kHashingThreads),
       matchmaker_(loop, kMatchmakerPeriod,
                   [this] {
+                      // A round without a team to seat is not worth a transaction.
+                      if (std::none_of(teams.all().begin(), teams.all().end(),
+                                       [](const Team& team) { return team.searching_since.has_value(); }))
+                          return matchmaker_.Pause();
                       try {
                           Transact([&] { SeatSearchingTeams(*this); });
                       } catch (const std::exception& error) {
@@ -83,6 +88,8 @@ void Services::Transact(const std::function<void()>& work) {
     }
     sessions.Flush();
 }
+
+void Services::WakeMatchmaker() { matchmaker_.Resume(); }
 
 void Services::Push(std::uint64_t guid, opclient_t opcode, const google::protobuf::Message& message) {
     sessions.Queue(sessions.SessionOf(guid), game::BuildFrame(opcode, game::Encode(message)));

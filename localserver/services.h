@@ -41,6 +41,9 @@ public:
     /// refreshes them.
     void PushBalances(const kez::player_t& player);
 
+    /// Has the matchmaker look for teams whose search is over, as it does until no team searches.
+    void WakeMatchmaker();
+
     /// Runs the frame's handler as one transaction, or answers with the error message.
     void Dispatch(SessionId session, const game::Frame& frame);
     /// Runs `work` off the loop's thread, then `then` as a handler of the same request, in a transaction of
@@ -64,7 +67,7 @@ public:
     Background background;
 
 private:
-    /// Looks for the teams whose search is over.
+    /// Looks for the teams whose search is over, while any team searches.
     engine::io::LoopTimer matchmaker_;
 
     void Handle(SessionId session, const game::Frame& frame,

@@ -79,6 +79,7 @@ void Sessions::Accept(std::unique_ptr<engine::io::TcpStream> stream) {
     const std::string address = stream->remote().address;
     MakeRoom(address);
     if (sessions_.size() >= kMaxConnections) return;
+    sweeper_.Resume();
     const SessionId id = ++last_id_;
     Session& session = sessions_[id];
     session.reader.set_largest_body(kLargestBodyBeforeSignIn);
@@ -114,6 +115,7 @@ void Sessions::Sweep() {
             overdue.push_back(id);
     }
     for (const SessionId id : overdue) Close(id);
+    if (sessions_.empty()) sweeper_.Pause();
 }
 
 void Sessions::Receive(SessionId id, std::string_view bytes) {

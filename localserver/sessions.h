@@ -78,7 +78,7 @@ private:
     void KeepToBudget();
     /// Makes room for a new connection from `address`, at the cost of the oldest that has not signed in.
     void MakeRoom(const std::string& address);
-    /// Closes what has not signed in in time, and what has fallen silent.
+    /// Closes what has not signed in in time, and what has fallen silent. Runs while there are sessions.
     void Sweep();
 
     Handlers handlers_;

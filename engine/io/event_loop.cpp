@@ -4,6 +4,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <cstdint>
 #include <future>
 #include <thread>
 
@@ -49,35 +50,53 @@ asio::io_context& EventLoop::context() { return thread_->context; }
 class LoopTimer::Ticker : public std::enable_shared_from_this<Ticker> {
 public:
     Ticker(asio::io_context& context, std::chrono::microseconds period, std::function<void()> tick)
-        : timer_(context, std::chrono::steady_clock::now()), period_(period), tick_(std::move(tick)) {}
+        : timer_(context), period_(period), tick_(std::move(tick)) {}
 
-    void Wait() {
-        timer_.expires_at(timer_.expiry() + period_);
-        timer_.async_wait([self = shared_from_this()](boost::system::error_code) {
-            if (!self->stopped_) GuardedCall(self->tick_);
-            if (!self->stopped_) self->Wait();
-        });
+    void Resume() {
+        if (running_) return;
+        running_ = true;
+        timer_.expires_at(std::chrono::steady_clock::now());
+        Wait();
     }
 
-    void Stop() {
-        stopped_ = true;
+    void Pause() {
+        if (!running_) return;
+        running_ = false;
+        ++round_;
         timer_.cancel();
     }
 
 private:
+    void Wait() {
+        timer_.expires_at(timer_.expiry() + period_);
+        // A wait that a pause has overtaken may still find itself done: its round tells it to stay quiet.
+        timer_.async_wait([self = shared_from_this(), round = round_](boost::system::error_code) {
+            if (round != self->round_) return;
+            GuardedCall(self->tick_);
+            if (round == self->round_) self->Wait();
+        });
+    }
+
     asio::steady_timer timer_;
     std::chrono::microseconds period_;
     std::function<void()> tick_;
-    bool stopped_ = false;
+    bool running_ = false;
+    std::uint64_t round_ = 0;  ///< One more with every pause.
 };
 
 LoopTimer::LoopTimer(EventLoop& loop, std::chrono::microseconds period, std::function<void()> tick)
     : loop_(loop), ticker_(std::make_shared<Ticker>(loop.context(), period, std::move(tick))) {
-    loop_.Invoke([this] { ticker_->Wait(); });
+    Resume();
 }
 
-LoopTimer::~LoopTimer() {
-    loop_.Invoke([this] { ticker_->Stop(); });
+LoopTimer::~LoopTimer() { Pause(); }
+
+void LoopTimer::Pause() {
+    loop_.Invoke([this] { ticker_->Pause(); });
+}
+
+void LoopTimer::Resume() {
+    loop_.Invoke([this] { ticker_->Resume(); });
 }
 
 }  // namespace engine::io

@@ -36,13 +36,19 @@ private:
     std::unique_ptr<Thread> thread_;
 };
 
-/// Calls `tick` on the loop's thread once per period, without drift, for as long as it lives.
+/// Calls `tick` on the loop's thread once per period, without drift, for as long as it lives, but for the
+/// time between a `Pause` and the next `Resume`: a timer whose owner has nothing to do wakes nobody.
 class LoopTimer {
 public:
     LoopTimer(EventLoop& loop, std::chrono::microseconds period, std::function<void()> tick);
     ~LoopTimer();
+
+    /// Calls `tick` no more until `Resume`. Also from within `tick`.
+    void Pause();
+    /// Calls `tick` again, first a period from now. Does nothing to a timer that runs.
     LoopTimer(const LoopTimer&) = delete;
     LoopTimer& operator=(const LoopTimer&) = delete;
+    void Resume();
 
 private:
     class Ticker;

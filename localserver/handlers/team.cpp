@@ -220,6 +220,7 @@ void Match(const Request& request) {
     }
     if (!start) return StopSearching(services, team);
     team.searching_since = std::chrono::steady_clock::now();
+    services.WakeMatchmaker();
     pb::smsg_hall_match_team state;
     state.set_begin(services.now());
     state.set_op(kStartMatching);

@@ -40,6 +40,7 @@ void Relay::SeatCamp(BattleType type, const std::vector<pb::msg_battle_player_in
     if (battle == battles_.end()) {
         battle = battles_.emplace(battle, new_guid, type, settings_, std::bind_front(&Relay::Send, this),
                                   [this](const Endpoint& to) { return peer_.Backlog(to); });
+        ticker_.Resume();
     }
     battle->AddCamp(cards);
 }
@@ -74,6 +75,7 @@ void Relay::OnPacket(const engine::io::rudp::Packet& packet) {
     switch (packet.id) {
         case MessageId::kNewIncomingConnection:
             links_.try_emplace(packet.from);
+            ticker_.Resume();
             break;
         case MessageId::kDisconnectionNotification:
             Drop(packet.from);
@@ -191,6 +193,7 @@ void Relay::Tick() {
         if (battle.phase() == Battle::Phase::kOver) Retire(battle);
     }
     battles_.remove_if([](const Battle& battle) { return battle.phase() == Battle::Phase::kOver; });
+    if (links_.empty() && battles_.empty()) ticker_.Pause();
 }
 
 void Relay::Judge(Battle& battle) {

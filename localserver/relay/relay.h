@@ -64,6 +64,7 @@ private:
     void Drop(Endpoint endpoint);
     void CutOff(Endpoint endpoint);
 
+    /// Runs while there is a link or a battle.
     void Tick();
     /// Has the referee replay a battle whose log is whole.
     void Judge(Battle& battle);
