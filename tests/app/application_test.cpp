@@ -76,8 +76,9 @@ TEST_F(ApplicationTest, StartsInTheChosenLanguageAndKeepsItsChatterOffTheTermina
     EXPECT_THAT(testing::internal::GetCapturedStderr(), Not(HasSubstr("创建UI")));
 }
 
-// Without the driver, to which an exception in the frame loop is always a failure.
-TEST(StartUp, StopsAtABadTableAndSaysWhere) {
+/// Starts the game on a table with a fault, first with the embedded server and then without: both must stop
+/// there and say where.
+void StartOnABadTable() {
     constexpr const char* kPlace = "t_preload: row 0 (line 3), column 1";
     const test::LogCapture terminal;
     const test::TempFolder data;
@@ -92,6 +93,18 @@ TEST(StartUp, StopsAtABadTableAndSaysWhere) {
     remote.Step(test::Driver::kFrame);
     EXPECT_FALSE(remote.running());
     EXPECT_THAT(terminal.text(), HasSubstr(kPlace));
+}
+
+// Without the driver, to which an exception in the frame loop is always a failure. The tables are read once a
+// process, so the start runs in a process of its own, started afresh, whatever ran before it in this one.
+TEST(StartUp, StopsAtABadTableAndSaysWhere) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            StartOnABadTable();
+            std::exit(testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ApplicationTest, RefusesASceneThatDoesNotExist) {
