@@ -138,18 +138,24 @@ FrameComposer::Changes FrameComposer::Changed(const std::vector<CameraPicture>& 
 bool FrameComposer::DrawOverStill(const std::vector<CameraPicture>& pictures, Changes& changes) {
     const RedrawArea& area = changes.area;
     const CameraPicture& picture = pictures.front();
-    const std::optional<std::vector<Drawing>> moving = scene_.RestoreStill(picture, area);
+    const std::optional<std::vector<Drawing>> moving = scene_.StillMoving(picture);
     if (!moving) return false;
     // What moved lies inside the boxes, and needs no mask; what is drawn again as it was, over the boxes,
     // does where it meets them. In the hall that spares marking the role's box, which is most of the area.
     std::vector<Drawing> unmasked;
     // Of each box, the part that the others may colour.
     std::vector<PixelBox> masked(area.boxes().size());
+    // Of each box, whether what moved may colour it.
+    std::vector<bool> reached(area.boxes().size());
     Footprints& footprints = changes.footprints.front();
     for (size_t i = 0; i < picture.drawings.size(); ++i) {
         const Drawing& drawing = picture.drawings[i];
         if (changes.moved[i]) {
             unmasked.push_back(drawing);
+            for (const PixelBox& part : footprints[i]->boxes()) {
+                for (size_t box = 0; box < reached.size(); ++box)
+                    reached[box] = reached[box] || !part.Intersection(area.boxes()[box]).empty();
+            }
             continue;
         }
         const bool drawn_over =
@@ -172,6 +178,12 @@ bool FrameComposer::DrawOverStill(const std::vector<CameraPicture>& pictures, Ch
     const auto draws = [](const CameraPicture& above) { return !above.overlay || !above.drawings.empty(); };
     const bool above = std::any_of(pictures.begin() + 1, pictures.end(), draws);
     if (above) masked = area.boxes();
+    // Where only the interface is drawn, which tests no depth, the copy's colour is enough: in the hall, over
+    // much of the pulsing halo round the play button.
+    std::vector<PixelBox> flat, deep;
+    for (size_t box = 0; box < reached.size(); ++box)
+        (reached[box] || !masked[box].empty() ? deep : flat).push_back(area.boxes()[box]);
+    if (!scene_.RestoreStill(picture, area, flat, deep)) return false;
     std::erase_if(masked, [](const PixelBox& part) { return part.empty(); });
     const PixelBox bounds = area.bounds();
     mask_.Begin(masked, Screen::size());

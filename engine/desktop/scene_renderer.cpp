@@ -179,17 +179,23 @@ bool SceneRenderer::KeepsStill(const CameraPicture& picture) const {
     return !standing.empty() && still->second.Holds(picture, standing);
 }
 
-std::optional<std::vector<Drawing>> SceneRenderer::RestoreStill(const CameraPicture& picture,
-                                                                const RedrawArea& area) {
+std::optional<std::vector<Drawing>> SceneRenderer::StillMoving(const CameraPicture& picture) {
     StillScene& still = stills_[picture.camera];
     std::vector<Drawing> moving;
     const std::vector<Drawing> standing = still.Sort(picture, moving);
-    if (!still.Holds(picture, standing, &moving) || !still.CopyOut(area.boxes())) return std::nullopt;
+    if (!still.Holds(picture, standing, &moving)) return std::nullopt;
+    return moving;
+}
+
+bool SceneRenderer::RestoreStill(const CameraPicture& picture, const RedrawArea& area,
+                                 std::span<const PixelBox> flat, std::span<const PixelBox> deep) {
+    StillScene& still = stills_[picture.camera];
+    if (!still.CopyOut(flat, deep)) return false;
     statistics_.copied += static_cast<int>(still.held_count());
     statistics_.boxes = static_cast<int>(area.boxes().size());
     for (const PixelBox& box : area.boxes()) statistics_.box_pixels += Area(box);
     copied_still_ = true;
-    return moving;
+    return true;
 }
 
 void SceneRenderer::DrawOver(const CameraPicture& picture, std::span<const Drawing> moving,

@@ -26,9 +26,13 @@ public:
     /// Whether the picture's still part is kept as it stands now, drawn over the whole screen, so that
     /// `RestoreStill` can put it back.
     bool KeepsStill(const CameraPicture& picture) const;
-    /// Puts the kept still part of the picture back within the boxes, depth and all, and returns the opaque
-    /// drawings that `DrawOver` must draw over it. Nothing when the copy cannot be taken.
-    std::optional<std::vector<Drawing>> RestoreStill(const CameraPicture& picture, const RedrawArea& area);
+    /// The opaque drawings that `DrawOver` must draw over the kept still part of the picture once it is put
+    /// back. Nothing when the copy does not hold it.
+    std::optional<std::vector<Drawing>> StillMoving(const CameraPicture& picture);
+    /// Puts the kept still part of the picture back within the boxes of `area`: its colour into `flat` and
+    /// its colour with its depth into `deep`, which together hold them. False when the copy cannot be taken.
+    bool RestoreStill(const CameraPicture& picture, const RedrawArea& area, std::span<const PixelBox> flat,
+                      std::span<const PixelBox> deep);
     /// Draws the moving opaque drawings and those that can be seen through within `area`, over what
     /// `RestoreStill` put back. Those that are `unmasked` are drawn past the stencil test, as they colour
     /// nothing outside the boxes that were put back.

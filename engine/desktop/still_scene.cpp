@@ -106,10 +106,10 @@ void StillScene::CountWaste() {
 bool StillScene::CopyOut() {
     const glm::ivec4& area = held_->area;
     const PixelBox whole{area[0], area[1], area[0] + area[2], area[1] + area[3]};
-    return CopyOut(std::span(&whole, 1));
+    return CopyOut({}, std::span(&whole, 1));
 }
 
-bool StillScene::CopyOut(std::span<const PixelBox> boxes) {
+bool StillScene::CopyOut(std::span<const PixelBox> flat, std::span<const PixelBox> deep) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, copy_.id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target_));
     glGetError();
@@ -117,9 +117,12 @@ bool StillScene::CopyOut(std::span<const PixelBox> boxes) {
     // but puts depth alone through a shader that costs as much as drawing the scenery.
     const GLbitfield buffers = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
                                (formats_.depth == GL_DEPTH24_STENCIL8 ? GL_STENCIL_BUFFER_BIT : 0);
-    for (const PixelBox& box : boxes) {
-        glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right, box.top,
-                          buffers, GL_NEAREST);
+    for (const auto& [boxes, copied] :
+         {std::pair(flat, GLbitfield{GL_COLOR_BUFFER_BIT}), std::pair(deep, buffers)}) {
+        for (const PixelBox& box : boxes) {
+            glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right,
+                              box.top, copied, GL_NEAREST);
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target_));
     shown_again_ = shown_again_ || !fresh_;

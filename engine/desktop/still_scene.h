@@ -36,10 +36,12 @@ public:
     size_t held_count() const { return held_ ? held_->drawings.size() : 0; }
     /// Binds the copy for drawing `still` into it, and takes note that it holds them.
     void BeginDrawing(const CameraPicture& picture, std::span<const Drawing> still);
-    /// Copies colour and depth to the picture's area of the framebuffer that copies go to, or to those boxes
-    /// of it, and binds that. False when it cannot take them, and then never again.
+    /// Copies colour and depth to the picture's area of the framebuffer that copies go to, and binds that.
+    /// False when it cannot take them, and then never again.
     bool CopyOut();
-    bool CopyOut(std::span<const PixelBox> boxes);
+    /// The same into boxes of it: colour alone into `flat`, where nothing is drawn that tests depth, and
+    /// colour with depth into `deep`. Colour alone costs half as much.
+    bool CopyOut(std::span<const PixelBox> flat, std::span<const PixelBox> deep);
 
     /// Lets go of the copy once the setting that it was drawn in has not been seen for a while: a camera that
     /// moves frame after frame, as a battle's does, never shows it again, and it holds a whole screen's
