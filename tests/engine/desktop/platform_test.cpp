@@ -47,6 +47,17 @@ protected:
     /// The pixel that shows this point of the world.
     Pixel At(int x, int y) { return platform_.Capture().at((x + 4) * kWidth / 8, (y + 4) * kHeight / 8); }
 
+    /// A round glow that fades to clear at its edge, as the sprite "flags/glow", and scenery for it to lie
+    /// over.
+    void WriteGlowOverScenery() {
+        assets_.Write("ui/atlas/flags/glow.svg", R"svg(<svg width="128" height="128">
+            <radialGradient id="g" cx="64" cy="64" r="64" gradientUnits="userSpaceOnUse">
+            <stop offset="0" stop-color="#FFF"/><stop offset="1" stop-color="#FFF" stop-opacity="0"/></radialGradient>
+            <circle cx="64" cy="64" r="64" fill="url(#g)"/></svg>)svg");
+        Make(R"({"position": [0, 0, -5], "Lighting": {},
+            "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
+    }
+
     /// The frame as if drawn whole: another background makes all of it new, once to it and once back.
     Image CaptureWhole() {
         Camera& eye = *Camera::Main();
@@ -410,12 +421,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, EitherWindowTest, testing::Bool(),
 
 TEST_P(EitherWindowTest, ALargePictureThatOnlyPulsesIsDrawnFromItsSampledPixelsAsIfSampledAfresh) {
     // A glow shrunk to its box unevenly, as the hall's halo is, over the scenery.
-    assets_.Write("ui/atlas/flags/glow.svg", R"svg(<svg width="128" height="128">
-        <radialGradient id="g" cx="64" cy="64" r="64" gradientUnits="userSpaceOnUse">
-        <stop offset="0" stop-color="#FFF"/><stop offset="1" stop-color="#FFF" stop-opacity="0"/></radialGradient>
-        <circle cx="64" cy="64" r="64" fill="url(#g)"/></svg>)svg");
-    Make(R"({"position": [0, 0, -5], "Lighting": {},
-        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
+    WriteGlowOverScenery();
     for (const float alpha : {0.9f, 0.35f}) {
         Object& panel = Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
             {"name": "glow", "position": [30.3, -11.7, 0], "Sprite": {"sprite": "flags/glow", "size": [1700, 630]}}]})");
@@ -439,12 +445,7 @@ TEST_P(EitherWindowTest, ALargePictureThatOnlyPulsesIsDrawnFromItsSampledPixelsA
 }
 
 TEST_F(PlatformTest, APulsingGlowIsDrawnAgainOnlyWhereItIsNotClearAsIfTheFrameWereDrawnWhole) {
-    assets_.Write("ui/atlas/flags/glow.svg", R"svg(<svg width="128" height="128">
-        <radialGradient id="g" cx="64" cy="64" r="64" gradientUnits="userSpaceOnUse">
-        <stop offset="0" stop-color="#FFF"/><stop offset="1" stop-color="#FFF" stop-opacity="0"/></radialGradient>
-        <circle cx="64" cy="64" r="64" fill="url(#g)"/></svg>)svg");
-    Make(R"({"position": [0, 0, -5], "Lighting": {},
-        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
+    WriteGlowOverScenery();
     // Something that moves in a corner, so that what changes is drawn in boxes over the still box, and
     // flakes through the glow, before the box and behind it.
     Object& mover = Make(R"({"position": [-3, 3, -6],
