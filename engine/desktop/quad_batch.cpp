@@ -151,31 +151,18 @@ RedrawArea QuadBatch::ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const {
     take(vertices_, same_before, count - same_after);
     take(flushed_vertices_, same_before, flushed - same_after);
     if (low.x > high.x) return {};
-    const PixelBox screen{0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)};
-    // A quad whose pixels were sampled changes none of those that it leaves clear, whatever its colour.
-    const auto sampled = [&](const std::vector<QuadVertex>& vertices, const std::vector<Run>& runs,
-                             const std::vector<uint32_t>& quad_runs, size_t end) {
-        return end - same_before <= 1 &&
-               (end == same_before || IsSampled(vertices, runs[quad_runs[same_before]].texture, same_before,
-                                                pixel_size, unit_size));
-    };
-    RedrawArea changed;
-    if (sampled(vertices_, runs_, quad_runs_, count - same_after) &&
-        sampled(flushed_vertices_, flushed_runs_, flushed_quad_runs_, flushed - same_after)) {
-        for (const PixelBox& band : sampled_shown_) changed.Add(band.Intersection(screen));
-    } else {
-        changed.Add(PixelsAround(low, high, pixel_size, unit_size).Intersection(screen));
-    }
+    RedrawArea changed(
+        PixelsAround(low, high, pixel_size, unit_size)
+            .Intersection({0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)}));
     // Where a quad that came after all that changed, and itself stayed the same, hides what is beneath
     // it, the pixels stay as they were. One pixel in from its edges, against rounding.
     for (const ui::Rect& opaque : JoinedOpaque(count - same_after, changed.bounds(), pixel_size, unit_size)) {
         if (changed.boxes().size() > kMostPieces) break;
         const glm::ivec2 inner_from = glm::ceil(ToPixels(opaque.min, pixel_size, unit_size)) + 1.0f;
         const glm::ivec2 inner_to = glm::floor(ToPixels(opaque.max, pixel_size, unit_size)) - 1.0f;
-        const PixelBox hole{inner_from.x, inner_from.y, inner_to.x, inner_to.y};
-        long hidden = 0;
-        for (const PixelBox& box : changed.boxes()) hidden += Area(box.Intersection(hole));
-        if (hidden >= kLeastHidden) changed.Subtract(hole);
+        const glm::ivec2 size = inner_to - inner_from;
+        if (size.x > 0 && size.y > 0 && size.x * size.y >= kLeastHidden)
+            changed.Subtract({inner_from.x, inner_from.y, inner_to.x, inner_to.y});
     }
     return changed;
 }
@@ -232,23 +219,6 @@ std::vector<ui::Rect> QuadBatch::JoinedOpaque(size_t first, const PixelBox& over
         return across || along;
     };
     JoinWhileTheyMeet(joined, meet);
-    // Patches side by side hide together the band that both span, as a button's sides do with its middle,
-    // and one hole for the band leaves no sliver between the holes of the two, each of which keeps a pixel
-    // clear of its edges.
-    for (size_t i = 0; i < joined.size() && joined.size() < kMostPieces; ++i) {
-        for (size_t j = 0; j < i; ++j) {
-            for (const auto& [a, b] : {std::pair(joined[i], joined[j]), std::pair(joined[j], joined[i])}) {
-                std::optional<ui::Rect> band;
-                if (a.max.x == b.min.x && std::max(a.min.y, b.min.y) < std::min(a.max.y, b.max.y))
-                    band = ui::Rect{{a.min.x, std::max(a.min.y, b.min.y)},
-                                    {b.max.x, std::min(a.max.y, b.max.y)}};
-                if (a.max.y == b.min.y && std::max(a.min.x, b.min.x) < std::min(a.max.x, b.max.x))
-                    band = ui::Rect{{std::max(a.min.x, b.min.x), a.min.y},
-                                    {std::min(a.max.x, b.max.x), b.max.y}};
-                if (band && std::ranges::find(joined, *band) == joined.end()) joined.push_back(*band);
-            }
-        }
-    }
     // The largest first, as the changed area may be cut only so often.
     std::ranges::sort(joined, std::greater{}, [](const ui::Rect& rect) {
         const Vec2 size = rect.max - rect.min;
@@ -378,36 +348,7 @@ bool QuadBatch::Sample(const Run& run, const PixelBox& pixels, Vec2 pixel_size, 
     glBindTexture(GL_TEXTURE_2D, run.texture);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(white.size()));
     glBindVertexArray(0);
-
-    // Read back once, as the quad starts to pulse, which waits for the driver to draw it.
-    const int width = pixels.right - pixels.left, height = pixels.top - pixels.bottom;
-    std::vector<Pixel> drawn(static_cast<size_t>(width) * height);
-    glReadPixels(pixels.left, pixels.bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
-    std::vector<RowSpan> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        const auto row = drawn.begin() + static_cast<std::ptrdiff_t>(y) * width;
-        const auto shown = [](const Pixel& pixel) { return pixel.a != 0; };
-        const auto first = std::find_if(row, row + width, shown);
-        if (first == row + width) continue;
-        const auto last =
-            std::find_if(std::make_reverse_iterator(row + width), std::make_reverse_iterator(first), shown);
-        rows[static_cast<size_t>(y)] = {pixels.left + static_cast<int>(first - row),
-                                        pixels.left + static_cast<int>(last.base() - row)};
-    }
-    sampled_shown_ = BandsAround(rows, pixels.bottom);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    return true;
-}
-
-bool QuadBatch::IsSampled(const std::vector<QuadVertex>& vertices, GLuint texture, size_t index,
-                          Vec2 pixel_size, Vec2 unit_size) const {
-    if (!sampled_ || sampled_->texture != texture || sampled_->pixel_size != pixel_size ||
-        sampled_->unit_size != unit_size)
-        return false;
-    for (size_t i = 0; i < kCorners; ++i) {
-        const QuadVertex& corner = vertices[index * kCorners + i];
-        if (sampled_->corners[i] != Vec4(corner.position, corner.uv)) return false;
-    }
     return true;
 }
 

@@ -85,13 +85,8 @@ private:
     /// be: the largest run of one unclipped textured quad, once it stays where it was in the last flush and
     /// changes only its colour.
     std::optional<size_t> SampledRun(Vec2 pixel_size, Vec2 unit_size);
-    /// Draws the run's quad, white, into `sampled_pixels_` as it would be drawn into the bound framebuffer,
-    /// and finds where it leaves them clear.
+    /// Draws the run's quad, white, into `sampled_pixels_` as it would be drawn into the bound framebuffer.
     bool Sample(const Run& run, const PixelBox& pixels, Vec2 pixel_size, Vec2 unit_size);
-    /// Whether the quad `index` of `vertices`, of that texture on that viewport, is the one whose pixels were
-    /// sampled.
-    bool IsSampled(const std::vector<QuadVertex>& vertices, GLuint texture, size_t index, Vec2 pixel_size,
-                   Vec2 unit_size) const;
 
     /// A software renderer pays for every shader instruction, so each run gets only those it needs.
     /// Indexed by textured + 2 * soft.
@@ -128,10 +123,7 @@ private:
     FrameTarget sampled_pixels_{/*sampled=*/true, /*with_depth=*/false};
     gl::VertexArray sample_layout_;
     gl::Buffer sample_vertices_;
-    std::optional<SampledQuad> sampled_;  ///< The quad whose pixels it holds.
-    /// Boxes round those of its pixels that are not clear: the others it cannot change, whatever its colour,
-    /// and the hall's round halo leaves the corners of its box clear.
-    std::vector<PixelBox> sampled_shown_;
+    std::optional<SampledQuad> sampled_;   ///< The quad whose pixels it holds.
     std::optional<SampledQuad> steady_;    ///< The last flush's candidate.
     std::array<Vec4, 4> steady_colors_{};  ///< Its corners' colours.
     std::optional<size_t> sampled_run_;    ///< This flush's run that draws from them.

@@ -1,10 +1,12 @@
 #include "engine/desktop/redraw_area.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace engine::desktop {
 namespace {
+
+/// What one more box costs, as a number of pixels drawn: a copy and a share of a draw call.
+constexpr long kBoxCost = 32 * 32;
 
 /// A box that is not empty, with its area: merging asks for the areas of the same boxes over and over.
 struct SizedBox {
@@ -106,53 +108,6 @@ void JoinCheapest(std::vector<SizedBox>& boxes, size_t most) {
 long Area(const PixelBox& box) {
     return box.empty() ? 0
                        : static_cast<long>(box.right - box.left) * static_cast<long>(box.top - box.bottom);
-}
-
-std::vector<PixelBox> BandsAround(std::span<const RowSpan> rows, int bottom) {
-    const auto empty = [](const RowSpan& row) { return row.right <= row.left; };
-    // The least that the first `end` rows cost, and where the band that ends there begins: at `end`
-    // itself when the row before it is left out.
-    const size_t count = rows.size();
-    std::vector<long> least(count + 1, 0);
-    std::vector<size_t> begin(count + 1, 0);
-    for (size_t end = 1; end <= count; ++end) {
-        if (empty(rows[end - 1])) {
-            least[end] = least[end - 1];
-            begin[end] = end;
-            continue;
-        }
-        least[end] = std::numeric_limits<long>::max();
-        int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
-        for (size_t first = end; first-- > 0;) {
-            if (!empty(rows[first])) {
-                left = std::min(left, rows[first].left);
-                right = std::max(right, rows[first].right);
-            }
-            const long cost = least[first] + static_cast<long>(end - first) * (right - left) + kBoxCost;
-            if (cost < least[end]) {
-                least[end] = cost;
-                begin[end] = first;
-            }
-        }
-    }
-    std::vector<PixelBox> bands;
-    for (size_t end = count; end > 0;) {
-        const size_t first = begin[end];
-        if (first == end) {
-            --end;
-            continue;
-        }
-        PixelBox band{std::numeric_limits<int>::max(), bottom + static_cast<int>(first),
-                      std::numeric_limits<int>::min(), bottom + static_cast<int>(end)};
-        for (size_t row = first; row < end; ++row) {
-            if (empty(rows[row])) continue;
-            band.left = std::min(band.left, rows[row].left);
-            band.right = std::max(band.right, rows[row].right);
-        }
-        bands.push_back(band);
-        end = first;
-    }
-    return bands;
 }
 
 long JoiningCost(const PixelBox& a, const PixelBox& b) { return Area(a.Union(b)) - Area(a) - Area(b); }

@@ -34,20 +34,6 @@ private:
     std::vector<PixelBox> boxes_;
 };
 
-/// What one more box costs, as a number of pixels drawn: a copy and a share of a draw call.
-constexpr long kBoxCost = 32 * 32;
-
-/// The pixels of one row from `left` up to `right`: none when `right <= left`.
-struct RowSpan {
-    int left = 0;
-    int right = 0;
-};
-
-/// Boxes in bands of whole rows that hold every pixel of `rows`, the first of them at height `bottom` and
-/// each next one above it, cut where a band costs less apart than joined, each box counted at `kBoxCost`
-/// beyond its pixels: a round glow leaves its box's corners clear. Rows that hold nothing are left out.
-std::vector<PixelBox> BandsAround(std::span<const RowSpan> rows, int bottom);
-
 /// How many pixels the box holds: none when it is empty.
 long Area(const PixelBox& box);
 

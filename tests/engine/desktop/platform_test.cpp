@@ -47,17 +47,6 @@ protected:
     /// The pixel that shows this point of the world.
     Pixel At(int x, int y) { return platform_.Capture().at((x + 4) * kWidth / 8, (y + 4) * kHeight / 8); }
 
-    /// A round glow that fades to clear at its edge, as the sprite "flags/glow", and scenery for it to lie
-    /// over.
-    void WriteGlowOverScenery() {
-        assets_.Write("ui/atlas/flags/glow.svg", R"svg(<svg width="128" height="128">
-            <radialGradient id="g" cx="64" cy="64" r="64" gradientUnits="userSpaceOnUse">
-            <stop offset="0" stop-color="#FFF"/><stop offset="1" stop-color="#FFF" stop-opacity="0"/></radialGradient>
-            <circle cx="64" cy="64" r="64" fill="url(#g)"/></svg>)svg");
-        Make(R"({"position": [0, 0, -5], "Lighting": {},
-            "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
-    }
-
     /// The frame as if drawn whole: another background makes all of it new, once to it and once back.
     Image CaptureWhole() {
         Camera& eye = *Camera::Main();
@@ -421,7 +410,12 @@ INSTANTIATE_TEST_SUITE_P(Windows, EitherWindowTest, testing::Bool(),
 
 TEST_P(EitherWindowTest, ALargePictureThatOnlyPulsesIsDrawnFromItsSampledPixelsAsIfSampledAfresh) {
     // A glow shrunk to its box unevenly, as the hall's halo is, over the scenery.
-    WriteGlowOverScenery();
+    assets_.Write("ui/atlas/flags/glow.svg", R"svg(<svg width="128" height="128">
+        <radialGradient id="g" cx="64" cy="64" r="64" gradientUnits="userSpaceOnUse">
+        <stop offset="0" stop-color="#FFF"/><stop offset="1" stop-color="#FFF" stop-opacity="0"/></radialGradient>
+        <circle cx="64" cy="64" r="64" fill="url(#g)"/></svg>)svg");
+    Make(R"({"position": [0, 0, -5], "Lighting": {},
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
     for (const float alpha : {0.9f, 0.35f}) {
         Object& panel = Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
             {"name": "glow", "position": [30.3, -11.7, 0], "Sprite": {"sprite": "flags/glow", "size": [1700, 630]}}]})");
@@ -441,32 +435,6 @@ TEST_P(EitherWindowTest, ALargePictureThatOnlyPulsesIsDrawnFromItsSampledPixelsA
         panel.Destroy();
         Step();
         platform_.Capture();
-    }
-}
-
-TEST_F(PlatformTest, APulsingGlowIsDrawnAgainOnlyWhereItIsNotClearAsIfTheFrameWereDrawnWhole) {
-    WriteGlowOverScenery();
-    // Something that moves in a corner, so that what changes is drawn in boxes over the still box, and
-    // flakes through the glow, before the box and behind it.
-    Object& mover = Make(R"({"position": [-3, 3, -6],
-        "MeshRenderer": {"mesh": {"shape": "box", "size": [0.5, 0.5, 0.5], "color": "#FF8000"}}})");
-    Make(R"({"position": [0, 0, -5], "ParticleSystem": {"rate": 10, "prewarm": true, "box": [1, 2, 4],
-        "life": 3, "size": [0.05, 0.15], "gravity": 0.4, "sway": 0.2, "colors": ["#FFFFFF"]}})");
-    Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
-        {"Sprite": {"sprite": "flags/glow", "size": [600, 600], "color": "#FFC040"},
-         "TweenAlpha": {"from": 0.2, "to": 0.9, "duration": 0.3, "style": "ping_pong"}}]})");
-    // The glow's box, in pixels.
-    const long glow_pixels = 600L * kWidth / 1080 * (600L * kHeight / 1080);
-    for (int frame = 0; frame < 6; ++frame) {
-        mover.SetPosition({-3 + frame % 2 * 0.2f, 3, -6});
-        Step();
-        const Image in_boxes = platform_.Capture();
-        if (frame >= 3) {
-            // A disc fills about four fifths of its box.
-            EXPECT_LT(platform_.statistics().box_pixels, glow_pixels * 9 / 10) << frame;
-        }
-        const Image whole = CaptureWhole();
-        EXPECT_TRUE(in_boxes.pixels == whole.pixels) << frame;
     }
 }
 

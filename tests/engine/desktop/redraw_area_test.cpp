@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace engine::desktop {
@@ -128,66 +126,6 @@ TEST(RedrawArea, LeavesOutAHoleAndNothingElse) {
                     return Inside({x, y, x + 1, y + 1}, kept);
                 });
                 ASSERT_EQ(holding, wanted ? 1 : 0) << x << "," << y;
-            }
-        }
-    }
-}
-
-TEST(RedrawArea, BandsHoldEveryRowsPixelsAndCutOnlyWhereThatSavesMoreThanABox) {
-    struct Case {
-        std::string_view what;
-        std::vector<RowSpan> rows;
-        size_t bands;
-    };
-    // A disc 200 pixels across, as a round glow leaves its box's corners clear.
-    std::vector<RowSpan> disc;
-    for (int y = 0; y < 200; ++y) {
-        const int half = static_cast<int>(std::sqrt(100.0 * 100.0 - (y - 99.5) * (y - 99.5)));
-        disc.push_back({100 - half, 100 + half});
-    }
-    std::vector<RowSpan> apart(100, RowSpan{10, 60});
-    std::fill(apart.begin() + 40, apart.begin() + 80, RowSpan{});
-    const Case cases[] = {
-        {"a rectangle", std::vector<RowSpan>(50, RowSpan{10, 60}), 1},
-        {"a step too small to pay for a box", {{0, 40}, {0, 40}, {0, 40}, {0, 44}, {0, 44}}, 1},
-        {"two blocks with clear rows between them", apart, 2},
-        {"nothing", std::vector<RowSpan>(10), 0},
-        {"a disc", disc, 3},
-    };
-    constexpr int kBottom = 30;
-    for (const Case& each : cases) {
-        const std::vector<PixelBox> bands = BandsAround(each.rows, kBottom);
-        EXPECT_EQ(bands.size(), each.bands) << each.what;
-        long pixels = 0;
-        for (const PixelBox& band : bands) pixels += Area(band);
-        for (size_t row = 0; row < each.rows.size(); ++row) {
-            const RowSpan& span = each.rows[row];
-            const int y = kBottom + static_cast<int>(row);
-            for (int x = span.left; x < span.right; ++x) {
-                ASSERT_EQ(std::ranges::count_if(bands,
-                                                [&](const PixelBox& band) {
-                                                    return Inside({x, y, x + 1, y + 1}, band);
-                                                }),
-                          1)
-                    << each.what << " at " << x << "," << y;
-            }
-        }
-        // No cut into up to three bands costs less.
-        const auto cost = [&](size_t first, size_t end) {
-            PixelBox around;
-            for (size_t row = first; row < end; ++row) {
-                const RowSpan& span = each.rows[row];
-                around =
-                    around.Union({span.left, static_cast<int>(row), span.right, static_cast<int>(row) + 1});
-            }
-            return around.empty() ? 0 : Area(around) + kBoxCost;
-        };
-        const size_t count = each.rows.size();
-        for (size_t first = 0; first <= count; ++first) {
-            for (size_t second = first; second <= count; ++second) {
-                ASSERT_LE(pixels + kBoxCost * static_cast<long>(bands.size()),
-                          cost(0, first) + cost(first, second) + cost(second, count))
-                    << each.what << " cut at " << first << " and " << second;
             }
         }
     }
