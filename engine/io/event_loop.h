@@ -42,12 +42,12 @@ class LoopTimer {
 public:
     LoopTimer(EventLoop& loop, std::chrono::microseconds period, std::function<void()> tick);
     ~LoopTimer();
+    LoopTimer(const LoopTimer&) = delete;
+    LoopTimer& operator=(const LoopTimer&) = delete;
 
     /// Calls `tick` no more until `Resume`. Also from within `tick`.
     void Pause();
     /// Calls `tick` again, first a period from now. Does nothing to a timer that runs.
-    LoopTimer(const LoopTimer&) = delete;
-    LoopTimer& operator=(const LoopTimer&) = delete;
     void Resume();
 
 private:
