@@ -21,14 +21,13 @@ struct Entry : Data {
     int Divided(int count, float radius, float degrees, bool turning = false) const {
         if (fineness.tolerance <= 0) return fineness.detail * count;
         // A chord across `turn` radians of a circle strays from it by radius * (1 - cos(turn / 2)) at its
-        // middle.
-        const float half_turn = std::abs(degrees) * kDegToRad / static_cast<float>(2 * count);
+        // middle: the fewest pieces whose chords keep within the tolerance, but never fewer than asked for.
         const float reach = std::abs(radius) * (turning ? fineness.turning_scale : fineness.scale);
-        int times = 1;
-        while (times < fineness.detail &&
-               reach * (1 - std::cos(half_turn / static_cast<float>(times))) > fineness.tolerance)
-            ++times;
-        return times * count;
+        if (reach <= fineness.tolerance) return count;
+        const float widest_turn = 2 * std::acos(1 - fineness.tolerance / reach);
+        // A hair under a whole number of pieces is that number, against rounding.
+        const float pieces = std::abs(degrees) * kDegToRad / widest_turn - 1e-3f;
+        return std::clamp(static_cast<int>(std::ceil(pieces)), count, fineness.detail * count);
     }
 };
 
@@ -60,9 +59,12 @@ void AddArc(Profile& profile, Vec2 centre, float radius, Vec2 degrees, int steps
 
 Surface Turned(const Entry& entry, const Profile& profile) {
     const float arc = entry["arc"].Or(360.0f);
-    float widest = 0;
-    for (const Vec2& point : profile) widest = std::max(widest, std::abs(point.x));
-    return Surface::Lathe(profile, entry.Divided(Segments(entry), widest, arc, true), arc);
+    // With a tolerance, each row goes around in only as many pieces as its own radius needs: a sphere's rows
+    // near its poles are small circles, which its equator's pieces would cut into slivers.
+    std::vector<int> segments;
+    segments.reserve(profile.size());
+    for (const Vec2& point : profile) segments.push_back(entry.Divided(Segments(entry), point.x, arc, true));
+    return Surface::Lathe(profile, segments, arc);
 }
 
 Surface Sphere(const Entry& entry) {

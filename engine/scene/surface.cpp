@@ -57,24 +57,30 @@ std::vector<uint32_t> Triangulate(const std::vector<Vec2>& outline) {
 
 }  // namespace
 
-Surface Surface::Lathe(std::span<const Vec2> profile, int segments, float arc) {
+Surface Surface::Lathe(std::span<const Vec2> profile, std::span<const int> segments, float arc) {
+    if (segments.size() != profile.size())
+        throw std::invalid_argument("a turned profile needs a count of pieces for each of its points");
     Surface surface;
+    std::vector<uint32_t> row_starts;
     for (size_t row = 0; row < profile.size(); ++row) {
+        row_starts.push_back(static_cast<uint32_t>(surface.points.size()));
         const Vec2 normal = ProfileNormal(profile, row);
-        for (int column = 0; column <= segments; ++column) {
-            const float angle =
-                arc * kDegToRad * (static_cast<float>(column) / static_cast<float>(segments) - 0.5f);
+        // A pole's points all lie on the axis, so that the slivers between them are dropped as empty.
+        const Vec2 at(std::abs(profile[row].x) < kTiny ? 0 : profile[row].x, profile[row].y);
+        for (int column = 0; column <= segments[row]; ++column) {
+            const float share = static_cast<float>(column) / static_cast<float>(segments[row]);
+            const float angle = arc * kDegToRad * (share - 0.5f);
             const auto turn = [&](Vec2 v) { return Vec3(v.x * std::sin(angle), v.y, v.x * std::cos(angle)); };
             surface.points.push_back(
-                {.position = turn(profile[row]),
+                {.position = turn(at),
                  .normal = turn(normal),
-                 .uv = Vec2(static_cast<float>(column) / static_cast<float>(segments),
-                            profile.size() > 1
-                                ? static_cast<float>(row) / static_cast<float>(profile.size() - 1)
-                                : 0.0f)});
+                 .uv = Vec2(share, profile.size() > 1
+                                       ? static_cast<float>(row) / static_cast<float>(profile.size() - 1)
+                                       : 0.0f)});
         }
     }
-    surface.JoinRows(segments + 1);
+    for (size_t row = 0; row + 1 < profile.size(); ++row)
+        surface.JoinRows(row_starts[row], segments[row], row_starts[row + 1], segments[row + 1]);
     surface.DropEmptyTriangles();
     surface.SpreadGradient({0, 1, 0});
     return surface;
@@ -106,6 +112,22 @@ Surface Surface::Prism(std::vector<Vec2> outline, float height) {
     surface.DropEmptyTriangles();
     surface.SpreadGradient({0, 1, 0});
     return surface;
+}
+
+void Surface::JoinRows(uint32_t below, int below_pieces, uint32_t above, int above_pieces) {
+    // Steps along whichever row's next point comes first around the turn, below first where they come
+    // together, so that rows of as many pieces are cut into cells of two triangles.
+    const auto below_count = static_cast<uint32_t>(below_pieces), above_count = static_cast<uint32_t>(above_pieces);
+    uint32_t i = 0, j = 0;
+    while (i < below_count || j < above_count) {
+        if (j == above_count || (i < below_count && (i + 1) * above_count <= (j + 1) * below_count)) {
+            indices.insert(indices.end(), {below + i, below + i + 1, above + j});
+            ++i;
+        } else {
+            indices.insert(indices.end(), {below + i, above + j + 1, above + j});
+            ++j;
+        }
+    }
 }
 
 void Surface::JoinRows(size_t columns) {

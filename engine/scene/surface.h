@@ -27,13 +27,17 @@ struct Surface {
     std::vector<uint32_t> indices;  ///< Clockwise, seen from the front.
 
     /// Turns a profile of (radius, y), listed bottom to top, about the y axis through `arc` degrees centred
-    /// on +z. The texture wraps once around, u following the turn and v the profile.
-    static Surface Lathe(std::span<const Vec2> profile, int segments, float arc);
+    /// on +z, each point in its own number of `segments`. The texture wraps once around, u following the
+    /// turn and v the profile.
+    static Surface Lathe(std::span<const Vec2> profile, std::span<const int> segments, float arc);
     /// Fills an outline of (x, z) on the ground, or raises it into a prism. Throws when it cannot be filled.
     static Surface Prism(std::vector<Vec2> outline, float height);
 
     /// Treats the points as rows of `columns` and fills the cells between them.
     void JoinRows(size_t columns);
+    /// Fills the band between a row of `below_pieces` pieces that starts at point `below` and one of
+    /// `above_pieces` that starts at `above`, each point of a row joined to those of the other nearest it.
+    void JoinRows(uint32_t below, int below_pieces, uint32_t above, int above_pieces);
     /// Spreads the gradient from the lowest to the highest point along `axis`.
     void SpreadGradient(Vec3 axis);
     void SmoothNormals();

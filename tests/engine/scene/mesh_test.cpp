@@ -33,6 +33,11 @@ TEST_F(MeshTest, SolidsAreClosedAndFaceOutwards) {
         {R"({"shape": "cylinder", "radius": 1, "height": 2, "segments": 64})", 2 * kPi},
         {R"({"shape": "cone", "radius": 1, "height": 3, "segments": 64, "flat": true})", kPi},
         {R"({"shape": "torus", "radius": 2, "thickness": 1, "segments": 64, "rings": 64})", 4 * kPi * kPi},
+        // Rows cut into pieces of their own, joined without a gap.
+        {R"({"shape": "sphere", "radius": 1, "segments": 16, "detail": 4, "tolerance": 0.001})", 4 * kPi / 3},
+        {R"({"shape": "torus", "radius": 2, "thickness": 1, "segments": 16, "rings": 64, "detail": 4,
+            "tolerance": 0.001})",
+         4 * kPi * kPi},
         {R"({"shape": "box", "size": [1, 2, 3], "position": [4, 1, 0], "rotation": [20, 30, 0], "mirror": true})",
          12},
         {R"({"shape": "polygon", "height": 2, "points": [[0, 0], [1, 0], [2, 0], [2, 1], [1, 1], [1, 2], [0, 2]]})",
@@ -137,47 +142,83 @@ TEST_F(MeshTest, LeavingOutWhatASightNeverShowsKeepsEveryFaceThatSomeEyeSees) {
                  std::runtime_error);
 }
 
-// A sphere of `segments` around and `rings` from pole to pole is fanned at the poles.
-constexpr size_t SphereTriangles(size_t segments, size_t rings) { return 2 * segments * (rings - 1); }
+// How far the chords of `pieces` equal pieces of an arc of `degrees` stray from it.
+float Strays(float radius, int pieces, float degrees) {
+    return radius * (1 - std::cos(degrees * kDegToRad / static_cast<float>(2 * pieces)));
+}
 
-// With a tolerance each curve gets only as many of its `detail` times more pieces as its size needs for its
-// chords to stray no further from it; without one, every curve gets them all, as a battle's characters do.
+// With a tolerance each curve is cut into the fewest pieces whose chords stray from it by no more, but into
+// no fewer than asked for and no more than `detail` times as many; without one, every curve gets them all,
+// as a battle's characters do. A sphere's rows are circles of their own, smaller towards its poles.
 TEST_F(MeshTest, ATolerancePicksTheDetailOfEachCurveFromItsSize) {
-    constexpr std::string_view kFine = R"("detail": 3, "tolerance": 0.0016)";
+    constexpr float kTolerance = 0.0016f;
+    constexpr int kDetail = 3;
+    // The fewest that keep within the tolerance, unless as few as asked keep closer or the most stray further.
+    const auto expect_fewest = [&](float radius, int pieces, float degrees, int asked) {
+        EXPECT_GE(pieces, asked);
+        EXPECT_LE(pieces, kDetail * asked);
+        if (pieces < kDetail * asked) {
+            EXPECT_LE(Strays(radius, pieces, degrees), kTolerance * 1.002f) << pieces << " pieces";
+        }
+        if (pieces > asked) EXPECT_GT(Strays(radius, pieces - 1, degrees), kTolerance) << pieces - 1 << " pieces";
+    };
+    const struct {
+        std::string what;
+        float radius;  // as placed
+        int segments;
+        std::string group_scale;
+    } spheres[] = {
+        {"a head", 0.4f, 12, "1"},
+        {"a nose", 0.028f, 5, "1"},
+        {"a nose in a group that doubles it", 0.056f, 5, "2"},
+    };
+    for (const auto& [what, radius, segments, group_scale] : spheres) {
+        SCOPED_TRACE(what);
+        const auto mesh = MeshOf(fmt::format(
+            R"({{"detail": {}, "tolerance": {}, "scale": {}, "shapes": [{{"shape": "sphere", "radius": {},
+                 "segments": {}}}]}})",
+            kDetail, kTolerance, group_scale, radius / std::stof(group_scale), segments));
+        // Each row's corners, by height.
+        std::map<long, std::set<std::pair<long, long>>> rows;
+        std::map<long, float> row_radius;
+        for (const Vertex& vertex : mesh->vertices()) {
+            const Vec3& at = vertex.position;
+            const long height = std::lround(at.y * 1e5f);
+            rows[height].insert({std::lround(at.x * 1e5f), std::lround(at.z * 1e5f)});
+            row_radius[height] = std::max(row_radius[height], std::hypot(at.x, at.z));
+        }
+        expect_fewest(radius, static_cast<int>(rows.size()) - 1, 180, segments / 2);
+        std::vector<int> around;
+        for (const auto& [height, corners] : rows) {
+            if (row_radius[height] < 1e-6f) continue;  // a pole
+            around.push_back(static_cast<int>(corners.size()));
+            expect_fewest(row_radius[height], around.back(), 360, segments);
+        }
+        // Fewest near the poles, most at the equator.
+        EXPECT_LE(around.front(), around[around.size() / 2]);
+        EXPECT_EQ(around.front(), around.back());
+        const auto most = std::ranges::max(around);
+        EXPECT_EQ(around[around.size() / 2], most);
+    }
+    // Small enough that the fewest stand out; a row as wide as the next is cut as often.
     const struct {
         std::string what, json;
         size_t triangles;
     } cases[] = {
-        // 36 pieces stray 0.0015 from a circle of 0.4; 24 would stray 0.0034.
-        {"a head", R"({"shape": "sphere", "radius": 0.4, "segments": 12, %})", SphereTriangles(36, 18)},
-        {"a nose: 10 pieces around, but its 2 rings of a quarter turn need 6",
-         R"({"shape": "sphere", "radius": 0.028, "segments": 5, %})", SphereTriangles(10, 6)},
-        {"a battle's nose, without one",
-         R"({"shape": "sphere", "radius": 0.028, "segments": 5, "detail": 3})", SphereTriangles(15, 6)},
+        // 13 pieces stray 0.00145 from a circle of 0.05; 12 would stray 0.0017.
+        {"a tube", R"({"shape": "cylinder", "radius": 0.05, "segments": 5, "caps": false, %})", 2 * 13},
+        {"a battle's tube, without one", R"({"shape": "cylinder", "radius": 0.05, "segments": 5, "caps": false,
+             "detail": 3})",
+         2 * 15},
         {"no more than the detail",
-         R"({"shape": "sphere", "radius": 0.028, "segments": 5, "detail": 1, "tolerance": 0.0016})",
-         SphereTriangles(5, 2)},
-        {"a ball of 3 rings", R"({"shape": "sphere", "radius": 0.028, "segments": 5, "rings": 3, %})",
-         SphereTriangles(10, 6)},
-        {"stretched along its axis, which lengthens only its rings",
-         R"({"shape": "sphere", "radius": 0.028, "segments": 5, "rings": 3, "scale": [1, 4, 1], %})",
-         SphereTriangles(10, 9)},
-        {"widened, which lengthens both",
-         R"({"shape": "sphere", "radius": 0.028, "segments": 5, "rings": 3, "scale": [4, 1, 1], %})",
-         SphereTriangles(15, 9)},
-        {"in a group that doubles it",
-         R"({%, "scale": 2, "shapes": [{"shape": "sphere", "radius": 0.028, "segments": 5, "rings": 3}]})",
-         SphereTriangles(15, 9)},
-        // 20 pieces around the rim of 0.11 and 6 around the tube of 0.01.
-        {"a thin ring", R"({"shape": "torus", "radius": 0.1, "thickness": 0.01, "rings": 3, %})", 2 * 20 * 6},
-        {"a button", R"({"shape": "disc", "radius": 0.021, "segments": 5, %})", 10},
-        {"a long capsule: its shaft stays one piece",
-         R"({"shape": "capsule", "radius": 0.05, "height": 1, "segments": 8, "rings": 2, %})",
-         2 * 16 * (2 * 4 - 1) + 2 * 16},
+         R"({"shape": "cylinder", "radius": 0.05, "segments": 5, "caps": false, "detail": 2, "tolerance": 0.0016})",
+         2 * 10},
+        {"no fewer than asked", R"({"shape": "cylinder", "radius": 0.05, "segments": 16, "caps": false, %})", 2 * 16},
     };
     for (const auto& [what, json, triangles] : cases) {
         std::string filled = json;
-        if (const size_t at = filled.find('%'); at != std::string::npos) filled.replace(at, 1, kFine);
+        if (const size_t at = filled.find('%'); at != std::string::npos)
+            filled.replace(at, 1, fmt::format(R"("detail": {}, "tolerance": {})", kDetail, kTolerance));
         EXPECT_EQ(MeshOf(filled)->indices().size() / 3, triangles) << what;
     }
 }
