@@ -117,7 +117,8 @@ Surface Surface::Prism(std::vector<Vec2> outline, float height) {
 void Surface::JoinRows(uint32_t below, int below_pieces, uint32_t above, int above_pieces) {
     // Steps along whichever row's next point comes first around the turn, below first where they come
     // together, so that rows of as many pieces are cut into cells of two triangles.
-    const auto below_count = static_cast<uint32_t>(below_pieces), above_count = static_cast<uint32_t>(above_pieces);
+    const auto below_count = static_cast<uint32_t>(below_pieces),
+               above_count = static_cast<uint32_t>(above_pieces);
     uint32_t i = 0, j = 0;
     while (i < below_count || j < above_count) {
         if (j == above_count || (i < below_count && (i + 1) * above_count <= (j + 1) * below_count)) {

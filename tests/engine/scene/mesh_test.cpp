@@ -153,14 +153,15 @@ float Strays(float radius, int pieces, float degrees) {
 TEST_F(MeshTest, ATolerancePicksTheDetailOfEachCurveFromItsSize) {
     constexpr float kTolerance = 0.0016f;
     constexpr int kDetail = 3;
-    // The fewest that keep within the tolerance, unless as few as asked keep closer or the most stray further.
+    // The fewest within the tolerance, unless as few as asked keep closer or the most stray further.
     const auto expect_fewest = [&](float radius, int pieces, float degrees, int asked) {
         EXPECT_GE(pieces, asked);
         EXPECT_LE(pieces, kDetail * asked);
         if (pieces < kDetail * asked) {
             EXPECT_LE(Strays(radius, pieces, degrees), kTolerance * 1.002f) << pieces << " pieces";
         }
-        if (pieces > asked) EXPECT_GT(Strays(radius, pieces - 1, degrees), kTolerance) << pieces - 1 << " pieces";
+        if (pieces > asked)
+            EXPECT_GT(Strays(radius, pieces - 1, degrees), kTolerance) << pieces - 1 << " pieces";
     };
     const struct {
         std::string what;
@@ -207,13 +208,13 @@ TEST_F(MeshTest, ATolerancePicksTheDetailOfEachCurveFromItsSize) {
     } cases[] = {
         // 13 pieces stray 0.00145 from a circle of 0.05; 12 would stray 0.0017.
         {"a tube", R"({"shape": "cylinder", "radius": 0.05, "segments": 5, "caps": false, %})", 2 * 13},
-        {"a battle's tube, without one", R"({"shape": "cylinder", "radius": 0.05, "segments": 5, "caps": false,
-             "detail": 3})",
-         2 * 15},
+        {"a battle's tube, without one",
+         R"({"shape": "cylinder", "radius": 0.05, "segments": 5, "caps": false, "detail": 3})", 2 * 15},
         {"no more than the detail",
          R"({"shape": "cylinder", "radius": 0.05, "segments": 5, "caps": false, "detail": 2, "tolerance": 0.0016})",
          2 * 10},
-        {"no fewer than asked", R"({"shape": "cylinder", "radius": 0.05, "segments": 16, "caps": false, %})", 2 * 16},
+        {"no fewer than asked", R"({"shape": "cylinder", "radius": 0.05, "segments": 16, "caps": false, %})",
+         2 * 16},
     };
     for (const auto& [what, json, triangles] : cases) {
         std::string filled = json;
