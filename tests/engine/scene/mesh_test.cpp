@@ -160,8 +160,9 @@ TEST_F(MeshTest, ATolerancePicksTheDetailOfEachCurveFromItsSize) {
         if (pieces < kDetail * asked) {
             EXPECT_LE(Strays(radius, pieces, degrees), kTolerance * 1.002f) << pieces << " pieces";
         }
-        if (pieces > asked)
+        if (pieces > asked) {
             EXPECT_GT(Strays(radius, pieces - 1, degrees), kTolerance) << pieces - 1 << " pieces";
+        }
     };
     const struct {
         std::string what;
