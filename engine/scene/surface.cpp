@@ -132,10 +132,9 @@ void Surface::JoinRows(uint32_t below, int below_pieces, uint32_t above, int abo
 }
 
 void Surface::JoinRows(size_t columns) {
-    for (uint32_t corner = 0; corner + columns < points.size(); ++corner) {
-        if ((corner + 1) % columns == 0) continue;
-        const auto above = static_cast<uint32_t>(corner + columns);
-        indices.insert(indices.end(), {corner, corner + 1, above, corner + 1, above + 1, above});
+    const auto pieces = static_cast<int>(columns) - 1;
+    for (size_t row = 0; row + 2 * columns <= points.size(); row += columns) {
+        JoinRows(static_cast<uint32_t>(row), pieces, static_cast<uint32_t>(row + columns), pieces);
     }
 }
 
