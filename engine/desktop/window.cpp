@@ -26,9 +26,9 @@ constexpr int kSmallestWidth = 480;
 constexpr int kSmallestHeight = 270;
 /// The software renderer fills a frame's tiles on a thread for each core, and wakes them all for every part
 /// of a frame that it hands over. Beyond this many, waking them cost more than they drew: on fifteen cores,
-/// eight took about a seventh less of the processor than fifteen in the idle hall, and a battle's slowest
-/// frames were no slower, where four made them slower.
-constexpr unsigned kMostRendererThreads = 8;
+/// eight took about a seventh less of the processor than fifteen in the idle hall and six a twentieth less
+/// again, while a battle's slowest frames still took under ten milliseconds, where four took more.
+constexpr unsigned kMostRendererThreads = 6;
 
 /// Asked first, because the drivers print complaints of their own when they find nothing.
 bool IsDisplayNamed() {
