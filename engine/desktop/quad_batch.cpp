@@ -185,8 +185,17 @@ void QuadBatch::Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area) {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, touching_buffer_.id());
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(touching_.size() * sizeof(GLuint)),
                          touching_.data(), GL_STREAM_DRAW);
-            for (const Piece& piece : pieces_)
-                Draw(runs_[piece.run], piece.first, piece.count, pixel_size, unit_size, piece.box);
+            for (auto piece = pieces_.begin(); piece != pieces_.end();) {
+                const auto run_end = std::find_if(
+                    piece, pieces_.end(), [&](const Piece& other) { return other.run != piece->run; });
+                if (sampled_run_ == piece->run &&
+                    DrawSampled(runs_[piece->run], std::span(piece, run_end), pixel_size, unit_size)) {
+                    piece = run_end;
+                    continue;
+                }
+                Draw(runs_[piece->run], piece->first, piece->count, pixel_size, unit_size, piece->box);
+                ++piece;
+            }
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_.id());
         }
         glDisable(GL_SCISSOR_TEST);
@@ -261,8 +270,9 @@ void QuadBatch::FindTouching(Vec2 pixel_size, Vec2 unit_size, std::span<const Pi
     }
     touching_.clear();
     pieces_.clear();
-    for (const PixelBox& box : boxes) {
-        for (size_t i = 0; i < runs_.size(); ++i) {
+    // The boxes do not overlap, so each run may be drawn in all of them before the next.
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        for (const PixelBox& box : boxes) {
             if (run_pixels_[i].Intersection(box).empty()) continue;
             const size_t first = touching_.size();
             for (size_t quad = runs_[i].first_quad; quad < runs_[i].first_quad + runs_[i].quads; ++quad) {
@@ -340,6 +350,9 @@ bool QuadBatch::Sample(const Run& run, const PixelBox& pixels, Vec2 pixel_size, 
     glDisable(GL_BLEND);
     glEnable(GL_SCISSOR_TEST);
     glScissor(pixels.left, pixels.bottom, pixels.right - pixels.left, pixels.top - pixels.bottom);
+    // What the quad leaves of its pixels, at its edges, blends to nothing where boxes draw from them whole.
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
     glViewport(0, 0, size.x, size.y);
     const gl::Program& textured = programs_[1];
     textured.Use();
@@ -349,6 +362,41 @@ bool QuadBatch::Sample(const Run& run, const PixelBox& pixels, Vec2 pixel_size, 
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(white.size()));
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    return true;
+}
+
+bool QuadBatch::DrawSampled(const Run& run, std::span<const Piece> pieces, Vec2 pixel_size, Vec2 unit_size) {
+    const auto corners = std::span(vertices_).subspan(run.first_quad * kCorners, kCorners);
+    const Vec4 color = corners.front().color;
+    if (!std::ranges::all_of(corners, [&](const QuadVertex& corner) { return corner.color == color; }))
+        return false;
+    const PixelBox screen{0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)};
+    const PixelBox sampled = QuadPixels(run.first_quad, pixel_size, unit_size).Intersection(screen);
+    // A rectangle that ends on pixel edges colours the pixels inside it and no others.
+    const auto corner = [&](int x, int y) {
+        return QuadVertex{
+            .position = (Vec2(x, y) / pixel_size - 0.5f) * unit_size, .uv = Vec2(0), .color = color};
+    };
+    sampled_boxes_.clear();
+    for (const Piece& piece : pieces) {
+        const PixelBox box = piece.box.Intersection(sampled);
+        if (box.empty()) continue;
+        const QuadVertex low = corner(box.left, box.bottom), high = corner(box.right, box.top);
+        const QuadVertex right = corner(box.right, box.bottom), left = corner(box.left, box.top);
+        sampled_boxes_.insert(sampled_boxes_.end(), {low, right, high, low, high, left});
+    }
+    fetch_program_.Use();
+    glUniform2f(fetch_program_.Uniform("half_screen"), unit_size.x / 2, unit_size.y / 2);
+    glUniform1i(fetch_program_.Uniform("top_row"),
+                formats_->top_down ? static_cast<int>(pixel_size.y) - 1 : -1);
+    glBindTexture(GL_TEXTURE_2D, sampled_pixels_.color_texture());
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(sample_layout_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, sample_vertices_.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sampled_boxes_.size() * sizeof(QuadVertex)),
+                 sampled_boxes_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sampled_boxes_.size()));
+    glBindVertexArray(layout_.id());
     return true;
 }
 

@@ -35,7 +35,8 @@ public:
     /// apart from. The viewport is `pixel_size`, and shows `unit_size` units. An area of several boxes is cut
     /// into boxes that do not overlap, each drawn on its own within its scissor, with only the quads that
     /// touch it: the software renderer shades every pixel of a quad that reaches it, but only inside the
-    /// scissor, and a see-through quad must not blend twice where boxes overlap.
+    /// scissor, and a see-through quad must not blend twice where boxes overlap. A quad drawn from its
+    /// sampled pixels is drawn in all of them at once.
     void Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area);
     /// Forgets the pixels that a quad sampled, once its texture may have been drawn over.
     void ForgetSampled() {
@@ -67,13 +68,18 @@ private:
     };
 
     void Upload();
+    struct Piece;
+    /// Draws the sampled run within the pieces' boxes in one call, as rectangles that fetch its pixels, where
+    /// the scissor would take a call for each box. False, drawing nothing, when its colour is not the same
+    /// all over, which the rectangles would spread otherwise.
+    bool DrawSampled(const Run& run, std::span<const Piece> pieces, Vec2 pixel_size, Vec2 unit_size);
     /// Draws `count` indices from `first` of the bound index buffer, as the run says.
     void Draw(const Run& run, size_t first, size_t count, Vec2 pixel_size, Vec2 unit_size,
               const PixelBox& area) const;
     /// The pixels that the quad may colour, with one to spare against rounding.
     PixelBox QuadPixels(size_t quad, Vec2 pixel_size, Vec2 unit_size) const;
-    /// Into `touching_`, for each of the boxes in turn, the indices of each run's quads that touch it, and
-    /// into `pieces_` where they lie, for each box and run that has any.
+    /// Into `touching_`, for each run in turn, the indices of its quads that touch each of the boxes, and
+    /// into `pieces_` where they lie, for each run and box that has any.
     void FindTouching(Vec2 pixel_size, Vec2 unit_size, std::span<const PixelBox> boxes);
     /// Where the quads from `first` on are opaque over pixels of `over`, those that meet edge to edge
     /// joined, largest first.
@@ -123,10 +129,11 @@ private:
     FrameTarget sampled_pixels_{/*sampled=*/true, /*with_depth=*/false};
     gl::VertexArray sample_layout_;
     gl::Buffer sample_vertices_;
-    std::optional<SampledQuad> sampled_;   ///< The quad whose pixels it holds.
-    std::optional<SampledQuad> steady_;    ///< The last flush's candidate.
-    std::array<Vec4, 4> steady_colors_{};  ///< Its corners' colours.
-    std::optional<size_t> sampled_run_;    ///< This flush's run that draws from them.
+    std::optional<SampledQuad> sampled_;     ///< The quad whose pixels it holds.
+    std::optional<SampledQuad> steady_;      ///< The last flush's candidate.
+    std::array<Vec4, 4> steady_colors_{};    ///< Its corners' colours.
+    std::optional<size_t> sampled_run_;      ///< This flush's run that draws from them.
+    std::vector<QuadVertex> sampled_boxes_;  ///< The rectangles that it is drawn in.
 
     std::vector<QuadVertex> flushed_vertices_;
     std::vector<Run> flushed_runs_;

@@ -399,6 +399,31 @@ TEST_F(PlatformTest, WhatAnOpaqueSpriteHidesOfAPulsingOneIsNotDrawnAgain) {
     }
 }
 
+TEST_F(PlatformTest, APulsingPictureDrawnFromItsSampledPixelsInSeveralBoxesLooksAsIfDrawnWhole) {
+    // See-through to its edges, where every pixel drawn twice or left out shows.
+    assets_.Write("ui/atlas/flags/veil.svg", R"(<svg width="40" height="40">
+        <rect width="40" height="40" fill="#FFF" opacity=".5"/></svg>)");
+    Make(R"({"position": [0, 0, -5], "Lighting": {},
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
+    // Over its corner, so that the boxes cut its area into several.
+    Object& mover = Make(R"({"position": [3.2, 1.9, -6],
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [0.5, 0.5, 0.5], "color": "#FF8000"}}})");
+    Object& panel = Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
+        {"name": "veil", "position": [-20.3, 11.7, 0], "Sprite": {"sprite": "flags/veil", "size": [900, 500]}}]})");
+    ui::Widget& veil = panel.Child("veil").Get<ui::Sprite>();
+    for (int frame = 0; frame < 6; ++frame) {
+        veil.SetAlpha(frame % 2 == 0 ? 0.8f : 0.3f);
+        mover.SetPosition({3.2f + frame % 3 * 0.05f, 1.9f, -6});
+        Step();
+        const Image in_boxes = platform_.Capture();
+        if (frame >= 2) {
+            EXPECT_GT(platform_.statistics().boxes, 1) << frame;
+        }
+        const Image whole = CaptureWhole();
+        EXPECT_TRUE(in_boxes.pixels == whole.pixels) << frame;
+    }
+}
+
 /// In a window that keeps its frames and in one that does not.
 class EitherWindowTest : public PlatformTest, public testing::WithParamInterface<bool> {
 protected:
