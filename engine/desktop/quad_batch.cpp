@@ -85,6 +85,11 @@ PixelBox PixelsAround(Vec2 low, Vec2 high, Vec2 pixel_size, Vec2 unit_size) {
     return {from.x, from.y, to.x, to.y};
 }
 
+/// The pixels of a viewport of `pixel_size`.
+PixelBox Viewport(Vec2 pixel_size) {
+    return {0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)};
+}
+
 gl::Program Compile(bool textured, bool soft) {
     return {kVertexShader,
             fmt::format("#define TEXTURED {:d}\n#define SOFT {:d}\n{}", textured, soft, kFragmentShader)};
@@ -151,9 +156,7 @@ RedrawArea QuadBatch::ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const {
     take(vertices_, same_before, count - same_after);
     take(flushed_vertices_, same_before, flushed - same_after);
     if (low.x > high.x) return {};
-    RedrawArea changed(
-        PixelsAround(low, high, pixel_size, unit_size)
-            .Intersection({0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)}));
+    RedrawArea changed(PixelsAround(low, high, pixel_size, unit_size).Intersection(Viewport(pixel_size)));
     // Where a quad that came after all that changed, and itself stayed the same, hides what is beneath
     // it, the pixels stay as they were. One pixel in from its edges, against rounding.
     for (const ui::Rect& opaque : JoinedOpaque(count - same_after, changed.bounds(), pixel_size, unit_size)) {
@@ -288,7 +291,7 @@ void QuadBatch::FindTouching(Vec2 pixel_size, Vec2 unit_size, std::span<const Pi
 
 std::optional<size_t> QuadBatch::SampledRun(Vec2 pixel_size, Vec2 unit_size) {
     if (!formats_) return std::nullopt;
-    const PixelBox screen{0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)};
+    const PixelBox screen = Viewport(pixel_size);
     std::optional<size_t> largest;
     PixelBox largest_pixels;
     for (size_t i = 0; i < runs_.size(); ++i) {
@@ -370,8 +373,8 @@ bool QuadBatch::DrawSampled(const Run& run, std::span<const Piece> pieces, Vec2 
     const Vec4 color = corners.front().color;
     if (!std::ranges::all_of(corners, [&](const QuadVertex& corner) { return corner.color == color; }))
         return false;
-    const PixelBox screen{0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)};
-    const PixelBox sampled = QuadPixels(run.first_quad, pixel_size, unit_size).Intersection(screen);
+    const PixelBox sampled =
+        QuadPixels(run.first_quad, pixel_size, unit_size).Intersection(Viewport(pixel_size));
     // A rectangle that ends on pixel edges colours the pixels inside it and no others.
     const auto corner = [&](int x, int y) {
         return QuadVertex{
@@ -387,9 +390,7 @@ bool QuadBatch::DrawSampled(const Run& run, std::span<const Piece> pieces, Vec2 
     }
     fetch_program_.Use();
     glUniform2f(fetch_program_.Uniform("half_screen"), unit_size.x / 2, unit_size.y / 2);
-    glUniform1i(fetch_program_.Uniform("top_row"),
-                formats_->top_down ? static_cast<int>(pixel_size.y) - 1 : -1);
-    glBindTexture(GL_TEXTURE_2D, sampled_pixels_.color_texture());
+    BindSampledPixels(pixel_size);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(sample_layout_.id());
     glBindBuffer(GL_ARRAY_BUFFER, sample_vertices_.id());
@@ -398,6 +399,12 @@ bool QuadBatch::DrawSampled(const Run& run, std::span<const Piece> pieces, Vec2 
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sampled_boxes_.size()));
     glBindVertexArray(layout_.id());
     return true;
+}
+
+void QuadBatch::BindSampledPixels(Vec2 pixel_size) const {
+    glUniform1i(fetch_program_.Uniform("top_row"),
+                formats_->top_down ? static_cast<int>(pixel_size.y) - 1 : -1);
+    glBindTexture(GL_TEXTURE_2D, sampled_pixels_.color_texture());
 }
 
 void QuadBatch::Draw(const Run& run, size_t first, size_t count, Vec2 pixel_size, Vec2 unit_size,
@@ -416,9 +423,8 @@ void QuadBatch::Draw(const Run& run, size_t first, size_t count, Vec2 pixel_size
         const glm::ivec2 end = glm::max(to_pixels(run.clip->area.max), corner);
         scissor = scissor.Intersection({corner.x, corner.y, end.x, end.y});
     }
-    const PixelBox whole{0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)};
     if (scissor.empty()) return;
-    gl::SetEnabled(GL_SCISSOR_TEST, scissor != whole);
+    gl::SetEnabled(GL_SCISSOR_TEST, scissor != Viewport(pixel_size));
     glScissor(scissor.left, scissor.bottom, scissor.right - scissor.left, scissor.top - scissor.bottom);
     if (run.clip) {
         const ui::Rect& clip = run.clip->area;
@@ -427,8 +433,7 @@ void QuadBatch::Draw(const Run& run, size_t first, size_t count, Vec2 pixel_size
         glUniform2f(program.Uniform("softness"), softness.x, softness.y);
     }
     if (sampled) {
-        glUniform1i(program.Uniform("top_row"), formats_->top_down ? static_cast<int>(pixel_size.y) - 1 : -1);
-        glBindTexture(GL_TEXTURE_2D, sampled_pixels_.color_texture());
+        BindSampledPixels(pixel_size);
     } else {
         glBindTexture(GL_TEXTURE_2D, run.texture);
     }

@@ -73,6 +73,8 @@ private:
     /// the scissor would take a call for each box. False, drawing nothing, when its colour is not the same
     /// all over, which the rectangles would spread otherwise.
     bool DrawSampled(const Run& run, std::span<const Piece> pieces, Vec2 pixel_size, Vec2 unit_size);
+    /// For the fetching program, in use: the pixels that the sampled quad left, and how their rows run.
+    void BindSampledPixels(Vec2 pixel_size) const;
     /// Draws `count` indices from `first` of the bound index buffer, as the run says.
     void Draw(const Run& run, size_t first, size_t count, Vec2 pixel_size, Vec2 unit_size,
               const PixelBox& area) const;
