@@ -99,7 +99,10 @@ void FrameComposer::Draw() {
     Changes changes = kept ? Changed(pictures, below_interface) : Changes{.area = RedrawArea(WholeScreen())};
     const bool in_boxes = changes.over_still && DrawOverStill(pictures, changes);
     const PixelBox drawn = changes.over_still && !in_boxes ? WholeScreen() : changes.area.bounds();
-    if (!in_boxes) Draw(pictures, below_interface, drawn);
+    if (!in_boxes) {
+        driver_threads_.KeepBeside(drawn != WholeScreen());
+        Draw(pictures, below_interface, drawn);
+    }
     if (!drawn.empty()) still_copied_ = scene_.copied_still();
     if (keep) kept_.CopyOut(std::vector{WholeScreen()});
     window_holds_frame_ = window_keeps_frames_;
@@ -184,6 +187,7 @@ bool FrameComposer::DrawOverStill(const std::vector<CameraPicture>& pictures, Ch
     for (size_t box = 0; box < reached.size(); ++box)
         (reached[box] || !masked[box].empty() ? deep : flat).push_back(area.boxes()[box]);
     if (!scene_.RestoreStill(picture, area, flat, deep)) return false;
+    driver_threads_.KeepBeside(true);
     std::erase_if(masked, [](const PixelBox& part) { return part.empty(); });
     const PixelBox bounds = area.bounds();
     mask_.Begin(masked, Screen::size());

@@ -5,6 +5,7 @@
 
 #include "engine/core/image.h"
 #include "engine/desktop/box_mask.h"
+#include "engine/desktop/driver_threads.h"
 #include "engine/desktop/interface_renderer.h"
 #include "engine/desktop/kept_frame.h"
 #include "engine/desktop/scene_renderer.h"
@@ -18,12 +19,14 @@ using Footprints = std::vector<std::optional<RedrawArea>>;
 /// renderer, stretching a smaller picture costs more than its fewer pixels save. Where it can keep the last
 /// frame, it draws again only where the new one differs: where the interface changed, and where what moves
 /// before a still scene was and is, over a copy of that scene. A window that keeps its last frame keeps it
-/// itself.
+/// itself. A frame drawn only where it changed is drawn by the driver's threads on the core of the thread
+/// that draws it.
 class FrameComposer {
 public:
     /// `window_keeps_frames` when the window's buffer still holds the last frame as the next is drawn, so
     /// that frames can go straight to it and still be drawn only where they changed.
-    explicit FrameComposer(bool window_keeps_frames) : window_keeps_frames_(window_keeps_frames) {}
+    FrameComposer(bool window_keeps_frames, DriverThreads& driver_threads)
+        : window_keeps_frames_(window_keeps_frames), driver_threads_(driver_threads) {}
 
     /// Takes what the next frame shows from the world as it stands, with no drawing that reaches the window's
     /// buffer, so that it may run while the driver still finishes the last frame there.
@@ -77,6 +80,7 @@ private:
     /// Whether the last frame that drew anything showed a still part of the scene from its copy.
     bool still_copied_ = false;
     const bool window_keeps_frames_;
+    DriverThreads& driver_threads_;
     /// Whether the window's buffer holds the last frame drawn.
     bool window_holds_frame_ = false;
 };

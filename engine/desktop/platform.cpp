@@ -8,6 +8,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/desktop/driver_threads.h"
 #include "engine/desktop/frame_composer.h"
 #include "engine/desktop/frame_pacer.h"
 #include "engine/desktop/input_pump.h"
@@ -44,13 +45,15 @@ struct LargeBlocksApart {
 
 struct Platform::Devices {
     explicit Devices(const WindowOptions& options) : window(options) {
+        driver_threads.Started();
         if (!options.off_screen) sound.emplace();
     }
 
     LargeBlocksApart heap;
+    DriverThreads driver_threads;
     Window window;
     InputPump input{window};
-    FrameComposer composer{window.keeps_frames()};
+    FrameComposer composer{window.keeps_frames(), driver_threads};
     std::optional<SoundOutput> sound;
     FramePacer pacer;
     Clock::time_point last_frame = Clock::now();

@@ -25,10 +25,10 @@ constexpr int kSmoothingSamples = 4;
 constexpr int kSmallestWidth = 480;
 constexpr int kSmallestHeight = 270;
 /// The software renderer fills a frame's tiles on a thread for each core, and wakes them all for every part
-/// of a frame that it hands over. Beyond this many, waking them cost more than they drew: on fifteen cores,
-/// eight took about a seventh less of the processor than fifteen in the idle hall and six a twentieth less
-/// again, while a battle's slowest frames still took under ten milliseconds, where four took more.
-constexpr unsigned kMostRendererThreads = 6;
+/// of a frame that it hands over. Beyond this many, more made no frame faster: a battle's slowest frames took
+/// about a tenth less time with nine than with six, and no less with ten or twelve, while the idle hall,
+/// whose frames keep them on one core (DriverThreads), took about half a point of a core more than with six.
+constexpr unsigned kMostRendererThreads = 9;
 
 /// Asked first, because the drivers print complaints of their own when they find nothing.
 bool IsDisplayNamed() {
