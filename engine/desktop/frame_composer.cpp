@@ -11,6 +11,9 @@ namespace {
 
 /// Beyond this many, boxes cost more in calls than their fewer pixels save.
 constexpr size_t kMostBoxes = 48;
+/// A frame that draws no more than this part of the screen again is little work, which the driver's threads
+/// do at less cost on the core of the thread that waits for them: the idle hall draws about a sixth of it.
+constexpr long kLittlePartOfScreen = 4;
 
 PixelBox WholeScreen() { return {0, 0, Screen::width(), Screen::height()}; }
 
@@ -75,7 +78,7 @@ void FrameComposer::Prepare() {
     prepared_ = Frame{std::move(pictures), static_cast<size_t>(covered ? 0 : above - cameras.begin())};
 }
 
-void FrameComposer::Draw() {
+void FrameComposer::Draw(bool awaited) {
     if (!prepared_) Prepare();
     std::vector<CameraPicture> pictures = std::move(prepared_->pictures);
     const size_t below_interface = prepared_->below_interface;
@@ -97,10 +100,20 @@ void FrameComposer::Draw() {
     const bool window_held_frame = window_keeps_frames_ && window_holds_frame_;
     const bool kept = keep ? kept_.Bind(Screen::size()) : window_held_frame;
     Changes changes = kept ? Changed(pictures, below_interface) : Changes{.area = RedrawArea(WholeScreen())};
-    const bool in_boxes = changes.over_still && DrawOverStill(pictures, changes);
+    // Waking the driver's threads on other cores costs more than a little drawing, such as the idle hall's,
+    // when this thread only waits for them meanwhile.
+    const auto keep_driver_beside_for = [&](std::span<const PixelBox> boxes) {
+        const long screen = Area(WholeScreen());
+        driver_threads_.KeepBeside(awaited && Area(boxes) <= screen / kLittlePartOfScreen);
+    };
+    bool in_boxes = false;
+    if (changes.over_still) {
+        keep_driver_beside_for(changes.area.boxes());
+        in_boxes = DrawOverStill(pictures, changes);
+    }
     const PixelBox drawn = changes.over_still && !in_boxes ? WholeScreen() : changes.area.bounds();
     if (!in_boxes) {
-        driver_threads_.KeepBeside(drawn != WholeScreen());
+        keep_driver_beside_for({&drawn, 1});
         Draw(pictures, below_interface, drawn);
     }
     if (!drawn.empty()) still_copied_ = scene_.copied_still();
@@ -187,7 +200,6 @@ bool FrameComposer::DrawOverStill(const std::vector<CameraPicture>& pictures, Ch
     for (size_t box = 0; box < reached.size(); ++box)
         (reached[box] || !masked[box].empty() ? deep : flat).push_back(area.boxes()[box]);
     if (!scene_.RestoreStill(picture, area, flat, deep)) return false;
-    driver_threads_.KeepBeside(true);
     std::erase_if(masked, [](const PixelBox& part) { return part.empty(); });
     const PixelBox bounds = area.bounds();
     mask_.Begin(masked, Screen::size());

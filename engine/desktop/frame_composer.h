@@ -19,8 +19,8 @@ using Footprints = std::vector<std::optional<RedrawArea>>;
 /// renderer, stretching a smaller picture costs more than its fewer pixels save. Where it can keep the last
 /// frame, it draws again only where the new one differs: where the interface changed, and where what moves
 /// before a still scene was and is, over a copy of that scene. A window that keeps its last frame keeps it
-/// itself. A frame drawn only where it changed is drawn by the driver's threads on the core of the thread
-/// that draws it.
+/// itself. A frame with little to draw again, which its caller waits for, is drawn by the driver's threads
+/// on the caller's core.
 class FrameComposer {
 public:
     /// `window_keeps_frames` when the window's buffer still holds the last frame as the next is drawn, so
@@ -31,8 +31,9 @@ public:
     /// Takes what the next frame shows from the world as it stands, with no drawing that reaches the window's
     /// buffer, so that it may run while the driver still finishes the last frame there.
     void Prepare();
-    /// Into the window's back buffer: what was prepared, or the world as it stands.
-    void Draw();
+    /// Into the window's back buffer: what was prepared, or the world as it stands. `awaited` when the caller
+    /// waits for the frame before it does more.
+    void Draw(bool awaited);
     /// What was last drawn, until the window presents it.
     static Image ReadBack();
     /// What the camera alone sees, the middle square of the screen scaled to width x height. It draws

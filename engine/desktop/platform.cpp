@@ -80,7 +80,7 @@ void Platform::RunFrame() {
     const std::chrono::duration<float> elapsed = now - std::exchange(devices_->last_frame, now);
     World::Current().Tick(std::min(elapsed.count(), kLongestFrame), [this] {
         if (devices_->sound) devices_->sound->Update();
-        Draw();
+        Draw(/*awaited=*/devices_->pacer.Sleeps(Time::target_frame_rate()));
     });
     // A frame on time is shown before the pause. A late one waits for the next, whose step and gathering run
     // while the driver's threads finish it, and which shows it before drawing.
@@ -90,10 +90,10 @@ void Platform::RunFrame() {
 
 void Platform::PumpInput() { devices_->input.Pump(); }
 
-void Platform::Draw() {
+void Platform::Draw(bool awaited) {
     devices_->composer.Prepare();
     ShowDrawn();
-    devices_->composer.Draw();
+    devices_->composer.Draw(awaited);
     devices_->window.HandOver();
     devices_->unshown = true;
 }
@@ -105,7 +105,7 @@ void Platform::ShowDrawn() {
 Image Platform::Capture() {
     devices_->composer.Prepare();
     ShowDrawn();
-    devices_->composer.Draw();
+    devices_->composer.Draw(/*awaited=*/true);
     return FrameComposer::ReadBack();
 }
 

@@ -26,7 +26,7 @@ public:
     void PumpInput();
     /// Draws the world as it stands and hands it to the driver, whose threads finish it while the program
     /// goes on. It is shown before `RunFrame`'s pause, or else before anything more is drawn.
-    void Draw();
+    void Draw() { Draw(/*awaited=*/false); }
     /// Draws the world as it stands into a picture of the screen's size.
     Image Capture();
 
@@ -36,6 +36,8 @@ public:
 private:
     struct Devices;
 
+    /// `awaited` when nothing more is done until the frame is shown.
+    void Draw(bool awaited);
     /// Shows the frame that was drawn last, if it has not been.
     void ShowDrawn();
 

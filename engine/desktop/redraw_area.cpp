@@ -110,6 +110,12 @@ long Area(const PixelBox& box) {
                        : static_cast<long>(box.right - box.left) * static_cast<long>(box.top - box.bottom);
 }
 
+long Area(std::span<const PixelBox> boxes) {
+    long pixels = 0;
+    for (const PixelBox& box : boxes) pixels += Area(box);
+    return pixels;
+}
+
 long JoiningCost(const PixelBox& a, const PixelBox& b) { return Area(a.Union(b)) - Area(a) - Area(b); }
 
 void RedrawArea::Add(const PixelBox& box) {

@@ -36,6 +36,8 @@ private:
 
 /// How many pixels the box holds: none when it is empty.
 long Area(const PixelBox& box);
+/// How many pixels the boxes hold, those that they share once for each.
+long Area(std::span<const PixelBox> boxes);
 
 /// What drawing the joint box of `a` and `b` costs beyond drawing the two apart, in pixels. Below 0 where
 /// they overlap.

@@ -193,7 +193,7 @@ bool SceneRenderer::RestoreStill(const CameraPicture& picture, const RedrawArea&
     if (!still.CopyOut(flat, deep)) return false;
     statistics_.copied += static_cast<int>(still.held_count());
     statistics_.boxes = static_cast<int>(area.boxes().size());
-    for (const PixelBox& box : area.boxes()) statistics_.box_pixels += Area(box);
+    statistics_.box_pixels += Area(area.boxes());
     copied_still_ = true;
     return true;
 }

@@ -3,8 +3,15 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <set>
+#include <string>
 
 #include "engine/core/input.h"
 #include "engine/core/screen.h"
@@ -670,6 +677,54 @@ TEST_F(PlatformTest, WindowEventsBecomeInput) {
     EXPECT_FALSE(input.IsHeld(Key::kAlt));
     EXPECT_TRUE(input.pointers().empty());
     EXPECT_TRUE(world_.quit_requested());
+}
+
+/// The threads of this process, by id.
+std::set<pid_t> Threads() {
+    std::set<pid_t> threads;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        threads.insert(std::stoi(entry.path().filename().string()));
+    return threads;
+}
+
+/// How many cores the thread may run on.
+int CoresOf(pid_t thread) {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    return sched_getaffinity(thread, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : -1;
+}
+
+TEST_F(SceneTest, TheDriversThreadsShareTheLoopsCoreForALittleChangeThatItWaitsForAndNoOtherFrame) {
+    const std::set<pid_t> before = Threads();
+    Platform platform({.width = 400, .height = 400, .off_screen = true});
+    std::vector<pid_t> driver;
+    std::ranges::set_difference(Threads(), before, std::back_inserter(driver));
+    if (driver.empty()) GTEST_SKIP() << "this driver draws on the calling thread";
+    Make(R"({"position": [0, 0, -10], "Camera": {"orthographic_size": 4}})");
+    Make(R"({"MeshRenderer": {"mesh": {"shape": "box", "size": [4, 4, 1], "color": "#FF0000"}}})");
+    Object& mover = Make(R"({"MeshRenderer": {"mesh": {"shape": "box", "size": [0.2, 0.2, 0.2]}}})");
+    const int own = CoresOf(0);
+    const auto kept_on_one = [&] {
+        return std::ranges::all_of(driver, [](pid_t id) { return CoresOf(id) == 1; });
+    };
+
+    // The frames of the loop wait for each other, unless one is late.
+    bool kept = false;
+    for (int frame = 0; frame < 30 && !kept; ++frame) {
+        mover.SetPosition({0.01f * static_cast<float>(frame), 0, -2});
+        platform.RunFrame();
+        kept = kept_on_one();
+    }
+    EXPECT_TRUE(kept);
+
+    mover.SetPosition({-1, 0, -2});
+    platform.Draw();
+    EXPECT_TRUE(std::ranges::all_of(driver, [&](pid_t id) { return CoresOf(id) == own; }))
+        << "a caller that does not wait for the frame";
+    platform.RunFrame();
+    Camera::Main()->background = Color::Rgb(0x123456);
+    platform.RunFrame();
+    EXPECT_TRUE(std::ranges::all_of(driver, [&](pid_t id) { return CoresOf(id) == own; })) << "a whole frame";
 }
 
 using SoundOutputTest = SceneTest;
