@@ -23,6 +23,9 @@ public:
     /// that it may run on.
     void KeepBeside(bool beside);
 
+    /// By id, as far as they still ran when last kept or let go.
+    const std::vector<pid_t>& threads() const { return threads_; }
+
 private:
     std::vector<pid_t> before_;
     std::vector<pid_t> threads_;

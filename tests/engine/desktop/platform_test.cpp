@@ -8,14 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <filesystem>
-#include <iterator>
-#include <set>
-#include <string>
 
 #include "engine/core/input.h"
 #include "engine/core/screen.h"
 #include "engine/desktop/browser.h"
+#include "engine/desktop/driver_threads.h"
 #include "engine/desktop/image_codec.h"
 #include "engine/desktop/sound_output.h"
 #include "engine/scene/camera.h"
@@ -679,14 +676,6 @@ TEST_F(PlatformTest, WindowEventsBecomeInput) {
     EXPECT_TRUE(world_.quit_requested());
 }
 
-/// The threads of this process, by id.
-std::set<pid_t> Threads() {
-    std::set<pid_t> threads;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        threads.insert(std::stoi(entry.path().filename().string()));
-    return threads;
-}
-
 /// How many cores the thread may run on.
 int CoresOf(pid_t thread) {
     cpu_set_t cores;
@@ -695,11 +684,11 @@ int CoresOf(pid_t thread) {
 }
 
 TEST_F(SceneTest, TheDriversThreadsShareTheLoopsCoreForALittleChangeThatItWaitsForAndNoOtherFrame) {
-    const std::set<pid_t> before = Threads();
+    DriverThreads started;
     Platform platform({.width = 400, .height = 400, .off_screen = true});
-    std::vector<pid_t> driver;
-    std::ranges::set_difference(Threads(), before, std::back_inserter(driver));
-    if (driver.empty()) GTEST_SKIP() << "this driver draws on the calling thread";
+    started.Started();
+    const std::vector<pid_t> driver = started.threads();
+    ASSERT_FALSE(driver.empty()) << "the software renderer fills its tiles on threads of its own";
     Make(R"({"position": [0, 0, -10], "Camera": {"orthographic_size": 4}})");
     Make(R"({"MeshRenderer": {"mesh": {"shape": "box", "size": [4, 4, 1], "color": "#FF0000"}}})");
     Object& mover = Make(R"({"MeshRenderer": {"mesh": {"shape": "box", "size": [0.2, 0.2, 0.2]}}})");
