@@ -58,8 +58,8 @@ function(glimmock_test name)
                          PROPERTIES TIMEOUT 900)
     add_dependencies(${name} content)
     add_dependencies(tests ${name})
-    if(name MATCHES "^host_")
-        add_dependencies(launcher_tests ${name})
+    if(name MATCHES "^(host_|desktop_test$)")
+        add_dependencies(threaded_tests ${name})
     endif()
 endfunction()
 
@@ -86,8 +86,9 @@ function(glimmock_add_subfolders)
 endfunction()
 
 add_custom_target(tests)
-# The launcher's tests, which the thread sanitizer runs: their test programs are named host_*.
-add_custom_target(launcher_tests)
+# The tests of the code that hands work between threads, which the thread sanitizer runs: the launcher's, whose
+# test programs are named host_*, and the desktop layer's, which draws sprites on a thread of its own.
+add_custom_target(threaded_tests)
 add_custom_target(benchmarks)
 
 # Everything that the build generates into content/.

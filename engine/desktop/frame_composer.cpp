@@ -63,11 +63,11 @@ bool AddMoved(const CameraPicture& before, const CameraPicture& now, Footprints&
 
 }  // namespace
 
-void FrameComposer::Prepare() {
+void FrameComposer::Prepare(bool exact) {
     scene_.BeginFrame();
     // A full-screen panel that hides the scene spares drawing it: on the software renderer the hall's scene
     // costs more than all of a screen's widgets.
-    const bool covered = interface_.Gather();
+    const bool covered = interface_.Gather(exact);
     const SceneContents contents = SceneContents::Gather();
     const std::vector<Ref<Camera>> cameras = Camera::InDrawingOrder(contents.cameras);
     const auto above = std::ranges::find_if(cameras, &Camera::draws_interface);
@@ -79,7 +79,7 @@ void FrameComposer::Prepare() {
 }
 
 void FrameComposer::Draw(bool awaited) {
-    if (!prepared_) Prepare();
+    if (!prepared_) Prepare(/*exact=*/true);
     std::vector<CameraPicture> pictures = std::move(prepared_->pictures);
     const size_t below_interface = prepared_->below_interface;
     prepared_.reset();

@@ -29,8 +29,10 @@ public:
         : window_keeps_frames_(window_keeps_frames), driver_threads_(driver_threads) {}
 
     /// Takes what the next frame shows from the world as it stands, with no drawing that reaches the window's
-    /// buffer, so that it may run while the driver still finishes the last frame there.
-    void Prepare();
+    /// buffer, so that it may run while the driver still finishes the last frame there. An `exact` frame,
+    /// such as a capture, shows every sprite as finely as it is shown; another may show a sprite at a new
+    /// size from a size at hand for a frame or two, while its own is drawn away from the frame.
+    void Prepare(bool exact);
     /// Into the window's back buffer: what was prepared, or the world as it stands. `awaited` when the caller
     /// waits for the frame before it does more.
     void Draw(bool awaited);

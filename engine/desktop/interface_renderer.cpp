@@ -27,10 +27,10 @@ bool CoversAll(const ui::Rect& area, Vec2 origin, Vec2 right, Vec2 up) {
 
 }  // namespace
 
-bool InterfaceRenderer::Gather() {
+bool InterfaceRenderer::Gather(bool exact) {
     covered_ = false;
     clipped_ = false;
-    pictures_.Trim(ui::Root::pixels_per_unit());
+    pictures_.Trim(ui::Root::pixels_per_unit(), exact);
     ui::Root::Paint(*this);
     return covered_;
 }

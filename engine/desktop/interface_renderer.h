@@ -11,8 +11,9 @@ namespace engine::desktop {
 class InterfaceRenderer : private ui::Painter {
 public:
     /// Takes down every active widget, to be drawn by `Draw`. True when one of them hides the whole screen,
-    /// so that what would lie beneath it need not be drawn.
-    bool Gather();
+    /// so that what would lie beneath it need not be drawn. Not `exact`ly, a sprite shown at a new size may
+    /// be drawn from another for a frame or two.
+    bool Gather(bool exact);
     /// The pixels in which what was gathered differs from what was last drawn, or may.
     RedrawArea Changed() const;
     /// Draws what was gathered within `area` over what the bound framebuffer holds, keeping inside its boxes

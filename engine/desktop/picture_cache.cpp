@@ -1,6 +1,6 @@
 #include "engine/desktop/picture_cache.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,24 +36,6 @@ void Premultiply(Bitmap& bitmap, const void* rgba, int pitch) {
 
 Bitmap BlankBitmap(int width, int height) { return {width, height, std::vector<uint32_t>(width * height)}; }
 
-/// `longer_side` is in pixels.
-Bitmap RasterizeSvg(const ui::SpriteArt& art, int longer_side) {
-    const std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> source(
-        SDL_RWFromConstMem(art.svg.data(), static_cast<int>(art.svg.size())), SDL_RWclose);
-    const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
-        IMG_LoadSizedSVG_RW(source.get(), longer_side, longer_side), SDL_FreeSurface);
-    if (!surface || surface->w == 0 || surface->h == 0) {
-        Log::Error("{}: {}", art.path, IMG_GetError());
-        return {};
-    }
-    // A last row or column that the picture only partly covers would show as a seam.
-    const glm::ivec2 covered(art.size / std::max(art.size.x, art.size.y) * static_cast<float>(longer_side) +
-                             0.01f);
-    Bitmap bitmap = BlankBitmap(std::clamp(covered.x, 1, surface->w), std::clamp(covered.y, 1, surface->h));
-    Premultiply(bitmap, surface->pixels, surface->pitch);
-    return bitmap;
-}
-
 /// White ink, with a clear pixel all round for the smoothing to fade into.
 Bitmap Ink(const GlyphShape& shape) {
     Bitmap bitmap = BlankBitmap(shape.width + 2, shape.height + 2);
@@ -67,12 +49,21 @@ Bitmap Ink(const GlyphShape& shape) {
 
 }  // namespace
 
-void PictureCache::Trim(float pixels_per_unit) {
+void PictureCache::Trim(float pixels_per_unit, bool exact) {
+    exact_ = exact;
     if (std::erase_if(images_, [](const auto& entry) { return entry.second.source.expired(); }) > 0)
         ++rewrites_;
     // A new scene comes behind a loading screen: the one moment at which starting afresh does not show.
     const int scene = World::Current().Service<SceneChanges>().count;
-    if (scene == scene_ && pixels_per_unit == pixels_per_unit_ && pages_.pixel_count() <= kMostPixels) return;
+    if (scene == scene_ && pixels_per_unit == pixels_per_unit_ && pages_.pixel_count() <= kMostPixels) {
+        for (const SpriteRasterizer::Drawn& drawn : exact ? rasterizer_.TakeAll() : rasterizer_.TakeDrawn()) {
+            // Drawn in the meantime by a frame that could not wait.
+            if (!sprites_[drawn.art].contains(drawn.longer_side))
+                Keep(drawn.art, drawn.longer_side, drawn.bitmap, drawn.error);
+        }
+        return;
+    }
+    rasterizer_.Forget();
     scene_ = scene;
     pixels_per_unit_ = pixels_per_unit;
     ++rewrites_;
@@ -82,18 +73,33 @@ void PictureCache::Trim(float pixels_per_unit) {
     glyphs_.clear();
 }
 
+const TextureRegion& PictureCache::Keep(const ui::SpriteArt* art, int longer_side, const Bitmap& bitmap,
+                                        const std::string& error) {
+    if (!error.empty()) Log::Error("{}", error);
+    TextureRegion& region = sprites_[art][longer_side];
+    region = pages_.Add(bitmap);
+    if (region.texture != 0) region.opaque = std::make_shared<const OpaqueTexels>(bitmap);
+    return region;
+}
+
 const TextureRegion& PictureCache::Sprite(const ui::SpriteArt& art, float scale) {
     float pixels = std::max(art.size.x, art.size.y) * pixels_per_unit_ * ScaleStep(scale);
     if (pixels < kOversampleBelow) pixels *= 2;
     const int longer_side =
         static_cast<int>(std::clamp(pixels + 0.5f, 1.0f, float{TexturePages::kLargestSide}));
-    const auto [entry, is_new] = sprites_[&art].try_emplace(longer_side);
-    if (is_new) {
-        const Bitmap bitmap = RasterizeSvg(art, longer_side);
-        entry->second = pages_.Add(bitmap);
-        if (entry->second.texture != 0) entry->second.opaque = std::make_shared<const OpaqueTexels>(bitmap);
+    const std::unordered_map<int, TextureRegion>& sizes = sprites_[&art];
+    if (const auto found = sizes.find(longer_side); found != sizes.end()) return found->second;
+    if (!exact_ && !sizes.empty()) {
+        rasterizer_.Request(art, longer_side);
+        // The nearest larger size looks closest when made smaller, or else the largest there is.
+        const auto nearest = std::ranges::min_element(sizes, {}, [&](const auto& size) {
+            return std::pair(size.first < longer_side, std::abs(size.first - longer_side));
+        });
+        return nearest->second;
     }
-    return entry->second;
+    std::string error;
+    const Bitmap bitmap = RasterizeSvg(art, longer_side, error);
+    return Keep(&art, longer_side, bitmap, error);
 }
 
 const GlyphPicture& PictureCache::Glyph(const ui::Glyph& glyph, float scale) {

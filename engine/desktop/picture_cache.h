@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/desktop/sprite_rasterizer.h"
 #include "engine/desktop/texture_pages.h"
 #include "engine/desktop/typeface.h"
 #include "engine/ui/painter.h"
@@ -19,10 +20,13 @@ class PictureCache {
 public:
     explicit PictureCache(Typeface& typeface) : typeface_(typeface) {}
 
-    /// Between frames: drops what is no longer of use. Earlier results do not outlast this call.
-    void Trim(float pixels_per_unit);
+    /// Between frames: drops what is no longer of use, and takes in the sprites drawn meanwhile. Earlier
+    /// results do not outlast this call. Until the next, sprites are handed out `exact`ly as finely as they
+    /// are shown, or else perhaps from another size for a frame or two.
+    void Trim(float pixels_per_unit, bool exact);
 
-    /// `scale` is how many times its natural size in units the picture is shown.
+    /// `scale` is how many times its natural size in units the picture is shown. A sprite that is shown at
+    /// a new size while it has another at hand gets that one until its own is drawn, away from the frame.
     const TextureRegion& Sprite(const ui::SpriteArt& art, float scale);
     const GlyphPicture& Glyph(const ui::Glyph& glyph, float scale);
     /// Uploaded again when the picture's revision has moved since.
@@ -43,7 +47,14 @@ private:
         int width = 0, height = 0;
     };
 
+    /// Adds a drawn sprite to the pages, and notes where it lies; a sprite that could not be drawn is noted
+    /// as empty, once.
+    const TextureRegion& Keep(const ui::SpriteArt* art, int longer_side, const Bitmap& bitmap,
+                              const std::string& error);
+
     Typeface& typeface_;
+    SpriteRasterizer rasterizer_;
+    bool exact_ = true;
     int scene_ = 0;
     std::uint64_t rewrites_ = 0;
     float pixels_per_unit_ = 0;

@@ -91,7 +91,7 @@ void Platform::RunFrame() {
 void Platform::PumpInput() { devices_->input.Pump(); }
 
 void Platform::Draw(bool awaited) {
-    devices_->composer.Prepare();
+    devices_->composer.Prepare(/*exact=*/false);
     ShowDrawn();
     devices_->composer.Draw(awaited);
     devices_->window.HandOver();
@@ -103,7 +103,7 @@ void Platform::ShowDrawn() {
 }
 
 Image Platform::Capture() {
-    devices_->composer.Prepare();
+    devices_->composer.Prepare(/*exact=*/true);
     ShowDrawn();
     devices_->composer.Draw(/*awaited=*/true);
     return FrameComposer::ReadBack();

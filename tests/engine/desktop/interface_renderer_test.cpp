@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/render_target.h"
+#include "engine/desktop/frame_composer.h"
 #include "engine/desktop/platform.h"
 #include "engine/desktop/texture_pages.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/texture.h"
 #include "tests/engine/ui/interface_test.h"
 #include "tests/support/log_capture.h"
@@ -57,6 +59,33 @@ TEST_F(InterfaceRendererTest, PicturesAreUprightAndSlicesKeepTheirBorders) {
     screen.Get<ui::Texture>("photo").SetImage(photo);
     EXPECT_EQ(At({600, -90}), kRed);
     EXPECT_EQ(At({600, 90}), kGreen);
+}
+
+TEST_F(InterfaceRendererTest,
+       ASpriteShownLargerIsDrawnFromTheSizeAtHandUntilItsOwnIsReadyAndExactlyInACapture) {
+    assets_.Write("ui/atlas/flags/halves.svg", R"(<svg width="40" height="40">
+        <rect width="40" height="40" fill="#0F0"/><rect width="40" height="20" fill="#F00"/></svg>)");
+    ui::Sprite& flag = BuildOnBlack(R"({"name": "flag", "Sprite": {"sprite": "flags/halves", "size": 20}})")
+                           .Get<ui::Sprite>("flag");
+    EXPECT_EQ(At({0, 5}), kRed);
+    // Pixels along the middle that are neither colour: where the edge between them is smoothed.
+    const auto smoothed = [](const Image& shot) {
+        int count = 0;
+        for (int y = 0; y < shot.height; ++y) {
+            const Pixel pixel = shot.at(shot.width / 2, y);
+            count += pixel != kRed && pixel != kGreen && pixel != kBlack;
+        }
+        return count;
+    };
+    flag.SetSize({800, 800});
+    platform_.Draw();
+    const int from_small = smoothed(FrameComposer::ReadBack());
+    EXPECT_GT(from_small, 8) << "the small picture, enlarged";
+    const Image exact = platform_.Capture();
+    EXPECT_LE(smoothed(exact), 2);
+    EXPECT_EQ(exact.at(exact.width / 2, exact.height / 2 + 20), kRed);
+    platform_.Draw();
+    EXPECT_LE(smoothed(FrameComposer::ReadBack()), 2) << "and drawn from its own size from then on";
 }
 
 TEST_F(InterfaceRendererTest, APictureDrawnIntoIsUploadedAgainOnlyWhenItChanged) {
