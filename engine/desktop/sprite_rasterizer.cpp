@@ -1,5 +1,6 @@
 #include "engine/desktop/sprite_rasterizer.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -69,6 +70,9 @@ void SpriteRasterizer::Forget() {
 }
 
 void SpriteRasterizer::Work(const std::stop_token& stop) {
+    // SDL keeps what it notes for a thread that it did not start itself, such as its last error, until it is
+    // told that the thread is done.
+    const std::unique_ptr<void, void (*)(void*)> done(this, [](void*) { SDL_TLSCleanup(); });
     std::unique_lock lock(mutex_);
     while (wake_.wait(lock, stop, [this] { return !queue_.empty(); })) {
         Job job = std::move(queue_.front());

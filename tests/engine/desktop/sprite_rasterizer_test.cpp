@@ -14,7 +14,7 @@ ui::SpriteArt Art(std::string path, std::string svg) {
 TEST(SpriteRasterizerTest, DrawsEachSizeAskedForOnceAndNamesWhatCannotBeDrawn) {
     const ui::SpriteArt wide =
         Art("wide", R"(<svg width="40" height="20"><rect width="40" height="20"/></svg>)");
-    const ui::SpriteArt broken = Art("broken", "<svg");
+    const ui::SpriteArt broken = Art("empty", "");
     SpriteRasterizer rasterizer;
     for (const int side : {64, 128, 64}) rasterizer.Request(wide, side);
     rasterizer.Request(broken, 32);
