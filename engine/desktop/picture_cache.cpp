@@ -1,7 +1,5 @@
 #include "engine/desktop/picture_cache.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -26,12 +24,6 @@ constexpr float kOutlineStepsPerPixel = 4;
 float ScaleStep(float scale) {
     // Unlike std::clamp, these also make a number of NaN.
     return std::exp2(std::ceil(std::log2(std::fmin(std::fmax(scale / 1.15f, 0.25f), 64.0f))));
-}
-
-void Premultiply(Bitmap& bitmap, const void* rgba, int pitch) {
-    // SDL does this for one format only, but all that matters is that alpha is the last byte.
-    SDL_PremultiplyAlpha(bitmap.width, bitmap.height, SDL_PIXELFORMAT_ARGB8888, rgba, pitch,
-                         SDL_PIXELFORMAT_ARGB8888, bitmap.pixels.data(), bitmap.width * 4);
 }
 
 Bitmap BlankBitmap(int width, int height) { return {width, height, std::vector<uint32_t>(width * height)}; }
@@ -136,8 +128,8 @@ TextureRegion PictureCache::Image(const std::shared_ptr<const engine::Image>& im
     BindSmooth(upload.texture);
     if (box.empty()) return {upload.texture.id(), {{0, 0}, {1, 1}}};
     ++rewrites_;
-    Bitmap bitmap = BlankBitmap(box.right - box.left, box.top - box.bottom);
-    Premultiply(bitmap, &image->at(box.left, box.bottom), image->width * 4);
+    const Bitmap bitmap = Premultiplied(box.right - box.left, box.top - box.bottom,
+                                        &image->at(box.left, box.bottom), image->width * 4);
     if (changed) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, box.left, box.bottom, bitmap.width, bitmap.height, GL_RGBA,
                         GL_UNSIGNED_BYTE, bitmap.pixels.data());

@@ -21,12 +21,8 @@ Bitmap RasterizeSvg(const ui::SpriteArt& art, int longer_side, std::string& erro
     // A last row or column that the picture only partly covers would show as a seam.
     const glm::ivec2 covered(art.size / std::max(art.size.x, art.size.y) * static_cast<float>(longer_side) +
                              0.01f);
-    Bitmap bitmap{std::clamp(covered.x, 1, surface->w), std::clamp(covered.y, 1, surface->h), {}};
-    bitmap.pixels.resize(static_cast<size_t>(bitmap.width) * bitmap.height);
-    // SDL does this for one format only, but all that matters is that alpha is the last byte.
-    SDL_PremultiplyAlpha(bitmap.width, bitmap.height, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
-                         surface->pitch, SDL_PIXELFORMAT_ARGB8888, bitmap.pixels.data(), bitmap.width * 4);
-    return bitmap;
+    return Premultiplied(std::clamp(covered.x, 1, surface->w), std::clamp(covered.y, 1, surface->h),
+                         surface->pixels, surface->pitch);
 }
 
 SpriteRasterizer::SpriteRasterizer() : worker_([this](const std::stop_token& stop) { Work(stop); }) {}

@@ -16,6 +16,9 @@ struct Bitmap {
     std::vector<uint32_t> pixels;
 };
 
+/// `width` x `height` pixels of RGBA with straight alpha, their rows `pitch` bytes apart, premultiplied.
+Bitmap Premultiplied(int width, int height, const void* rgba, int pitch);
+
 class OpaqueTexels;
 
 /// Where a picture lies in a texture.
