@@ -26,11 +26,9 @@ float ScaleStep(float scale) {
     return std::exp2(std::ceil(std::log2(std::fmin(std::fmax(scale / 1.15f, 0.25f), 64.0f))));
 }
 
-Bitmap BlankBitmap(int width, int height) { return {width, height, std::vector<uint32_t>(width * height)}; }
-
 /// White ink, with a clear pixel all round for the smoothing to fade into.
 Bitmap Ink(const GlyphShape& shape) {
-    Bitmap bitmap = BlankBitmap(shape.width + 2, shape.height + 2);
+    Bitmap bitmap = Bitmap::Blank(shape.width + 2, shape.height + 2);
     const uint8_t* coverage = shape.coverage.data();
     for (int y = 0; y < shape.height; ++y) {
         uint32_t* row = &bitmap.pixels[(y + 1) * bitmap.width + 1];

@@ -7,7 +7,7 @@
 namespace engine::desktop {
 
 Bitmap Premultiplied(int width, int height, const void* rgba, int pitch) {
-    Bitmap bitmap{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+    Bitmap bitmap = Bitmap::Blank(width, height);
     // SDL does this for one format only, but all that matters is that alpha is the last byte.
     SDL_PremultiplyAlpha(width, height, SDL_PIXELFORMAT_ARGB8888, rgba, pitch, SDL_PIXELFORMAT_ARGB8888,
                          bitmap.pixels.data(), width * 4);

@@ -11,6 +11,11 @@ namespace engine::desktop {
 
 /// RGBA pixels with premultiplied alpha. Row 0 is the top.
 struct Bitmap {
+    /// All its pixels clear.
+    static Bitmap Blank(int width, int height) {
+        return {width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+    }
+
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
