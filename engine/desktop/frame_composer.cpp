@@ -84,6 +84,7 @@ void FrameComposer::Draw(bool awaited) {
     const size_t below_interface = prepared_->below_interface;
     prepared_.reset();
     scene_.KeepOnly(pictures);
+    interface_.UploadPictures();
 
     // A window that keeps its last frame is drawn into straight, and only where the frame changed: the still
     // copy goes back into it as plainly as into a frame of ours, its depth sharing a buffer with the stencil

@@ -42,6 +42,7 @@ RedrawArea InterfaceRenderer::Changed() const {
 }
 
 void InterfaceRenderer::Draw(const RedrawArea& area) {
+    UploadPictures();
     if (pictures_.rewrites() != drawn_rewrites_) batch_.ForgetSampled();
     drawn_rewrites_ = pictures_.rewrites();
     batch_.Flush(Screen::size(), ui::Root::size(), area);

@@ -16,6 +16,10 @@ public:
     bool Gather(bool exact);
     /// The pixels in which what was gathered differs from what was last drawn, or may.
     RedrawArea Changed() const;
+    /// Sends the pictures drawn for what was gathered into their textures, as `Draw` does first. Called
+    /// before anything else of a frame is drawn, it spares a wait: the driver finishes all the drawing in
+    /// its hands before it writes to a texture.
+    void UploadPictures() { pictures_.UploadDrawn(); }
     /// Draws what was gathered within `area` over what the bound framebuffer holds, keeping inside its boxes
     /// by the scissor alone.
     void Draw(const RedrawArea& area);

@@ -34,6 +34,9 @@ public:
     /// A white spot on a shared page. Plain colour drawn from it joins the pictures around it in one draw
     /// call, where it would otherwise cut their run in two.
     const TextureRegion& White();
+    /// Sends the sprites and glyphs drawn since into their textures, before the regions handed out for them
+    /// are drawn.
+    void UploadDrawn() { pages_.Upload(); }
 
     /// Counts the times that pixels already handed out may have changed: a texture drawn over or freed,
     /// whose name a new one may take.

@@ -41,7 +41,7 @@ Bitmap WithGutter(const Bitmap& bitmap) {
 
 TextureRegion TexturePages::Add(const Bitmap& bitmap) {
     if (bitmap.pixels.empty() || std::max(bitmap.width, bitmap.height) > kLargestSide) return {};
-    const Bitmap padded = WithGutter(bitmap);
+    Bitmap padded = WithGutter(bitmap);
     const glm::ivec2 size(padded.width, padded.height);
     const bool shares = std::max(size.x, size.y) <= kLargestSharedSide;
     Page* page = nullptr;
@@ -52,12 +52,21 @@ TextureRegion TexturePages::Add(const Bitmap& bitmap) {
         shelf = FindRoom(*page, padded.width, padded.height);
     }
     const int x = std::exchange(shelf->used_width, shelf->used_width + padded.width);
-    glBindTexture(GL_TEXTURE_2D, page->texture.id());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, shelf->y, padded.width, padded.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    padded.pixels.data());
     const Vec2 bottom_left(x + 1, shelf->y + 1 + bitmap.height);
     const Vec2 top_right(x + 1 + bitmap.width, shelf->y + 1);
-    return {page->texture.id(), {bottom_left / Vec2(page->size), top_right / Vec2(page->size)}};
+    const TextureRegion region{page->texture.id(),
+                               {bottom_left / Vec2(page->size), top_right / Vec2(page->size)}};
+    unsent_.push_back({page->texture.id(), {x, shelf->y}, std::move(padded)});
+    return region;
+}
+
+void TexturePages::Upload() {
+    for (const Unsent& picture : unsent_) {
+        glBindTexture(GL_TEXTURE_2D, picture.texture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, picture.corner.x, picture.corner.y, picture.pixels.width,
+                        picture.pixels.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.pixels.data());
+    }
+    unsent_.clear();
 }
 
 size_t TexturePages::pixel_count() const {

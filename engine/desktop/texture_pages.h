@@ -41,8 +41,16 @@ public:
     /// The largest side of a picture.
     static constexpr int kLargestSide = 2046;
 
+    /// Finds the picture a place. Its pixels reach the texture with the next `Upload`: the driver finishes
+    /// all the drawing in its hands before it writes to a texture, which while the program gathers a frame
+    /// is the last frame.
     TextureRegion Add(const Bitmap& bitmap);
-    void Clear() { pages_.clear(); }
+    /// Sends the pixels of the pictures added since the last time.
+    void Upload();
+    void Clear() {
+        pages_.clear();
+        unsent_.clear();
+    }
     /// Of all its textures, used or not.
     size_t pixel_count() const;
 
@@ -65,7 +73,15 @@ private:
     /// The side of the next page that small pictures share.
     int NextSharedSide() const;
 
+    /// A picture added to a page, with its gutter, and where it goes there.
+    struct Unsent {
+        GLuint texture;
+        glm::ivec2 corner;
+        Bitmap pixels;
+    };
+
     std::vector<Page> pages_;
+    std::vector<Unsent> unsent_;
 };
 
 /// Binds `texture`, set to smooth sampling that does not wrap.
