@@ -14,6 +14,8 @@ struct FrameFormats {
     /// Whether its rows are stored top row first, as the window's are: only between buffers whose rows run
     /// the same way is a copy a plain one.
     bool top_down = false;
+
+    bool operator==(const FrameFormats&) const = default;
 };
 
 /// Those of the window, for ours to take plain copies from the window and give them back. None when no copy

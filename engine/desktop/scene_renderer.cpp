@@ -6,7 +6,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/core/scene_changes.h"
 #include "engine/core/screen.h"
+#include "engine/core/world.h"
 
 namespace engine::desktop {
 namespace {
@@ -94,6 +96,12 @@ void SceneRenderer::BeginFrame() {
     statistics_ = {};
     triangles_unsent_ = 0;
     copied_still_ = false;
+    // Whatever the copies held is gone with the scene, and a new scene comes behind a loading screen.
+    if (const int scene = World::Current().Service<SceneChanges>().count; scene != scene_) {
+        stills_.clear();
+        spare_copy_.reset();
+        scene_ = scene;
+    }
     std::erase_if(meshes_, [](const auto& entry) { return entry.first.use_count() == 1; });
     std::erase_if(textures_, [](const auto& entry) { return entry.second.source.expired(); });
     if (!reads_buffers_) return;
@@ -237,10 +245,15 @@ bool SceneRenderer::holds_still() const {
 }
 
 void SceneRenderer::KeepOnly(const std::vector<CameraPicture>& pictures) {
-    std::erase_if(stills_, [&](const auto& entry) {
-        return std::ranges::none_of(
-            pictures, [&](const CameraPicture& picture) { return picture.camera == entry.first; });
-    });
+    for (auto entry = stills_.begin(); entry != stills_.end();) {
+        const auto taken = [&](const CameraPicture& picture) { return picture.camera == entry->first; };
+        if (std::ranges::any_of(pictures, taken)) {
+            ++entry;
+            continue;
+        }
+        if (!spare_copy_) spare_copy_ = entry->second.LetGo();
+        entry = stills_.erase(entry);
+    }
 }
 
 bool SceneRenderer::DrawStill(const CameraPicture& picture, std::vector<Drawing>& moving) {
@@ -252,7 +265,7 @@ bool SceneRenderer::DrawStill(const CameraPicture& picture, std::vector<Drawing>
     const bool held = still.Holds(picture, standing, &moving);
     if (!held && !still.worth_drawing()) return false;
     if (!held) {
-        still.BeginDrawing(picture, standing);
+        if (still.BeginDrawing(picture, standing, spare_copy_)) ++statistics_.copy_buffers_made;
         ++statistics_.copies_drawn;
         Clear(picture, {0, 0, Screen::width(), Screen::height()});
         SetScene(picture);

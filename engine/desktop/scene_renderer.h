@@ -100,6 +100,13 @@ private:
     /// For cameras that draw the whole picture, by camera. A camera made where a gone one was finds a copy
     /// that answers only to its own setting and drawings.
     std::unordered_map<const Camera*, StillScene> stills_;
+    /// The buffers of the copy of a camera that went out of sight, as the hall's does behind a screen, for
+    /// the next copy to be drawn into until the scene changes. The software renderer keeps what it drew with
+    /// in its spare lists of work until it uses them again, which in a scene as light as the hall's may be
+    /// never: buffers let go and made anew each time a screen came and went were as likely to stay in memory.
+    std::optional<StillScene::Buffers> spare_copy_;
+    /// The one that the copies were drawn in.
+    int scene_ = -1;
 };
 
 }  // namespace engine::desktop

@@ -10,6 +10,8 @@ struct SceneStatistics {
     int copied = 0;
     /// Copies of what stood still that were drawn afresh.
     int copies_drawn = 0;
+    /// Of those, the ones drawn into buffers made for them, rather than into those of a copy let go of.
+    int copy_buffers_made = 0;
     /// Textures sent to the graphics card because they were new or had changed.
     int texture_uploads = 0;
     /// Boxes of the screen in which what moved was drawn again over the still part; 0 for a frame drawn

@@ -1,6 +1,7 @@
 #include "engine/desktop/still_scene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/screen.h"
 
@@ -85,9 +86,21 @@ void StillScene::ForgetStale(const CameraPicture& picture) {
     copy_ = FrameTarget();
 }
 
-void StillScene::BeginDrawing(const CameraPicture& picture, std::span<const Drawing> still) {
+std::optional<StillScene::Buffers> StillScene::LetGo() {
+    held_.reset();
+    if (copy_.size() == glm::ivec2(0)) return std::nullopt;
+    return Buffers{.target = std::exchange(copy_, FrameTarget()), .formats = formats_};
+}
+
+bool StillScene::BeginDrawing(const CameraPicture& picture, std::span<const Drawing> still,
+                              std::optional<Buffers>& spare) {
     const glm::ivec2 screen(Screen::width(), Screen::height());
-    if (copy_.size() != screen && !copy_.Allocate(screen, formats_)) usable_ = false;
+    if (copy_.size() == glm::ivec2(0) && spare && spare->formats == formats_) {
+        copy_ = std::move(spare->target);
+        spare.reset();
+    }
+    const bool made = copy_.size() != screen;
+    if (made && !copy_.Allocate(screen, formats_)) usable_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, copy_.id());
     CountWaste();
     held_.emplace(picture);
@@ -96,6 +109,7 @@ void StillScene::BeginDrawing(const CameraPicture& picture, std::span<const Draw
     standing_frames_ = 0;
     fresh_ = true;
     shown_again_ = false;
+    return made;
 }
 
 void StillScene::CountWaste() {

@@ -19,6 +19,13 @@ namespace engine::desktop {
 /// as moving: its picture may have been drawn again.
 class StillScene {
 public:
+    /// The buffers of a copy that was let go of, which another copy that fits the same framebuffers can be
+    /// drawn into.
+    struct Buffers {
+        FrameTarget target;
+        FrameFormats formats;
+    };
+
     /// Fits the framebuffer bound now, and those with its depth and stencil formats.
     StillScene();
 
@@ -34,8 +41,11 @@ public:
                std::vector<Drawing>* unheld = nullptr) const;
     /// How many drawings the copy holds.
     size_t held_count() const { return held_ ? held_->drawings.size() : 0; }
-    /// Binds the copy for drawing `still` into it, and takes note that it holds them.
-    void BeginDrawing(const CameraPicture& picture, std::span<const Drawing> still);
+    /// Binds the copy for drawing `still` into it, and takes note that it holds them. Without buffers of the
+    /// screen's size it takes those of `spare` when they fit its framebuffers, and makes new ones only
+    /// otherwise: true when it made them.
+    bool BeginDrawing(const CameraPicture& picture, std::span<const Drawing> still,
+                      std::optional<Buffers>& spare);
     /// Copies colour and depth to the picture's area of the framebuffer that copies go to, and binds that.
     /// False when it cannot take them, and then never again.
     bool CopyOut();
@@ -47,6 +57,8 @@ public:
     /// moves frame after frame, as a battle's does, never shows it again, and it holds a whole screen's
     /// colour and depth.
     void ForgetStale(const CameraPicture& picture);
+    /// Forgets the copy, and gives up its buffers for another to be drawn into; none when it had none.
+    std::optional<Buffers> LetGo();
 
     /// Whether the setting has stood long enough for a copy to be worth drawing. A copy costs a frame about
     /// a quarter more than drawing it whole, and pays that back only in the frames that show it after: a

@@ -10,7 +10,9 @@
 #include <cstring>
 
 #include "engine/core/input.h"
+#include "engine/core/scene_changes.h"
 #include "engine/core/screen.h"
+#include "engine/core/world.h"
 #include "engine/desktop/browser.h"
 #include "engine/desktop/driver_threads.h"
 #include "engine/desktop/image_codec.h"
@@ -266,6 +268,43 @@ TEST_F(PlatformTest, TheStillCopyOutlastsAShortMoveOfItsCameraButNotALongOne) {
         const Image second_back = next_frame();
         EXPECT_EQ(platform_.statistics().copied, each.copied) << each.what;
         EXPECT_THAT(second_back.at(kWidth / 2, kHeight / 2), Shows(0xFF0000)) << each.what;
+    }
+}
+
+TEST_F(PlatformTest, ACameraBackFromBehindAScreenDrawsItsCopyIntoTheBuffersOfTheLastUntilTheSceneChanges) {
+    Make(
+        R"({"position": [0, 0, -5], "MeshRenderer": {"mesh": {"shape": "box", "size": [2, 2, 1], "color": "#FF0000", "glow": 1}}})");
+    Object& mover = Make(
+        R"({"MeshRenderer": {"mesh": {"shape": "box", "size": [1, 1, 1], "color": "#00FF00", "glow": 1}}})");
+    int frames = 0;
+    // Frames until the still part is drawn into a copy: what they drew it into.
+    const auto until_copied = [&] {
+        for (int frame = 0; frame < 10; ++frame) {
+            mover.SetPosition({3, 3 - 0.001f * static_cast<float>(++frames), -3});
+            EXPECT_THAT(At(0, 0), Shows(0xFF0000)) << frames;
+            if (platform_.statistics().copies_drawn == 1) return platform_.statistics().copy_buffers_made;
+        }
+        ADD_FAILURE() << "no copy was drawn";
+        return -1;
+    };
+    EXPECT_EQ(until_copied(), 1);
+    struct Case {
+        std::string_view what;
+        std::function<void()> meanwhile;
+        int buffers_made;
+    };
+    const Case cases[] = {
+        {"the same scene", [] {}, 0},
+        {"a new scene", [] { ++World::Current().Service<SceneChanges>().count; }, 1},
+    };
+    for (const Case& each : cases) {
+        Object& screen = Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
+            {"Anchor": {"stretch": "both"}, "Solid": {"color": "#0000FF"}}]})");
+        EXPECT_THAT(At(0, 0), Shows(0x0000FF)) << each.what;
+        EXPECT_EQ(platform_.statistics().draw_calls, 0) << each.what;
+        each.meanwhile();
+        screen.Destroy();
+        EXPECT_EQ(until_copied(), each.buffers_made) << each.what;
     }
 }
 
