@@ -117,6 +117,8 @@ void World::RunPosted() {
     for (const auto& call : calls) Guard("a posted call", call);
 }
 
+int SceneChanges::Current() { return World::Current().Service<SceneChanges>().count; }
+
 void World::SwapScene(const std::string& name) {
     const std::unique_ptr<Object> scene = Templates::Take("scenes/" + name)->CopyTree();
     for (std::size_t i = roots_.size(); i-- > 0;) {

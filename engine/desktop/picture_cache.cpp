@@ -6,7 +6,6 @@
 #include "engine/core/image.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_changes.h"
-#include "engine/core/world.h"
 #include "engine/desktop/opaque_texels.h"
 #include "engine/ui/atlas.h"
 
@@ -44,7 +43,7 @@ void PictureCache::Trim(float pixels_per_unit, bool exact) {
     if (std::erase_if(images_, [](const auto& entry) { return entry.second.source.expired(); }) > 0)
         ++rewrites_;
     // A new scene comes behind a loading screen: the one moment at which starting afresh does not show.
-    const int scene = World::Current().Service<SceneChanges>().count;
+    const int scene = SceneChanges::Current();
     if (scene == scene_ && pixels_per_unit == pixels_per_unit_ && pages_.pixel_count() <= kMostPixels) {
         for (const SpriteRasterizer::Drawn& drawn : exact ? rasterizer_.TakeAll() : rasterizer_.TakeDrawn()) {
             // Drawn in the meantime by a frame that could not wait.

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "engine/core/scene_changes.h"
-#include "engine/core/world.h"
 #include "engine/desktop/disjoint_boxes.h"
 
 namespace engine::desktop {
@@ -96,8 +95,6 @@ gl::Program Compile(bool textured, bool soft) {
     return {kVertexShader,
             fmt::format("#define TEXTURED {:d}\n#define SOFT {:d}\n{}", textured, soft, kFragmentShader)};
 }
-
-int SceneCount() { return World::Current().Service<SceneChanges>().count; }
 
 }  // namespace
 
@@ -313,7 +310,7 @@ std::optional<size_t> QuadBatch::SampledRun(Vec2 pixel_size, Vec2 unit_size) {
         // spare lists of work until it uses them again, and pixels let go and made anew each time were as
         // likely to stay in memory. A new scene comes behind a loading screen.
         ForgetSampled();
-        if (sampled_pixels_.size() != glm::ivec2(0) && SceneCount() != sampled_scene_)
+        if (sampled_pixels_.size() != glm::ivec2(0) && SceneChanges::Current() != sampled_scene_)
             sampled_pixels_ = FrameTarget(true, false);
         return std::nullopt;
     }
@@ -341,7 +338,7 @@ bool QuadBatch::Sample(const Run& run, const PixelBox& pixels, Vec2 pixel_size, 
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     const glm::ivec2 size(pixel_size);
-    sampled_scene_ = SceneCount();
+    sampled_scene_ = SceneChanges::Current();
     // Of the window's size and formats, so that the quad lands on the same pixels at the same texture
     // positions: the driver rounds otherwise in a buffer whose rows run the other way.
     if (sampled_pixels_.size() != size && !sampled_pixels_.Allocate(size, *formats_)) {

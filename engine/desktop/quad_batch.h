@@ -129,7 +129,7 @@ private:
     std::optional<FrameFormats> formats_;
     gl::Program fetch_program_;
     FrameTarget sampled_pixels_{/*sampled=*/true, /*with_depth=*/false};
-    int sampled_scene_ = 0;  ///< The scene that they were made in.
+    int sampled_scene_ = 0;  ///< The scene that they were last drawn in.
     gl::VertexArray sample_layout_;
     gl::Buffer sample_vertices_;
     std::optional<SampledQuad> sampled_;     ///< The quad whose pixels it holds.

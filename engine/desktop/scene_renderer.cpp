@@ -8,7 +8,6 @@
 
 #include "engine/core/scene_changes.h"
 #include "engine/core/screen.h"
-#include "engine/core/world.h"
 
 namespace engine::desktop {
 namespace {
@@ -97,7 +96,7 @@ void SceneRenderer::BeginFrame() {
     triangles_unsent_ = 0;
     copied_still_ = false;
     // Whatever the copies held is gone with the scene, and a new scene comes behind a loading screen.
-    if (const int scene = World::Current().Service<SceneChanges>().count; scene != scene_) {
+    if (const int scene = SceneChanges::Current(); scene != scene_) {
         stills_.clear();
         spare_copy_.reset();
         scene_ = scene;
