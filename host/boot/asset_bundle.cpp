@@ -69,6 +69,9 @@ int AssetBundle::LoadedCount() { return loaded_count; }
 const std::string* AssetBundle::Find(const std::string& name) const {
     if (unloaded_) return nullptr;
     if (const auto exact = entries_.find(name); exact != entries_.end()) return &exact->first;
+    // A name with its extension is that entry, and not another of the same stem.
+    for (const auto& [path, bytes] : entries_)
+        if (path.substr(path.find_last_of('/') + 1) == name) return &path;
     for (const auto& [path, bytes] : entries_)
         if (AssetStem(path) == name) return &path;
     return nullptr;

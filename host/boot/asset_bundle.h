@@ -26,7 +26,7 @@ public:
                                                        std::uint32_t crc);
 
     const std::string& name() const { return name_; }
-    /// By full path, or by file name without extension.
+    /// By full path, by file name, or by file name without extension.
     bool Contains(const std::string& name) const;
     /// The asset of type T made from the entry of that full path or bare name; none when there is no such
     /// entry, or its bytes are no T.

@@ -55,8 +55,9 @@ engine::Routine GetObjectAsync(Holder holder, std::string path, AssetKind kind, 
             sink.result(asset);
             co_return;
         }
-    } else if (reference->assetBundle) {
-        asset = reference->assetBundle->LoadAsset(stem, kind.make);
+    } else if (const auto& bundle = reference->assetBundle) {
+        // The entry of the path itself, where there is one: another of the same stem may sort before it.
+        asset = bundle->LoadAsset(bundle->Contains(path) ? path : stem, kind.make);
     }
     if (!asset) {
         sink.fail(std::make_exception_ptr(std::runtime_error(ResourceManager::kPathFailure + path)));

@@ -201,6 +201,32 @@ TEST_F(ResourcesTest, ThePicturesThatWindowsShowByPathComeFromThePackages) {
     EXPECT_EQ(pictures->refCount, 0);
 }
 
+TEST_F(ResourcesTest, AnAssetComesFromItsOwnEntryBesideOnesOfTheSameStem) {
+    Publish("twins.bundle", 1,
+            {{"Assets/Config/items.json", R"({"json": true})"},
+             {"Assets/Config/items.txt", "plain"},
+             {"Assets/UI/star.png", engine::desktop::EncodePng(engine::Image(2, 2, {0, 0, 255, 255}))},
+             {"Assets/UI/star.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="6"/>)"}});
+    Preload();
+    for (const std::string path : {"Assets/Config/items.txt", "items.txt"}) {
+        const auto text = Load<TextAsset>(path);
+        ASSERT_TRUE(text) << path;
+        EXPECT_EQ(text->text(), "plain") << path;
+        Client::Resource::Release(text);
+        Step(5);
+    }
+    for (const std::string path : {"Assets/UI/star.svg", "star.svg"}) {
+        const auto sprite = Load<SpriteAsset>(path);
+        ASSERT_TRUE(sprite) << path;
+        EXPECT_EQ(sprite->art()->size, engine::Vec2(8, 6)) << path;
+        Client::Resource::Release(sprite);
+        Step(5);
+    }
+    const auto json = Load<JsonAsset>("Assets/Config/items.json");
+    ASSERT_TRUE(json);
+    EXPECT_EQ(json->json()["json"], true);
+}
+
 TEST_F(ResourcesTest, EqualRequestsShareOneTaskAndAPackageLoadsWithItsDependencies) {
     PublishParts();
     const auto check = Client::Resource::CheckUpdateAssetList(kModule);
