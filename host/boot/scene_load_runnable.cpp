@@ -46,7 +46,9 @@ engine::Routine SceneLoadRunnable::LoadScene(std::shared_ptr<SceneLoadRunnable> 
     try {
         engine::Templates::Require("scenes/" + name);
     } catch (...) {
+        // No scene to come in: the world keeps the one it has.
         task->SetResult(std::current_exception());
+        co_return;
     }
     int shown = 0;
     for (const int target : {kHeld, kWhole}) {

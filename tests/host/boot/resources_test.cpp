@@ -316,6 +316,14 @@ TEST_F(ResourcesTest, ABundleAtAnAddressLoadsOnceAndAFailedOneSaysSo) {
     EXPECT_FALSE(wrong->EnsureExecutedSuccessful()) << "the checksum does not hold";
 }
 
+TEST_F(ResourcesTest, ASceneThatIsNotThereFailsItsLoadAndNoLoadIsTried) {
+    const auto load = Client::Resource::LoadScene("nowhere");
+    Finish(load);
+    EXPECT_FALSE(load->EnsureExecutedSuccessful());
+    Step(5);
+    // The frame loop hears of no scene load: the test's end counts what reached it.
+}
+
 TEST(AssetBundleTest, BytesThatAreNoSafeBundleAreRefused) {
     test::TempFolder folder;
     const auto zip = [&](const std::string& entry, const std::string& bytes) {
