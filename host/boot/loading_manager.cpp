@@ -155,11 +155,13 @@ std::shared_ptr<LoadingBundleRunnable> LoadingManager::LoadMoudlePackages(const 
 }
 
 std::shared_ptr<LoadingBundleRunnable> LoadingManager::LoadAsync(const PackageInfo::Ptr& record) {
-    if (const auto running = runnables.find(record->name); running != runnables.end()) return running->second;
+    // Named like the bundle it makes, so that the bundle is its result.
+    const std::string main_name = record->FileName();
+    if (const auto running = runnables.find(main_name); running != runnables.end()) return running->second;
     std::vector<PackageInfo::Ptr> list;
     AppendCollected(record, list);
-    auto task = LoadingBundleRunnable::Create(record->name, list);
-    runnables[record->name] = task;
+    auto task = LoadingBundleRunnable::Create(main_name, list);
+    runnables[main_name] = task;
     Client::Console::WriteLine("Load Package List:" + Names(list));
     return task;
 }
@@ -184,13 +186,14 @@ std::shared_ptr<BundleRefrence> LoadingManager::LoadSync(const PackageInfo::Ptr&
     Client::Console::WriteLine("Load Package List:" + Names(list));
     std::vector<std::shared_ptr<AssetBundle>> created;
     for (const auto& package : list) {
-        if (!Client::File::Exists(package->name, package->version, package->crc)) {
+        // Stored under its file name, as its download stores it.
+        if (!Client::File::Exists(package->FileName(), package->version, package->crc)) {
             Client::Console::WriteError("本地不存在文件：" + Describe(*package));
             return nullptr;
         }
         Files::Bytes bytes;
         try {
-            bytes = Client::File::ReadData(package->name, package->version, package->crc);
+            bytes = Client::File::ReadData(package->FileName(), package->version, package->crc);
         } catch (const std::exception&) {
         }
         if (bytes.empty()) {
@@ -208,7 +211,7 @@ std::shared_ptr<BundleRefrence> LoadingManager::LoadSync(const PackageInfo::Ptr&
     std::shared_ptr<BundleRefrence> found;
     for (const auto& bundle : created) {
         auto reference = std::make_shared<BundleRefrence>(bundle);
-        if (reference->name_ == record->name) found = reference;
+        if (reference->name_ == record->FileName()) found = reference;
         RefrenceManager::instance().Enqueue(std::move(reference));
     }
     return found;

@@ -48,7 +48,7 @@ private:
     void Completion();
 };
 
-/// The loads under way, by load name: a package's name, a network bundle's file name or a module's name.
+/// The loads under way, by load name: a package's or a network bundle's file name, or a module's name.
 class LoadingManager : public Singleton<LoadingManager> {
 public:
     std::shared_ptr<LoadingBundleRunnable> LoadMoudlePackages(const std::string& module);

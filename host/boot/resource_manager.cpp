@@ -117,7 +117,7 @@ std::shared_ptr<Asset> ResourceManager::LoadAsset(const std::string& path, const
     if (EnsureInternalOrEditorLoadAsset(path)) {
         reference = EditorReference();
     } else if (const auto package = PackageInfo::GetPackageWithAssetName(path)) {
-        reference = RefrenceManager::instance().TryOutBundle(package->name);
+        reference = RefrenceManager::instance().TryOutBundle(package->FileName());
         if (!reference) reference = LoadingManager::instance().LoadSync(package);
     } else {
         reference = RefrenceManager::instance().TryOutBundleWithAssetName(path);
@@ -136,7 +136,8 @@ void ResourceManager::QueueLoadAsset(const std::string& path, const AssetKind& k
     if (EnsureInternalOrEditorLoadAsset(path)) {
         *holder = EditorReference();
     } else if (const auto package = PackageInfo::GetPackageWithAssetName(path)) {
-        *holder = RefrenceManager::instance().TryOutBundle(package->name);
+        // Bundles go by their file name, whether the list names the package by a path or an address.
+        *holder = RefrenceManager::instance().TryOutBundle(package->FileName());
         if (!*holder) {
             sink.execute([package, holder]() {
                 return WaitForBundle(LoadingManager::instance().LoadAsync(package), holder);

@@ -316,6 +316,30 @@ TEST_F(ResourcesTest, ABundleAtAnAddressLoadsOnceAndAFailedOneSaysSo) {
     EXPECT_FALSE(wrong->EnsureExecutedSuccessful()) << "the checksum does not hold";
 }
 
+TEST_F(ResourcesTest, APackageListedByItsWholeAddressLoadsByItsFileName) {
+    Publish("cloak.bundle", 1, {{"Assets/Cloak/cloak.txt", "grey"}});
+    const std::string list_path = server_->settings().data_dir + "/assets/android/avatars_files.data";
+    auto list = ParsePackageList(engine::io::ReadFile(list_path));
+    list[0]->name = server_->url() + "assets/android/cloak.bundle";
+    engine::io::WriteFile(list_path, SerializePackageList(list));
+    Preload();
+    ASSERT_TRUE(Tracked("cloak.bundle"));
+
+    const auto cloak = Load<TextAsset>("Assets/Cloak/cloak.txt");
+    ASSERT_TRUE(cloak) << "from the bundle the preload tracked";
+    EXPECT_EQ(cloak->text(), "grey");
+    Client::Resource::Release(cloak);
+    Step(1, 61);  // Unloaded once its idle time is up.
+    const auto stored = Client::Resource::LoadAsset<TextAsset>("Assets/Cloak/cloak.txt");
+    ASSERT_TRUE(stored) << "read from the store at once";
+    EXPECT_EQ(stored->text(), "grey");
+    Client::Resource::Release(stored);
+    Step(1, 61);
+    const auto again = Load<TextAsset>("Assets/Cloak/cloak.txt");
+    ASSERT_TRUE(again) << "loaded afresh from the store";
+    EXPECT_EQ(again->text(), "grey");
+}
+
 TEST_F(ResourcesTest, ASceneThatIsNotThereFailsItsLoadAndNoLoadIsTried) {
     const auto load = Client::Resource::LoadScene("nowhere");
     Finish(load);
