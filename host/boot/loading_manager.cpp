@@ -65,7 +65,6 @@ engine::Routine LoadingBundleRunnable::OnStartLoadPackage(std::shared_ptr<Loadin
                                                           PackageInfo::Ptr record) {
     const std::string file_name = record->FileName();
     Files::Bytes bytes;
-    bool from_store = false;
     if (Client::File::Exists(file_name, record->version, record->crc)) {
         const auto read = Client::File::ReadDataAsync(file_name, record->version, record->crc);
         engine::Routine wait = read->Waitting();
@@ -75,7 +74,6 @@ engine::Routine LoadingBundleRunnable::OnStartLoadPackage(std::shared_ptr<Loadin
             co_return;
         }
         bytes = read->result();
-        from_store = true;
     } else {
         auto download = record->name.starts_with("http") ? std::make_shared<Web::DownloadContext>(
                                                                record->name, record->version, record->crc)
@@ -110,8 +108,13 @@ engine::Routine LoadingBundleRunnable::OnStartLoadPackage(std::shared_ptr<Loadin
         bundle = AssetBundle::LoadFromMemory(file_name, bytes, record->crc);
     } catch (const std::exception& error) {
         Client::Console::WriteError(std::string(error.what()));
-        // A stored copy that is no bundle would fail every start: drop it, so the next one downloads it.
-        if (from_store) Client::File::WriterData(file_name, {}, record->version, record->crc);
+        // A stored copy that is no bundle would fail every start, and a download that is none was stored as
+        // it arrived: drop it, so the next load downloads it.
+        try {
+            Client::File::WriterData(file_name, {}, record->version, record->crc);
+        } catch (const std::exception& failure) {
+            Client::Console::WriteError(std::string(failure.what()));
+        }
         task->SetFail();
         co_return;
     }

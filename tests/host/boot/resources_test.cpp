@@ -316,6 +316,26 @@ TEST_F(ResourcesTest, ABundleAtAnAddressLoadsOnceAndAFailedOneSaysSo) {
     EXPECT_FALSE(wrong->EnsureExecutedSuccessful()) << "the checksum does not hold";
 }
 
+TEST_F(ResourcesTest, ADownloadThatFailsItsChecksumIsNotKeptForTheNextLoad) {
+    const std::string url = server_->url() + "assets/android/";
+    const std::string bytes = Publish("hood.bundle", 1, {{"Assets/Hood/hood.json", R"({"up": 1})"}});
+    const std::uint32_t crc = Crc32({bytes.begin(), bytes.end()});
+    const std::string served = server_->settings().data_dir + "/assets/android/hood.bundle";
+    std::string damaged = bytes;
+    damaged[damaged.size() / 2] ^= 0x5A;
+    engine::io::WriteFile(served, damaged);
+    const auto first = Client::Resource::LoadNetworkBundleAsync(url + "hood.bundle", 1, crc);
+    Finish(first);
+    EXPECT_FALSE(first->EnsureExecutedSuccessful());
+    EXPECT_FALSE(Client::File::Exists("hood.bundle"));
+
+    engine::io::WriteFile(served, bytes);
+    Step(5);  // The failed load leaves the registry.
+    const auto second = Client::Resource::LoadNetworkBundleAsync(url + "hood.bundle", 1, crc);
+    Finish(second);
+    EXPECT_TRUE(second->EnsureExecutedSuccessful()) << "downloaded again, whole this time";
+}
+
 TEST_F(ResourcesTest, APackageListedByItsWholeAddressLoadsByItsFileName) {
     Publish("cloak.bundle", 1, {{"Assets/Cloak/cloak.txt", "grey"}});
     const std::string list_path = server_->settings().data_dir + "/assets/android/avatars_files.data";
