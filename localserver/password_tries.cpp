@@ -29,13 +29,20 @@ bool PasswordFits(const PasswordTry& attempt, const std::string& password) {
     return attempt.status == AccountStatus::kOk && PasswordMatches(password, attempt.password_hash);
 }
 
-AccountStatus EndPasswordTry(Services& services, const PasswordTry& attempt, bool fits) {
+AccountStatus EndPasswordTry(Services& services, PasswordTry& attempt, bool fits) {
     if (attempt.status != AccountStatus::kOk) return attempt.status;
+    const std::uint64_t now = services.now();
+    // Tries sent together all begin before the first hash is done: one whose hash comes after others have
+    // failed is held back as it would have been had it come after them.
+    if (!services.guesses.MayTry(attempt.account_key, now) ||
+        !services.guesses.MayTry(attempt.address_key, now)) {
+        attempt.held_back = true;
+        return AccountStatus::kWrongPassword;
+    }
     if (fits) {
         services.guesses.Succeeded(attempt.account_key);
         return AccountStatus::kOk;
     }
-    const std::uint64_t now = services.now();
     services.guesses.Failed(attempt.account_key, now);
     services.guesses.Failed(attempt.address_key, now);
     return AccountStatus::kWrongPassword;

@@ -23,7 +23,7 @@ struct PasswordTry {
 PasswordTry BeginPasswordTry(Services& services, const std::string& address, const std::string& username,
                              const std::string& password);
 bool PasswordFits(const PasswordTry& attempt, const std::string& password);
-/// Books the outcome, and gives the final status.
-AccountStatus EndPasswordTry(Services& services, const PasswordTry& attempt, bool fits);
+/// Books the outcome, and gives the final status; a try that is held back by then is marked so.
+AccountStatus EndPasswordTry(Services& services, PasswordTry& attempt, bool fits);
 
 }  // namespace localserver

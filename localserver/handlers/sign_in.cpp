@@ -79,9 +79,9 @@ void SignInByAccount(const Request& request) {
     const auto fits = std::make_shared<bool>(false);
     services.Defer(
         request, [attempt, fits, password = login.password()] { *fits = PasswordFits(attempt, password); },
-        [attempt, fits, username = login.username()](const Request& later) {
+        [attempt = attempt, fits, username = login.username()](const Request& later) mutable {
             if (EndPasswordTry(later.services, attempt, *fits) != AccountStatus::kOk)
-                throw Refusal("Server_wrong_password");
+                throw Refusal(attempt.held_back ? "Server_too_many_tries" : "Server_wrong_password");
             auto reply = Admit<pb::smsg_login>(later, attempt.guid);
             reply.mutable_acc()->set_username(username);
             later.Reply(SMSG_LOGIN, reply);

@@ -146,6 +146,33 @@ TEST_F(SignIn, WrongPasswordsSlowDownTheirAccountAndAddressForAWhile) {
     link.Await<pb::smsg_login>(SMSG_LOGIN);
 }
 
+// Guesses sent in one go all arrive before the hash of the first is done.
+TEST_F(SignIn, GuessesSentTogetherAreSlowedDownAsIfSentOneByOne) {
+    ASSERT_EQ(Post("reg", {{"username", "snowman"}, {"password", "right"}}), "0");
+    GameLink link(port());
+    const auto guess = [](const char* password) {
+        return game::BuildFrame(
+            CMSG_LOGIN, game::Encode(Make<pb::cmsg_login>("username: 'snowman' password: '{}'", password)));
+    };
+    std::string burst;
+    for (int wrong = 0; wrong < 2 * Backoff::kFreeTries; ++wrong) burst += guess("wrong");
+    link.SendBytes(burst + guess("right"));
+
+    std::vector<std::string> answers;
+    for (int reply = 0; reply <= 2 * Backoff::kFreeTries; ++reply) {
+        const game::Frame frame = link.Next();
+        ASSERT_EQ(frame.opcode, SMSG_ERROR) << "the right password got in after " << reply << " guesses";
+        answers.push_back(game::Decode<pb::smsg_error>(frame.body).text());
+    }
+    EXPECT_EQ(std::ranges::count(answers, game::Config::get_t_script_str("Server_wrong_password")),
+              Backoff::kFreeTries)
+        << "only the free tries are heard";
+    EXPECT_EQ(answers.back(), game::Config::get_t_script_str("Server_too_many_tries"));
+    now_ += Backoff::kFirstWaitMs;
+    link.Send(CMSG_LOGIN, Make<pb::cmsg_login>("username: 'snowman' password: 'right'"));
+    link.Await<pb::smsg_login>(SMSG_LOGIN);
+}
+
 TEST_F(SignIn, OneAddressMakesNewPlayersOnlySoFast) {
     const auto sign_in = [&](const std::string& token) {
         GameLink link(port());
