@@ -221,6 +221,19 @@ TEST_F(Friends, AGiftGoesOnceAndCollectingPaysWhatWaits) {
     EXPECT_EQ(self::player->gold(), gold + 5);
 }
 
+TEST_F(Friends, AGiftIsBookedForItsFriendEvenIfAPushRedrawsTheListBeforeTheAnswer) {
+    Open();
+    const uint64_t given = std::stoull(game().Find(kPanel + "social_view")->children().at(1)->name());
+    const uint64_t other = given == mallow_ ? juniper_ : mallow_;
+    game().Click(Row(given) + "/gold_btn");
+    // The other friend comes online and moves ahead, so the row that was clicked now shows them.
+    Push<smsg_social_stat>(SMSG_SOCIAL_STAT, fmt::format("target_guid: {} stat: 2", other));
+    Answer();
+    EXPECT_THAT(self::player->social_golds(), ElementsAre(given));
+    EXPECT_FALSE(game().IsShown(Row(given) + "/gold_btn"));
+    EXPECT_TRUE(game().IsShown(Row(other) + "/gold_btn"));
+}
+
 TEST_F(Friends, ABlockedFriendMovesToTheBlackListUntilUnblocked) {
     Open();
     kez::player_t player;

@@ -252,7 +252,6 @@ void FriendPanel::SelectPage(int page) {
 }
 
 void FriendPanel::InitSocialList(const std::vector<kez::social_t>& list, int page) {
-    cur_gift_social_ = nullptr;
     pre_social_ = nullptr;
     SetActive("chat_panel", false);
     SetActive("black_panel/tip", false);

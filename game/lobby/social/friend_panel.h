@@ -128,7 +128,8 @@ private:
     uint64_t cur_social_id_ = 0;
     Ref<Object> pre_social_;
     Ref<Object> cur_apply_;
-    Ref<Object> cur_gift_social_;
+    /// The friend whose gift awaits the server's word. The row may show someone else by then.
+    uint64_t cur_gift_guid_ = 0;
     bool black_flag = false;
     std::array<std::string, 3> state_font_;
 

@@ -9,6 +9,8 @@
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/social.pb.h"
 
+#include <utility>
+
 namespace game {
 namespace {
 
@@ -22,18 +24,19 @@ constexpr int kGoldColour = 3;
 void FriendPanel::SendGift(Object& button) {
     if (self::player->social_golds_size() >= rules::kMostGiftsADay)
         return prompts::ShowNoticeKey("FriendPanel_013");
-    Object& row = *button.parent();
-    cur_gift_social_ = row;
+    cur_gift_guid_ = GuidOf(*button.parent());
     cmsg_social_gift request;
-    request.set_target_guid(GuidOf(row));
+    request.set_target_guid(cur_gift_guid_);
     request.set_gold(rules::kGiftGold);
     GameTcp::Send(opclient_t::CMSG_SOCIAL_GIFT, request, {opclient_t::SMSG_SOCIAL_GIFT});
 }
 
 void FriendPanel::SMSG_SOCIAL_GIFT() {
-    if (!cur_gift_social_) return;
-    self::player->add_social_golds(GuidOf(*cur_gift_social_));
-    cur_gift_social_->Child("gold_btn").SetActive(false);
+    const uint64_t guid = std::exchange(cur_gift_guid_, 0);
+    if (guid == 0) return;
+    // A push may have drawn the list anew while the gift was on its way, so its row is looked up again.
+    self::player->add_social_golds(guid);
+    if (Object* row = RowOf(guid)) row->Child("gold_btn").SetActive(false);
     prompts::ShowNoticeKey("FriendPanel_026");
 }
 
