@@ -80,13 +80,18 @@ void ElementDrawing::OnUpdate() {
     if (!current || Avatar::CameraCtrl::instance().state() != ControllerState::Pen) return;
     const engine::Input& input = engine::Input::Current();
     constexpr int kButton = engine::kLeftMouseButton;
-    if (input.WasPointerPressed(kButton)) {
+    const bool pressed = input.WasPointerPressed(kButton), released = input.WasPointerReleased(kButton);
+    const bool held = input.IsPointerHeld(kButton);
+    // Both edges may come in one frame. Let go and pressed again, the last stroke ends before the next
+    // begins; pressed and let go, the stroke ends once it has painted, so that its step holds its paint.
+    if (released && held) StrokeEnd();
+    if (pressed) {
         if (const auto hit = PointerHit()) StrokeStart(hit->x, hit->y);
     }
-    if (input.WasPointerReleased(kButton)) StrokeEnd();
-    if (input.IsPointerHeld(kButton) || input.WasPointerPressed(kButton)) {
+    if (held || pressed) {
         if (const auto hit = PointerHit()) OnBeginDarwing(hit->x, hit->y);
     }
+    if (released && !held) StrokeEnd();
 }
 
 void ElementDrawing::ImportTexture(const std::string& bytes) {

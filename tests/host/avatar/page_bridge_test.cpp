@@ -17,6 +17,7 @@
 #include "host/avatar/camera/camera_ctrl.h"
 #include "host/avatar/client_avatar.h"
 #include "host/avatar/drawing/drawing_instance.h"
+#include "host/avatar/paint/drawing_record.h"
 #include "host/avatar/paint/drawing_setting.h"
 #include "host/avatar/paint/saved_painting.h"
 #include "localserver/server.h"
@@ -138,6 +139,13 @@ protected:
         Step();
         engine::Input::Current().Push(
             engine::PointerEvent{engine::kLeftMouseButton, engine::PointerEvent::Phase::kUp, middle});
+        Step();
+    }
+    /// A press let go before the next frame, as a quick click or a tap can be.
+    void Tap() {
+        const engine::Vec2 middle{160, 120};
+        for (const auto phase : {engine::PointerEvent::Phase::kDown, engine::PointerEvent::Phase::kUp})
+            engine::Input::Current().Push(engine::PointerEvent{engine::kLeftMouseButton, phase, middle});
         Step();
     }
 
@@ -295,6 +303,42 @@ TEST_F(PageBridgeTest, ADraftThatCouldNotBeStoredStillWaitsToBeSaved) {
     page_.Call("ElementGraffiti", hair.dump());
     EXPECT_THAT(Until("NOTICE_SAVED_GRAFFITI_DATA"), ElementsAre("NOTICE_SAVED_GRAFFITI_DATA"))
         << "the painting is not dropped";
+}
+
+TEST_F(PageBridgeTest, AStrokeLetGoInItsFirstFrameIsUndoneAndRedoneWhole) {
+    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.bundle")}};
+    page_.Call("Initialized", options.dump());
+    Until("INITIALIZED_COMPLATED_EVENT");
+    const Json hair = {{"model", server_.url() + "assets/player4/hair.bundle"},
+                       {"element", 5},
+                       {"texture", Address("hair.png")},
+                       {"publish_status", 1}};
+    page_.Call("ElementGraffiti", hair.dump());
+    Until("GRAFFITI_INITIALIZED_COMPLETED");
+    page_.Call("SetPaintbrushColor", "#FF0000");
+    ASSERT_TRUE(PumpUntil([] { return Paint::DrawingSetting::instance().material.color.g == 0; }));
+    const auto reds = [] {
+        const auto texture = Client::Avatar::GetElementComponent(5)->GetElementTexture();
+        return std::ranges::count(texture->image().pixels, engine::Pixel{255, 0, 0, 255});
+    };
+    Tap();
+    const auto red = reds();
+    ASSERT_GT(red, 0);
+    page_.Call("Undo", 0);
+    EXPECT_TRUE(PumpUntil([&] { return reds() == 0; })) << "undone";
+    page_.Call("Undo", 1);
+    EXPECT_TRUE(PumpUntil([&] { return reds() == red; })) << "redone, stamp and all";
+
+    // Let go and pressed again within a frame: the stroke ends before the next begins.
+    const std::size_t steps = Paint::DrawingRecord::caches().size();
+    const engine::Vec2 middle{160, 120};
+    using Phase = engine::PointerEvent::Phase;
+    for (const auto phases : {std::vector{Phase::kDown}, {Phase::kUp, Phase::kDown}, {Phase::kUp}}) {
+        for (const Phase phase : phases)
+            engine::Input::Current().Push(engine::PointerEvent{engine::kLeftMouseButton, phase, middle});
+        Step();
+    }
+    EXPECT_EQ(Paint::DrawingRecord::caches().size(), steps + 2);
 }
 
 TEST_F(PageBridgeTest, PickedFilesComeFromFileAddressesAndWhatIsNoPictureChangesNothing) {
