@@ -21,7 +21,12 @@ engine::PixelBox LayerComposite::Stale(const engine::RenderTarget& render, const
     if (!same_inputs) return whole;
     const auto changed = [&](const engine::Image& picture, std::uint64_t since) {
         const auto box = picture.ChangedSince(since);
-        return box ? *box : whole;
+        if (!box) return whole;
+        // Each picture lies at the top-left corner, and rows count from the bottom: one of another height
+        // has its rows raised or lowered by the difference.
+        const int raised = whole.top - picture.height;
+        return engine::PixelBox{box->left, box->bottom + raised, box->right, box->top + raised}.Intersection(
+            whole);
     };
     engine::PixelBox stale = changed(*original.image, original_.revision);
     for (std::size_t i = 0; i < layers.size(); ++i)

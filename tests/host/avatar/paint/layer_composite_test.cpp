@@ -56,6 +56,11 @@ TEST_F(LayerCompositeTest, RedoingOnlyWhatChangedGivesWhatLayingEverythingAfresh
     expect_fresh("many stamps");
     render.Clear();
     expect_fresh("the picture cleared by someone else");
+    // A layer of a draft may be of another size than the part's texture: it lies at the top-left corner.
+    layers.push_back(std::make_shared<DrawingData>(24, 16, "short"));
+    expect_fresh("a layer shorter than the picture");
+    layers.back()->Drawing(0.5f, 0.5f);
+    expect_fresh("a stamp on it");
 }
 
 }  // namespace
