@@ -96,14 +96,16 @@ private:
         Task<> sent;
     };
 
-    /// Runs `work` on the main thread with the channel, unless the channel has gone by then.
-    void OnMain(std::function<void(TCPChannel&)> work) {
+    /// Runs `work` on the main thread with the channel, unless the channel has gone by then. False when it
+    /// has gone.
+    bool OnMain(std::function<void(TCPChannel&)> work) {
         const std::lock_guard lock(channel_mutex_);
         auto owner = channel_ ? channel_->weak_from_this().lock() : nullptr;
-        if (!owner) return;
+        if (!owner) return false;
         ToMainThread([self = shared_from_this(), owner = std::move(owner), work = std::move(work)] {
             work(static_cast<TCPChannel&>(*owner));
         });
+        return true;
     }
 
     void ContentCompletion(error_code failed, Task<> connected) {
@@ -214,7 +216,10 @@ private:
     /// hears that the channel closed and is disposed, and sends still waiting fail.
     void DisConntentCompletion(std::optional<Task<>> closed, std::exception_ptr why) {
         if (closed_) {
-            if (closed) closed->TrySetResult(true);
+            // A connection that ended already still finishes its close where its waiters are: on the main
+            // thread, as the first ending did.
+            if (closed && !OnMain([closed = *closed](TCPChannel&) mutable { closed.TrySetResult(true); }))
+                closed->TrySetResult(true);
             return;
         }
         closed_ = true;

@@ -2,11 +2,13 @@
 
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
+#include <future>
 #include <random>
 
 #include "host/core/client_events.h"
 #include "host/services/net/client_network.h"
 #include "host/services/net/kcp_channel.h"
+#include "host/services/net/net_loop.h"
 #include "host/services/net/net_manager.h"
 #include "host/services/net/tcp_channel.h"
 #include "host/services/net/web_socket.h"
@@ -396,6 +398,32 @@ TEST_F(NetManagerTest, OneNameIsOneChannel) {
     EXPECT_EQ(manager_.GetChannel("battle"), nullptr);
     const auto again = manager_.OnConnectKcpSocket<TextCodec>("battle", 3, "127.0.0.2", peer.port());
     EXPECT_NE(again.Result(), a.Result());
+}
+
+TEST_F(NetManagerTest, AChannelThePeerEndedIsClosedAndForgottenOnTheMainThread) {
+    asio::io_context context;
+    asio::ip::tcp::acceptor acceptor(context, {asio::ip::make_address("127.0.0.1"), 0});
+    acceptor.listen();
+    std::jthread hang_up([&] {
+        asio::ip::tcp::socket socket(context);
+        acceptor.accept(socket);  // And gone at once.
+    });
+    auto recorder = std::make_shared<Recorder>();
+    manager_.OnConnectTcpSocket<TextCodec>("gate", "127.0.0.1", acceptor.local_endpoint().port(), {recorder});
+    ASSERT_TRUE(PumpUntil([&] { return recorder->disposed == 1; }));
+
+    // The socket thread is held until the close's continuation waits, so that it cannot come too late.
+    std::promise<void> hold;
+    NetLoop().Post([held = hold.get_future().share()] { held.wait(); });
+    const Task<> closed = manager_.CloseConnect("gate");
+    std::atomic<bool> on_main = false;
+    closed.ContinueWith([&, main = std::this_thread::get_id()](const Task<>&) {
+        on_main = std::this_thread::get_id() == main;
+    });
+    hold.set_value();
+    ASSERT_TRUE(PumpUntil([&] { return closed.IsCompleted(); }));
+    EXPECT_TRUE(on_main) << "the registry is the main thread's";
+    EXPECT_EQ(manager_.GetChannel("gate"), nullptr);
 }
 
 TEST_F(NetManagerTest, AFailedConnectLeavesTheChannelRegistered) {
