@@ -10,7 +10,7 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/core/log.h"
+#include "host/core/client_console.h"
 #include "host/services/net/net_loop.h"
 
 namespace Tavrin::Transport {
@@ -168,7 +168,7 @@ private:
         if (error == asio::error::eof || (!error && count == 0)) return DisConntentCompletion({}, nullptr);
         if (error) return DisConntentCompletion({}, Failure("cannot receive: " + error.message()));
         if (recv_end_index + static_cast<int>(count) > kReceiveBufferSize) {
-            engine::Log::Info("缓冲池炸了");
+            Client::Console::WriteLine(std::string("缓冲池炸了"));
             return DisConntentCompletion({}, Failure("the peer sent more than the receive buffer holds"));
         }
         std::copy_n(recvieCache.begin(), count, recv.begin() + recv_end_index);

@@ -180,7 +180,7 @@ TEST_F(TcpChannelTest, AMessageMayFillTheReceiveBufferToTheLastByte) {
             EXPECT_TRUE(channel->IsConnected());
         } else {
             EXPECT_THAT(recorder->heard, ElementsAre("on", HasSubstr("receive buffer"), "off"));
-            EXPECT_EQ(LogCount("缓冲池炸了"), 1);
+            EXPECT_EQ(LogCount("[INFO] 缓冲池炸了"), 1) << "an information line of the launcher's own";
         }
     }
 }
