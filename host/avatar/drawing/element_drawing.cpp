@@ -248,8 +248,9 @@ std::vector<unsigned char> ElementDrawing::DraftBytes() {
 void ElementDrawing::Dispose() {
     if (on_update_) Client::Tools::RemoveCallback(on_update_);
     on_update_ = nullptr;
-    if (component && original) component->SetElementTexture(original);
+    // Shown first: a hidden part has no renderer to take its texture back.
     Client::Avatar::EnableElement(static_cast<int>(Avatar::Element::None));
+    if (component && original) component->SetElementTexture(original);
 }
 
 }  // namespace Tavrin::Paint

@@ -341,6 +341,29 @@ TEST_F(PageBridgeTest, AStrokeLetGoInItsFirstFrameIsUndoneAndRedoneWhole) {
     EXPECT_EQ(Paint::DrawingRecord::caches().size(), steps + 2);
 }
 
+TEST_F(PageBridgeTest, LeavingAPaintingGivesAHiddenPartItsTextureBack) {
+    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.bundle")}};
+    page_.Call("Initialized", options.dump());
+    Until("INITIALIZED_COMPLATED_EVENT");
+    const Json hair = {{"model", server_.url() + "assets/player4/hair.bundle"},
+                       {"element", 5},
+                       {"texture", Address("hair.png")},
+                       {"publish_status", 1}};
+    page_.Call("ElementGraffiti", hair.dump());
+    Until("GRAFFITI_INITIALIZED_COMPLETED");
+    page_.Call("SetPaintbrushColor", "#FF0000");
+    ASSERT_TRUE(PumpUntil([] { return Paint::DrawingSetting::instance().material.color.g == 0; }));
+    Stroke();
+    page_.Call("Save", "");
+    page_.Call("DisableElement", 5);
+    page_.Call("ElementGraffiti", "null");
+    Until("ERROR_MESSAGE_NOTICE");
+    const auto texture = Client::Avatar::GetElementComponent(5)->GetElementTexture();
+    ASSERT_TRUE(texture) << "every part is shown again";
+    EXPECT_EQ(std::ranges::count(texture->image().pixels, engine::Pixel{40, 120, 200, 255}), 64)
+        << "the part's own texture, without the stroke";
+}
+
 TEST_F(PageBridgeTest, PickedFilesComeFromFileAddressesAndWhatIsNoPictureChangesNothing) {
     const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.bundle")}};
     page_.Call("Initialized", options.dump());
