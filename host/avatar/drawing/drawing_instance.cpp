@@ -95,13 +95,16 @@ void DrawingInstance::ElementGraffiti(const std::string& text) {
 
 void DrawingInstance::EnterAfresh(std::shared_ptr<ElementData> record) {
     const Element element = record->element;
+    const std::vector<std::shared_ptr<ElementData>> list = {std::move(record)};
+    // Set first, as the parts' announcement comes frames later: a refusal, without an avatar or its
+    // skeleton, leaves no listener behind for the parts that someone sets later.
+    Client::Avatar::SetElementData(&list);
+    if (!Avatar::AvatarInstance::instance().avatar) return;
     Events::Once(EventNames::SET_ELEMENT_DATA_COMPLATED, Events::PlainCallback(this, [this, element] {
                      Events::Once(EventNames::GRAFFITI_INITIALIZED_COMPLETED,
                                   Events::Callback(this, [this](Value data) { OnInitialized(data); }));
                      Generate(std::string(), element, std::nullopt);
                  }));
-    const std::vector<std::shared_ptr<ElementData>> list = {std::move(record)};
-    Client::Avatar::SetElementData(&list);
 }
 
 void DrawingInstance::OnInitialized(const Value& data) {

@@ -364,6 +364,22 @@ TEST_F(PageBridgeTest, LeavingAPaintingGivesAHiddenPartItsTextureBack) {
         << "the part's own texture, without the stroke";
 }
 
+TEST_F(PageBridgeTest, APaintingRefusedBeforeTheSkeletonCameDoesNotStartWhenPartsAreSetLater) {
+    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.bundle")}};
+    const Json hair = {{"model", server_.url() + "assets/player4/hair.bundle"},
+                       {"element", 5},
+                       {"texture", Address("hair.png")},
+                       {"publish_status", 1}};
+    page_.Call("Initialized", options.dump());
+    page_.Call("ElementGraffiti", hair.dump());
+    EXPECT_THAT(Until("INITIALIZED_COMPLATED_EVENT"),
+                ElementsAre(HasSubstr("Initialized the graffiti fail"), "INITIALIZED_COMPLATED_EVENT"));
+    page_.Call("SetElementData", Json::array({hair}).dump());
+    Until("SET_ELEMENT_DATA_COMPLATED");
+    Step(5);
+    EXPECT_EQ(Paint::DrawingInstance::instance().drawing, nullptr) << "no painting was asked for since";
+}
+
 TEST_F(PageBridgeTest, PickedFilesComeFromFileAddressesAndWhatIsNoPictureChangesNothing) {
     const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.bundle")}};
     page_.Call("Initialized", options.dump());
