@@ -12,10 +12,12 @@ namespace {
 
 constexpr std::string_view kRunnerName = "CoroutineRunner";
 
+/// Callbacks added meanwhile wait for the next pass; one taken out meanwhile is skipped, since its owner may
+/// be gone with it.
 void Invoke(const std::vector<FrameHub::Callback>& list) {
     const auto snapshot = list;
     for (const auto& callback : snapshot) {
-        if (callback) callback();
+        if (callback && std::ranges::find(list, callback) != list.end()) callback();
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -49,6 +50,22 @@ TEST_F(FrameHubTest, ACallbackAddedTwiceRunsInTheLastListOnce) {
     Tools::RemoveCallback(count);
     Step();
     EXPECT_EQ(runs, 3);
+}
+
+TEST_F(FrameHubTest, ACallbackTakenOutByAnEarlierOneOfTheSameFrameDoesNotRun) {
+    struct Walker {
+        explicit Walker(int& steps) : steps(steps) { Tools::AddUpdate({this, &Walker::Step}); }
+        ~Walker() { Tools::RemoveCallback({this, &Walker::Step}); }
+        void Step() { ++steps; }
+        int& steps;
+    };
+    int steps = 0;
+    std::unique_ptr<Walker> walker;
+    Tools::AddUpdate(Tools::Callback(&walker, [&walker] { walker.reset(); }));
+    walker = std::make_unique<Walker>(steps);
+    Step();
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(FrameHub::instance().update.size(), 1u);
 }
 
 struct CountdownCase {
