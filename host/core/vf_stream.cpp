@@ -1,6 +1,7 @@
 #include "host/core/vf_stream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -20,6 +21,12 @@ float RealNow() { return static_cast<float>(engine::Time::real_now()); }
     throw std::system_error(errno, std::generic_category(), what + " " + path);
 }
 
+std::runtime_error EndsBefore(const std::string& file_name, const std::string& container,
+                              std::int32_t offset) {
+    return std::runtime_error(Client::Console::Format("{0}: the container {1} ends before its slot at {2}",
+                                                      {file_name, container, offset}));
+}
+
 }  // namespace
 
 VFStream::VFStream(std::string container_name)
@@ -34,16 +41,24 @@ VFStream::VFStream(std::string container_name)
 BinaryExtension::Bytes VFStream::ReadData(const std::string& file_name,
                                           std::vector<const VFSOptions*> slots) {
     std::ranges::stable_sort(slots, {}, &VFSOptions::sort);
+    // The index is only a file on the disk: what it claims is held against the container before the buffer
+    // for it is made.
+    if (std::fseek(file_.get(), 0, SEEK_END) != 0) FailOn("cannot read the container", localtion_);
+    const long end = std::ftell(file_.get());
     std::size_t total = 0;
-    for (const VFSOptions* slot : slots) total += static_cast<std::size_t>(slot->lenght);
+    for (const VFSOptions* slot : slots) {
+        if (end < 0 || static_cast<std::int64_t>(slot->offset) + slot->lenght > end) {
+            throw EndsBefore(file_name, name_, slot->offset);
+        }
+        total += static_cast<std::size_t>(slot->lenght);
+    }
     BinaryExtension::Bytes bytes(total);
     std::size_t filled = 0;
     for (const VFSOptions* slot : slots) {
         const auto length = static_cast<std::size_t>(slot->lenght);
         if (std::fseek(file_.get(), slot->offset, SEEK_SET) != 0 ||
             std::fread(bytes.data() + filled, 1, length, file_.get()) != length) {
-            throw std::runtime_error(Client::Console::Format(
-                "{0}: the container {1} ends before its slot at {2}", {file_name, name_, slot->offset}));
+            throw EndsBefore(file_name, name_, slot->offset);
         }
         filled += length;
         Client::Console::WriteLine(Client::Console::Format(

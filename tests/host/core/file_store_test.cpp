@@ -7,6 +7,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <set>
 #include <thread>
@@ -138,6 +140,20 @@ TEST_F(FileStoreTest, ASlotPastTheContainersEndFailsTheReadClearly) {
     VFSManager::instance().WriterData("a", Pattern(10, 1));
     const std::string container = AppConfig::GetLocalFilePath(*Containers().begin());
     std::filesystem::resize_file(container, 4);
+    EXPECT_THAT([this] { Reopened().ReadData("a"); },
+                testing::ThrowsMessage<std::runtime_error>(HasSubstr("ends before")));
+}
+
+TEST_F(FileStoreTest, AnIndexClaimingMoreThanTheContainerHoldsFailsTheReadBeforeAnyBufferIsMade) {
+    VFSManager::instance().WriterData("a", Pattern(10, 1));
+    const std::string index = AppConfig::GetLocalFilePath("vfs.ini");
+    nlohmann::json slots = nlohmann::json::parse(std::ifstream(index));
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        slots[i]["name"] = "a";
+        slots[i]["sort"] = i;
+        slots[i]["lenght"] = std::numeric_limits<std::int32_t>::max();
+    }
+    std::ofstream(index, std::ios::trunc) << slots.dump();
     EXPECT_THAT([this] { Reopened().ReadData("a"); },
                 testing::ThrowsMessage<std::runtime_error>(HasSubstr("ends before")));
 }
