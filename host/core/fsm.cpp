@@ -79,9 +79,10 @@ void FSMEntry::Enter(const std::shared_ptr<FSMState>& state, std::type_index typ
     Client::Console::WriteLineFormat(
         "switch [{0}] fsm state [{1}] to [{2}]",
         {entity ? entity->guid() : 0, current ? current->name() : std::string(), state->name()});
+    // Recorded before the state is entered, which may switch on at once.
     current = state;
-    state->Execut();
     currentType = type;
+    state->Execut();
 }
 
 void FSMEntry::Switch(const std::string& name) {

@@ -128,6 +128,29 @@ TEST_F(EntityTest, StateMachinesSwitchByNameOrClassAndLogEachChange) {
                                                "enter flagged", "exit flagged", "enter a"}));
 }
 
+TEST_F(EntityTest, AStateThatSwitchesOnAsItIsEnteredLeavesTheMachineInTheStateItChose) {
+    struct Passing : Flagged {
+        using Flagged::Flagged;
+        void Execut() override {
+            Flagged::Execut();
+            machine->Switch<Other>();
+        }
+        FSMComponent* machine = nullptr;
+    };
+    const auto entity = WorldExtension::NewEntity(world_, 7);
+    const auto passing = std::make_shared<Passing>("passing");
+    const auto machine = EntityExtension::AddComponent<FSMComponent>(
+        entity, {std::shared_ptr<FSMState>(passing), Class::Of<Other>()});
+    passing->machine = machine.get();
+    machine->Switch("passing");
+    EXPECT_EQ(machine->entry->current->name(), "flagged");
+    EXPECT_FALSE(machine->Switch<Other>());
+    machine->Switch("passing");
+    EXPECT_EQ(trace, (std::vector<std::string>{"awake passing", "awake flagged", "enter passing",
+                                               "exit passing", "enter flagged", "exit flagged",
+                                               "enter passing", "exit passing", "enter flagged"}));
+}
+
 TEST_F(EntityTest, StandingAndRunningHoldTheirAnimatorFlags) {
     const auto entity = WorldExtension::NewEntity(world_);
     engine::Object& body = engine::Object::Create("body");
