@@ -38,7 +38,20 @@ std::shared_ptr<Entity> EntityManager::CreateEntity(const std::shared_ptr<Tavrin
         while (guid == 0 || components.contains(guid));
     }
     auto entity = std::make_shared<Entity>(guid, world);
-    if (!initial.empty()) components[guid] = initial;
+    // Under a guid that has parts already, as an earlier entity of that guid may, the given ones join them:
+    // the parts there stay set up and stay the store's to dispose, and each class keeps the part it has.
+    if (!initial.empty()) {
+        auto& parts = components[guid];
+        for (const auto& component : initial) {
+            if (!component) continue;
+            const EntityComponent& given = *component;
+            const bool taken = std::ranges::any_of(parts, [&](const auto& part) {
+                const EntityComponent& held = *part;
+                return typeid(held) == typeid(given);
+            });
+            if (!taken) parts.push_back(component);
+        }
+    }
     list.push_back(entity);
     return entity;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/screen.h"
 #include "engine/scene/animator.h"
 #include "host/core/client_game.h"
+#include "host/core/client_tools.h"
 #include "host/core/entity_components.h"
 #include "host/core/fsm.h"
 #include "tests/host/support/host_world.h"
@@ -75,6 +76,25 @@ TEST_F(EntityTest, WorldsKeepTheirEntitiesByClassName) {
     world_->Clear();
     EXPECT_TRUE(WorldExtension::GetEntities(*world_)->empty());
     EXPECT_EQ(trace, std::vector<std::string>{"dispose part"});
+}
+
+TEST_F(EntityTest, AnEntityMadeWithPartsUnderATakenGuidJoinsTheListThatIsThere) {
+    struct Ticker : EntityComponent {
+        void Awake(const Objects&) override { Client::Tools::AddUpdate({this, &Ticker::Tick}); }
+        void Dispose() override { Client::Tools::RemoveCallback({this, &Ticker::Tick}); }
+        void Tick() { trace.push_back("tick"); }
+    };
+    const auto first = WorldExtension::NewEntity(world_, 7);
+    const auto ticker = EntityExtension::AddComponent<Ticker>(first);
+    const auto part = std::make_shared<Part>();
+    const auto again = WorldExtension::NewEntity(world_, 7, {std::make_shared<Ticker>(), part});
+    EXPECT_EQ(EntityExtension::GetComponents(*again)->size(), 2u);
+    EXPECT_EQ(EntityExtension::GetComponent<Ticker>(*again), ticker);
+    EXPECT_EQ(EntityExtension::GetComponent<Part>(*first), part);
+    Step();
+    world_->Clear();
+    Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"tick", "dispose part"}));
 }
 
 TEST_F(EntityTest, TheSceneBindingPlacesItsObjectAndDestroysItOnRelease) {
