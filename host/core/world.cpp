@@ -207,9 +207,11 @@ void WorldManager::EntrySubEmptyScene() {
 }
 
 void WorldManager::RunCurrent(void (World::*step)()) {
-    if (!current) return;
+    // Held for the step, which may close the world.
+    const std::shared_ptr<World> world = current;
+    if (!world) return;
     try {
-        (current.get()->*step)();
+        (world.get()->*step)();
     } catch (...) {
         Client::Console::WriteError(std::current_exception());
     }

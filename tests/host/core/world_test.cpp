@@ -134,6 +134,24 @@ TEST_F(WorldTest, LogicSystemsRunEachFixedStepAndAFailureEndsOnlyThatStep) {
     EXPECT_THROW(world->LoadLogicSystem<Other>(), NotImplementedException);
 }
 
+/// Closes itself from its own frame step, as a world that is done may.
+struct Closing : World {
+    ~Closing() override { gone = true; }
+    void Update() override {
+        Client::Game::CloseWorld("Closing");
+        gone_inside = gone;
+    }
+    static inline bool gone = false, gone_inside = false;
+};
+
+TEST_F(WorldTest, AWorldThatClosesItselfInItsFrameStepLastsToTheStepsEnd) {
+    Client::Game::CreateWorld<Closing>();
+    Step();
+    EXPECT_FALSE(Closing::gone_inside);
+    EXPECT_TRUE(Closing::gone);
+    EXPECT_EQ(manager().current, nullptr);
+}
+
 struct Entry {
     static inline Objects received;
     static inline int made = 0;
