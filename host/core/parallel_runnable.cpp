@@ -60,7 +60,7 @@ engine::Routine ParallelRunnable::RunAll(std::shared_ptr<ParallelRunnable> task)
     }
     task->state_ = RunState::Completed;
     task->enumerator_ = engine::RoutineId::kNone;
-    RunnableManager::instance().Remove(task->name());
+    RemoveFromRegistry(task->name(), task.get());
 }
 
 void ParallelRunnable::Dispose() {

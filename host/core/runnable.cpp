@@ -43,6 +43,11 @@ void Running::Dispose() {
     func_ = nullptr;
 }
 
-void RemoveFromRegistry(const std::string& key) { RunnableManager::instance().Remove(key); }
+// A task run again after it left the registry must not take a later task of its key with it.
+void RemoveFromRegistry(const std::string& key, const IRunning* task) {
+    RunnableManager& registry = RunnableManager::instance();
+    const auto found = registry.runnables.find(key);
+    if (found != registry.runnables.end() && found->second.get() == task) registry.Remove(key);
+}
 
 }  // namespace Tavrin::Execute

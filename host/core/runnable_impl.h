@@ -6,7 +6,8 @@
 
 namespace Tavrin::Execute {
 
-void RemoveFromRegistry(const std::string& key);
+/// Removes `task` from the registry, where it is still the task of its key.
+void RemoveFromRegistry(const std::string& key, const IRunning* task);
 
 template <class T>
 Runnable<T>::Runnable() : taskList() {
@@ -90,7 +91,7 @@ void Runnable<T>::Linger() {
 
 template <class T>
 void Runnable<T>::RemoveThisRunnable() {
-    RemoveFromRegistry(name_);
+    RemoveFromRegistry(name_, this);
 }
 
 }  // namespace Tavrin::Execute

@@ -148,6 +148,22 @@ TEST_F(RunnableTest, ALateStepRunsTheTaskAgainAndPutsOffItsRemoval) {
     EXPECT_EQ(registry().runnables.count("late"), 0u);
 }
 
+TEST_F(RunnableTest, ATaskRunAgainAfterItLeftTheRegistryLeavesItsKeysNewTaskThere) {
+    std::shared_ptr<Runnable<>> old;
+    Client::Running::TryGetOrCreate("key", old);
+    Step(3, 0.06f);
+    ASSERT_EQ(registry().runnables.count("key"), 0u);
+    std::shared_ptr<Runnable<>> fresh;
+    ASSERT_FALSE(Client::Running::TryGetOrCreate("key", fresh));
+    Ext::Execute(fresh, [this] { return Sleep(1, &trace_, "fresh"); });
+    Ext::Execute(old, [this] { trace_.push_back("old"); });
+    Step(6, 0.06f);
+    EXPECT_EQ(registry().runnables.count("key"), 1u);
+    for (int i = 0; i < 40 && fresh->state() != RunState::Completed; ++i) Step(1, 0.06f);
+    EXPECT_EQ(fresh->state(), RunState::Completed);
+    EXPECT_EQ(trace_, (std::vector<std::string>{"old", "fresh+", "fresh-"}));
+}
+
 TEST_F(RunnableTest, ParallelStepsRunSideBySideAndWaitersResumeBeforeTheFinishingSteps) {
     std::shared_ptr<ParallelRunnable> group;
     Client::Running::TryGetOrCreate("group", group);
