@@ -172,10 +172,13 @@ void PhysiceComponent::Awake(const Objects& /*dataList*/) {
     context.entity = entity;
     context.physice = this;
     _physiceContext = &context;
+    contexts_.push_back(_physiceContext);
 }
 
 void PhysiceComponent::Dispose() {
-    if (_physiceContext) _physiceContext->physice = nullptr;
+    for (const auto& context : contexts_)
+        if (context) context->physice = nullptr;
+    contexts_.clear();
 }
 
 void PhysiceComponent::OnEntryCollider(const Entity& other) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/core/input.h"
 #include "engine/scene/camera.h"
@@ -102,6 +103,10 @@ public:
 
     engine::Ref<EntityPhysiceContext> _physiceContext;
     std::shared_ptr<TransformComponent> _transformComponent;
+
+private:
+    /// Every context a set-up added, the last one among them: each points back here.
+    std::vector<engine::Ref<EntityPhysiceContext>> contexts_;
 };
 
 }  // namespace Tavrin::Game

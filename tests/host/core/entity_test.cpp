@@ -281,6 +281,28 @@ TEST_F(EntityTest, ContactsBetweenEntitiesAreReportedWithTheOthersGuid) {
     EXPECT_EQ(LogCount("[INFO] [EXIT]11\n"), 1);
 }
 
+TEST_F(EntityTest, APartForContactsSetUpTwiceAndReleasedHearsNoMore) {
+    const auto place = [&](std::int32_t guid, float x) {
+        engine::Object& body = engine::Object::Create("body" + std::to_string(guid));
+        body.AddComponent<Collider>();
+        const auto entity = WorldExtension::NewEntity(world_, guid);
+        EntityExtension::AddComponent<TransformComponent>(
+            entity, {engine::Ref<engine::Object>(&body), engine::Vec3(x, 0, 0)});
+        EntityExtension::AddComponent<PhysiceComponent>(entity);
+        return entity;
+    };
+    const auto left = place(11, 0);
+    place(12, 3);
+    Step(1, 0.025f);
+    std::weak_ptr<PhysiceComponent> twice = EntityExtension::AddComponent<PhysiceComponent>(left);
+    EXPECT_TRUE(EntityExtension::DestroyComponent<PhysiceComponent>(*left));
+    EXPECT_TRUE(twice.expired());
+    EntityExtension::GetComponent<TransformComponent>(*left)->set_position({2.5f, 0, 0});
+    Step(1, 0.025f);
+    EXPECT_EQ(LogCount("[INFO] [ENTRY]11\n"), 1);
+    EXPECT_EQ(LogCount("[INFO] [ENTRY]12\n"), 0);
+}
+
 // What a caller forgot fails clearly, where following the null would crash.
 TEST_F(EntityTest, MissingWorldsEntitiesAndPartsAreCallersErrorsNotCrashes) {
     EXPECT_THROW(store().CreateEntity(nullptr, 1, {}), NullReferenceException);
