@@ -23,14 +23,15 @@ void GameEventHandler::OnTigger(const Value& data) {
     for (auto entry = snapshot.rbegin(); entry != snapshot.rend(); ++entry) {
         ActionUnlit& action = **entry;
         if (action.removed) continue;
+        // A one-shot leaves as it is called, so that its own event raised inside it does not reach it again.
+        if (action.isOnce) {
+            action.removed = true;
+            std::erase(actions, *entry);
+        }
         try {
             if (action.callback) action.callback(data);
         } catch (...) {
             Client::Console::WriteError(std::current_exception());
-        }
-        if (action.isOnce && !action.removed) {
-            action.removed = true;
-            std::erase(actions, *entry);
         }
     }
 }

@@ -39,7 +39,7 @@ public:
     /// Removes the oldest registration of an equal callback.
     void Remove(const EventCallback& callback);
     /// Newest first. A callback that throws is logged and the walk goes on; entries added meanwhile wait for
-    /// the next notification, and entries removed meanwhile are skipped.
+    /// the next notification, and entries removed meanwhile are skipped. A one-shot is taken out as it runs.
     void OnTigger(const Value& data);
 
     std::size_t size() const { return actions.size(); }

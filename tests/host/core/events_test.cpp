@@ -47,6 +47,16 @@ TEST_F(EventsTest, NewestHearsFirstAndOneShotsHearOnce) {
     EXPECT_EQ(LogCount("[INFO] [NOTIFLY EVENT]e [EVENT DATA]:5"), 1);
 }
 
+TEST_F(EventsTest, AOneShotThatRaisesItsOwnEventIsNotHeardAgainInsideIt) {
+    int depth = 0;
+    Events::Once("e", Events::PlainCallback(&heard_, [this, &depth] {
+                     heard_.push_back("once");
+                     if (++depth < 3) Events::Notify("e");
+                 }));
+    Events::Notify("e");
+    EXPECT_EQ(heard_, std::vector<std::string>{"once"});
+}
+
 TEST_F(EventsTest, UnregisterFindsTheCallbackByItsObjectAndFunction) {
     Listener one{&heard_}, other{&heard_};
     Events::Register("e", {&one, &Listener::A});
