@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/scene/animator.h"
 #include "host/core/client_console.h"
@@ -75,10 +76,26 @@ std::shared_ptr<FSMState> FSMEntry::GetState(const Class& type) const {
 }
 
 void FSMEntry::Enter(const std::shared_ptr<FSMState>& state, std::type_index type) {
-    if (current) current->Exit();
-    Client::Console::WriteLineFormat(
-        "switch [{0}] fsm state [{1}] to [{2}]",
-        {entity ? entity->guid() : 0, current ? current->name() : std::string(), state->name()});
+    std::string left = leaving_ ? leaving_->name() : std::string();
+    if (current) {
+        // The state is no longer current while it is left, so that a switch it makes then leaves it no
+        // second time; such a switch takes the place of this one.
+        const std::shared_ptr<FSMState> leaving = std::exchange(current, nullptr);
+        const std::shared_ptr<FSMState> outer = std::exchange(leaving_, leaving);
+        try {
+            leaving->Exit();
+        } catch (...) {
+            // A state that fails to leave stays current, as it was.
+            leaving_ = outer;
+            if (!current) current = leaving;
+            throw;
+        }
+        leaving_ = outer;
+        if (current) return;
+        left = leaving->name();
+    }
+    Client::Console::WriteLineFormat("switch [{0}] fsm state [{1}] to [{2}]",
+                                     {entity ? entity->guid() : 0, left, state->name()});
     // Recorded before the state is entered, which may switch on at once.
     current = state;
     currentType = type;

@@ -112,6 +112,9 @@ public:
 
 private:
     void Enter(const std::shared_ptr<FSMState>& state, std::type_index type);
+
+    /// The state being left by a switch under way.
+    std::shared_ptr<FSMState> leaving_;
 };
 
 /// An entity's state machine. Set-up data: states, and classes of states to make.

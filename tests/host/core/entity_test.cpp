@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/input.h"
@@ -169,6 +170,32 @@ TEST_F(EntityTest, AStateThatSwitchesOnAsItIsEnteredLeavesTheMachineInTheStateIt
     EXPECT_EQ(trace, (std::vector<std::string>{"awake passing", "awake flagged", "enter passing",
                                                "exit passing", "enter flagged", "exit flagged",
                                                "enter passing", "exit passing", "enter flagged"}));
+}
+
+TEST_F(EntityTest, AStateThatSwitchesAsItIsLeftIsLeftOnceAndItsChoiceHolds) {
+    struct Leaving : Flagged {
+        using Flagged::Flagged;
+        void Exit() override {
+            Flagged::Exit();
+            if (!std::exchange(redirected, true)) machine->Switch("after");
+        }
+        FSMComponent* machine = nullptr;
+        bool redirected = false;
+    };
+    const auto entity = WorldExtension::NewEntity(world_, 8);
+    const auto leaving = std::make_shared<Leaving>("leaving");
+    const auto machine = EntityExtension::AddComponent<FSMComponent>(
+        entity,
+        {std::shared_ptr<FSMState>(leaving), std::shared_ptr<FSMState>(std::make_shared<Flagged>("after")),
+         std::shared_ptr<FSMState>(std::make_shared<Flagged>("b"))});
+    leaving->machine = machine.get();
+    machine->Switch("leaving");
+    trace.clear();
+    machine->Switch("b");
+    EXPECT_EQ(machine->entry->current->name(), "after");
+    machine->Switch("b");
+    EXPECT_EQ(trace, (std::vector<std::string>{"exit leaving", "enter after", "exit after", "enter b"}));
+    EXPECT_EQ(LogCount("[INFO] switch [8] fsm state [leaving] to [after]"), 1);
 }
 
 TEST_F(EntityTest, StandingAndRunningHoldTheirAnimatorFlags) {
