@@ -259,6 +259,39 @@ TEST_F(RankRows, AnotherPlayersRowAsksGivesAndOpensTheirProfile) {
     EXPECT_TRUE(game().IsShown(rows + "tx/social_res/" + std::to_string(juniper)));
 }
 
+TEST_F(RankRows, AGiftIsBookedForItsFriendEvenIfTheBoardIsDrawnAnewBeforeTheAnswer) {
+    LaunchToHall().WaitGone("MessagePanel");
+    SocialScene scene(game().application().server());
+    const uint64_t me = self::player->guid();
+    const uint64_t juniper = scene.AddPlayer("Juniper");
+    const uint64_t mallow = scene.AddPlayer("Mallow");
+    scene.Befriend(me, juniper);
+    scene.Befriend(me, mallow);
+    self::friend_guids = {juniper, mallow};
+    game().Click(InHall(hall_button::kRanks));
+    const RankPanel& panel = GUIRoot::GetPanel("RankPanel")->Get<RankPanel>();
+    game().WaitUntil("the world board", [&] { return panel.Board(RankPanel::kCup, "world") != nullptr; });
+    game().Click("RankPanel/left_anchor/friend");
+    game().WaitUntil("the friend boards", [&] { return panel.Board(RankPanel::kCup, "friend") != nullptr; });
+    const auto friends = [&](int juniper_cup, int mallow_cup) {
+        return fmt::format(
+            "socials {{ target_guid: {} name: 'Juniper' cup: {} stype: 2 }} "
+            "socials {{ target_guid: {} name: 'Mallow' cup: {} stype: 2 }}",
+            juniper, juniper_cup, mallow, mallow_cup);
+    };
+    Push<protocol::game::smsg_social_look>(opclient_t::SMSG_SOCAIL_LOOK, friends(9, 8));
+
+    const std::string rows = "RankPanel/right_anchor/rank_view/content/sc_item/";
+    game().Click(rows + std::to_string(juniper));
+    ASSERT_TRUE(self::player->social_golds().empty());
+    // The board is drawn anew before the answer, and the row that was tapped now shows Mallow.
+    Push<protocol::game::smsg_social_look>(opclient_t::SMSG_SOCAIL_LOOK, friends(8, 9));
+    game().WaitGone("MaskPanel");
+    EXPECT_THAT(self::player->social_golds(), testing::ElementsAre(juniper));
+    EXPECT_FALSE(game().IsShown(rows + std::to_string(juniper)));
+    EXPECT_TRUE(game().IsShown(rows + std::to_string(mallow)));
+}
+
 TEST(RankBoards, AWorldBoardEndsWithItsShortestList) {
     kez::rank_t rank;
     for (const uint64_t guid : {7, 8, 9}) {

@@ -1,6 +1,7 @@
 #include "game/lobby/social/rank_panel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -312,7 +313,7 @@ void RankPanel::GiveGold(Object& button) {
     const uint64_t guid = std::stoull(button.name());
     if (static_cast<size_t>(given.size()) >= kGiftsADay) return prompts::ShowNoticeKey("RankPanel_008");
     if (std::ranges::find(given, guid) != given.end()) return prompts::ShowNoticeKey("RankPanel_009");
-    to_gift_gold_obj = button;
+    to_gift_guid_ = guid;
     cmsg_social_gift request;
     request.set_target_guid(guid);
     request.set_gold(kGiftGold);
@@ -320,10 +321,18 @@ void RankPanel::GiveGold(Object& button) {
 }
 
 void RankPanel::SMSG_SOCIAL_GIFT() {
-    if (!to_gift_gold_obj) return;
-    self::player->add_social_golds(std::stoull(to_gift_gold_obj->name()));
+    const uint64_t guid = std::exchange(to_gift_guid_, 0);
+    if (guid == 0) return;
+    self::player->add_social_golds(guid);
     prompts::ShowNoticeKey("RankPanel_010");
-    to_gift_gold_obj->SetActive(false);
+    // The board may have been drawn anew while the gift was on its way, so its button is looked up again.
+    const std::string name = std::to_string(guid);
+    for (const auto* rows : {&RankObjList, &paged_rows_}) {
+        for (const Ref<Object>& row : *rows) {
+            Object& gold = GoldOf(*row);
+            if (gold.name() == name) gold.SetActive(false);
+        }
+    }
 }
 
 void RankPanel::AddFriend(Object& button) {

@@ -116,7 +116,8 @@ private:
     int loading_num = 0;
     int offset_x = 0;
     int offset_y = 0;
-    Ref<Object> to_gift_gold_obj;
+    /// The friend whose gift awaits the server's word. A row may show someone else by then.
+    uint64_t to_gift_guid_ = 0;
     Ref<Object> help_lb;
     Vec3 help_at_;  ///< Where the help text ends, by the template.
     std::vector<Ref<Object>> RankObjList;
