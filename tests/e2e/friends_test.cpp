@@ -285,6 +285,25 @@ TEST_F(Friends, AFriendsPortraitOpensTheirProfileAndBackComesHere) {
     EXPECT_FALSE(GUIRoot::HasGUI("ZonePanel"));
 }
 
+TEST_F(Friends, ABlockedPlayersProfileOffersBlockingAgainOnceARequestFromItIsAccepted) {
+    const uint64_t bramble = scene_->AddPlayer("Bramble");
+    scene_->Block(me_, bramble);
+    self::black_guids = {bramble};
+    auto shown = std::make_shared<kez::player_t>();
+    shown->set_guid(bramble);
+    shown->set_name("Bramble");
+    GUIRoot::ShowGUI("ZonePanel", {shown, self::BattleHistory{}, int{ZonePanel::kFromHall}});
+    const std::string buttons = "ZonePanel/home_panel/other_panel/";
+    game().Wait(buttons + "friend_btn");
+    EXPECT_FALSE(game().IsShown(buttons + "black_btn"));
+
+    game().Click(buttons + "friend_btn");
+    game().Click("NoticePanel/verify_panel/ok");
+    Answer();
+    EXPECT_EQ(self::social_type(bramble), 0) << "asking takes him off the black list";
+    EXPECT_TRUE(game().IsShown(buttons + "black_btn"));
+}
+
 TEST_F(Friends, TheColumnStaysReadableAndEveryPartKeepsItsMarginAtEveryAspect) {
     constexpr float kLeastMargin = 24;
     constexpr float kSmallestReadable = 26;

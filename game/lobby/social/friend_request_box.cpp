@@ -4,6 +4,7 @@
 #include "game/data/self.h"
 #include "game/flow/game_tcp.h"
 #include "game/lobby/social/friend_panel.h"
+#include "game/lobby/social/zone_panel.h"
 #include "game/net/prompts.h"
 #include "game/net/proto/social.pb.h"
 
@@ -45,6 +46,7 @@ void FriendRequestBox::SMSG_SOCIAL_APPLY() const {
     self::del_social_guid(self::kBlackList, add_guid_);
     FriendPanel::RemoveBlack(add_guid_);
     FriendPanel::RemoveSuggestion(add_guid_);
+    ZonePanel::AddFriend();
 }
 
 }  // namespace game
