@@ -167,6 +167,31 @@ TEST_F(Friends, AnAcceptedRequestAddsTheFriendAndARefusedOneGoesQuietly) {
     EXPECT_FALSE(game().IsShown(Row(thistle)));
 }
 
+TEST_F(Friends, AFriendWhoTakesUpAnOwnRequestLeavesTheRequestsReceivedAsTheyWere) {
+    const uint64_t bramble = scene_->AddPlayer("Bramble");
+    const uint64_t thistle = scene_->AddPlayer("Thistle");
+    const uint64_t heather = scene_->AddPlayer("Heather");
+    scene_->Request(bramble, me_, "hello");
+    scene_->Request(thistle, me_, "hi");
+    self::apply_num = 2;
+    Open();
+    game().Click(kPanel + "friend_panel/apply_btn");
+    Answer();
+    const std::string rows = kPanel + "apply_panel/apply_view/";
+    game().Click(rows + std::to_string(bramble) + "/ok");
+    Answer();
+    ASSERT_EQ(self::apply_num, 1);
+
+    // Heather takes up a request that the player sent her long ago.
+    scene_->Befriend(me_, heather);
+    Push<smsg_social_add>(
+        SMSG_SOCIAL_ADD,
+        fmt::format("social {{ guid: 78 target_guid: {} name: 'Heather' stype: 2 }}", heather));
+    EXPECT_EQ(self::apply_num, 1) << "Thistle's request still waits";
+    EXPECT_TRUE(game().IsShown(rows + std::to_string(thistle) + "/ok"));
+    EXPECT_TRUE(game().IsShown(kPanel + "friend_panel/apply_btn/tip"));
+}
+
 TEST_F(Friends, ASuggestedPlayerLeavesTheSuggestionsOnceAskedOrBefriended) {
     const std::string bramble = std::to_string(scene_->AddPlayer("Bramble"));
     const uint64_t heather = scene_->AddPlayer("Heather");

@@ -151,7 +151,7 @@ void FriendPanel::OnDestroy() {
     friend_list_.clear();
     black_list_.clear();
     black_flag = false;
-    cur_apply_ = nullptr;
+    cur_apply_ = 0;
     if (Instance.get() == this) Instance = nullptr;
 }
 
@@ -403,9 +403,10 @@ void FriendPanel::SMSG_SOCIAL_ADD(const smsg_social_add& msg) {
 void FriendPanel::OnSocialAdd(const smsg_social_add& msg) {
     AddSocial(msg.social());
     DropSuggestion(msg.social().target_guid());
-    if (cur_apply_) {
+    // The answer to the request taken up here, rather than a friend who took up one of the player's own.
+    if (cur_apply_ != 0 && msg.social().target_guid() == cur_apply_) {
         self::apply_num = std::max(0, self::apply_num - 1);
-        AnswerShown(*cur_apply_);
+        AnswerShown();
         ShowTips();
     }
     CountOnlineNum();
@@ -437,8 +438,8 @@ void FriendPanel::OnSocialDelete(const smsg_social_delete& msg) {
         RemoveEntry(black_list_, guid);
         RankSocial(black_list_);
         SelectPage(kBlackPage);
-    } else if (std::to_string(guid) == self::guid && cur_apply_) {
-        AnswerShown(*cur_apply_);
+    } else if (std::to_string(guid) == self::guid && cur_apply_ != 0) {
+        AnswerShown();
     } else if (RemoveEntry(friend_list_, guid)) {
         RankSocial(friend_list_);
         CountGoldNum();

@@ -115,7 +115,8 @@ private:
     void DealApply(Object& button);
     void InitApplyFlag();
     void ClosePanel();
-    void AnswerShown(Object& row) const;
+    /// The answer to the current request has come: its row shows it.
+    void AnswerShown();
 
     static inline std::map<uint64_t, int> unread_list_;
 
@@ -127,7 +128,9 @@ private:
     int cur_page_ = -1;
     uint64_t cur_social_id_ = 0;
     Ref<Object> pre_social_;
-    Ref<Object> cur_apply_;
+    /// The requester whose answer awaits the server's word; 0 when none does. Other friends may be added
+    /// meanwhile.
+    uint64_t cur_apply_ = 0;
     /// The friend whose gift awaits the server's word. The row may show someone else by then.
     uint64_t cur_gift_guid_ = 0;
     bool black_flag = false;

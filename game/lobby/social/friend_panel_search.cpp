@@ -1,5 +1,6 @@
 // The overlays that find new friends: search by name, the server's suggestions and the requests received.
 #include <algorithm>
+#include <utility>
 
 #include "game/data/rules/social.h"
 #include "game/data/self.h"
@@ -74,7 +75,7 @@ void FriendPanel::InitApplyList() {
 
 void FriendPanel::DealApply(Object& button) {
     Object& row = *button.parent();
-    cur_apply_ = row;
+    cur_apply_ = GuidOf(row);
     const bool agree = button.name() == "ok";
     if (agree && self::friend_guids.size() >= static_cast<size_t>(rules::kMostFriends))
         return prompts::ShowDialogKey("FriendPanel_015", "FriendPanel_010");
@@ -87,10 +88,15 @@ void FriendPanel::DealApply(Object& button) {
                   {opclient_t::SMSG_SOCIAL_ADD, opclient_t::SMSG_SOCIAL_DELETE});
 }
 
-void FriendPanel::AnswerShown(Object& row) const {
-    row.Child("ok").SetActive(false);
-    row.Child("no").SetActive(false);
-    row.Child("tip").SetActive(true);
+void FriendPanel::AnswerShown() {
+    const uint64_t requester = std::exchange(cur_apply_, 0);
+    for (size_t i = 0; i < apply_rows_.size(); ++i) {
+        Object& row = apply_rows_[i];
+        if (GuidOf(row) != requester) continue;
+        row.Child("ok").SetActive(false);
+        row.Child("no").SetActive(false);
+        row.Child("tip").SetActive(true);
+    }
 }
 
 void FriendPanel::InitApplyFlag() { SetActive("apply_panel/apply_flag/tip", self::reject); }
@@ -99,7 +105,7 @@ void FriendPanel::ClosePanel() {
     for (const char* overlay : {"search_panel", "apply_panel", "tuijian_panel", "gift_panel"})
         SetActive(overlay, false);
     search_input_->SetValue("");
-    cur_apply_ = nullptr;
+    cur_apply_ = 0;
     SetActive("search_panel/empty_tip", false);
     search_rows_.Clear();
     search_rows_.ScrollToStart();
