@@ -47,6 +47,12 @@ void Say(const Request& request) {
     services.database.Run(
         "INSERT INTO private_lines (receiver, sender, text, time, session) VALUES (?, ?, ?, ?, ?)",
         {receiver, request.guid, said.text(), line.time(), session});
+    // A friend who stays away would otherwise gather lines without end, of which his client shows the latest.
+    services.database.Run(
+        "DELETE FROM private_lines WHERE receiver = ? AND sender = ? AND rowid NOT IN (SELECT rowid FROM "
+        "private_lines WHERE receiver = ? AND sender = ? ORDER BY rowid DESC LIMIT ?)",
+        {receiver, request.guid, receiver, request.guid,
+         static_cast<std::uint64_t>(rules::kMostPrivateLines)});
     request.Reply(SMSG_SOCIAL_CHAT, line);
     if (session != kNotDelivered) services.Push(receiver, SMSG_SOCIAL_CHAT, line);
 }

@@ -253,6 +253,22 @@ TEST_F(Social, PrivateLinesReachTheFriendOnceAndWaitForOneAway) {
     EXPECT_THAT(bob_->AwaitError(), Says("Server_bad_line"));
 }
 
+TEST_F(Social, OnlyTheLatestPrivateLinesWaitForAFriendAway) {
+    BecomeFriends();
+    const std::uint64_t bob = bob_->guid;
+    bob_.reset();
+    for (int line = 1; line <= 31; ++line) Say(*ann_, bob, fmt::format("line {}", line));
+    bob_.emplace(port());
+    bob_->Send(CMSG_WEB_LOGIN, Make<pb::cmsg_web_login>("token: 'bob'"));
+    bob_->Await(SMSG_WBE_LOGIN);
+    bob_->Send(CMSG_LOGIN_PLAYER);
+    EXPECT_EQ(bob_->Await<pb::smsg_social_data>(SMSG_SOCIAL_DATA).msg_num(), 30);
+    const kez::social_t ann = Look(*bob_, 2).socials(0);
+    ASSERT_EQ(ann.msgs_size(), 30);
+    EXPECT_EQ(ann.msgs(0), "line 2");
+    EXPECT_EQ(ann.msgs(29), "line 31");
+}
+
 TEST_F(Social, WorldLinesAndHornsReachEveryoneAndAHornIsUsedUp) {
     ann_->Send(CMSG_CHAT_CHANNEL, Make<pb::cmsg_chat>("type: 0 text: 'hello all'"));
     for (GameLink* link : {&*ann_, &*bob_}) {

@@ -19,6 +19,8 @@ inline constexpr std::size_t kLongestChatInput = 60;
 inline constexpr std::size_t kLongestChatLine = 90;
 
 inline constexpr std::size_t kLongestSearch = 24;
+/// Private lines from one player that a client keeps and counts unread; older ones are of no more use.
+inline constexpr int kMostPrivateLines = 30;
 
 enum class SearchProblem { kNone, kEmpty, kLength, kCharacters };
 
