@@ -250,9 +250,11 @@ TEST_F(Friends, AGiftIsBookedForItsFriendEvenIfAPushRedrawsTheListBeforeTheAnswe
     Open();
     const uint64_t given = std::stoull(game().Find(kPanel + "social_view")->children().at(1)->name());
     const uint64_t other = given == mallow_ ? juniper_ : mallow_;
+    game().application().server().HoldReplies(true);
     game().Click(Row(given) + "/gold_btn");
     // The other friend comes online and moves ahead, so the row that was clicked now shows them.
     Push<smsg_social_stat>(SMSG_SOCIAL_STAT, fmt::format("target_guid: {} stat: 2", other));
+    game().application().server().HoldReplies(false);
     Answer();
     EXPECT_THAT(self::player->social_golds(), ElementsAre(given));
     EXPECT_FALSE(game().IsShown(Row(given) + "/gold_btn"));

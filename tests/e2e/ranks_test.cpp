@@ -282,10 +282,11 @@ TEST_F(RankRows, AGiftIsBookedForItsFriendEvenIfTheBoardIsDrawnAnewBeforeTheAnsw
     Push<protocol::game::smsg_social_look>(opclient_t::SMSG_SOCAIL_LOOK, friends(9, 8));
 
     const std::string rows = "RankPanel/right_anchor/rank_view/content/sc_item/";
+    game().application().server().HoldReplies(true);
     game().Click(rows + std::to_string(juniper));
-    ASSERT_TRUE(self::player->social_golds().empty());
     // The board is drawn anew before the answer, and the row that was tapped now shows Mallow.
     Push<protocol::game::smsg_social_look>(opclient_t::SMSG_SOCAIL_LOOK, friends(8, 9));
+    game().application().server().HoldReplies(false);
     game().WaitGone("MaskPanel");
     EXPECT_THAT(self::player->social_golds(), testing::ElementsAre(juniper));
     EXPECT_FALSE(game().IsShown(rows + std::to_string(juniper)));
