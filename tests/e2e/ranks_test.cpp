@@ -3,6 +3,7 @@
 #include "engine/ui/label.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/lobby/social/notice_panel.h"
 #include "game/lobby/social/rank_panel.h"
 #include "game/lobby/social/zone_panel.h"
 #include "game/net/proto/rank.pb.h"
@@ -257,6 +258,33 @@ TEST_F(RankRows, AnotherPlayersRowAsksGivesAndOpensTheirProfile) {
     game().Wait("RankPanel");
     EXPECT_EQ(panel.GetAreaCode(), "friend");
     EXPECT_TRUE(game().IsShown(rows + "tx/social_res/" + std::to_string(juniper)));
+}
+
+TEST_F(RankRows, ARequestFromTheBoardLeavesAloneThePlayerWhoseRequestBoxWasClosedUnsent) {
+    LaunchToHall().WaitGone("MessagePanel");
+    SocialScene scene(game().application().server());
+    const uint64_t bramble = scene.AddPlayer("Bramble");
+    const uint64_t mallow = scene.AddPlayer("Mallow");
+    // At the top of the cup board, above the robots.
+    game().application().server().EditPlayer(mallow, [](kez::player_t& player) { player.set_cup(99); });
+    scene.Block(self::player->guid(), bramble);
+    self::black_guids = {bramble};
+    NoticePanel::Instance->InitAddPanel(bramble);
+    game().Click("NoticePanel/verify_panel/no");
+
+    game().Click(InHall(hall_button::kRanks));
+    const RankPanel& panel = GUIRoot::GetPanel("RankPanel")->Get<RankPanel>();
+    game().WaitUntil("the world board", [&] { return panel.Board(RankPanel::kCup, "world") != nullptr; });
+    std::string ask;
+    for (const Ref<Object>& row : game().Find("RankPanel/right_anchor/rank_view/content")->children()) {
+        if (row->active() && row->Get<Label>("add_friend/guid").text() == std::to_string(mallow))
+            ask = "RankPanel/right_anchor/rank_view/content/" + row->name() + "/add_friend";
+    }
+    ASSERT_FALSE(ask.empty());
+    game().Click(ask);
+    game().WaitGone("MaskPanel");
+    EXPECT_TRUE(scene.HasRequest(self::player->guid(), mallow));
+    EXPECT_EQ(self::social_type(bramble), self::kBlackList) << "Bramble was never asked";
 }
 
 TEST_F(RankRows, AGiftIsBookedForItsFriendEvenIfTheBoardIsDrawnAnewBeforeTheAnswer) {

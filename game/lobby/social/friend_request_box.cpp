@@ -1,5 +1,7 @@
 #include "game/lobby/social/friend_request_box.h"
 
+#include <utility>
+
 #include "game/data/rules/social.h"
 #include "game/data/self.h"
 #include "game/flow/game_tcp.h"
@@ -21,6 +23,8 @@ FriendRequestBox::FriendRequestBox(BEventListener& panel, Object& box)
     panel.OnClick(box.Child("ok"), [this] { AddFriend(); });
     panel.OnClick(box.Child("no"), [this] { box_->SetActive(false); });
     panel.OnReply(opclient_t::SMSG_SOCIAL_APPLY, [this] { SMSG_SOCIAL_APPLY(); });
+    // A refused request is over too.
+    panel.OnReply(opclient_t::SMSG_ERROR, [this] { asked_guid_ = 0; });
 }
 
 void FriendRequestBox::Open(uint64_t target_guid) {
@@ -37,15 +41,18 @@ void FriendRequestBox::AddFriend() {
     protocol::game::cmsg_social_apply request;
     request.set_target_guid(add_guid_);
     request.set_verify(std::string(rules::Shortened(greeting_->value(), kLongestGreeting)));
+    asked_guid_ = add_guid_;
     GameTcp::Send(opclient_t::CMSG_SOCIAL_APPLY, request, {opclient_t::SMSG_SOCIAL_APPLY});
     box_->SetActive(false);
 }
 
-void FriendRequestBox::SMSG_SOCIAL_APPLY() const {
+void FriendRequestBox::SMSG_SOCIAL_APPLY() {
+    const uint64_t asked = std::exchange(asked_guid_, 0);
+    if (asked == 0) return;
     prompts::ShowNoticeKey("NoticePanel_005");
-    self::del_social_guid(self::kBlackList, add_guid_);
-    FriendPanel::RemoveBlack(add_guid_);
-    FriendPanel::RemoveSuggestion(add_guid_);
+    self::del_social_guid(self::kBlackList, asked);
+    FriendPanel::RemoveBlack(asked);
+    FriendPanel::RemoveSuggestion(asked);
     ZonePanel::AddFriend();
 }
 

@@ -16,11 +16,14 @@ public:
 
 private:
     void AddFriend();
-    void SMSG_SOCIAL_APPLY() const;
+    void SMSG_SOCIAL_APPLY();
 
     Ref<Object> box_;
     Ref<TextInput> greeting_;
     uint64_t add_guid_ = 0;
+    /// The player of the request sent from here that awaits the server's word; 0 when none does. Other
+    /// screens send requests of their own, whose answers look the same.
+    uint64_t asked_guid_ = 0;
 };
 
 }  // namespace game
