@@ -149,6 +149,8 @@ void Invite(const Request& request) {
         throw Refusal("Server_not_online");
     if (services.teams.TeamOf(target)) throw Refusal("Server_other_team");
     if (team.searching_since) throw Refusal("Server_team_searching");
+    // There would be no seat for whoever took it up.
+    if (std::ssize(team.members) >= services.settings.battle.team_size) throw Refusal("Server_team_full");
 
     pb::smsg_team_invert invitation;
     *invitation.mutable_player() = ShortCard(services, request.guid);

@@ -66,6 +66,15 @@ TEST_F(Teams, AMemberOtherThanTheLeaderCanBeNamedOnlyByWhomHeInvited) {
     Join(cid_, bob_.guid);
 }
 
+TEST_F(Teams, AFullTeamInvitesNobody) {
+    Join(bob_, ann_.guid);
+    Join(cid_, ann_.guid);
+    GameLink dan(port());
+    dan.SignIn("dan");
+    ann_.Send(CMSG_TEAM_INVERT, Make<pb::cmsg_team_invert>("target_guid: {}", dan.guid));
+    EXPECT_THAT(ann_.AwaitError(), Says("Server_team_full"));
+}
+
 TEST_F(Teams, ChatGoesToEveryMemberAndBadLinesAreRefused) {
     Join(bob_, ann_.guid);
     const std::string longest = std::string(58, 'a') + "\xF0\x9F\x98\x80";  // 60 UTF-16 units
