@@ -77,6 +77,8 @@ void RemoveMember(Services& services, Team& team, std::uint64_t guid, opclient_t
     StopSearching(services, team);
     PushToTeam(services, team, opcode, notice);
     std::erase(team.members, guid);
+    // He no longer speaks for the team, should he come back to it.
+    std::erase_if(team.invitations, [guid](const auto& invitation) { return invitation.first == guid; });
     if (team.members.empty()) services.teams.Disband(team.id);
 }
 

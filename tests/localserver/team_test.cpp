@@ -66,6 +66,17 @@ TEST_F(Teams, AMemberOtherThanTheLeaderCanBeNamedOnlyByWhomHeInvited) {
     Join(cid_, bob_.guid);
 }
 
+TEST_F(Teams, AnInvitationLapsesWhenItsMemberLeaves) {
+    Join(bob_, ann_.guid);
+    bob_.Send(CMSG_TEAM_INVERT, Make<pb::cmsg_team_invert>("target_guid: {}", cid_.guid));
+    bob_.Await(SMSG_TEAM_INVERT_FROM);
+    bob_.Send(CMSG_TEAM_EXIT);
+    bob_.Await(SMSG_TEAM_EXIT);
+    Join(bob_, ann_.guid);
+    cid_.Send(CMSG_TEAM_JOIN, Make<pb::cmsg_team_join>("player_guid: {}", bob_.guid));
+    EXPECT_THAT(cid_.AwaitError(), Says("Server_not_invited"));
+}
+
 TEST_F(Teams, AFullTeamInvitesNobody) {
     Join(bob_, ann_.guid);
     Join(cid_, ann_.guid);
