@@ -2,6 +2,7 @@
 
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/flow/game_tcp.h"
 #include "game/lobby/profile/avatar_panel.h"
 #include "game/lobby/profile/cup_panel.h"
 #include "game/net/proto/records/player.pb.h"
@@ -37,6 +38,18 @@ protected:
     int Worn(int kind) const {
         const auto& worn = self::player->fashion_on();
         return kind < worn.size() ? worn[kind] : 0;
+    }
+    /// Asks for `entry` with `button`, lets the wait time out and chooses `next` before the answer comes.
+    void AskThenChoose(const std::string& entry, const std::string& button, const std::string& next) {
+        localserver::Server& server = game().application().server();
+        game().Click(entry);
+        server.HoldReplies(true);
+        game().Click(button);
+        game().StepSeconds(GameTcp::kDefaultWaitSeconds + 1);
+        game().Click("SelectPanel/single_panel/single");
+        game().Click(next);
+        server.HoldReplies(false);
+        game().Step(10);
     }
     void OpenAvatars() {
         GUIRoot::HideGUI("HallPanel", true);
@@ -146,6 +159,23 @@ TEST_F(Looks, AnOwnedAvatarAndFrameAreWornAndTheRestRefused) {
     EXPECT_EQ(self::player->toukuang_on(), 2);
     LaunchToHall();
     EXPECT_EQ(std::pair(self::player->avatar_on(), self::player->toukuang_on()), std::pair(wren, 2));
+}
+
+// The time-out lets the player choose again before the answer comes, which is still that of what was asked.
+TEST_F(Looks, AnAvatarWornAfterItsTimeOutIsTheOneAskedForNotTheNextChoice) {
+    const int wren = Config::get_t_avatar_id(1002)->id;
+    const int bruno = Config::get_t_avatar_id(1003)->id;
+    Relaunch([&](kez::player_t& player) {
+        player.add_avatar(wren);
+        player.add_avatar(bruno);
+    });
+    OpenAvatars();
+    const std::string grid = kAvatars + "/avatar_view/avatar_res_mask/";
+    AskThenChoose(grid + std::to_string(wren), kEquip, grid + std::to_string(bruno));
+    EXPECT_EQ(self::player->avatar_on(), wren);
+    EXPECT_EQ(game().Text(kEquip + "/Label"), ScriptText("AvatarPanel_003")) << "the new choice is not worn";
+    LaunchToHall();
+    EXPECT_EQ(self::player->avatar_on(), wren);
 }
 
 TEST_F(Looks, TheAvatarGridStandsItsFirstEntryOneColumnLeft) {

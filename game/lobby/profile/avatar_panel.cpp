@@ -1,5 +1,7 @@
 #include "game/lobby/profile/avatar_panel.h"
 
+#include <utility>
+
 #include "engine/core/world.h"
 
 #include "game/data/self.h"
@@ -216,26 +218,30 @@ void AvatarPanel::EquipAvatar() {
             return prompts::ShowNoticeKey("AvatarPanel_008");
         protocol::game::cmsg_toukuang_on request;
         request.set_id(select_avatar_id_);
+        frame_asked_ = select_avatar_id_;
         GameTcp::Send(opclient_t::CMSG_TOUKUANG_ON, request, {opclient_t::SMSG_TOUKUANG_ON});
     } else if (panel_state_ == kAvatar) {
         if (!self::has_avatar(select_avatar_id_)) return prompts::ShowNoticeKey("AvatarPanel_007");
         if (select_avatar_id_ == self::player->avatar_on()) return prompts::ShowNoticeKey("AvatarPanel_006");
         protocol::game::cmsg_avatar_on request;
         request.set_id(select_avatar_id_);
+        avatar_asked_ = select_avatar_id_;
         GameTcp::Send(opclient_t::CMSG_AVATAR_ON, request, {opclient_t::SMSG_AVATAR_ON});
     }
 }
 
 void AvatarPanel::SMSG_AVATAR_ON() {
-    if (panel_state_ != kAvatar || !self::has_avatar(select_avatar_id_)) return;
-    self::player->set_avatar_on(select_avatar_id_);
-    InitAvatarList();
+    const std::optional<int> id = std::exchange(avatar_asked_, std::nullopt);
+    if (!id || !self::has_avatar(*id)) return;
+    self::player->set_avatar_on(*id);
+    if (panel_state_ == kAvatar) InitAvatarList();
 }
 
 void AvatarPanel::SMSG_TOUKUANG_ON() {
-    if (panel_state_ != kFrame || !self::has_toukuang(select_avatar_id_)) return;
-    self::player->set_toukuang_on(select_avatar_id_);
-    InitFrameList();
+    const std::optional<int> id = std::exchange(frame_asked_, std::nullopt);
+    if (!id || !self::has_toukuang(*id)) return;
+    self::player->set_toukuang_on(*id);
+    if (panel_state_ == kFrame) InitFrameList();
 }
 
 }  // namespace game

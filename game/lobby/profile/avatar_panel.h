@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "game/shell/prelude.h"
@@ -55,6 +56,10 @@ private:
     Ref<Object> view_;
     Ref<Object> grid_;
     int profile_mode_ = 0;
+    /// What the last request of each kind asked to wear, which its answer books: once the wait has timed
+    /// out, the player may choose another before the answer comes.
+    std::optional<int> avatar_asked_;
+    std::optional<int> frame_asked_;
 };
 
 }  // namespace game
