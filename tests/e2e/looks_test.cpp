@@ -178,6 +178,20 @@ TEST_F(Looks, AnAvatarWornAfterItsTimeOutIsTheOneAskedForNotTheNextChoice) {
     EXPECT_EQ(self::player->avatar_on(), wren);
 }
 
+TEST_F(Looks, AFashionWornAfterItsTimeOutIsTheOneAskedForNotTheNextChoice) {
+    Relaunch([](kez::player_t& player) {
+        for (const int id : {101, 102}) player.add_fashion_id(id);
+    });
+    game().Click(InHall(hall_button::kItems));
+    game().Wait(kGrid);
+    game().Click(kBag + "/Anchor_left/left_panel/ball_btn");
+    AskThenChoose(kGrid + "/effect_res/101", kOperate, kGrid + "/effect_res/102");
+    EXPECT_EQ(Worn(1), 101);
+    EXPECT_EQ(game().Text(kOperate + "/Label"), ScriptText("ItemPanel_007")) << "the new choice is not worn";
+    LaunchToHall();
+    EXPECT_EQ(Worn(1), 101);
+}
+
 TEST_F(Looks, TheAvatarGridStandsItsFirstEntryOneColumnLeft) {
     OpenAvatars();
     const std::vector<Ref<Object>> entries =

@@ -1,5 +1,7 @@
 #include "game/lobby/profile/item_panel.h"
 
+#include <utility>
+
 #include "game/data/rules/possessions.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -239,17 +241,19 @@ void ItemPanel::OperateEffect() {
     protocol::game::cmsg_fashion_on request;
     request.set_id(Worn(fashion->type) == fashion->id ? 0 : fashion->id);
     request.set_type(fashion->type);
+    asked_ = {request.type(), request.id()};
     GameTcp::Send(opclient_t::CMSG_FASHION_ON, request, {opclient_t::SMSG_FASHION_ON});
 }
 
 void ItemPanel::SMSG_FASHION_ON() {
-    const t_fashion* fashion = Config::get_t_fashion(cur_item_id_);
-    if (cur_page_ == kItems || !fashion) return;
-    rules::WearFashion(*self::player, fashion->type, Worn(fashion->type) == fashion->id ? 0 : fashion->id);
-    if (fashion->type == kWeaponKind) HallScene::Instance().ChangeWeapon();
+    const auto asked = std::exchange(asked_, std::nullopt);
+    if (!asked) return;
+    const auto [kind, id] = *asked;
+    rules::WearFashion(*self::player, kind, id);
+    if (kind == kWeaponKind) HallScene::Instance().ChangeWeapon();
     HallScene::Instance().RemoveFashion();
     HallScene::Instance().AddFashion();
-    InitListPanel();
+    if (cur_page_ != kItems) InitListPanel();
 }
 
 void ItemPanel::Sell() { GUIRoot::ShowGUI("SellPanel", {cur_item_id_, Action{this, &ItemPanel::Refresh}}); }

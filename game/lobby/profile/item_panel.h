@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/lobby/widgets/full_screen_panel.h"
@@ -54,6 +56,9 @@ private:
     Ref<Object> pack_;
     Ref<Object> grid_;
     Ref<Object> info_;
+    /// The kind and the fashion (0: none) that the last request asked to wear, which its answer books: once
+    /// the wait has timed out, the player may choose another before the answer comes.
+    std::optional<std::pair<int, int>> asked_;
 };
 
 }  // namespace game
