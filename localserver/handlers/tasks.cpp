@@ -1,6 +1,5 @@
 #include "game/data/rules/task_claims.h"
 #include "game/data/tables/config.h"
-#include "game/net/proto/login.pb.h"
 #include "game/net/proto/reward.pb.h"
 #include "localserver/handlers/grant_reply.h"
 #include "localserver/handlers/handlers.h"
@@ -38,7 +37,6 @@ void ClaimTask(const Request& request) {
     request.services.PushBalances(player.record);
 }
 
-/// The client cannot count the activity points, so it gets the whole player after the claim.
 void ClaimDaily(const Request& request) {
     const int id = request.Read<pb::cmsg_daily>().id();
     Player player = request.services.players.Load(request.guid);
@@ -46,14 +44,11 @@ void ClaimDaily(const Request& request) {
     if (!daily) throw Refusal("Server_bad_request");
     if (rules::Contains(player.record.daily_reward(), id)) throw Refusal("Server_claimed");
     if (!rules::IsDailyClaimable(player.record, *daily)) throw Refusal("Server_not_earned");
-    rules::MarkDailyClaimed(player.record, id);
+    rules::MarkDailyClaimed(player.record, *daily);
     Book(request.services, player, daily->rewards);
-    player.record.set_daily_point(player.record.daily_point() + rules::ActivityPointsOf(*daily));
     request.services.players.Save(player);
     request.Reply(SMSG_DAILY);
-    pb::smsg_login_player whole = player.ToMessage();
-    whole.set_server_time(request.services.now());
-    request.services.Push(request.guid, SMSG_LOGIN_PLAYER, whole);
+    request.services.PushBalances(player.record);
 }
 
 void ClaimActivityReward(const Request& request) {

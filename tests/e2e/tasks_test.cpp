@@ -3,6 +3,7 @@
 #include "game/data/rules/task_claims.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/lobby/social/friend_panel.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/shell/gui_root.h"
 #include "game/shell/shell_hooks.h"
@@ -10,6 +11,8 @@
 #include "tests/driver/battle_ending.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
+#include "tests/driver/social_pushes.h"
+#include "tests/driver/social_scene.h"
 
 namespace test {
 namespace {
@@ -58,6 +61,23 @@ TEST_F(Tasks, ADailyIsClaimedOnceItsActivityOpensARewardAndTheDotGoes) {
     EXPECT_TRUE(rules::Contains(self::player->daily_reward(), kOutToPlay));
     EXPECT_EQ(self::player->daily_point(), points);
     EXPECT_FALSE(game().IsShown(kTaskDot));
+}
+
+// What the store holds beside the record, such as a friend's unread lines, outlasts a claim.
+TEST_F(Tasks, ADailyClaimKeepsAFriendsUnreadLines) {
+    SocialScene scene(game().application().server());
+    const uint64_t wren = scene.AddPlayer("Wren");
+    scene.Befriend(self::player->guid(), wren);
+    self::friend_guids = {wren};
+    PushChat(opclient_t::SMSG_SOCIAL_CHAT, wren, 0, "psst");
+    game().Step(2);
+    ASSERT_EQ(FriendPanel::GetUnreadNum(wren), 1);
+    game().Click(InHall(hall_button::kTasks));
+    game().Click(kClaimDaily);
+    game().Wait("GainPanel");
+    game().WaitGone("MaskPanel");
+    game().Step(5);
+    EXPECT_EQ(FriendPanel::GetUnreadNum(wren), 1);
 }
 
 TEST_F(Tasks, TheRosterOpensTheLevelThatALockedRoleNeeds) {

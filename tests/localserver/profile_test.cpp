@@ -124,7 +124,7 @@ TEST_F(Profile, ADailyPaysItsActivityOnceAndTheDayEndsAtMidnightInUtc8) {
     link_.Await(SMSG_DAILY);
     const int points = game::rules::ActivityPointsOf(*Config::get_t_daily(kFirstDaily));
     ASSERT_GT(points, 0);
-    EXPECT_EQ(link_.Await<pb::smsg_login_player>(SMSG_LOGIN_PLAYER).player().daily_point(), points);
+    EXPECT_EQ(link_.StoredPlayer().daily_point(), points);
     link_.Send(CMSG_DAILY, Make<pb::cmsg_daily>("id: {}", kFirstDaily));
     EXPECT_THAT(link_.AwaitError(), Says("Server_claimed"));
     link_.Send(CMSG_DAILY_REWARD, Make<pb::cmsg_daily_reward>("id: 1"));

@@ -70,9 +70,10 @@ void MarkTaskClaimed(kez::player_t& player, int id) {
     player.add_task_reward(id);
 }
 
-void MarkDailyClaimed(kez::player_t& player, int id) {
-    DropProgress(player, kDaily, id);
-    player.add_daily_reward(id);
+void MarkDailyClaimed(kez::player_t& player, const t_daily& daily) {
+    DropProgress(player, kDaily, daily.id);
+    player.add_daily_reward(daily.id);
+    player.set_daily_point(player.daily_point() + ActivityPointsOf(daily));
 }
 
 void MarkActivityRewardClaimed(kez::player_t& player, int id) { player.add_daily_get_id(id); }

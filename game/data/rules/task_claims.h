@@ -29,7 +29,8 @@ int ClaimableDailyCount(const kez::player_t& player);
 void MarkLevelRewardClaimed(kez::player_t& player, int level);
 /// Drops the task's counter and marks it claimed.
 void MarkTaskClaimed(kez::player_t& player, int id);
-void MarkDailyClaimed(kez::player_t& player, int id);
+/// Drops the quest's counter, marks it claimed and adds the activity points that it earns.
+void MarkDailyClaimed(kez::player_t& player, const t_daily& daily);
 void MarkActivityRewardClaimed(kez::player_t& player, int id);
 
 /// The activity points that a daily quest earns: those of its rewards in the resource of the activity bar.

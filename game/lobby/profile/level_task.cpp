@@ -89,10 +89,6 @@ void LevelTask::OnInit() {
     OnReply(opclient_t::SMSG_DAILY, &LevelTask::SMSG_DAILY);
     OnReply(opclient_t::SMSG_DAILY_REWARD, &LevelTask::SMSG_DAILY_REWARD);
     OnReply(opclient_t::SMSG_ERROR, &LevelTask::ForgetClaims);
-    // The server sends the whole player after a daily quest, since only it counts the activity points.
-    OnReply(opclient_t::SMSG_LOGIN_PLAYER, [this] {
-        if (select_tab_ == kDailyTab) RefreshDailyTask();
-    });
 
     AddButtonEvent(level_page_->Child("leftArea/level_reward/level_btn"), "click");
     AddButtonEvent(level_page_->Child("rightArea/go_btn"), "click");
@@ -540,7 +536,7 @@ void LevelTask::SMSG_DAILY() {
     const std::optional<int> id = send_daily_task_id.Answer();
     const t_daily* daily = id ? Config::get_t_daily(*id) : nullptr;
     if (!daily) return;
-    rules::MarkDailyClaimed(*self::player, *id);
+    rules::MarkDailyClaimed(*self::player, *daily);
     const Grants grants{.rewards = daily->rewards};
     grants.Book(false);
     GUIRoot::ShowGUI("GainPanel", {grants.rewards});
