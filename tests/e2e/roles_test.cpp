@@ -3,6 +3,7 @@
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
+#include "game/lobby/profile/role_panel.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/records/role.pb.h"
 #include "game/shell/gui_root.h"
@@ -77,6 +78,28 @@ protected:
         }
     }
 };
+
+TEST_F(Roles, TheRosterPutsOwnedRolesFirstAndEachGroupByRisingColour) {
+    const auto coloured = [](int id, int color) {
+        t_role row = *Config::get_t_role(id);
+        row.color = color;
+        return row;
+    };
+    const t_role owned = coloured(kPip, 3);
+    const struct {
+        t_role a, b;
+        int result;
+    } cases[] = {
+        {owned, coloured(kWren, 1), 1},
+        {coloured(kWren, 1), owned, -1},
+        {coloured(kWren, 2), coloured(1003, 1), -1},
+        {coloured(kWren, 1), coloured(1003, 2), 1},
+        {coloured(kWren, 2), coloured(1003, 2), 1},
+    };
+    for (const auto& [a, b, result] : cases)
+        EXPECT_EQ(RolePanel::ComPareRole(a, b), result)
+            << a.id << " " << a.color << ", " << b.id << " " << b.color;
+}
 
 TEST_F(Roles, CraftingSpendsTheFragmentsOnceAndPresentsTheRole) {
     Relaunch([](localserver::Player& player) {

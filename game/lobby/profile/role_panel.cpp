@@ -81,17 +81,18 @@ std::vector<const t_role*> RolePanel::RankRole() {
         if (role.type != kUnlistedType && role.get_type != kUnlistedGetType && id == kListedRole)
             roles.push_back(&role);
     }
-    const auto compare = [](const t_role& a, const t_role& b) {
-        const bool a_owned = self::get_role_id(a.id) != nullptr;
-        if (a_owned != (self::get_role_id(b.id) != nullptr)) return a_owned ? 1 : -1;
-        return a.color > b.color ? -1 : 1;
-    };
     for (size_t pass = 0; pass < roles.size(); ++pass) {
         for (size_t i = 0; i + 1 < roles.size(); ++i) {
-            if (compare(*roles[i], *roles[i + 1]) == -1) std::swap(roles[i], roles[i + 1]);
+            if (ComPareRole(*roles[i], *roles[i + 1]) == -1) std::swap(roles[i], roles[i + 1]);
         }
     }
     return roles;
+}
+
+int RolePanel::ComPareRole(const t_role& a, const t_role& b) {
+    const bool a_owned = self::get_role_id(a.id) != nullptr;
+    if (a_owned != (self::get_role_id(b.id) != nullptr)) return a_owned ? 1 : -1;
+    return a.color > b.color ? -1 : 1;
 }
 
 void RolePanel::UpdateLevelStar(Object& holder, int n, bool blink) {

@@ -19,6 +19,9 @@ public:
 
     /// The roles that the roster lists, in its order: owned ones first, each group by rising colour.
     static std::vector<const t_role*> RankRole();
+    /// -1 when `a` belongs after `b`: a role not owned after an owned one, or else the higher colour after
+    /// the lower; 1 otherwise.
+    static int ComPareRole(const t_role& a, const t_role& b);
     /// Draws `n` stars under the holder's "star_bg", the last one blinking when asked.
     static void UpdateLevelStar(Object& holder, int n, bool blink);
 
