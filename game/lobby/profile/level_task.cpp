@@ -66,6 +66,10 @@ StripLook LookOf(int level, bool selected) {
 
 }  // namespace
 
+bool LevelTask::IsComplete(int level) { return rules::IsLevelClaimable(Player(), level); }
+
+int LevelTask::GetCompleteTaskNum() { return rules::ClaimableLevelCount(Player()); }
+
 int LevelTask::GetDailyTaskCompleteNumber() { return self::check_task_daily_num(); }
 
 void LevelTask::OnInit() {
@@ -135,7 +139,7 @@ void LevelTask::Show() {
 }
 
 void LevelTask::RefreshRedDots() const {
-    SetRedDot(Child("left_menu/level_task/red"), rules::ClaimableLevelCount(Player()));
+    SetRedDot(Child("left_menu/level_task/red"), GetCompleteTaskNum());
     SetRedDot(Child("left_menu/daily_task/red"), GetDailyTaskCompleteNumber());
 }
 
@@ -278,7 +282,7 @@ void LevelTask::SelectLevel(int level) {
 void LevelTask::UpdateSelectLevelIcon(int level, Ref<Object> item) {
     if (!item) item = strip_->Find("content/" + std::to_string(level));
     if (!item || !item->active()) return;
-    item->Child("red").SetActive(rules::IsLevelClaimable(Player(), level));
+    item->Child("red").SetActive(IsComplete(level));
     const bool selected = level == current_level_;
     const StripLook look = LookOf(level, selected);
     item->Get<Sprite>("icon").SetSprite(look.icon);

@@ -24,6 +24,10 @@ public:
 
     static inline Ref<LevelTask> Instance;
 
+    /// Whether the level's reward or one of its tasks can be claimed.
+    static bool IsComplete(int level);
+    /// How many levels `IsComplete`.
+    static int GetCompleteTaskNum();
     /// How many daily tasks and activity rewards can be claimed; works while no such screen is open.
     static int GetDailyTaskCompleteNumber();
 
@@ -37,6 +41,8 @@ public:
     void OpenDailyTaskPage();
     void RefreshLevelAddDesc();
     void RefreshDailyTask();
+    /// Releases the clones of the tab shown.
+    void Fini() { ClearCurrent(); }
 
     int select_tab() const { return select_tab_; }
     int current_level() const { return current_level_; }
