@@ -80,6 +80,36 @@ TEST_F(Tasks, ADailyClaimKeepsAFriendsUnreadLines) {
     EXPECT_EQ(FriendPanel::GetUnreadNum(wren), 1);
 }
 
+TEST_F(Tasks, ALevelTaskIsClaimedAndItsRewardsAreBookedAlikeOnBothSides) {
+    constexpr int kFirstTask = 101;
+    const std::string slot = "LevelTask/level_task_page/rightArea/exp_task/exp_task_1/task/";
+    game().application().server().EditPlayer(self::player->guid(), [](kez::player_t& player) {
+        player.add_task_id(kFirstTask);
+        player.add_task_num(1);
+    });
+    LaunchToHall();
+    const int gold = self::player->gold();
+    game().Click(InHall(hall_button::kTasks));
+    game().Wait(kDaily);
+    game().Click("LevelTask/left_menu/level_task");
+    EXPECT_EQ(game().Text(slot + "score_label"), "1/1");
+    game().Click(slot + "get_btn");
+    game().Wait("GainPanel");
+    game().WaitGone("MaskPanel");
+    game().Step(5);
+    EXPECT_FALSE(game().IsShown(slot + "get_btn"));
+    EXPECT_TRUE(game().IsShown(slot + "lyLabel"));
+    int paid = 0;
+    for (const Rds& reward : Config::get_t_task(kFirstTask)->rewards)
+        paid += reward.type == kRewardResource && reward.value1 == kResourceGold ? reward.value2 : 0;
+    ASSERT_GT(paid, 0);
+    for (int launch = 0; launch < 2; ++launch) {
+        EXPECT_EQ(self::player->gold(), gold + paid);
+        EXPECT_TRUE(rules::Contains(self::player->task_reward(), kFirstTask));
+        if (launch == 0) LaunchToHall();
+    }
+}
+
 TEST_F(Tasks, TheRosterOpensTheLevelThatALockedRoleNeeds) {
     GUIRoot::HideGUI("HallPanel", true);
     GUIRoot::ShowGUI("LevelTask", {5});

@@ -170,10 +170,7 @@ void LevelTask::OnClick(Object& go) {
     } else if (name == "level_btn") {
         if (Player().level() >= current_level_) CMSG_LEVEL_REWARD(current_level_);
     } else if (name == "get_btn") {
-        const int id = NumberIn(go.parent()->Get<Label>("task_id").text());
-        cmsg_task request;
-        request.set_id(id);
-        SendClaim(opclient_t::CMSG_TASK, opclient_t::SMSG_TASK, level_task_id, id, request);
+        CMSG_TASK(NumberIn(go.parent()->Get<Label>("task_id").text()));
     } else if (name == "daily_get_btn") {
         const int id = NumberIn(go.Get<Label>("task_id").text());
         cmsg_daily request;
@@ -194,6 +191,12 @@ void LevelTask::CMSG_LEVEL_REWARD(std::optional<int> level) {
     cmsg_level_reward request;
     request.set_level(*level);
     SendClaim(opclient_t::CMSG_LEVEL_REWARD, opclient_t::SMSG_LEVEL_REWARD, level_reward_id, *level, request);
+}
+
+void LevelTask::CMSG_TASK(int task_id) {
+    cmsg_task request;
+    request.set_id(task_id);
+    SendClaim(opclient_t::CMSG_TASK, opclient_t::SMSG_TASK, level_task_id, task_id, request);
 }
 
 void LevelTask::ForgetClaims() {

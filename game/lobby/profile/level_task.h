@@ -74,6 +74,7 @@ private:
     void Back() override;
 
     void CMSG_LEVEL_REWARD(std::optional<int> level);
+    void CMSG_TASK(int task_id);
     void SendClaim(opclient_t opcode, opclient_t reply, PendingClaim& claim, int id,
                    const google::protobuf::Message& request);
     void SMSG_LEVEL_REWARD(const protocol::game::smsg_level_reward& reply);
