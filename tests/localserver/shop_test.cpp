@@ -17,6 +17,7 @@ using testing::ElementsAre;
 constexpr int kHornRow = 1001;
 constexpr int kHorn = 50010001;
 constexpr int kRoleRow = 2001;
+constexpr int kCapeRow = 3101;
 constexpr int kFragment = 10001001;
 constexpr int kParcel = 30010001;
 constexpr std::uint64_t kDay = 86'400'000;
@@ -40,7 +41,10 @@ protected:
 };
 
 TEST_F(Shop, BuyingChargesOnceForWhatFitsTheRow) {
-    Edit([](kez::player_t& player) { player.set_jewel(35); });
+    Edit([](kez::player_t& player) {
+        player.set_jewel(35);
+        player.set_snow(2 * Config::get_t_shop(kCapeRow)->price);
+    });
     const std::pair<std::string, const char*> kRefusals[] = {
         {fmt::format("id: {} num: 0", kHornRow), "Server_bad_request"},
         {fmt::format("id: {} num: -3", kHornRow), "Server_bad_request"},
@@ -50,6 +54,7 @@ TEST_F(Shop, BuyingChargesOnceForWhatFitsTheRow) {
         {fmt::format("id: {} num: 1", game::rules::kRouletteRow), "Server_bad_request"},
         {"id: 999999 num: 1", "Server_bad_request"},
         {fmt::format("id: {} num: 2", kRoleRow), "Server_bad_request"},
+        {fmt::format("id: {} num: 2", kCapeRow), "Server_bad_request"},
     };
     for (const auto& [order, refusal] : kRefusals)
         EXPECT_THAT(Refused(CMSG_ITEM_BUY, Make<pb::cmsg_item_buy>("{}", order)), Says(refusal)) << order;

@@ -62,6 +62,8 @@ std::optional<int> PriceOf(int unit_price, int n) {
 Refused CheckBuy(const kez::player_t& player, const Roles& roles, const tdic_shop* row, int n) {
     if (!row || row->type < kShopRoles || row->type > kShopEffects) return Refused::kUnknown;
     if (n < 1 || n > BuyLimit(*row)) return Refused::kQuantity;
+    // A fashion is owned once, so a second in the same purchase would be paid for and never given.
+    if (row->item_type == kRewardFashion && n > 1) return Refused::kQuantity;
     if (Owns(player, roles, *row)) return Refused::kOwned;
     const std::optional<int> price = PriceOf(row->price, n);
     if (!price || Spendable(player, row->past_type) < *price) return Refused::kShort;
