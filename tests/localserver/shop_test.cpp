@@ -145,6 +145,23 @@ TEST_F(Shop, SigningInPaysTodayOnceAndTriplesWhileACardRuns) {
     EXPECT_EQ(link_.StoredPlayer().sign_finish(), 1);
 }
 
+TEST_F(Shop, TheSignInMovesToTheNextDayOnlyOnceTodayIsSigned) {
+    Edit([](kez::player_t& player) { player.set_sign_index(2); });
+    const auto next_day = [this] {
+        now_ += kDay;
+        GameLink again(port());
+        return again.SignIn("token").player();
+    };
+    EXPECT_EQ(next_day().sign_index(), 2) << "a day left unsigned is not covered as signed";
+    GameLink signer(port());
+    signer.SignIn("token");
+    signer.Send(CMSG_SIGN);
+    signer.Await(SMSG_SIGN);
+    const kez::player_t after = next_day();
+    EXPECT_EQ(after.sign_index(), 3);
+    EXPECT_EQ(after.sign_finish(), 0);
+}
+
 TEST_F(Shop, AChestUnlocksOnTheServersClockAndJewelsSkipTheRest) {
     const std::uint64_t start = now_;
     Edit([](kez::player_t& player) {

@@ -132,8 +132,9 @@ void RefreshDay(kez::player_t& player) {
     player.clear_box_zd_opened();
     player.clear_fenxiang_state();
     player.clear_fenxiang_num();
+    // The days before the sign-in's index are the ones signed, so a day left unsigned waits to be.
+    if (player.sign_finish() == 1) player.set_sign_index((player.sign_index() + 1) % kSignDays);
     player.clear_sign_finish();
-    player.set_sign_index((player.sign_index() + 1) % kSignDays);
     player.clear_daily_id();
     player.clear_daily_num();
     player.clear_daily_reward();
