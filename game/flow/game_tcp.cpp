@@ -10,6 +10,7 @@
 #include "game/net/message.h"
 #include "game/net/network_manager.h"
 #include "game/net/prompts.h"
+#include "game/net/proto/codec.h"
 #include "game/net/proto/login.pb.h"
 #include "game/shell/lua_helper.h"
 
@@ -61,6 +62,12 @@ void GameTcp::Send(opclient_t opcode, Replies replies, const std::string& text, 
 }
 
 void GameTcp::SendNull(opclient_t opcode) { LuaHelper::GetNetManager()->SendMessageNull(kGameLink, opcode); }
+
+void GameTcp::SendAnswers(opclient_t opcode, const Replies& answers) {
+    std::vector<int> body;
+    for (const opclient_t answer : answers) body.push_back(static_cast<int>(answer));
+    LuaHelper::GetNetManager()->SendMessage(kGameLink, opcode, EncodeList(body));
+}
 
 void GameTcp::Await(Replies replies, const std::string& text, int seconds) {
     if (replies.empty()) return;

@@ -35,6 +35,9 @@ public:
     static void Send(opclient_t opcode, Replies replies, const std::string& text = {},
                      int seconds = kDefaultWaitSeconds);
     static void SendNull(opclient_t opcode);
+    /// Without a wait, for a request that has no contract of its own: the answers it expects travel as its
+    /// body.
+    static void SendAnswers(opclient_t opcode, const Replies& answers);
 
     // Called by the network manager.
     static void OnConnect();

@@ -8,7 +8,9 @@
 #include "game/data/rules/possessions.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/net/link_names.h"
 #include "game/net/proto/records/player.pb.h"
+#include "game/net/traffic_statistics.h"
 #include "game/shell/gui_root.h"
 #include "game/shell/lua_helper.h"
 #include "game/shell/platform.h"
@@ -209,6 +211,27 @@ TEST_F(Chests, TheRouletteStopsOnTheCellDrawnAndAStopShowsThePrizeAtOnce) {
     LaunchToHall();
     EXPECT_EQ(self::player->jewel(), shown.jewel());
     EXPECT_EQ(self::player->duobao_num(), 2);
+}
+
+TEST_F(Chests, TheSignInAndTheDrawCarryTheAnswerTheyWaitForAsTheirBody) {
+    LaunchWith([](kez::player_t& player) {
+        player.set_jewel(100);
+        player.set_sign_finish(0);
+    });
+    // The frame's header, then the answer's opcode as the one entry of a list.
+    constexpr std::int64_t kFrameBytes = 8 + 4;
+    auto& sent = game::BattleUtils::send_sockets[game::kGameLink];
+    const std::int64_t signs = sent[game::opclient_t::CMSG_SIGN];
+    game().Click(kSignInButton);
+    game().Click("SignPanel/main_panel/sign_btn");
+    Gains();
+    EXPECT_EQ(sent[game::opclient_t::CMSG_SIGN] - signs, kFrameBytes);
+
+    const std::int64_t draws = sent[game::opclient_t::CMSG_DUOBAO];
+    GUIRoot::ShowGUI("ShopPanel", {4});
+    game().Click("ShopPanel/Anchor_top/chest_panel/open_btn");
+    game().Wait("GainPanel/bg", 20);
+    EXPECT_EQ(sent[game::opclient_t::CMSG_DUOBAO] - draws, kFrameBytes);
 }
 
 TEST_F(Chests, ACollectiblesDailyPointsAreClaimedOnce) {

@@ -112,7 +112,8 @@ void ShopPanel::Draw() {
     const tdic_shop* draw = Config::get_t_shop(rules::kRouletteRow);
     if (!draw || std::ssize(self::chest_rewards) < roll_num) return;
     if (rules::Spendable(player, draw->past_type) >= draw->price) {
-        if (draw_request_.TryBegin()) GameTcp::SendNull(opclient_t::CMSG_DUOBAO);
+        if (draw_request_.TryBegin())
+            GameTcp::SendAnswers(opclient_t::CMSG_DUOBAO, {opclient_t::SMSG_DUOBAO});
         return;
     }
     ShowShortage(draw->past_type, kShortage,

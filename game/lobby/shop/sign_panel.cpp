@@ -81,7 +81,7 @@ void SignPanel::CheckItem(Object& icon) { GUIRoot::ShowGUI("DetailPanel", {icon.
 
 void SignPanel::GetReward() {
     if (self::player->sign_finish() == 1) return prompts::ShowNoticeKey("SignPanel_001");
-    if (request_.TryBegin()) GameTcp::SendNull(opclient_t::CMSG_SIGN);
+    if (request_.TryBegin()) GameTcp::SendAnswers(opclient_t::CMSG_SIGN, {opclient_t::SMSG_SIGN});
 }
 
 void SignPanel::SMSG_SIGN() {

@@ -3,6 +3,7 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -117,6 +118,21 @@ std::string Encode(const Message& message) {
     copy->CopyFrom(message);
     SettlePresence(*copy);
     return copy->SerializeAsString();
+}
+
+std::string EncodeList(const std::vector<int>& values) {
+    constexpr char kFieldOneVarint = 0x08;
+    constexpr unsigned kLow = 0x7f;
+    constexpr unsigned char kMore = 0x80;
+    std::string body;
+    for (const int value : values) {
+        body += kFieldOneVarint;
+        // A negative value takes all ten bytes, as the 64 bits it widens to.
+        auto bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
+        for (; bits > kLow; bits >>= 7) body += static_cast<char>((bits & kLow) | kMore);
+        body += static_cast<char>(bits);
+    }
+    return body;
 }
 
 void Decode(std::string_view body, Message& message) {

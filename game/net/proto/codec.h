@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace google::protobuf {
 class Message;
@@ -19,6 +20,9 @@ public:
 /// A message's bytes. Values decide, not presence bits: an optional member equal to its default is left out,
 /// and a required member is written even if it was never set. Unknown fields follow the known ones.
 std::string Encode(const google::protobuf::Message& message);
+
+/// The body of a list of integers, each under field 1 as a repeated member is written.
+std::string EncodeList(const std::vector<int>& values);
 
 /// Replaces `message` by the content of `body`. Required members may be missing; a malformed or truncated
 /// body throws DecodeError.

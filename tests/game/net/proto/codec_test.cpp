@@ -45,6 +45,12 @@ TEST(Codec, ListsAreUnpacked) {
     EXPECT_EQ(Encode(kick), "\x08\x00\x10\x01\x10\x00"s);
 }
 
+TEST(Codec, AListOfIntegersIsWrittenAsARepeatedFirstMember) {
+    EXPECT_EQ(EncodeList({40426}), "\x08\xea\xbb\x02"s);
+    EXPECT_EQ(EncodeList({1, -1}), "\x08\x01\x08\xff\xff\xff\xff\xff\xff\xff\xff\xff\x01"s);
+    EXPECT_EQ(EncodeList({}), "");
+}
+
 TEST(Codec, UnknownFieldsSurviveAndFollowTheKnownOnes) {
     const auto reply = Decode<pb::smsg_web_login>("\x0a\x04\x78\x05\x08\x07"s);
     pb::cmsg_login_player echo;
