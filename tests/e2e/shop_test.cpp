@@ -8,6 +8,7 @@
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/lobby/shop/buy_panel.h"
+#include "game/net/message.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/shell/gui_root.h"
 #include "tests/driver/game_test.h"
@@ -146,6 +147,22 @@ TEST_F(ShopGame, BuyingInQuantityChargesOnceAndSurvivesASignIn) {
     const kez::player_t again = SignInAgain();
     EXPECT_EQ(again.jewel(), 35);
     EXPECT_EQ(game::rules::ItemCount(again, kHorn), 4);
+}
+
+TEST_F(ShopGame, APromptThatOutlivesItsDialogLeadsBackToNoEmptyOne) {
+    LaunchWith([](kez::player_t& player) { player.set_jewel(5); });
+    OpenShop();
+    game().Click("ShopPanel/view_root/shop_view/shop_res/" + std::to_string(kHornRow));
+    game().Click("BuyPanel/buy_panel/ok_btn");
+    game().Wait("SelectPanel");
+    // Joining a team closes the waiting dialog, and leaves the prompt.
+    game::Message::add_message({.name = "team_join_msg"});
+    game().StepSeconds(0.1f);
+    ASSERT_FALSE(GUIRoot::HasGUI("BuyPanel"));
+    ASSERT_TRUE(game().IsShown("SelectPanel/double_panel/no"));
+    game().Click("SelectPanel/double_panel/no");
+    game().StepSeconds(0.1f);
+    EXPECT_FALSE(game().IsShown("BuyPanel/bg")) << "a dialog with nothing in it would cover the screen";
 }
 
 TEST_F(ShopGame, ARoleBoughtLeavesTheRolePage) {

@@ -53,9 +53,13 @@ void BuyPanel::OnInit() {
     exchange_panel_->SetActive(false);
 }
 
-// Shown again with no arguments after the shortage prompt, the dialog is as it was left.
+// Shown again with no arguments after the shortage prompt, the dialog is as it was left. One that was closed
+// meanwhile comes back as a new one with no row, which would only cover the screen.
 void BuyPanel::OnParam(const Params& param) {
-    if (param.empty()) return;
+    if (param.empty()) {
+        if (!Row()) CloseSelf();
+        return;
+    }
     buy_item_id_ = param.Get<int>(0);
     hide_panel_ = param.Has(1) ? std::optional(param.Get<std::vector<std::string>>(1)) : std::nullopt;
     buy_func_ = param.Or<Action>(2);
