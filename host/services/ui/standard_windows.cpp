@@ -47,7 +47,14 @@ void MsgBox::OnClose() { Leave(cancel); }
 
 void MsgBox::Leave(const std::function<void()>& outcome) {
     AnimateScale(GetChild("ani"), engine::Vec3(1), engine::Vec3(0), kPopSeconds, Curve::kInBack, [outcome] {
-        if (outcome) outcome();
+        // Shrunk to nothing, the box must go even when the outcome fails, or it would take every later
+        // message out of sight.
+        try {
+            if (outcome) outcome();
+        } catch (...) {
+            Windows::CloseMsgBox();
+            throw;
+        }
         Windows::CloseMsgBox();
     });
 }

@@ -216,6 +216,19 @@ TEST_F(WindowsTest, TheMessageBoxFillsItsButtonsAndClosesAfterItsAnimation) {
     EXPECT_THAT(outcomes, testing::ElementsAre("second ok", "cancel"));
 }
 
+TEST_F(WindowsTest, AMessageBoxWhoseCallbackFailsStillCloses) {
+    Windows::MsgBox(
+        "Shop", "Spend 100 gems?", [] { throw std::runtime_error("the purchase failed"); }, nullptr, false,
+        "Buy", "No");
+    const auto box = manager_.GetUIView<MsgBox>();
+    Seconds(0.3f);
+    Click(*box, "btn_entry");
+    Seconds(0.35f);
+    expected_exceptions_ = 1;
+    EXPECT_EQ(LogCount("the purchase failed"), 1) << "the failure is not swallowed";
+    EXPECT_FALSE(manager_.GetUIView<MsgBox>()) << "an invisible box would take every later message";
+}
+
 TEST_F(WindowsTest, TheFacadeReachesTheStandardWindowsOnceInstalled) {
     InstallWindowLayer();
     Client::Window::MsgBox("From the facade");
