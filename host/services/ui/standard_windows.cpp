@@ -76,7 +76,13 @@ void Wait::SetWait(const std::string& msg, float timeout, std::function<void()> 
 
 engine::Routine Wait::TimeOut(float seconds, std::function<void()> action) {
     co_await engine::Seconds(seconds);
-    if (action) action();
+    // The overlay covers the launcher: it must go even when the action fails.
+    try {
+        if (action) action();
+    } catch (...) {
+        Windows::CloseWait();
+        throw;
+    }
     Windows::CloseWait();
 }
 

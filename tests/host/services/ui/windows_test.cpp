@@ -280,6 +280,12 @@ TEST_F(WindowsTest, TheWaitingOverlayKeepsItsEarliestTimeOut) {
     Windows::CloseWait();
     Seconds(1.5f);
     EXPECT_EQ(first, 1) << "closed before its time-out";
+
+    Windows::Wait("Checking", 1, [] { throw std::runtime_error("the check failed"); });
+    Seconds(1.1f);
+    expected_exceptions_ = 1;
+    EXPECT_EQ(LogCount("the check failed"), 1);
+    EXPECT_FALSE(manager_.GetUIView<Wait>()) << "a failing action still ends the wait";
 }
 
 TEST_F(WindowsTest, ExtensionsReachChildrenByNameOnce) {
