@@ -7,6 +7,7 @@
 #include "host/core/client_running.h"
 #include "host/core/frame_hub.h"
 #include "host/core/runnable_extension.h"
+#include "host/core/runnable_manager.h"
 #include "host/services/ui/standard_windows.h"
 #include "host/services/ui/touch_object.h"
 #include "host/services/ui/ui_bind_data.h"
@@ -110,7 +111,12 @@ std::shared_ptr<WindowTask> WindowManager::GetOrOpenAsync(const WindowType& type
     }
     std::shared_ptr<WindowTask> task;
     const std::string key = type.full_name.substr(type.full_name.rfind(':') + 1);  // The class's simple name.
-    if (Client::Running::TryGetOrCreate(key, task)) return task;
+    if (Client::Running::TryGetOrCreate(key, task)) {
+        if (!task->CheckCompleted()) return task;
+        // A finished task lingers a moment in the registry; its window has been closed since.
+        Execute::RunnableManager::instance().runnables.erase(key);
+        Client::Running::TryGetOrCreate(key, task);
+    }
     Windows::Wait(kLoadingText, Windows::kNoTimeOut);
     Execute::RunnableExtension::Execute(task, [type, options, parameters](std::shared_ptr<WindowTask> self) {
         return LoadAsync(self, type, options, parameters);

@@ -175,6 +175,17 @@ TEST_F(WindowsTest, TaskOpensShareOneLoadAndShowTheWaitingOverlayMeanwhile) {
     EXPECT_FALSE(manager_.GetUIView<Wait>());
 }
 
+TEST_F(WindowsTest, AWindowClosedJustAfterItsTaskOpenedItOpensAgainAsATask) {
+    const auto first = manager_.GetOrOpenAsync<Toast>();
+    ASSERT_TRUE(PumpUntil([&] { return first->state() == Execute::RunState::Completed; }));
+    const auto closed = first->result();
+    Windows::CloseToast();
+    const auto again = manager_.GetOrOpenAsync<Toast>();
+    ASSERT_TRUE(PumpUntil([&] { return again->state() == Execute::RunState::Completed; }));
+    EXPECT_NE(again->result().get(), closed.get()) << "not the finished task of the closed window";
+    EXPECT_EQ(again->result().get(), manager_.GetUIView<Toast>().get());
+}
+
 TEST_F(WindowsTest, TheMessageBoxFillsItsButtonsAndClosesAfterItsAnimation) {
     Windows::MsgBox("Nothing to update.");
     const auto box = manager_.GetUIView<MsgBox>();
