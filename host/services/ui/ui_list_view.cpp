@@ -78,6 +78,8 @@ UIListView::UIListView(engine::Ref<engine::Object> listRoot, engine::Ref<engine:
 std::shared_ptr<UIListViewItem> UIListView::AddItem(const std::string& key, std::any data) {
     if (const auto found = items.find(key); found != items.end()) return found->second;
     std::shared_ptr<UIListViewItem> item;
+    // A row disposed on its own has no object left to show.
+    while (!cache.empty() && !cache.front()->item()) cache.pop_front();
     if (!cache.empty()) {
         item = cache.front();
         cache.pop_front();

@@ -397,6 +397,16 @@ TEST_F(WindowsTest, ListViewsReuseTheirRows) {
     EXPECT_THROW(UIExtension::GetListView(nullptr, "ani"), ArgumentNullException);
 }
 
+TEST_F(WindowsTest, ARowDisposedOnItsOwnIsNotReused) {
+    const auto box = manager_.GetOrOpen<MsgBox>();
+    const auto list = box->GetOrAddListView("ani", "btn_cancel");
+    list->AddItem("a", 1)->Dispose();
+    list->AddItem("b", 2);
+    list->Clear();
+    for (const char* key : {"c", "d"})
+        EXPECT_TRUE(list->AddItem(key, 0)->item()) << key << " must have a row to show";
+}
+
 TEST_F(WindowsTest, ABindingRecordKeepsItsTemplatesObjectsInEveryCopy) {
     RegisterWindowComponents();
     const auto card = engine::Data::Parse(R"({"UIBindData": {"data": ["icon", "frame/name"]}, "children": [
