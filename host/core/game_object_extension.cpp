@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 #include "engine/core/data.h"
@@ -112,6 +114,47 @@ private:
     std::shared_ptr<engine::Texture> texture_;
     std::vector<engine::Vec4> regions_;
 };
+
+/// The latest picture asked for each object beside the frame. Loads end in any order, and a list's reused row
+/// asks for its new item's picture while its last item's may still be loading: only the latest request, or a
+/// picture set at once after it, is shown.
+class LatestPictures {
+public:
+    std::uint64_t Ask(Object& object) {
+        std::erase_if(requests_, [](const auto& entry) { return !entry.second.object; });
+        const std::uint64_t number = ++asked_;
+        requests_.insert_or_assign(&object, Request{Ref<Object>(object), number});
+        return number;
+    }
+    /// True, and the request settled, when it is still the latest for its object.
+    bool Answer(const Object& object, std::uint64_t number) {
+        const auto found = requests_.find(&object);
+        if (found == requests_.end() || found->second.object.get() != &object ||
+            found->second.number != number)
+            return false;
+        requests_.erase(found);
+        return true;
+    }
+    void Forget(const Object& object) { requests_.erase(&object); }
+
+private:
+    struct Request {
+        Ref<Object> object;
+        std::uint64_t number;
+    };
+    std::unordered_map<const Object*, Request> requests_;
+    std::uint64_t asked_ = 0;
+};
+
+LatestPictures& SpriteRequests() {
+    static LatestPictures requests;
+    return requests;
+}
+
+LatestPictures& TextureRequests() {
+    static LatestPictures requests;
+    return requests;
+}
 
 }  // namespace
 
@@ -379,28 +422,39 @@ void SetText(Ref<Object> object, const Value& value) {
 void SetSprite(Ref<Object> object, const std::string& path) {
     const auto sprite = object ? object->GetComponent<engine::ui::Sprite>() : nullptr;
     if (!sprite) return;
-    if (const auto art = Client::Loader::LoadSprite(path)) sprite->SetArt(art);
+    if (const auto art = Client::Loader::LoadSprite(path)) {
+        sprite->SetArt(art);
+        SpriteRequests().Forget(*object);
+    }
 }
 
 void SetTexture2D(Ref<Object> object, const std::string& path) {
     const auto texture = object ? object->GetComponent<engine::ui::Texture>() : nullptr;
     if (!texture) return;
-    if (auto image = Client::Loader::LoadTexture(path)) texture->SetImage(std::move(image));
+    if (auto image = Client::Loader::LoadTexture(path)) {
+        texture->SetImage(std::move(image));
+        TextureRequests().Forget(*object);
+    }
 }
 
 void SetSpriteAsync(Ref<Object> object, const std::string& path) {
     if (!object || !object->GetComponent<engine::ui::Sprite>()) return;
-    Client::Loader::LoadSpriteAsync(path, object, [object](const engine::ui::SpriteArt* art) {
+    const std::uint64_t request = SpriteRequests().Ask(*object);
+    Client::Loader::LoadSpriteAsync(path, object, [object, request](const engine::ui::SpriteArt* art) {
+        if (!SpriteRequests().Answer(*object, request)) return;
         if (const auto sprite = object->GetComponent<engine::ui::Sprite>()) sprite->SetArt(art);
     });
 }
 
 void SetTexture2DAsync(Ref<Object> object, const std::string& path) {
     if (!object || !object->GetComponent<engine::ui::Texture>()) return;
-    Client::Loader::LoadTextureAsync(path, object, [object](std::shared_ptr<const engine::Image> image) {
+    const std::uint64_t request = TextureRequests().Ask(*object);
+    auto show = [object, request](std::shared_ptr<const engine::Image> image) {
+        if (!TextureRequests().Answer(*object, request)) return;
         if (const auto texture = object->GetComponent<engine::ui::Texture>())
             texture->SetImage(std::move(image));
-    });
+    };
+    Client::Loader::LoadTextureAsync(path, object, std::move(show));
 }
 
 }  // namespace Tavrin::GameObjectExtension

@@ -119,7 +119,8 @@ void SetText(Ref<Object> object, const Value& value);
 /// object, no such picture (logged) or no such widget.
 void SetSprite(Ref<Object> object, const std::string& path);
 void SetTexture2D(Ref<Object> object, const std::string& path);
-/// The same once a load beside the frame has ended, unless the object is gone by then.
+/// The same once a load beside the frame has ended, unless the object is gone by then or a later picture has
+/// been asked for it or set on it meanwhile.
 void SetSpriteAsync(Ref<Object> object, const std::string& path);
 void SetTexture2DAsync(Ref<Object> object, const std::string& path);
 

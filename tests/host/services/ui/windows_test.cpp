@@ -71,17 +71,41 @@ struct Pictures : AssetLoader {
         return path == kBadge ? &badge : nullptr;
     }
     std::shared_ptr<TextureTask> LoadTextureAsync(const std::string& path) override {
+        if (path == kSlowPhoto) return Slowly<TextureTask>(slow_photo);
         return Client::Running::FromResult(LoadTexture(path));
     }
     std::shared_ptr<SpriteTask> LoadSpriteAsync(const std::string& path) override {
+        if (path == kSlowBadge) return Slowly<SpriteTask>(&slow_badge);
         if (path == "broken.svg")
             return Client::Running::FromException<const engine::ui::SpriteArt*>(
                 std::make_exception_ptr(std::runtime_error("damaged picture")));
         return Client::Running::FromResult(LoadSprite(path));
     }
 
+    /// A load that takes a fifth of a second, as one from a package not yet read does.
+    template <class Task, class Picture>
+    std::shared_ptr<Task> Slowly(Picture picture) {
+        std::shared_ptr<Task> task;
+        Client::Running::TryGetOrCreate("slow picture " + std::to_string(++slow_asked), task);
+        task->Execute([this, task = task.get(), picture] { return EndSlowly(task, picture, &slow_ended); });
+        return task;
+    }
+    template <class Task, class Picture>
+    static engine::Routine EndSlowly(Task* task, Picture picture, int* ended) {
+        co_await engine::Seconds(0.2f);
+        task->SetResult(picture);
+        ++*ended;
+    }
+
+    static constexpr const char* kSlowPhoto = "Assets/UI/slow.png";
+    static constexpr const char* kSlowBadge = "Assets/UI/slow.svg";
+
     std::shared_ptr<const engine::Image> photo = std::make_shared<const engine::Image>(2, 2);
     engine::ui::SpriteArt badge{"badge", "<svg/>", {10, 10}, {}};
+    std::shared_ptr<const engine::Image> slow_photo = std::make_shared<const engine::Image>(2, 2);
+    engine::ui::SpriteArt slow_badge{"slow badge", "<svg/>", {10, 10}, {}};
+    int slow_asked = 0;
+    int slow_ended = 0;
 };
 
 class WindowsTest : public test::HostWorld {
@@ -471,6 +495,40 @@ TEST_F(WindowsTest, PicturesByPathComeThroughTheLoaderAndWhatIsMissingIsCounted)
     ASSERT_TRUE(PumpUntil([&] { return row_sprite->art() == &pictures->badge; }));
     ASSERT_TRUE(PumpUntil([&] { return LogCount("damaged picture") == 1; }));
     EXPECT_EQ(Client::Loader::Unserved(), unserved + 4) << "the failed load";
+}
+
+TEST_F(WindowsTest, APictureAskedForLaterIsShownThoughTheLoadOfAnEarlierOneEndsAfterIt) {
+    const auto box = manager_.GetOrOpen<MsgBox>();
+    engine::Object::Create("photo", box->gameObject()).AddComponent<engine::ui::Texture>();
+    const auto frame = UIExtension::GetComponent<engine::ui::Sprite>(box.get(), "frame");
+    const auto photo = UIExtension::GetComponent<engine::ui::Texture>(box.get(), "photo");
+    const auto pictures = std::make_shared<Pictures>();
+    Client::Loader::Install(pictures);
+    const std::shared_ptr<void> uninstall(nullptr, [](void*) { Client::Loader::Install(nullptr); });
+    const auto settle = [&](int slow_ended) {
+        ASSERT_TRUE(PumpUntil([&] { return pictures->slow_ended == slow_ended; }));
+        Step(10);
+    };
+
+    // A reused row asks for its new item's picture while its last item's is still loading.
+    const auto rows = box->GetOrAddListView("ani", "btn_cancel");
+    const auto row = rows->AddItem("a", 0);
+    const auto row_sprite = row->item()->GetComponent<engine::ui::Sprite>();
+    row->SetSpriteAsync("btn_cancel", Pictures::kSlowBadge);
+    row->SetSpriteAsync("btn_cancel", Pictures::kBadge);
+    UIExtension::SetTexture2DAsync(box.get(), "photo", Pictures::kSlowPhoto);
+    UIExtension::SetTexture2DAsync(box.get(), "photo", Pictures::kPhoto);
+    settle(2);
+    EXPECT_EQ(row_sprite->art(), &pictures->badge);
+    EXPECT_EQ(photo->image().get(), pictures->photo.get());
+
+    // A picture set at once comes after one still loading; one asked for after it comes after it again.
+    UIExtension::SetSpriteAsync(box.get(), "frame", Pictures::kSlowBadge);
+    UIExtension::SetSprite(box.get(), "frame", Pictures::kBadge);
+    UIExtension::SetTexture2DAsync(box.get(), "photo", Pictures::kSlowPhoto);
+    settle(4);
+    EXPECT_EQ(frame->art(), &pictures->badge);
+    EXPECT_EQ(photo->image().get(), pictures->slow_photo.get());
 }
 
 TEST(UIOptions, ResolvesPathsUnderThePackageRoot) {
