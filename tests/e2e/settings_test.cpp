@@ -1,6 +1,9 @@
 #include "engine/scene/quality.h"
 #include "engine/ui/widget.h"
+#include "game/flow/server_hooks.h"
 #include "game/lobby/hall/hall_panel.h"
+#include "game/lobby/profile/achieve_animation.h"
+#include "game/net/proto/battle_entry.pb.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/shell/gui_root.h"
 #include "tests/driver/game_test.h"
@@ -149,6 +152,33 @@ TEST_F(Settings, ANoticeThatOutlivesThePanelOnlyLiftsTheMask) {
     game::GUIRoot::HideGUI("SetPanel", true);
     game().WaitGone("MaskPanel");
     EXPECT_LT(self::max_gonggao_id, NoticeBoard::kId);
+}
+
+// The offer to rejoin a battle takes the notice away: the achievements that it held back come again.
+TEST_F(Settings, ANoticeClosedByARejoinOfferHoldsNoAchievementBack) {
+    LaunchToHall();
+    constexpr int kLevel5 = 801;
+    const auto at_level_5 = [](kez::player_t& player) { player.set_level(5); };
+    game().application().server().EditPlayer(self::player->guid(), at_level_5);
+    at_level_5(*self::player);
+    self::old_level = 5;
+    self::player->set_sign_finish(1);
+    const NoticeBoard board("Fresh snow");
+    game::HallPanel::Instance->ShowGongGao();
+    game().Wait("SetPanel/gonggao_panel/detail_panel");
+
+    protocol::game::smsg_has_battle battle;
+    battle.set_code("running");
+    game::ServerHooks::offer_rejoin(game::s_net_message{.buffer = game::Encode(battle)});
+    game().Step();
+    ASSERT_FALSE(game().IsShown("SetPanel"));
+    game::ServerHooks::offer_rejoin(std::nullopt);
+    game().Click("SelectPanel/single_panel/single");
+    game().Step(2);
+    game().Click("SelectPanel/single_panel/single");
+
+    game::AchieveAnimation::AddHallAchieve(kLevel5, false);
+    game().Wait("AchieveAnimation/Bottom/normal_res/content");
 }
 
 TEST_F(Settings, TheAccountButtonLeavesTheGame) {

@@ -1,6 +1,7 @@
 #include "game/lobby/hall/set_panel.h"
 
 #include <map>
+#include <utility>
 
 #include "engine/core/parse_number.h"
 #include "engine/scene/quality.h"
@@ -67,6 +68,7 @@ void SetPanel::OnParam(const Params& param) {
     if (open_mode_ == kOnMenu) SetActive("main_panel", true);
     if (open_mode_ != kOnNotice) return;
     AchieveAnimation::SetDelayStatus(true);
+    holds_achievements_ = true;
     SetActive("gonggao_panel", true);
     ReadGongGao();
 }
@@ -209,9 +211,16 @@ void SetPanel::ShowGongGao(const engine::io::HttpResponse& download) {
 
 void SetPanel::LeaveNotice() {
     if (open_mode_ != kOnNotice) return OpenView("main_panel");
-    CloseSelf();
     if (self::player->sign_finish() == 0) GUIRoot::ShowGUI("SignPanel", {});
-    AchieveAnimation::SetDelayStatus(false);
+    ReleaseAchievements();
+    CloseSelf();
+}
+
+// Whatever closes the panel: the rejoin offer and a team's invitation close it too.
+void SetPanel::OnDestroy() { ReleaseAchievements(); }
+
+void SetPanel::ReleaseAchievements() {
+    if (std::exchange(holds_achievements_, false)) AchieveAnimation::SetDelayStatus(false);
 }
 
 void SetPanel::CheckCode() {

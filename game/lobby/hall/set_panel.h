@@ -29,6 +29,7 @@ public:
     void CloseSetPanel() { CloseSelf(); }
 
 private:
+    void OnDestroy() override;
     void TeamJoin() { CloseSelf(); }
     void BindMenu();
     void CloseAllPanel() const;
@@ -50,6 +51,8 @@ private:
     void ShowGongGao(const engine::io::HttpResponse& download);
     /// Back to where the player was before the notice.
     void LeaveNotice();
+    /// Lets the hall's achievements show again, if the notice held them back.
+    void ReleaseAchievements();
 
     void CheckCode();
     void SMSG_LIBAO(const protocol::game::smsg_libao& reply);
@@ -58,6 +61,7 @@ private:
     int quality_id_ = 0;  ///< Chosen, but not yet confirmed.
     int eff_quality = 0;
     int gonggao_select_id = 0;
+    bool holds_achievements_ = false;
 };
 
 }  // namespace game
