@@ -197,6 +197,28 @@ TEST_F(Hall, ClaimsLeaveWhatTheNextSignInShows) {
     EXPECT_EQ(Possessions(), claimed);
 }
 
+TEST_F(Hall, ACardsRewardThatComesAfterItsTimeOutIsBookedForThatCardInANewHall) {
+    LaunchToHall();
+    SignInAgainAfter([](kez::player_t& player) {
+        player.set_first_recharge(1);
+        player.set_yue_time(TimerManager::now() + kDayMs);
+    });
+    game().Click(InHall(hall_button::kVip));
+    game().application().server().HoldReplies(true);
+    game().Click(InHall("vip_panel/main_panel/vip_m_btn"));
+    game().StepSeconds(GameTcp::kDefaultWaitSeconds + 1);
+    game().Click(kDialogButton);
+    GUIRoot::HideGUI("HallPanel", true);
+    GUIRoot::ShowGUI("HallPanel", {});
+    game().Step();
+
+    game().application().server().HoldReplies(false);
+    game().WaitUntil(
+        "the reward", [&] { return game().IsShown("RoleGetPanel"); }, 5);
+    EXPECT_EQ(self::player->yue_reward(), 1);
+    EXPECT_EQ(self::player->first_recharge(), 1) << "that reward is still to be claimed";
+}
+
 TEST_F(Hall, ItReconnectsWhenTheServerComesBack) {
     Launch();  // Sets the asset roots, from which a server reads its tables.
     Quit();

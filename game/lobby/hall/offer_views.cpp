@@ -134,19 +134,22 @@ void OfferViews::ClaimFirstRecharge() {
 }
 
 void OfferViews::Request(Claim claim) {
-    reward_id_ = claim;
+    reward_id_.Send(claim);
     protocol::game::cmsg_vip_reward request;
     request.set_type(claim);
     GameTcp::Send(opclient_t::CMSG_VIP_REWARD, request, {opclient_t::SMSG_VIP_REWARD});
 }
 
 void OfferViews::SMSG_VIP_REWARD(const protocol::game::smsg_vip_reward& reply) {
+    // None on a new connection, whose sign-in has brought the claim along.
+    const std::optional<int> claim = reward_id_.Answer();
+    if (!claim) return;
     const Grants grants = Grants::Of(reply);
-    if (reward_id_ == kFirstRecharge) self::player->set_first_recharge(kRewardTaken);
-    if (reward_id_ == kMonthCard) self::player->set_yue_reward(1);
-    if (reward_id_ == kYearCard) self::player->set_nian_reward(1);
+    if (claim == kFirstRecharge) self::player->set_first_recharge(kRewardTaken);
+    if (claim == kMonthCard) self::player->set_yue_reward(1);
+    if (claim == kYearCard) self::player->set_nian_reward(1);
     HallScene::Instance().RemoveUIRole();
-    if (reward_id_ != kFirstRecharge) InitVipPanel();
+    if (claim != kFirstRecharge) InitVipPanel();
 
     grants.Book();
     if (!grants.roles.empty()) GUIRoot::HideGUI("HallPanel", true);

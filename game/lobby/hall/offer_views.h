@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/lobby/widgets/pending_claim.h"
 #include "game/net/proto/fwd.h"
 #include "game/shell/prelude.h"
 
@@ -34,7 +35,9 @@ private:
 
     Ref<Object> vip_panel_;
     Ref<Object> first_panel_;
-    Claim reward_id_ = kFirstRecharge;  ///< What was last asked for; the reply does not say.
+    /// What was last asked for, which the reply does not say. It outlives the hall, which a late reply may
+    /// find replaced.
+    static inline PendingClaim reward_id_;
 };
 
 }  // namespace game
