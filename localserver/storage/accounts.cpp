@@ -77,17 +77,17 @@ std::int32_t Accounts::IssueReconnectCode(std::uint64_t guid) {
 }
 
 // Counted in memory: a refused reconnection stores nothing, so a mark in the database would be undone with
-// it.
+// it. Only guesses at a code that exists are counted, so that the counts are at most one per account.
 bool Accounts::IsReconnectCode(std::uint64_t guid, std::int32_t code) {
-    if (wrong_reconnect_codes_[guid] >= kMostReconnectTries) return false;
-    if (database_
-            .FirstRow("SELECT guid FROM accounts WHERE guid = ? AND reconnect_hash = ?",
-                      {guid, ReconnectHash(guid, code)})
-            .has_value()) {
+    const auto account = database_.FirstRow("SELECT reconnect_hash FROM accounts WHERE guid = ?", {guid});
+    if (!account || account->bytes(0).empty()) return false;
+    int& wrong = wrong_reconnect_codes_[guid];
+    if (wrong >= kMostReconnectTries) return false;
+    if (account->bytes(0) == ReconnectHash(guid, code)) {
         wrong_reconnect_codes_.erase(guid);
         return true;
     }
-    ++wrong_reconnect_codes_[guid];
+    ++wrong;
     return false;
 }
 

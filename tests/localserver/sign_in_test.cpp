@@ -1,4 +1,5 @@
 #include <fmt/format.h>
+#include <malloc.h>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -13,6 +14,7 @@
 #include "game/net/proto/records/social.pb.h"
 #include "localserver/backoff.h"
 #include "localserver/storage/accounts.h"
+#include "localserver/storage/secrets.h"
 #include "tests/localserver/server_fixture.h"
 #include "tests/support/random_message.h"
 
@@ -286,6 +288,24 @@ TEST_F(SignIn, AReconnectCodeIsVoidAfterAFewWrongGuesses) {
     again.SignIn("token");
     Reconnect(guesser, again.guid, again.reconnect_code);
     EXPECT_EQ(guesser.Await<pb::smsg_login_player>(SMSG_LOGIN_PLAYER).player().guid(), first.guid);
+}
+
+// A stranger may name any guid at all, and a count kept for each would grow for as long as he goes on.
+TEST(ReconnectCodes, GuessesForGuidsOfNoAccountHoldNoMemory) {
+    constexpr int kGuesses = 100'000;
+    constexpr std::size_t kMostGrowth = 1 << 20;
+    const test::TempFolder folder;
+    Database database(folder.path());
+    Accounts accounts(database, LoadOrCreateServerKey(folder.path()));
+    const std::uint64_t player = accounts.AddToken("token");
+    const std::int32_t code = accounts.IssueReconnectCode(player);
+    const auto held = [] { return mallinfo2().uordblks; };
+
+    const std::size_t before = held();
+    for (int guess = 0; guess < kGuesses; ++guess)
+        EXPECT_FALSE(accounts.IsReconnectCode(player + 1 + static_cast<std::uint64_t>(guess), code));
+    EXPECT_LT(held() - std::min(before, held()), kMostGrowth);
+    EXPECT_TRUE(accounts.IsReconnectCode(player, code));
 }
 
 TEST_F(SignIn, StoredSecretsNeedTheServersKeyWhichOnlyItsOwnerMayRead) {
