@@ -15,6 +15,9 @@ namespace {
 constexpr std::chrono::milliseconds kMatchmakerPeriod{50};
 /// Enough for a few players who sign in at once; more would only take cores from the battles.
 constexpr int kHashingThreads = 2;
+/// The threads are shared, so a burst from one address would keep everyone else's hashes waiting for as long
+/// as it took: an address has no more under way than it has password tries before it is slowed down.
+constexpr int kMostDeferredPerAddress = Backoff::kFreeTries;
 /// A household or a school shares an address; a script that makes players by the hundred is stopped.
 constexpr int kNewAccountBurst = 30;
 constexpr std::uint64_t kNewAccountPeriodMs = 2'000;
@@ -114,10 +117,29 @@ void Services::Dispatch(SessionId session, const game::Frame& frame) {
     });
 }
 
-void Services::Defer(const Request& request, std::function<void()> work,
+bool Services::Defer(const Request& request, std::function<void()> work,
                      std::function<void(const Request&)> then) {
-    background.Run(std::move(work), [this, session = request.session, frame = request.frame,
-                                     then = std::move(then)] { Handle(session, frame, then); });
+    const std::string& address = sessions.AddressOf(request.session);
+    int& under_way = deferred_[address];
+    if (under_way >= kMostDeferredPerAddress) return false;
+    ++under_way;
+    // Comes back even when the work fails, so that the address gets its share back.
+    const auto failed = std::make_shared<bool>(false);
+    background.Run(
+        [work = std::move(work), failed] {
+            try {
+                work();
+            } catch (const std::exception& error) {
+                engine::Log::Error("server: background work failed: {}", error.what());
+                *failed = true;
+            }
+        },
+        [this, address, failed, session = request.session, frame = request.frame, then = std::move(then)] {
+            if (--deferred_[address] == 0) deferred_.erase(address);
+            if (!*failed) return Handle(session, frame, then);
+            if (sessions.IsOpen(session)) Refuse(session, Refusal("Server_failed"));
+        });
+    return true;
 }
 
 void Services::Handle(SessionId session, const game::Frame& frame,

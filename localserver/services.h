@@ -47,8 +47,10 @@ public:
     /// Runs the frame's handler as one transaction, or answers with the error message.
     void Dispatch(SessionId session, const game::Frame& frame);
     /// Runs `work` off the loop's thread, then `then` as a handler of the same request, in a transaction of
-    /// its own, unless the connection has closed meanwhile. `work` must not touch the services.
-    void Defer(const Request& request, std::function<void()> work, std::function<void(const Request&)> then);
+    /// its own, unless the connection has closed meanwhile. `work` must not touch the services. False, and
+    /// nothing runs, while the request's address has the most works under way that one address may have.
+    [[nodiscard]] bool Defer(const Request& request, std::function<void()> work,
+                             std::function<void(const Request&)> then);
 
     Settings settings;
     Database database;
@@ -75,6 +77,8 @@ private:
     void Refuse(SessionId session, const Refusal& refusal);
 
     Routes routes_;
+    /// The works under way for each address, which were deferred and have not come back.
+    std::map<std::string, int> deferred_;
 };
 
 }  // namespace localserver

@@ -77,7 +77,7 @@ void SignInByAccount(const Request& request) {
     if (attempt.held_back) throw Refusal("Server_too_many_tries");
     if (attempt.status != AccountStatus::kOk) throw Refusal("Server_wrong_password");
     const auto fits = std::make_shared<bool>(false);
-    services.Defer(
+    const bool deferred = services.Defer(
         request, [attempt, fits, password = login.password()] { *fits = PasswordFits(attempt, password); },
         [attempt = attempt, fits, username = login.username()](const Request& later) mutable {
             if (EndPasswordTry(later.services, attempt, *fits) != AccountStatus::kOk)
@@ -86,6 +86,7 @@ void SignInByAccount(const Request& request) {
             reply.mutable_acc()->set_username(username);
             later.Reply(SMSG_LOGIN, reply);
         });
+    if (!deferred) throw Refusal("Server_too_many_tries");
 }
 
 void SignInByToken(const Request& request) {

@@ -8,6 +8,7 @@
 #include "game/net/proto/records/battle.pb.h"
 #include "game/net/proto/reward.pb.h"
 #include "game/net/proto/team.pb.h"
+#include "localserver/backoff.h"
 #include "localserver/referee/replay.h"
 #include "localserver/services.h"
 #include "localserver/storage/secrets.h"
@@ -235,7 +236,9 @@ TEST_F(RunningBattle, PlayersShareOneStreamThatHoldsOnlyTheirOwnInput) {
     EXPECT_NE(late.start.battle_guid(), ann_.start.battle_guid()) << "both seats are taken";
 }
 
-TEST_F(RunningBattle, BurstOfWrongPasswordsLeavesTheBattleOnTime) {
+// The hashes take their turns on a few threads, so a burst queued whole would hold every other password
+// sign-in back for as long as it took, and its copies of the requests for as long.
+TEST_F(RunningBattle, BurstOfWrongPasswordsLeavesTheBattleOnTimeAndQueuesOnlyItsFreeTries) {
     server_->Run([](Services& services) { services.accounts.Register("snowman", HashPassword("right")); });
     EnterTogether();
     GameLink guesser(port());
@@ -246,10 +249,13 @@ TEST_F(RunningBattle, BurstOfWrongPasswordsLeavesTheBattleOnTime) {
         for (int guess = 0; guess < kGuesses; ++guess) {
             guesser.Send(CMSG_LOGIN, Make<pb::cmsg_login>("username: 'snowman' password: 'guess {}'", guess));
         }
+        for (int refused = Backoff::kFreeTries; refused < kGuesses; ++refused)
+            EXPECT_THAT(guesser.AwaitError(), Says("Server_too_many_tries")) << "refused unheard";
         EXPECT_THAT(guesser.Drain(), testing::IsEmpty()) << "the guesses were hashed on the battle's thread";
         for (const int from = ann_.next_frame; ann_.next_frame < from + kFramesWhileHashing;) ann_.Step();
     }
-    for (int guess = 0; guess < kGuesses; ++guess) guesser.AwaitError();
+    for (int guess = 0; guess < Backoff::kFreeTries; ++guess)
+        EXPECT_THAT(guesser.AwaitError(), Says("Server_wrong_password"));
 }
 
 TEST_F(RunningBattle, SlowLinksFromOneAddressLockNobodyOut) {

@@ -169,7 +169,8 @@ TEST_F(SignIn, GuessesSentTogetherAreSlowedDownAsIfSentOneByOne) {
     EXPECT_EQ(std::ranges::count(answers, game::Config::get_t_script_str("Server_wrong_password")),
               Backoff::kFreeTries)
         << "only the free tries are heard";
-    EXPECT_EQ(answers.back(), game::Config::get_t_script_str("Server_too_many_tries"));
+    EXPECT_EQ(std::ranges::count(answers, game::Config::get_t_script_str("Server_too_many_tries")),
+              Backoff::kFreeTries + 1);
     now_ += Backoff::kFirstWaitMs;
     link.Send(CMSG_LOGIN, Make<pb::cmsg_login>("username: 'snowman' password: 'right'"));
     link.Await<pb::smsg_login>(SMSG_LOGIN);
