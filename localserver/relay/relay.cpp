@@ -16,6 +16,8 @@ using engine::io::rudp::MessageId;
 constexpr std::chrono::seconds kLinkSilence{5};
 /// A link must name its seat within this; the client does so at once.
 constexpr std::chrono::seconds kSeatlessLimit{10};
+/// Links from one address that have yet to name a seat: a household's players, with room to spare.
+constexpr std::size_t kMostSeatlessPerAddress = 8;
 /// A client has three reports to make; more than a few are not kept waiting.
 constexpr std::size_t kMostPostponed = 8;
 
@@ -74,6 +76,7 @@ const protocol::referee::seat_goals* Relay::ReplayedGoals(std::uint64_t guid) {
 void Relay::OnPacket(const engine::io::rudp::Packet& packet) {
     switch (packet.id) {
         case MessageId::kNewIncomingConnection:
+            MakeRoom(packet.from.address);
             links_.try_emplace(packet.from);
             ticker_.Resume();
             break;
@@ -163,6 +166,17 @@ void Relay::Drop(Endpoint endpoint) {
     if (!node) return;
     peer_.Close(endpoint, /*notify=*/true);
     if (const Link& link = node.mapped(); link.seat) link.battle->Unlink(*link.seat);
+}
+
+void Relay::MakeRoom(const std::string& address) {
+    std::size_t seatless = 0;
+    const Endpoint* oldest = nullptr;
+    for (const auto& [endpoint, link] : links_) {
+        if (link.seated || endpoint.address != address) continue;
+        ++seatless;
+        if (!oldest || link.opened < links_.at(*oldest).opened) oldest = &endpoint;
+    }
+    if (seatless >= kMostSeatlessPerAddress) Drop(*oldest);
 }
 
 void Relay::CutOff(Endpoint endpoint) {

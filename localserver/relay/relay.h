@@ -62,6 +62,9 @@ private:
     void Send(const Endpoint& to, const std::string& frame);
     /// Closes the link; its seat stays.
     void Drop(Endpoint endpoint);
+    /// Makes room for a new link from `address`, at the cost of the oldest from there that names no seat, so
+    /// that one host cannot hold every link the relay takes.
+    void MakeRoom(const std::string& address);
     void CutOff(Endpoint endpoint);
 
     /// Runs while there is a link or a battle.

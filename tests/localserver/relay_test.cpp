@@ -1,4 +1,6 @@
+#include <condition_variable>
 #include <future>
+#include <mutex>
 
 #include "game/data/rules/progress.h"
 #include "game/data/tables/config.h"
@@ -265,6 +267,39 @@ TEST_F(RunningBattle, SlowLinksFromOneAddressLockNobodyOut) {
         slow.push_back(std::make_unique<engine::io::TcpStream>(
             loop, std::vector<engine::io::Endpoint>{{"127.0.0.1", static_cast<std::uint16_t>(port())}},
             engine::io::TcpHandlers{}));
+    }
+    server_->CatchUp();
+    Fighter late(port(), "late");
+    late.AskForSingleBattle();
+    late.Enter();
+}
+
+// A battle link that names no seat is let go after a while, but one host could open them again as fast.
+TEST_F(RunningBattle, SeatlessBattleLinksFromOneAddressLockNobodyOut) {
+    constexpr int kSeatless = kMaxBattleLinks;
+    engine::io::EventLoop loop;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int answered = 0;
+    const auto on_packet = [&](const engine::io::rudp::Packet& packet) {
+        using engine::io::rudp::MessageId;
+        if (packet.id == MessageId::kConnectionRequestAccepted ||
+            packet.id == MessageId::kNoFreeIncomingConnections) {
+            const std::lock_guard lock(mutex);
+            ++answered;
+            changed.notify_all();
+        }
+    };
+    const engine::io::Endpoint relay{"127.0.0.1", server_->settings().battle_port};
+    std::vector<std::unique_ptr<engine::io::rudp::Peer>> seatless;
+    for (int link = 0; link < kSeatless; ++link) {
+        seatless.push_back(
+            std::make_unique<engine::io::rudp::Peer>(loop, engine::io::rudp::PeerOptions{}, on_packet));
+        seatless.back()->Connect(relay);
+    }
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 20s, [&] { return answered == kSeatless; }));
     }
     server_->CatchUp();
     Fighter late(port(), "late");
