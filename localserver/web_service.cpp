@@ -142,10 +142,12 @@ PasswordTry WebService::TryPassword(const Form& form, const std::string& passwor
     Transact([&] {
         attempt = BeginPasswordTry(services_, form.remote_addr, form.get_param_value("username"), password);
     });
-    // A try that is held back has the answer of a wrong password: the service has no other.
-    if (attempt.held_back) return attempt;
-    const bool fits = PasswordFits(attempt, password);
-    Transact([&] { attempt.status = EndPasswordTry(services_, attempt, fits); });
+    if (!attempt.held_back) {
+        const bool fits = PasswordFits(attempt, password);
+        Transact([&] { attempt.status = EndPasswordTry(services_, attempt, fits); });
+    }
+    // The client says that the account cannot sign in for now, rather than that the password is wrong.
+    if (attempt.held_back) attempt.status = AccountStatus::kHeldBack;
     return attempt;
 }
 

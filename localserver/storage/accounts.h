@@ -17,6 +17,7 @@ enum class AccountStatus : int {
     kUnknownName = -2,
     kNameTaken = -2,  ///< The same number, answering a registration.
     kWrongPassword = -3,
+    kHeldBack = -4,  ///< Not tried: the account or the address has failed too often of late.
 };
 
 /// Who may sign in. Passwords are stored as scrypt hashes, tokens and reconnect codes as hashes keyed with

@@ -130,7 +130,8 @@ TEST_F(SignIn, WrongPasswordsSlowDownTheirAccountAndAddressForAWhile) {
     }
     sign_in("snowman", "right");
     EXPECT_THAT(link.AwaitError(), Says("Server_too_many_tries"));
-    EXPECT_EQ(Post("login", {{"username", "snowman"}, {"password", "right"}}), "-3") << "unheard";
+    EXPECT_EQ(Post("login", {{"username", "snowman"}, {"password", "right"}}), "-4")
+        << "unheard, and not called wrong";
     sign_in("iceberg", "right");
     EXPECT_THAT(link.AwaitError(), Says("Server_too_many_tries")) << "the address waits too";
     EXPECT_EQ(GameLink(port()).SignIn("token").player().guid(),
