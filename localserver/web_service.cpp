@@ -157,6 +157,13 @@ AccountStatus WebService::Register(const Form& form) {
     const std::string username = form.get_param_value("username");
     const std::string password = form.get_param_value("password");
     if (!Accounts::AreValid(username, password)) return AccountStatus::kInvalid;
+    // Each account becomes a new player at its first sign-in, so they come only as fast as new tokens do.
+    bool allowed = false;
+    loop_.Invoke([&] { allowed = services_.new_accounts.Take(form.remote_addr, services_.now()); });
+    if (!allowed) {
+        engine::Log::Warning("server: {} makes new accounts too fast", form.remote_addr);
+        return AccountStatus::kHeldBack;
+    }
     const std::string hash = HashPassword(password);
     AccountStatus status{};
     Transact([&] { status = services_.accounts.Register(username, hash); });

@@ -190,8 +190,12 @@ TEST_F(SignIn, OneAddressMakesNewPlayersOnlySoFast) {
     GameLink late(port());
     late.Send(CMSG_WEB_LOGIN, Make<pb::cmsg_web_login>("token: 'late'"));
     EXPECT_THAT(late.AwaitError(), Says("Server_too_many_players"));
+    EXPECT_EQ(Post("reg", {{"username", "latecomer"}, {"password", "right"}}), "-4")
+        << "nor by a name, which signs in to a new player as well";
     now_ += 2'000;
     EXPECT_EQ(sign_in("late").opcode, SMSG_WBE_LOGIN);
+    now_ += 2'000;
+    EXPECT_EQ(Post("reg", {{"username", "latecomer"}, {"password", "right"}}), "0");
 }
 
 TEST_F(SignIn, NewPlayersTakeNamesThatNobodyHasYet) {
