@@ -37,6 +37,9 @@ constexpr int kReplay = 1;
 constexpr int kLinkReplyOps = 10;
 /// A rejoiner's history goes out while its link has less than this to deliver, far from what would close it.
 constexpr std::size_t kHistoryBacklog = 1 << 20;
+/// A history is encoded and compressed anew, up to a mebibyte on the battles' thread, so a seat has one at
+/// most this often. A client asks again only once it has fallen far behind, which takes longer.
+constexpr std::chrono::seconds kShortestHistoryGap{1};
 
 /// Appends one member of a list of messages, as it is encoded within the message that holds the list.
 void AppendListMember(std::string& encoded, int field, std::string_view member) {
@@ -131,11 +134,16 @@ void Battle::Link(Seat& seat, const engine::io::Endpoint& link) {
 void Battle::Unlink(Seat& seat) {
     seat.link.reset();
     seat.catching_up.reset();
+    seat.history_due = false;
     if (std::exchange(seat.playing, false) && in_play())
         Publish(MakeOp(e_battle_msg::MSG_BATTLE_OUT, seat.card.guid()));
 }
 
 void Battle::SendHistory(Seat& seat) {
+    const auto now = Clock::now();
+    seat.history_due = now < seat.last_history + kShortestHistoryGap;
+    if (seat.history_due) return;
+    seat.last_history = now;
     const int camp = seat.card.camp();
     seat.catching_up.reset();
     if (log_.size() <= settings_.largest_history_piece) {
@@ -254,6 +262,7 @@ void Battle::HoldAgainstResult(const Seat& seat, const kez::battle_result_t& cla
 
 void Battle::Tick() {
     for (Seat& seat : seats_) {
+        if (seat.history_due) SendHistory(seat);
         if (seat.catching_up) CatchUp(seat);
     }
     if (phase_ == Phase::kRunning) return ReleaseFrame();
@@ -311,7 +320,7 @@ void Battle::Publish(msg_battle_op op) {
 void Battle::Broadcast(opclient_t opcode, const std::string& body) const {
     const std::string frame = game::BuildFrame(opcode, body);
     for (const Seat& seat : seats_) {
-        if (seat.link && !seat.catching_up) send_(*seat.link, frame);
+        if (seat.link && !seat.catching_up && !seat.history_due) send_(*seat.link, frame);
     }
 }
 

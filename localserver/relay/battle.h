@@ -44,6 +44,10 @@ struct Seat {
         int frame = 0;           ///< The next tick to send.
     };
     std::optional<CatchingUp> catching_up;
+    std::chrono::steady_clock::time_point last_history;
+    /// A history was asked for too soon after the last, and goes out once the gap is over, with the live
+    /// stream held back until then.
+    bool history_due = false;
 };
 
 /// One lockstep battle. It simulates nothing while it runs: it stamps operations with a frame, keeps them all
@@ -94,7 +98,8 @@ public:
     /// Hands the unit to the robot AI.
     void Unlink(Seat& seat);
     /// Sends what the client needs to replay the battle up to now: a link reply with the log's first piece,
-    /// and the rest as the client's link takes it.
+    /// and the rest as the client's link takes it. Requests that follow each other closely are answered
+    /// together.
     void SendHistory(Seat& seat);
     /// The encoded link reply from which a latecomer in that camp would replay the battle.
     std::string History(int self_camp = 0) const { return LinkReply(self_camp, next_frame_, log_.size()); }

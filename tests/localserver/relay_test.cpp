@@ -373,6 +373,18 @@ TEST_F(RunningBattle, SecondLinkReplacesTheFirstAndAResetKeepsTheUnit) {
     bob_.AwaitOp(MSG_BATTLE_STOP, bob_.hall.guid);
 }
 
+// Each history is encoded and compressed anew on the battles' thread, up to a mebibyte of it.
+TEST_F(RunningBattle, ResetsSentInABurstAreAnsweredByOneHistory) {
+    EnterTogether();
+    std::string burst;
+    for (int reset = 0; reset < 100; ++reset) burst += game::BuildFrame(CMSG_BATTLE_RESET);
+    bob_.link->SendBytes(burst);
+    int histories = 0;
+    for (const auto until = std::chrono::steady_clock::now() + 2s; std::chrono::steady_clock::now() < until;)
+        histories += bob_.link->Next().opcode == SMSG_BATTLE_LINK;
+    EXPECT_EQ(histories, 1);
+}
+
 TEST_F(RunningBattle, ChecksumsAreComparedByFrame) {
     EnterTogether();
     const int first = bob_.AwaitOp(MSG_BATTLE_CODE, 0).zhen(),
