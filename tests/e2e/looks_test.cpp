@@ -1,5 +1,7 @@
 // The bag, the portraits and frames, and the cup tiers.
 
+#include <functional>
+
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
@@ -40,7 +42,9 @@ protected:
         return kind < worn.size() ? worn[kind] : 0;
     }
     /// Asks for `entry` with `button`, lets the wait time out and chooses `next` before the answer comes.
-    void AskThenChoose(const std::string& entry, const std::string& button, const std::string& next) {
+    /// `answered` tells when the held answer has been taken in, whatever it was booked for.
+    void AskThenChoose(const std::string& entry, const std::string& button, const std::string& next,
+                       const std::function<bool()>& answered) {
         localserver::Server& server = game().application().server();
         game().Click(entry);
         server.HoldReplies(true);
@@ -49,6 +53,7 @@ protected:
         game().Click("SelectPanel/single_panel/single");
         game().Click(next);
         server.HoldReplies(false);
+        game().WaitUntil("the held answer", answered);
         game().Step(10);
     }
     void OpenAvatars() {
@@ -171,7 +176,9 @@ TEST_F(Looks, AnAvatarWornAfterItsTimeOutIsTheOneAskedForNotTheNextChoice) {
     });
     OpenAvatars();
     const std::string grid = kAvatars + "/avatar_view/avatar_res_mask/";
-    AskThenChoose(grid + std::to_string(wren), kEquip, grid + std::to_string(bruno));
+    const int before = self::player->avatar_on();
+    AskThenChoose(grid + std::to_string(wren), kEquip, grid + std::to_string(bruno),
+                  [&] { return self::player->avatar_on() != before; });
     EXPECT_EQ(self::player->avatar_on(), wren);
     EXPECT_EQ(game().Text(kEquip + "/Label"), ScriptText("AvatarPanel_003")) << "the new choice is not worn";
     LaunchToHall();
@@ -185,7 +192,9 @@ TEST_F(Looks, AFashionWornAfterItsTimeOutIsTheOneAskedForNotTheNextChoice) {
     game().Click(InHall(hall_button::kItems));
     game().Wait(kGrid);
     game().Click(kBag + "/Anchor_left/left_panel/ball_btn");
-    AskThenChoose(kGrid + "/effect_res/101", kOperate, kGrid + "/effect_res/102");
+    const int before = Worn(1);
+    AskThenChoose(kGrid + "/effect_res/101", kOperate, kGrid + "/effect_res/102",
+                  [&] { return Worn(1) != before; });
     EXPECT_EQ(Worn(1), 101);
     EXPECT_EQ(game().Text(kOperate + "/Label"), ScriptText("ItemPanel_007")) << "the new choice is not worn";
     LaunchToHall();
