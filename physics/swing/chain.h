@@ -121,6 +121,7 @@ private:
     void TrackImpact(int i, SmoothColliderClass& collider, const SegmentHit& hit);
     void BeginImpact(int i, SmoothColliderClass& collider, const Vec3& from_center, float reach,
                      float tube_radius);
+    void EndLostImpact(int i);
 
     // chain_squash.cpp
     void MoveAndScaleSet(int i);
@@ -167,9 +168,10 @@ private:
     std::vector<Vec3> HItFD;
     Ref<SmoothColliderClass> HitGObject;
     bool EOperation = false;
-    int hsjn = -1;    ///< The joint that holds the current impact.
-    Vec3 MASVs;       ///< The direction of the pressure on it.
-    float MASfs = 0;  ///< The amount.
+    int hsjn = -1;                     ///< The joint that holds the current impact.
+    Ref<SmoothColliderClass> impact_;  ///< What it hit.
+    Vec3 MASVs;                        ///< The direction of the pressure on it.
+    float MASfs = 0;                   ///< The amount.
 };
 
 /// The chain that the game uses: it has a floor and a joint cap.

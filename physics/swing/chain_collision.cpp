@@ -54,6 +54,7 @@ Vec3 Chain::AvoidColliders(int i, Vec3 target) {
         }
         if (PressureOn) TrackImpact(i, *collider, hit);
     }
+    if (PressureOn) EndLostImpact(i);
     if (!EOperation && !any_hit && Reaches(HItFD, i)) {
         HItFD[i] = {};
         HitGObject = nullptr;
@@ -117,6 +118,7 @@ void Chain::TrackImpact(int i, SmoothColliderClass& collider, const SegmentHit& 
     } else if (collider.ThisHitNumber == i) {
         collider.ThisHitNormal = MASVs = {};
         collider.ThisHitNumber = hsjn = -1;
+        impact_ = nullptr;
         MASfs = 0;
     }
     // After the collider has left, the rebound follows the hit spring as that dies away.
@@ -126,6 +128,7 @@ void Chain::TrackImpact(int i, SmoothColliderClass& collider, const SegmentHit& 
 void Chain::BeginImpact(int i, SmoothColliderClass& collider, const Vec3& from_center, float reach,
                         float tube_radius) {
     collider.ThisHitNumber = hsjn = i;
+    impact_ = collider;
     const float distance = glm::length(from_center);
     const float depth = Clamp(reach - distance, 0.0f, kDeepestImpact * tube_radius);
     float share = distance == 0 || reach == 0 ? 1 : distance / reach;
@@ -135,6 +138,19 @@ void Chain::BeginImpact(int i, SmoothColliderClass& collider, const Vec3& from_c
     const bool still_ringing = SquaredLength(SVHPos) > depth * depth;
     STHPos = still_ringing ? Vec3() : collider.ThisHitNormal;
     SVHPos = {};
+}
+
+// A collider taken away in mid-impact is never seen to leave, so its impact ends here.
+void Chain::EndLostImpact(int i) {
+    if (hsjn != i || (impact_ && impact_->ThisTransform)) return;
+    if (impact_) {
+        impact_->ThisHitNormal = {};
+        impact_->ThisHitNumber = -1;
+    }
+    impact_ = nullptr;
+    hsjn = -1;
+    MASVs = {};
+    MASfs = 0;
 }
 
 }  // namespace swing

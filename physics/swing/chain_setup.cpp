@@ -154,6 +154,7 @@ void Chain::Init() {
     rana = SVData = HSVData = MASVs = {};
     MASfs = 0;
     hsjn = -1;
+    impact_ = nullptr;
     EOperation = false;
     HitGObject = nullptr;
     HItFD.assign(n, {});

@@ -149,6 +149,23 @@ TEST_F(SwingTest, PressureSquashesTheJointThatIsPressedUntilTheBallLeaves) {
     EXPECT_EQ(chain.CollList->front()->ThisHitNumber, -1);
 }
 
+TEST_F(SwingTest, APressEndsWithTheBallThatPressed) {
+    const Chain& chain =
+        Build(kWithBall + std::string(R"(, "MoveAndScaleOn": true, "AddScale": 1, "PressureOn": true,
+                                                       "AddPressure": 4, "AddPressureGravity": 0)"));
+    const auto thinnest = [&] {
+        float least = 1;
+        for (const auto& joint : chain.JointObj) least = std::min(least, joint->local_scale().y);
+        return least;
+    };
+    for (int frame = 0; frame < 200 && thinnest() > 0.98f; ++frame) Step(1, kStep);
+    ASSERT_LT(thinnest(), 0.98f);
+
+    rig_->Child("ball").Destroy();
+    Step(2, kStep);
+    EXPECT_EQ(thinnest(), 1);
+}
+
 TEST_F(SwingTest, IsCaughtByWhatItTouchesAndReleasedWhenThatLeaves) {
     Build(kWithBall + std::string(R"(, "FixedTargetOn": true, "FixedTarget": ["target"], "FixedJointNo": [3],
                                      "IKRangeOn": [true])"),
