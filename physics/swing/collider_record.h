@@ -22,10 +22,23 @@ public:
     Vec3 ThisCNormal;           ///< From the centre to the last contact point.
     Vec3 ThisHitVec;            ///< The push of the last hit, until the set reacts to it.
 
+    int SJCCNumber() const { return ThisNumber; }
+    void SJCCNumber(int number) { ThisNumber = number; }
+    const Ref<Object>& SJCCTransform() const { return ThisTransform; }
     void SJCCTransform(Object& sphere) {
         ThisTransform = sphere;
         SCOName = sphere.name();
     }
+    float SJCCRadius() const { return ThisRadius; }
+    void SJCCRadius(float radius) { ThisRadius = radius; }
+    const Vec3& SJCCNormal() const { return ThisHitNormal; }
+    void SJCCNormal(const Vec3& normal) { ThisHitNormal = normal; }
+    int SJCCHitNumber() const { return ThisHitNumber; }
+    void SJCCHitNumber(int joint) { ThisHitNumber = joint; }
+    const Vec3& SJCCCNormal() const { return ThisCNormal; }
+    void SJCCCNormal(const Vec3& normal) { ThisCNormal = normal; }
+    const Vec3& SJCCHitVec() const { return ThisHitVec; }
+    void SJCCHitVec(const Vec3& push) { ThisHitVec = push; }
 
     void Remap(const CloneMap& map) override { map.Apply(ThisTransform); }
 };
