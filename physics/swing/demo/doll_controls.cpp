@@ -67,6 +67,7 @@ void DemoButtonSet::AnimatorSet(const std::string& button) {
 
 void DemoButtonSet::WindEffectSet(bool on) {
     for (const Ref<SmoothJoint>& chain : sjWco) {
+        if (!chain) continue;
         chain->WindOn = on;
         chain->SJDataReset();
     }

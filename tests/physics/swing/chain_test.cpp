@@ -6,6 +6,8 @@
 #include "physics/swing/chain_push.h"
 #include "physics/swing/collider_set.h"
 #include "physics/swing/components.h"
+#include "physics/swing/demo/demo_button.h"
+#include "physics/swing/demo/doll_controls.h"
 #include "physics/swing/look_at.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
@@ -281,6 +283,20 @@ TEST_F(SwingTest, AHeadEasesTowardsItsTargetAndLetsGoBehind) {
     EXPECT_NEAR(yaw_after(20), 45, 0.1f);
     doll.Child("toy").SetLocalPosition({1, 0, -5});
     EXPECT_NEAR(yaw_after(100), 0, 0.1f);
+}
+
+TEST_F(SwingTest, TheWindButtonPassesOverALostChain) {
+    RegisterDemoComponents();
+    assets_.Write("doll.json", R"({"children": [{"name": "a", "use": "rope", "SmoothJoint": {}},
+        {"name": "b", "use": "rope", "SmoothJoint": {}}, {"name": "buttons", "DemoButtonSet": {}},
+        {"name": "DollEventSystem", "DemoDataSet": {"DataComponent": ["../a", "../b"], "EffectName": "SHEffect"}}]})");
+    const Ref<Object> doll = engine::Templates::Instantiate("doll");
+    Step(1, kStep);
+    doll->Child("a").Destroy();
+    Step(1, kStep);
+
+    doll->Child("buttons").Get<DemoButtonSet>().AnimatorSet("WindEffect");
+    EXPECT_TRUE(doll->Child("b").Get<SmoothJoint>().WindOn);
 }
 
 }  // namespace
