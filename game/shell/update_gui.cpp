@@ -137,7 +137,8 @@ void UpdateGUI::ChageState(update_state state, const std::vector<std::string>& t
 
 void UpdateGUI::click(Object& button) {
     const std::string name = button.name();
-    if (name == kRetry) StartCheck();
+    if (name == kRetry && retry_unpacks_) StartRoutine(OnExtractResource());
+    if (name == kRetry && !retry_unpacks_) StartCheck();
     if (name == kDownload) StartRoutine(OrOfferRetry(DownloadPackage(), "UpdateGUI_017"));
     if (name == kWebPage) DesktopHooks::open_url(store_url_.value());
     if (name == kQuit) object().Destroy();
@@ -145,6 +146,7 @@ void UpdateGUI::click(Object& button) {
 }
 
 void UpdateGUI::StartCheck() {
+    retry_unpacks_ = false;
     ChageState(update_state::Progress, {ScriptText("UpdateGUI_002")});
     is_pro_show = true;
     is_checking = true;
@@ -206,7 +208,10 @@ Routine UpdateGUI::DownloadPackage() {
     Quit();
 }
 
-Routine UpdateGUI::OnExtractResource() { return OrOfferRetry(Unpack(), kCheckFailedKey); }
+Routine UpdateGUI::OnExtractResource() {
+    retry_unpacks_ = true;
+    return OrOfferRetry(Unpack(), kCheckFailedKey);
+}
 
 Routine UpdateGUI::Unpack() {
     const std::vector<std::string> texts = {ScriptText("UpdateGUI_010") + ":>"};

@@ -75,6 +75,8 @@ private:
     engine::RoutineId check_ = engine::RoutineId::kNone;
     /// Where this channel's newer version is to be had.
     std::optional<std::string> store_url_;
+    /// The retry button unpacks again: a check would hand a half-unpacked folder over to start-up.
+    bool retry_unpacks_ = false;
 };
 
 }  // namespace game

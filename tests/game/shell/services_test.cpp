@@ -182,6 +182,27 @@ TEST_F(ServicesTest, APackedFolderUnpacksOneEntryAFrameAndABadArchiveOffersARetr
     EXPECT_EQ(handovers_, 1);
 }
 
+TEST_F(ServicesTest, ARetryAfterAFailedUnpackUnpacksAgainBeforeStartUpGoesOn) {
+    const test::TempFolder source;
+    source.Write("x.png", "x.png");
+    assets_.Write("StreamingAssets/ver.txt", "1.0");
+    const std::string archive = assets_.Write("StreamingAssets/res.zip", "no archive");
+    const Ref<UpdateGUI> screen = OpenUpdateScreen("not json");
+    site_folder_.Write("version/ver1.0.json", R"({"ver_min": "1.0", "ver_store": {}})");
+    screen->StartRoutine(screen->OnExtractResource());
+    ASSERT_EQ(ShownButtons(), "CheckExtractResource ");
+
+    std::filesystem::remove(archive);
+    utils::CompressDir(
+        source.path(), archive, [](const auto&, float) {}, [] {});
+    Click("UpdateGUI/select_panel/single_panel/CheckExtractResource");
+    Step(10);
+    EXPECT_FALSE(screen);
+    EXPECT_EQ(handovers_, 1);
+    EXPECT_TRUE(std::filesystem::exists(Util::DataPath() + "x.png"));
+    EXPECT_EQ(engine::io::ReadFile(Util::DataPath() + "ver.txt"), "1.0");
+}
+
 TEST_F(ServicesTest, ADailyNotificationSkipsTodayOnceItsMinuteHasBegun) {
     static std::vector<int> delays;
     struct Recorder : platform {
