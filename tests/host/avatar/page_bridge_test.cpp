@@ -130,6 +130,32 @@ protected:
     /// The record that an event brought, as JSON.
     static Json Record(const std::string& line) { return Json::parse(line.substr(line.find(' ') + 1)); }
 
+    /// The page's record of the boy's hair, a part that is painted afresh.
+    Json Hair() const {
+        return {{"model", server_.url() + "assets/player4/hair.bundle"},
+                {"element", 5},
+                {"texture", Address("hair.png")},
+                {"publish_status", 1}};
+    }
+    /// The page starts an avatar on the boy's skeleton.
+    void Initialize() {
+        const Json options = {{"address", server_.url()},
+                              {"skeleton", Address("mesh_boy_001_skeleton.bundle")}};
+        page_.Call("Initialized", options.dump());
+        Until("INITIALIZED_COMPLATED_EVENT");
+    }
+    /// ... and begins to paint his hair.
+    void PaintHair() {
+        Initialize();
+        page_.Call("ElementGraffiti", Hair().dump());
+        Until("GRAFFITI_INITIALIZED_COMPLETED");
+    }
+    /// The brush takes red, and the colour is in before anything else is done.
+    void TakeRed() {
+        page_.Call("SetPaintbrushColor", "#FF0000");
+        ASSERT_TRUE(PumpUntil([] { return Paint::DrawingSetting::instance().material.color.g == 0; }));
+    }
+
     /// A press at the middle of the screen, held for a frame, and let go.
     void Stroke() {
         const engine::Vec2 middle{160, 120};
@@ -255,18 +281,13 @@ TEST_F(PageBridgeTest, PaintingAsksForAnAvatarAndAPartThatCanBePainted) {
                             "ERROR_MESSAGE_NOTICE Not find the element data With Entry Graffitu"));
     EXPECT_EQ(Paint::DrawingSetting::instance().paintWidth, 9.5f) << "the brush needs no painting";
 
-    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.bundle")}};
-    page_.Call("Initialized", options.dump());
-    Until("INITIALIZED_COMPLATED_EVENT");
+    Initialize();
     page_.Call("NewLayer", "early");
     EXPECT_THAT(Until("ERROR_MESSAGE_NOTICE"),
                 ElementsAre("ERROR_MESSAGE_NOTICE Please Initialized the drawing"));
 
     // A part that is hidden shows no texture to paint over.
-    const Json hair = {{"model", server_.url() + "assets/player4/hair.bundle"},
-                       {"element", 5},
-                       {"texture", Address("hair.png")},
-                       {"publish_status", 1}};
+    const Json hair = Hair();
     page_.Call("SetElementData", Json::array({hair}).dump());
     Until("SET_ELEMENT_DATA_COMPLATED");
     page_.Call("DisableElement", 5);
@@ -286,37 +307,20 @@ TEST_F(PageBridgeTest, PaintingAsksForAnAvatarAndAPartThatCanBePainted) {
 }
 
 TEST_F(PageBridgeTest, ADraftThatCouldNotBeStoredStillWaitsToBeSaved) {
-    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.bundle")}};
-    page_.Call("Initialized", options.dump());
-    Until("INITIALIZED_COMPLATED_EVENT");
-    const Json hair = {{"model", server_.url() + "assets/player4/hair.bundle"},
-                       {"element", 5},
-                       {"texture", Address("hair.png")},
-                       {"publish_status", 1}};
-    page_.Call("ElementGraffiti", hair.dump());
-    Until("GRAFFITI_INITIALIZED_COMPLETED");
+    PaintHair();
     Step(2);
     Stroke();
     Avatar::AvatarSetting::address = "http://127.0.0.1:9/";  // nobody listens there
     page_.Call("Save", "lost");
     EXPECT_THAT(Until("SAVED_GRAFFITI_DATA_COMPLETED"), ElementsAre("SAVED_GRAFFITI_DATA_COMPLETED"));
-    page_.Call("ElementGraffiti", hair.dump());
+    page_.Call("ElementGraffiti", Hair().dump());
     EXPECT_THAT(Until("NOTICE_SAVED_GRAFFITI_DATA"), ElementsAre("NOTICE_SAVED_GRAFFITI_DATA"))
         << "the painting is not dropped";
 }
 
 TEST_F(PageBridgeTest, AStrokeLetGoInItsFirstFrameIsUndoneAndRedoneWhole) {
-    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.bundle")}};
-    page_.Call("Initialized", options.dump());
-    Until("INITIALIZED_COMPLATED_EVENT");
-    const Json hair = {{"model", server_.url() + "assets/player4/hair.bundle"},
-                       {"element", 5},
-                       {"texture", Address("hair.png")},
-                       {"publish_status", 1}};
-    page_.Call("ElementGraffiti", hair.dump());
-    Until("GRAFFITI_INITIALIZED_COMPLETED");
-    page_.Call("SetPaintbrushColor", "#FF0000");
-    ASSERT_TRUE(PumpUntil([] { return Paint::DrawingSetting::instance().material.color.g == 0; }));
+    PaintHair();
+    TakeRed();
     const auto reds = [] {
         const auto texture = Client::Avatar::GetElementComponent(5)->GetElementTexture();
         return std::ranges::count(texture->image().pixels, engine::Pixel{255, 0, 0, 255});
@@ -342,17 +346,8 @@ TEST_F(PageBridgeTest, AStrokeLetGoInItsFirstFrameIsUndoneAndRedoneWhole) {
 }
 
 TEST_F(PageBridgeTest, LeavingAPaintingGivesAHiddenPartItsTextureBack) {
-    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.bundle")}};
-    page_.Call("Initialized", options.dump());
-    Until("INITIALIZED_COMPLATED_EVENT");
-    const Json hair = {{"model", server_.url() + "assets/player4/hair.bundle"},
-                       {"element", 5},
-                       {"texture", Address("hair.png")},
-                       {"publish_status", 1}};
-    page_.Call("ElementGraffiti", hair.dump());
-    Until("GRAFFITI_INITIALIZED_COMPLETED");
-    page_.Call("SetPaintbrushColor", "#FF0000");
-    ASSERT_TRUE(PumpUntil([] { return Paint::DrawingSetting::instance().material.color.g == 0; }));
+    PaintHair();
+    TakeRed();
     Stroke();
     page_.Call("Save", "");
     page_.Call("DisableElement", 5);
@@ -366,10 +361,7 @@ TEST_F(PageBridgeTest, LeavingAPaintingGivesAHiddenPartItsTextureBack) {
 
 TEST_F(PageBridgeTest, APaintingRefusedBeforeTheSkeletonCameDoesNotStartWhenPartsAreSetLater) {
     const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.bundle")}};
-    const Json hair = {{"model", server_.url() + "assets/player4/hair.bundle"},
-                       {"element", 5},
-                       {"texture", Address("hair.png")},
-                       {"publish_status", 1}};
+    const Json hair = Hair();
     page_.Call("Initialized", options.dump());
     page_.Call("ElementGraffiti", hair.dump());
     EXPECT_THAT(Until("INITIALIZED_COMPLATED_EVENT"),
@@ -381,15 +373,7 @@ TEST_F(PageBridgeTest, APaintingRefusedBeforeTheSkeletonCameDoesNotStartWhenPart
 }
 
 TEST_F(PageBridgeTest, PickedFilesComeFromFileAddressesAndWhatIsNoPictureChangesNothing) {
-    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.bundle")}};
-    page_.Call("Initialized", options.dump());
-    Until("INITIALIZED_COMPLATED_EVENT");
-    const Json hair = {{"model", server_.url() + "assets/player4/hair.bundle"},
-                       {"element", 5},
-                       {"texture", Address("hair.png")},
-                       {"publish_status", 1}};
-    page_.Call("ElementGraffiti", hair.dump());
-    Until("GRAFFITI_INITIALIZED_COMPLETED");
+    PaintHair();
     const std::string picture = folder_.path() + "/green picture.png";
     std::ofstream(picture, std::ios::binary)
         << engine::desktop::EncodePng(engine::Image(2, 2, {0, 255, 0, 255}));
@@ -412,21 +396,14 @@ TEST_F(PageBridgeTest, PickedFilesComeFromFileAddressesAndWhatIsNoPictureChanges
 }
 
 TEST_F(PageBridgeTest, ADraftThatIsNoDraftIsRefusedWithoutAnything) {
-    const Json options = {{"address", server_.url()}, {"skeleton", Address("mesh_boy_001_skeleton.bundle")}};
-    page_.Call("Initialized", options.dump());
-    Until("INITIALIZED_COMPLATED_EVENT");
-    const Json hair = {{"model", server_.url() + "assets/player4/hair.bundle"},
-                       {"element", 5},
-                       {"texture", Address("hair.png")},
-                       {"publish_status", 1}};
+    Initialize();
     Paint::BinaryWriter writer;
-    Paint::SavedPainting::WriteHead(writer, 5, hair.dump());
+    Paint::SavedPainting::WriteHead(writer, 5, Hair().dump());
     writer.Write(std::uint8_t{6});  // one layer more than a painting holds
     Serve("six.png", std::string(writer.bytes().begin(), writer.bytes().end()));
-    const Json draft = {{"model", server_.url() + "assets/player4/hair.bundle"},
-                        {"element", 5},
-                        {"texture", Address("six.png")},
-                        {"publish_status", 2}};
+    Json draft = Hair();
+    draft["texture"] = Address("six.png");
+    draft["publish_status"] = 2;
     page_.Call("ElementGraffiti", draft.dump());
     const auto events = Until("ERROR_MESSAGE_NOTICE Initialized the graffiti fail");
     EXPECT_THAT(events.back(), HasSubstr("6 layers, more than 5"));
