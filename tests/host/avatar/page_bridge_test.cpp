@@ -337,7 +337,7 @@ TEST_F(PageBridgeTest, AStrokeLetGoInItsFirstFrameIsUndoneAndRedoneWhole) {
     const std::size_t steps = Paint::DrawingRecord::caches().size();
     const engine::Vec2 middle{160, 120};
     using Phase = engine::PointerEvent::Phase;
-    for (const auto phases : {std::vector{Phase::kDown}, {Phase::kUp, Phase::kDown}, {Phase::kUp}}) {
+    for (const auto& phases : {std::vector{Phase::kDown}, {Phase::kUp, Phase::kDown}, {Phase::kUp}}) {
         for (const Phase phase : phases)
             engine::Input::Current().Push(engine::PointerEvent{engine::kLeftMouseButton, phase, middle});
         Step();
