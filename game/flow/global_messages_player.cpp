@@ -8,7 +8,6 @@
 #include "game/flow/player_load.h"
 #include "game/flow/server_hooks.h"
 #include "game/flow/state.h"
-#include "game/net/network_manager.h"
 #include "game/net/prompts.h"
 #include "game/net/proto/login.pb.h"
 #include "game/net/proto/mail.pb.h"
@@ -22,9 +21,6 @@ namespace {
 using namespace protocol::game;
 
 constexpr int kQuietUpdate = 1;  ///< The `op` of balances that the currency bars must not show yet.
-
-/// The list [SMSG_FENXIANG] under tag 1. No contract has this shape, but it is what servers expect.
-constexpr std::string_view kShareReportBody = "\x08\xee\xbb\x02";
 
 void SMSG_LOGIN_PLAYER(const s_net_message& message) {
     if (State::cur_state != GameState::ss_hall) return;  // During a sign-in the answer is LoginPanel's.
@@ -60,7 +56,7 @@ void SMSG_CHECKDATA(const smsg_checkdata&) {}
 void ShareSuccess() {
     if (!GameTcp::Isconnect() || SignedInPlayer().fenxiang_state() != 0) return;
     prompts::ShowNoticeKey("Message_011");
-    LuaHelper::GetNetManager()->SendMessage(kGameLink, opclient_t::CMSG_FENXIANG, kShareReportBody);
+    GameTcp::SendAnswers(opclient_t::CMSG_FENXIANG, {opclient_t::SMSG_FENXIANG});
 }
 
 void SMSG_FENXIANG() {
