@@ -21,6 +21,9 @@ struct BattleSettings {
     std::chrono::milliseconds finish_delay{500};
     /// How long a finished battle waits for its players' reports.
     std::chrono::milliseconds report_timeout{10'000};
+    /// How long a link stays open once its battle is over. Its client closes it as it leaves the end screens,
+    /// and nothing more comes over it.
+    std::chrono::milliseconds finished_link_timeout{10'000};
     /// How long a team searches for others before robots fill its battle.
     std::chrono::milliseconds team_search{500};
     /// An offline battle reported sooner than this after its start pays nothing: eight minutes of the

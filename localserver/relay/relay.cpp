@@ -148,6 +148,7 @@ void Relay::TakeSeat(const Endpoint& from, const pb::cmsg_battle_link& request) 
         link.battle = &battle;
         link.seat = seat;
         link.seated = true;
+        link.retired.reset();
         return battle.Link(*seat, from);
     }
     throw Refusal("Server_no_seat");
@@ -197,6 +198,9 @@ void Relay::Tick() {
         if (current->second.broken) {
             CutOff(current->first);
         } else if (!current->second.seated && now - current->second.opened > kSeatlessLimit) {
+            Drop(current->first);
+        } else if (current->second.retired &&
+                   now - *current->second.retired > settings_.finished_link_timeout) {
             Drop(current->first);
         }
     }
@@ -252,10 +256,12 @@ void Relay::Settle(Battle& battle) {
 }
 
 void Relay::Retire(Battle& battle) {
+    const auto now = std::chrono::steady_clock::now();
     for (auto& [endpoint, link] : links_) {
         if (link.battle != &battle) continue;
         link.battle = nullptr;
         link.seat = nullptr;
+        link.retired = now;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <list>
 #include <map>
+#include <optional>
 
 #include "engine/io/rudp/peer.h"
 #include "game/net/proto/frame.h"
@@ -52,6 +53,8 @@ private:
         Battle* battle = nullptr;  ///< Both null until the link has shown its code.
         Seat* seat = nullptr;
         bool broken = false;  ///< A frame could not be sent, so the stream has a gap.
+        /// When its battle was over, while it has named no seat since.
+        std::optional<std::chrono::steady_clock::time_point> retired;
     };
     using Endpoint = engine::io::Endpoint;
 
@@ -73,7 +76,7 @@ private:
     void Judge(Battle& battle);
     void Settle(Battle& battle);
     /// Parts a battle that is over from its links, which stay open until their clients leave the result
-    /// screens.
+    /// screens, or for a short while.
     void Retire(Battle& battle);
 
     BattleSettings settings_;

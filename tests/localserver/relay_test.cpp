@@ -199,7 +199,8 @@ protected:
                         .frames = kFrames,
                         .tick = 5ms,
                         .finish_delay = 10ms,
-                        .report_timeout = report_timeout}) {}
+                        .report_timeout = report_timeout,
+                        .finished_link_timeout = 1s}) {}
 };
 
 class ImpatientBattle : public ShortBattle {
@@ -512,6 +513,16 @@ TEST_F(ImpatientBattle, PlayerWhoLeftWithTheLinkOpenIsPaidWhenTheWaitEnds) {
     ann_.link->Send(CMSG_BATTLE_END, Result({{ann_.hall.guid, 900}, {bob_.hall.guid, 400}}));
     EXPECT_EQ(bob_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END).battle_his().rank(),
               EntryOf(truth, bob_.hall.guid) + 1);
+}
+
+// Each battle that a player finished would otherwise leave him one more of the relay's links for good.
+TEST_F(ImpatientBattle, LinkOfABattleThatIsOverIsClosedAfterAWhile) {
+    ann_.AskForSingleBattle();
+    ann_.Enter();
+    ann_.PlayToTheEnd();
+    ann_.link->Send(CMSG_BATTLE_END, ann_.Replayed());
+    (void)ann_.hall.Await<pb::smsg_battle_end>(SMSG_BATTLE_END);
+    ann_.link->AwaitClose();
 }
 
 TEST_F(ImpatientBattle, BattleWhoseReplayFailsPaysNobody) {
