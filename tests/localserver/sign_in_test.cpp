@@ -1,6 +1,13 @@
 #include <fmt/format.h>
 #include <malloc.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
 #include <filesystem>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
@@ -29,6 +36,30 @@ std::string Finish(engine::io::HttpRequest request) {
     while (!request.Poll()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(request.response().error, "");
     return request.response().body;
+}
+
+/// Sends the start of a request and then one byte of a header at a time, well inside each read's time-out,
+/// until the server answers or closes; returns its answer.
+std::string SendByTheByte(std::uint16_t port) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    std::string answer;
+    if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        const std::string start = "POST /account/login HTTP/1.1\r\nHost: glimmock\r\nX-Padding: ";
+        send(socket, start.data(), start.size(), MSG_NOSIGNAL);
+        constexpr int kGap = 100;  // Milliseconds.
+        for (const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             std::chrono::steady_clock::now() < give_up;) {
+            pollfd ready{.fd = socket, .events = POLLIN};
+            if (poll(&ready, 1, kGap) != 0) break;
+            if (send(socket, "a", 1, MSG_NOSIGNAL) != 1) break;
+        }
+        std::array<char, 256> bytes{};
+        for (ssize_t got; (got = recv(socket, bytes.data(), bytes.size(), 0)) > 0;)
+            answer.append(bytes.data(), got);
+    }
+    close(socket);
+    return answer;
 }
 
 class SignIn : public ServerFixture {
@@ -196,6 +227,19 @@ TEST_F(SignIn, OneAddressMakesNewPlayersOnlySoFast) {
     EXPECT_EQ(sign_in("late").opcode, SMSG_WBE_LOGIN);
     now_ += 2'000;
     EXPECT_EQ(Post("reg", {{"username", "latecomer"}, {"password", "right"}}), "0");
+}
+
+// Every read of a request waits only a few seconds, but a client that sent a byte just inside each wait held
+// its worker for as long as it went on, and a few such clients held them all.
+TEST_F(SignIn, RequestsSentByTheByteEndAtTheirDeadlineAndLeaveTheAccountServiceFree) {
+    Restart([](Settings& settings) { settings.http_request_deadline = std::chrono::seconds(1); });
+    constexpr int kSlow = 6;  // More than the HTTP side has workers.
+    std::vector<std::future<std::string>> slow;
+    for (int client = 0; client < kSlow; ++client)
+        slow.push_back(std::async(std::launch::async, SendByTheByte, server_->settings().http_port));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Post("login", {{"username", "nobody"}, {"password", "guess"}}), "-2");
+    for (auto& answer : slow) EXPECT_THAT(answer.get(), testing::StartsWith("HTTP/1.1 400"));
 }
 
 TEST_F(SignIn, NewPlayersTakeNamesThatNobodyHasYet) {
