@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/ui/label.h"
 #include "engine/ui/markup.h"
@@ -7,10 +11,12 @@
 #include "game/data/rules/possessions.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/flow/game_tcp.h"
 #include "game/lobby/shop/buy_panel.h"
 #include "game/net/message.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/shell/gui_root.h"
+#include "localserver/server.h"
 #include "tests/driver/game_test.h"
 
 namespace test {
@@ -25,6 +31,7 @@ constexpr int kHorn = 50010001;
 constexpr int kFragment = 10001001;
 constexpr int kParcel = 30010001;
 constexpr int kRoleRow = 2001;
+constexpr int kParcelRow = 1003;
 
 class ShopGame : public GameTest {
 protected:
@@ -211,6 +218,124 @@ TEST_F(ShopGame, SellingAndOpeningTakeTheChosenQuantity) {
     EXPECT_EQ(game::rules::ItemCount(again, kParcel), 0);
     EXPECT_EQ(game::rules::ItemCount(again, kFragment), fragments);
     EXPECT_EQ(again.gold(), gold);
+}
+
+/// A quantity dialog: its name, what it is opened with and the view that holds its buttons.
+struct Dialog {
+    const char* name;
+    int id;
+    const char* view;
+
+    std::string Button(const char* button) const { return fmt::format("{}/{}/{}", name, view, button); }
+};
+
+using Counts = std::vector<std::pair<int, int>>;  ///< Items and how many of each are held.
+
+class LateAnswers : public ShopGame {
+protected:
+    /// Signs in with nothing in the bag but what `seed` puts there.
+    void LaunchWithBag(const std::function<void(kez::player_t&)>& seed) {
+        LaunchWith([&](kez::player_t& player) {
+            player.clear_item_id();
+            player.clear_item_num();
+            seed(player);
+        });
+    }
+    /// Confirms `late`, whose answer the server holds back until its wait has run out and the dialog is
+    /// closed, and opens `next`.
+    void AskLateThenOpen(const Dialog& late, const Dialog& next) {
+        GUIRoot::ShowGUI(late.name, {late.id});
+        server().HoldReplies(true);
+        game().Click(late.Button("ok_btn"));
+        game().StepSeconds(game::GameTcp::kDefaultWaitSeconds + 1);
+        game().Click("SelectPanel/single_panel/single");
+        game().Click(late.Button("no_btn"));
+        GUIRoot::ShowGUI(next.name, {next.id});
+        game().Step();
+    }
+    /// Lets the held answers go, and waits for the balances that the server sends after an answer.
+    void Release(const std::function<void()>& meanwhile = {}) {
+        const auto balances = [] { return std::pair(self::player->gold(), self::player->jewel()); };
+        const auto before = balances();
+        server().HoldReplies(false);
+        if (meanwhile) meanwhile();
+        game().WaitUntil("an answer", [&] { return balances() != before; });
+        game().Step(3);
+    }
+    static Counts Held(const Counts& items) {
+        Counts held;
+        for (const auto& [item, count] : items) held.emplace_back(item, self::get_item_num(item));
+        return held;
+    }
+    localserver::Server& server() { return game().application().server(); }
+};
+
+// Each answer comes in the order its request went out, though none says which it answers. One that comes
+// after its wait has run out is booked for its own request, and the dialog open by then waits for its own
+// answer.
+TEST_F(LateAnswers, AreBookedForTheirOwnRequestNotTheDialogOpenByThen) {
+    const struct {
+        const char* kind;
+        std::function<void(kez::player_t&)> seed;
+        Dialog late, next;
+        Counts after_late, after_next;
+    } cases[] = {
+        {"purchase",
+         [](kez::player_t& player) { player.set_jewel(100); },
+         {"BuyPanel", kHornRow, "buy_panel"},
+         {"BuyPanel", kParcelRow, "buy_panel"},
+         {{kHorn, 1}, {kParcel, 0}},
+         {{kHorn, 1}, {kParcel, 1}}},
+        {"sale",
+         [](kez::player_t& player) {
+             game::rules::AddItem(player, kFragment, 5);
+             game::rules::AddItem(player, kHorn, 2);
+         },
+         {"SellPanel", kFragment, "main_panel"},
+         {"SellPanel", kHorn, "main_panel"},
+         {{kFragment, 4}, {kHorn, 2}},
+         {{kFragment, 4}, {kHorn, 1}}},
+        {"opening",
+         [](kez::player_t& player) { game::rules::AddItem(player, kParcel, 2); },
+         {"UsePanel", kParcel, "main_panel"},
+         {"SellPanel", kParcel, "main_panel"},
+         {{kParcel, 1}, {kFragment, 3}},
+         {{kParcel, 0}, {kFragment, 3}}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.kind);
+        LaunchWithBag(each.seed);
+        AskLateThenOpen(each.late, each.next);
+        Release();
+        EXPECT_EQ(Held(each.after_late), each.after_late);
+        const bool waiting = game().IsShown(each.next.Button("ok_btn"));
+        EXPECT_TRUE(waiting) << "the dialog open by then is still waiting";
+        if (!waiting) continue;
+
+        Confirm(each.next.Button("ok_btn"));
+        CloseGains();
+        EXPECT_FALSE(game().IsShown(each.next.name));
+        EXPECT_EQ(Held(each.after_next), each.after_next);
+    }
+}
+
+// A refusal names no request either. It is that of the oldest on its way, which then takes no later answer.
+TEST_F(LateAnswers, LeaveNoRefusedRequestToTakeTheNextAnswer) {
+    LaunchWithBag([](kez::player_t& player) {
+        game::rules::AddItem(player, kFragment, 5);
+        game::rules::AddItem(player, kHorn, 2);
+    });
+    // The server has sold the fragments meanwhile, which the client has yet to hear.
+    server().EditPlayer(self::player->guid(), [](kez::player_t& player) {
+        player.clear_item_id();
+        player.clear_item_num();
+        game::rules::AddItem(player, kHorn, 2);
+    });
+    const Dialog horns{"SellPanel", kHorn, "main_panel"};
+    AskLateThenOpen({"SellPanel", kFragment, "main_panel"}, horns);
+    Release([&] { game().Click(horns.Button("ok_btn")); });
+    EXPECT_EQ(Held({{kFragment, 5}, {kHorn, 1}}), (Counts{{kFragment, 5}, {kHorn, 1}}));
+    EXPECT_FALSE(game().IsShown(horns.name)) << "the sale's own answer has closed it";
 }
 
 }  // namespace

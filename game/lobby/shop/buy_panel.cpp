@@ -5,14 +5,13 @@
 #include "game/data/rules/economy.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
-#include "game/flow/game_tcp.h"
 #include "game/flow/grants.h"
+#include "game/lobby/shop/item_requests.h"
 #include "game/lobby/shop/shortage.h"
 #include "game/lobby/widgets/icon_panel.h"
 #include "game/lobby/widgets/reward_icons.h"
 #include "game/net/prompts.h"
 #include "game/net/proto/records/player.pb.h"
-#include "game/net/proto/shop.pb.h"
 
 namespace game {
 namespace {
@@ -40,15 +39,13 @@ void BuyPanel::OnInit() {
     num_label_ = Get<Label>("buy_panel/buy_amount/Label");
     price_label_ = Get<Label>("buy_panel/buy_price/Label");
     InitQuantity(
-        "buy_panel", buy_item_num_, [this] { return max_num; }, [this] { RefreshAmount(); },
-        opclient_t::SMSG_ITEM_BUY);
+        "buy_panel", buy_item_num_, [this] { return max_num; }, [this] { RefreshAmount(); });
     OnClick("buy_panel/ok_btn", &BuyPanel::Buy, "ding");
     OnClick("exchange_panel/exchange_btn", &BuyPanel::Buy, "ding");
     OnClick("buy_panel/no_btn", &BuyPanel::ClosePanel);
     OnClick("exchange_panel/close_btn", &BuyPanel::ClosePanel);
     OnClick("buy_panel/infor_panel/item_icon/icon", &BuyPanel::ShowDetail);
     OnClick("exchange_panel/icon", &BuyPanel::ShowDetail);
-    OnReply(opclient_t::SMSG_ITEM_BUY, &BuyPanel::SMSG_ITEM_BUY);
     buy_panel_->SetActive(false);
     exchange_panel_->SetActive(false);
 }
@@ -156,20 +153,11 @@ void BuyPanel::Buy() {
                             [] { GUIRoot::HideGUI("BuyPanel", false); });
     }
     if (!request_.TryBegin()) return;
-    protocol::game::cmsg_item_buy request;
-    request.set_id(row->id);
-    request.set_num(buy_item_num_);
-    GameTcp::Send(opclient_t::CMSG_ITEM_BUY, request, {opclient_t::SMSG_ITEM_BUY});
+    ItemRequests::Buy(row->id, buy_item_num_, {this, &BuyPanel::Bought});
 }
 
-// The server has taken the payment, so the purchase is booked whatever the local copy says.
-void BuyPanel::SMSG_ITEM_BUY(const protocol::game::smsg_item_buy& reply) {
-    const tdic_shop* row = Row();
-    if (!row) return CloseSelf();
-    const Grants grants = Grants::Of(reply);
-    self::add_resource(row->past_type, -rules::PriceOf(row->price, buy_item_num_).value_or(0), false);
-    if (row->type == rules::kShopRoles) self::add_all_type_num(rules::kProgressRoleBought, 1);
-    grants.Book(false);
+void BuyPanel::Bought(const Grants& grants) {
+    request_.End();
     if (!grants.rewards.empty()) GUIRoot::ShowGUI("GainPanel", {grants.rewards});
     const Action done = buy_func_;
     const std::optional<std::vector<std::string>> hidden = hide_panel_;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "game/lobby/shop/quantity_dialog.h"
-#include "game/net/proto/fwd.h"
 
 namespace game {
 
+struct Grants;
 struct tdic_shop;
 
 /// Buys a shop row in a chosen quantity: `{row, panels to hide or nothing, action or nothing}`. The panels
@@ -27,7 +27,8 @@ private:
     void InitExchangePanel();
     void RefreshAmount();
     void ShowDetail();
-    void SMSG_ITEM_BUY(const protocol::game::smsg_item_buy& reply);
+    /// Shows what its booked purchase gained, closes and runs the caller's action.
+    void Bought(const Grants& grants);
 
     int buy_item_id_ = 0;
     int buy_item_num_ = 1;

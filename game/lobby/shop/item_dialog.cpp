@@ -2,6 +2,7 @@
 
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/flow/grants.h"
 #include "game/lobby/widgets/icon_panel.h"
 #include "game/lobby/widgets/reward_icons.h"
 
@@ -10,7 +11,7 @@ namespace game {
 void ItemDialog::OnInit() {
     GUIRoot::UIEffectScalePos(Child("main_panel"), true, GUIRoot::kBounce);
     InitQuantity(
-        "main_panel", item_num_, [this] { return Owned(); }, [this] { RefreshAmount(); }, Reply());
+        "main_panel", item_num_, [this] { return Owned(); }, [this] { RefreshAmount(); });
     OnClick("main_panel/ok_btn", &ItemDialog::Confirm, "ding");
     OnClick("main_panel/no_btn", &ItemDialog::ClosePanel);
     OnClick("main_panel/infor_panel/item_icon/icon", [this] { ShowDetail(kRewardItem, item_id_); });
@@ -38,8 +39,6 @@ const tdic_reward* ItemDialog::Item() const { return Config::get_t_item(item_id_
 
 int ItemDialog::Owned() const { return self::get_item_num(item_id_); }
 
-void ItemDialog::Remove() const { self::delete_item_num(item_id_, std::min(item_num_, Owned())); }
-
 void ItemDialog::RefreshAmount() {
     const int owned = Owned();
     SetText("main_panel/infor_panel/item_num", std::to_string(owned));
@@ -47,7 +46,9 @@ void ItemDialog::RefreshAmount() {
     ShowPrice();
 }
 
-void ItemDialog::Finish() {
+void ItemDialog::Answered(const Grants& grants) {
+    request_.End();
+    if (!grants.rewards.empty()) GUIRoot::ShowGUI("GainPanel", {grants.rewards});
     const Action done = func_;
     CloseSelf();
     if (done) done();

@@ -4,6 +4,7 @@
 
 namespace game {
 
+struct Grants;
 struct tdic_reward;
 
 /// What the sell and use dialogs share: `{item, action or nothing}`. They show the item in "main_panel", step
@@ -16,16 +17,13 @@ public:
 protected:
     const tdic_reward* Item() const;
     int Owned() const;
-    /// Takes the confirmed quantity away; the server has done so already.
-    void Remove() const;
-    /// Closes and runs the caller's action.
-    void Finish();
+    /// Shows what its booked request gained, closes and runs the caller's action.
+    void Answered(const Grants& grants);
     /// Sends unless one is in flight or too few are owned.
     void Confirm();
 
     /// Sends the request; false when the dialog may not.
     virtual bool Send() = 0;
-    virtual opclient_t Reply() const = 0;
     virtual void ShowPrice() {}
 
     int item_id_ = 0;

@@ -19,9 +19,9 @@ public:
     void ClosePanel() { CloseSelf(); }
 
 protected:
-    /// Binds the stepper's buttons under `view` to `quantity`, and listens for the reply that ends a request.
+    /// Binds the stepper's buttons under `view` to `quantity`.
     void InitQuantity(std::string_view view, int& quantity, std::function<int()> limit,
-                      std::function<void()> changed, opclient_t reply);
+                      std::function<void()> changed);
     RequestGuard request_;
 
 private:

@@ -3,17 +3,11 @@
 #include "game/data/rules/economy.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
-#include "game/flow/game_tcp.h"
+#include "game/lobby/shop/item_requests.h"
 #include "game/lobby/shop/shortage.h"
 #include "game/lobby/widgets/icon_panel.h"
-#include "game/net/proto/shop.pb.h"
 
 namespace game {
-
-void SellPanel::OnInit() {
-    ItemDialog::OnInit();
-    OnReply(opclient_t::SMSG_ITEM_SELL, &SellPanel::SMSG_ITEM_SELL);
-}
 
 void SellPanel::ShowPrice() {
     const tdic_reward* item = Item();
@@ -31,23 +25,8 @@ void SellPanel::ShowPrice() {
 
 bool SellPanel::Send() {
     if (rules::CheckSell(*self::player, Item(), item_num_) != rules::Refused::kOk) return false;
-    protocol::game::cmsg_item_sell request;
-    request.set_id(item_id_);
-    request.set_num(item_num_);
-    GameTcp::Send(opclient_t::CMSG_ITEM_SELL, request, {opclient_t::SMSG_ITEM_SELL});
+    ItemRequests::Sell(item_id_, item_num_, {this, &SellPanel::Answered});
     return true;
-}
-
-// The server has sold them, so the sale is booked whatever the local copy says.
-void SellPanel::SMSG_ITEM_SELL() {
-    const tdic_reward* item = Item();
-    if (!item) return CloseSelf();
-    const Rds grant = rules::SaleReward(*item, item_num_);
-    Remove();
-    self::add_reward(grant, false);
-    if (item->type == kItemFragment) self::add_all_type_num(rules::kProgressFragmentSold, 1);
-    GUIRoot::ShowGUI("GainPanel", {std::vector<Rds>{grant}});
-    Finish();
 }
 
 }  // namespace game
