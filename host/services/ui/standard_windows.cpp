@@ -21,6 +21,7 @@ void MsgBox::Awake(const Parameters& parameters) {
 void MsgBox::SetMsgBox(const std::string& title, const std::string& msg, std::function<void()> ok_action,
                        std::function<void()> cancle, bool isCancle, const std::string& okStr,
                        const std::string& cancleStr) {
+    ++shown;
     ok = std::move(ok_action);
     cancel = std::move(cancle);
     UIExtension::SetText(this, "title", title);
@@ -46,17 +47,37 @@ void MsgBox::OnEntry() { Leave(ok); }
 void MsgBox::OnClose() { Leave(cancel); }
 
 void MsgBox::Leave(const std::function<void()>& outcome) {
-    AnimateScale(GetChild("ani"), engine::Vec3(1), engine::Vec3(0), kPopSeconds, Curve::kInBack, [outcome] {
-        // Shrunk to nothing, the box must go even when the outcome fails, or it would take every later
-        // message out of sight.
-        try {
-            if (outcome) outcome();
-        } catch (...) {
-            Windows::CloseMsgBox();
-            throw;
-        }
-        Windows::CloseMsgBox();
-    });
+    // Held weakly, and kept while the callback runs, which may close the box.
+    std::weak_ptr<MsgBox> self;
+    if (const auto open = WindowManager::instance().GetUIView<MsgBox>(); open.get() == this) self = open;
+    AnimateScale(GetChild("ani"), engine::Vec3(1), engine::Vec3(0), kPopSeconds, Curve::kInBack,
+                 [self, outcome, pressed = shown] {
+                     if (const auto box = self.lock()) box->Answer(outcome, pressed);
+                 });
+}
+
+void MsgBox::Answer(const std::function<void()>& outcome, int pressed) {
+    answering_earlier_ = shown != pressed;
+    // Shrunk to nothing, the box must be settled even when the outcome fails, or it would take every later
+    // message out of sight.
+    try {
+        if (outcome) outcome();
+    } catch (...) {
+        answering_earlier_ = false;
+        Settle(pressed);
+        throw;
+    }
+    answering_earlier_ = false;
+    Settle(pressed);
+}
+
+void MsgBox::Settle(int pressed) {
+    // Closed by the callback, maybe with another box opened since: none of it is this box's to close.
+    if (WindowManager::instance().GetUIView<MsgBox>().get() != this) return;
+    if (shown == pressed) return Windows::CloseMsgBox();
+    // A newer message came, from the callback or from elsewhere: rather than close it unseen, the box stays
+    // and pops in again to show it.
+    AnimateScale(GetChild("ani"), engine::Vec3(0), engine::Vec3(1), kPopSeconds, Curve::kOutBack);
 }
 
 void Toast::SetString(const std::string& msg) {
@@ -125,7 +146,12 @@ void Wait(const std::string& text, float timeout, std::function<void()> action) 
 }
 
 void CloseWait() { WindowManager::instance().RemoveUIView<UI::Wait>(false); }
-void CloseMsgBox() { WindowManager::instance().RemoveUIView<UI::MsgBox>(false); }
+void CloseMsgBox() {
+    auto& manager = WindowManager::instance();
+    // Asked by the callback of a button pressed on an earlier message: the box settles itself after it.
+    if (const auto box = manager.GetUIView<UI::MsgBox>(); box && box->answering_earlier()) return;
+    manager.RemoveUIView<UI::MsgBox>(false);
+}
 void CloseToast() { WindowManager::instance().RemoveUIView<UI::Toast>(false); }
 void ClearView() { WindowManager::instance().ClearAll(); }
 

@@ -9,7 +9,8 @@
 
 namespace Tavrin::UI {
 
-/// A title, a text and one or two buttons. It pops in, and pops out before its button's callback runs.
+/// A title, a text and one or two buttons. It pops in, and pops out before its button's callback runs; a
+/// message shown in it meanwhile keeps it open, and it pops in again with that message.
 class MsgBox : public UIWindow {
 public:
     static UIOptions Options() { return {"Resources/MsgBox", UIDepth::MsgBox}; }
@@ -22,12 +23,20 @@ public:
                    const std::string& cancleStr);
     void OnEntry();
     void OnClose();
+    /// True while the callback of a button pressed on an earlier message runs, which must not close the newer
+    /// message unseen.
+    bool answering_earlier() const { return answering_earlier_; }
 
 private:
     void Leave(const std::function<void()>& outcome);
+    void Answer(const std::function<void()>& outcome, int pressed);
+    void Settle(int pressed);
 
     std::function<void()> ok;
     std::function<void()> cancel;
+    /// Counts the messages shown, so that a close under way can tell that a newer one has come.
+    int shown = 0;
+    bool answering_earlier_ = false;
 };
 
 /// A short text that closes itself four seconds after it opened; a new text does not extend that.

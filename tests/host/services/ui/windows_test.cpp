@@ -264,6 +264,46 @@ TEST_F(WindowsTest, AMessageBoxWhoseCallbackFailsStillCloses) {
     EXPECT_FALSE(manager_.GetUIView<MsgBox>()) << "an invisible box would take every later message";
 }
 
+TEST_F(WindowsTest, AMessageShownWhileTheBoxClosesIsShownAndAnswered) {
+    std::vector<std::string> answers;
+    const auto retry = [&] {
+        Windows::MsgBox(
+            "Update", "Retry the download?", [&] { answers.push_back("retry"); }, nullptr, false, "Retry",
+            "Quit");
+    };
+    const struct {
+        const char* shown;
+        std::function<void()> first_ok;
+        bool during_animation;
+    } cases[] = {
+        {"by the callback of the button pressed", retry, false},
+        {"by that callback once it has closed the box", [&] { Windows::CloseMsgBox(), retry(); }, false},
+        {"as the box shrinks, before a callback that closes it", [] { Windows::CloseMsgBox(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        answers.clear();
+        Windows::MsgBox("Tips", "The download failed.", c.first_ok, nullptr, false, "Entry", "Cancel");
+        Seconds(0.3f);
+        Click(*manager_.GetUIView<MsgBox>(), "btn_entry");
+        Step(4);
+        if (c.during_animation) retry();
+        Seconds(0.35f);
+        const auto box = manager_.GetUIView<MsgBox>();
+        if (!box) {
+            ADD_FAILURE() << "the player never sees the retry";
+            continue;
+        }
+        EXPECT_EQ(TextOf(*box, "info"), "Retry the download?");
+        Seconds(0.35f);
+        EXPECT_EQ(box->GetChild("ani")->local_scale(), Vec3(1));
+        Click(*box, "btn_entry");
+        Seconds(0.35f);
+        EXPECT_THAT(answers, testing::ElementsAre("retry"));
+        EXPECT_FALSE(manager_.GetUIView<MsgBox>());
+    }
+}
+
 TEST_F(WindowsTest, TheFacadeReachesTheStandardWindowsOnceInstalled) {
     InstallWindowLayer();
     Client::Window::MsgBox("From the facade");
