@@ -47,6 +47,9 @@ void MsgBox::OnEntry() { Leave(ok); }
 void MsgBox::OnClose() { Leave(cancel); }
 
 void MsgBox::Leave(const std::function<void()>& outcome) {
+    // A message is answered once: a further press while it shrinks away is no second answer.
+    if (leaving == shown) return;
+    leaving = shown;
     // Held weakly, and kept while the callback runs, which may close the box.
     std::weak_ptr<MsgBox> self;
     if (const auto open = WindowManager::instance().GetUIView<MsgBox>(); open.get() == this) self = open;

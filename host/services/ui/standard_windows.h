@@ -36,6 +36,8 @@ private:
     std::function<void()> cancel;
     /// Counts the messages shown, so that a close under way can tell that a newer one has come.
     int shown = 0;
+    /// The message whose button has been pressed, which takes no further press.
+    int leaving = 0;
     bool answering_earlier_ = false;
 };
 

@@ -304,6 +304,30 @@ TEST_F(WindowsTest, AMessageShownWhileTheBoxClosesIsShownAndAnswered) {
     }
 }
 
+TEST_F(WindowsTest, AButtonPressedAgainWhileTheBoxShrinksAnswersOnce) {
+    std::vector<std::string> answers;
+    // The callback shows the next message in the same box, which therefore stays open.
+    Windows::MsgBox(
+        "Update", "The download failed.",
+        [&] {
+            answers.push_back("retry");
+            Windows::MsgBox("Update is under way.");
+        },
+        [&] { answers.push_back("quit"); }, true, "Retry", "Quit");
+    const auto box = manager_.GetUIView<MsgBox>();
+    Seconds(0.3f);
+    Click(*box, "btn_entry");
+    Step();
+    Click(*box, "btn_entry");
+    Step();
+    Click(*box, "btn_close");
+    Seconds(0.7f);
+    EXPECT_THAT(answers, testing::ElementsAre("retry"));
+    ASSERT_EQ(manager_.GetUIView<MsgBox>(), box);
+    EXPECT_EQ(TextOf(*box, "info"), "Update is under way.");
+    EXPECT_EQ(box->GetChild("ani")->local_scale(), Vec3(1));
+}
+
 TEST_F(WindowsTest, TheFacadeReachesTheStandardWindowsOnceInstalled) {
     InstallWindowLayer();
     Client::Window::MsgBox("From the facade");
