@@ -49,7 +49,6 @@ std::optional<Frame> FrameReader::Next() {
     const std::string_view unread = std::string_view(stream_).substr(position_);
     if (unread.size() < Packet::size) return std::nullopt;
 
-    if (unread[1] != '\0') throw FrameError("a frame header's second byte is not zero");
     const Packet header = ReadHeader(unread);
     const auto body_size = static_cast<std::size_t>(header.m_size);
     if (header.m_size < 0 || body_size > largest_body_) {

@@ -54,18 +54,18 @@ TEST(Frame, StreamSplitAtAnyByteGivesTheSameFrames) {
     }
 }
 
-TEST(Frame, AnyFlagButZeroMeansCompressed) {
+TEST(Frame, AnyFlagButZeroMeansCompressedAndTheSecondByteIsIgnored) {
     const std::string stream = utils::Compress("snow");
     FrameReader reader;
-    reader.Append(RawFrame(2, stream.size(), stream));
+    reader.Append(RawFrame(2, stream.size(), stream) + RawFrame(0, 4, "rain", '\x7f'));
     EXPECT_EQ(reader.Next().value().body, "snow");
+    EXPECT_EQ(reader.Next().value().body, "rain");
 }
 
 TEST(Frame, BadFrameThrowsAfterTheSoundOnesBeforeIt) {
     const std::string stream = utils::Compress("a snowball");
     const std::pair<const char*, std::string> cases[] = {
         {"negative length", RawFrame(0, 0xffffffff)},
-        {"second byte not zero", RawFrame(0, 4, "snow", '\x7f')},
         {"oversized", RawFrame(0, kMaxBodySize + 1)},
         {"not zlib", CompressedFrame("garbage")},
         {"empty stream", CompressedFrame("")},
