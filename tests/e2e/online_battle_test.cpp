@@ -1,8 +1,11 @@
+#include <map>
 #include <thread>
 
+#include "engine/ui/label.h"
 #include "game/battle/battle_players.h"
 #include "game/battle/battle_state.h"
 #include "game/battle_view/control/battle.h"
+#include "game/battle_view/hud/battle_panel.h"
 #include "game/battle_view/scene/battle_scene.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -237,6 +240,24 @@ TEST_F(RecordedBattle, ResumesFromASnapshotWithEverythingShown) {
     ASSERT_FALSE(BattlePlayers::items.empty());
     for (const auto& [tid, item] : BattlePlayers::items) EXPECT_TRUE(Battle::scene().ItemObject(tid));
     WatchUntil(kFrame + 200);
+}
+
+TEST_F(RecordedBattle, AReplayEndsWithTheTalentsAsTheyAre) {
+    constexpr int kFrame = 3000;
+    Receive(opclient_t::SMSG_BATTLE_LINK, Record({.frames = kFrame}));
+    WatchUntil(kFrame + 40);
+    const battle_player& me = BattlePlayers::me->player;
+    ASSERT_GT(me.talent_id.size(), 4u) << "the local player has picked talents all along";
+    std::map<std::string, std::string> owned;
+    for (std::size_t i = 0; i < me.talent_id.size(); ++i)
+        owned[std::to_string(me.talent_id[i])] = std::to_string(me.talent_level[i]);
+
+    std::map<std::string, std::string> shown;
+    for (const Ref<Object>& ball : Battle::battle_panel->Child("Bottom/foodsIcon").children()) {
+        if (ball->active()) shown[ball->name()] = ball->Get<engine::ui::Label>("sprite/num").text();
+    }
+    EXPECT_EQ(shown, owned);
+    EXPECT_EQ(Battle::battle_panel->Child("Bottom/talent_panel").active(), me.talent_point > 0);
 }
 
 }  // namespace

@@ -96,10 +96,15 @@ void BattlePanel::InitBattlePanel() {
 }
 
 void BattlePanel::UpdateBattlePanel() {
-    if (BattlePlayers::jiasu) return;
+    if (BattlePlayers::jiasu) {
+        is_catching_up_ = true;
+        return;
+    }
     // Even without a local unit, or there would be no way past the end screens.
     end_time_ = std::max(0.0, end_time_ - Time::real_delta());
     if (!BattlePlayers::me) return;
+    // A replay levels the local player and spends its points with nothing shown.
+    if (std::exchange(is_catching_up_, false)) ResetGrowth();
     bars_->update_min_pro();
     pool_->update();
     Battle::scene().pool().update();

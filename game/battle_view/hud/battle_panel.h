@@ -184,6 +184,8 @@ private:
     void RequestSpecialSkill(int skill_id);
 
     double tick_ = 0;
+    /// The world has been fast-forwarding since the last step.
+    bool is_catching_up_ = false;
     std::unique_ptr<bobjpool> pool_;
 
     std::unique_ptr<Standings> standings_;

@@ -36,7 +36,10 @@ void BattlePanel::ResetGrowth() {
     exp_bar_->Reset(me.player.level, me.get_exp_per());
 }
 
-void BattlePanel::ShowTalentPanel() { talent_roll_->ShowTalentPanel(); }
+void BattlePanel::ShowTalentPanel() {
+    // Points are offered once the replay is over, if it has left any.
+    if (!BattlePlayers::jiasu) talent_roll_->ShowTalentPanel();
+}
 
 void BattlePanel::HideTalentPanel() { talent_roll_->HideTalentPanel(); }
 
