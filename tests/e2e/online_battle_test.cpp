@@ -260,5 +260,13 @@ TEST_F(RecordedBattle, AReplayEndsWithTheTalentsAsTheyAre) {
     EXPECT_EQ(Battle::battle_panel->Child("Bottom/talent_panel").active(), me.talent_point > 0);
 }
 
+TEST_F(RecordedBattle, AReplayFliesNothingForThePickUpsItPlaysAgain) {
+    constexpr int kFrame = 5555;
+    Receive(opclient_t::SMSG_BATTLE_LINK, Record({.frames = kFrame}));
+    WatchUntil(kFrame + 2);
+    for (const Ref<Object>& icon : Battle::battle_panel->Child("bottomleft/effectpanel").children())
+        EXPECT_FALSE(icon->active()) << icon->name();
+}
+
 }  // namespace
 }  // namespace test

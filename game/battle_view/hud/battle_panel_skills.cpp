@@ -59,7 +59,11 @@ void BattlePanel::TalentFly(int change_talent_id) {
 
 void BattlePanel::AddPassSkPoint(const Object& control) { flight_effects_->AddPassSkPoint(control); }
 
-void BattlePanel::AddMainSkill(int ps) { flight_effects_->AddMainSkill(ps); }
+void BattlePanel::AddMainSkill(int ps) {
+    // A replay would keep a spark for every pick-up of the battle so far, and let them all fly at its end.
+    if (!BattlePlayers::jiasu) return flight_effects_->AddMainSkill(ps);
+    if (BattlePlayers::me && ps == 1) skill_buttons_->FillWheel();
+}
 
 void BattlePanel::PickUpAnimation(double s, double t, bool exp_bar) {
     if (!BattlePlayers::me) return;
