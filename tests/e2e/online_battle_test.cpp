@@ -268,5 +268,16 @@ TEST_F(RecordedBattle, AReplayFliesNothingForThePickUpsItPlaysAgain) {
         EXPECT_FALSE(icon->active()) << icon->name();
 }
 
+TEST_F(RecordedBattle, AReplayCountsDownToTheRevivalFromTheKnockOut) {
+    // The local player is knocked out 28 frames before the end of the recording.
+    constexpr int kFrame = 4500;
+    Receive(opclient_t::SMSG_BATTLE_LINK, Record({.frames = kFrame}));
+    WatchUntil(kFrame + 1);
+    ASSERT_TRUE(BattlePlayers::me->is_die);
+    game().StepSeconds(0.15f);
+    EXPECT_EQ(Battle::battle_panel->Child("die_report/fuhuo").Get<engine::ui::Label>().text(), "3")
+        << "whole seconds, from 3.55 seconds left";
+}
+
 }  // namespace
 }  // namespace test

@@ -103,8 +103,11 @@ void BattlePanel::UpdateBattlePanel() {
     // Even without a local unit, or there would be no way past the end screens.
     end_time_ = std::max(0.0, end_time_ - Time::real_delta());
     if (!BattlePlayers::me) return;
-    // A replay levels the local player and spends its points with nothing shown.
-    if (std::exchange(is_catching_up_, false)) ResetGrowth();
+    // A replay levels the local player, spends its points and knocks it out while nothing counts down.
+    if (std::exchange(is_catching_up_, false)) {
+        ResetGrowth();
+        death_report_->CountFromKnockOut();
+    }
     bars_->update_min_pro();
     pool_->update();
     Battle::scene().pool().update();

@@ -37,14 +37,19 @@ void DeathReport::show_die(const BattleAnimal* re_bp) {
         re_bp ? engine::ReplaceAll(ScriptText("BattlePanel_016"), "{0}", re_bp->animal.name)
               : ScriptText("BattlePanel_017"));
 
-    const int ms_dead = BattlePlayers::MsSince(BattlePlayers::me->animal.death_time);
-    die_show_time_ = std::clamp(kReviveMs - ms_dead, 0, kReviveMs) / 1000;
-    Refresh();
+    CountFromKnockOut();
 
     Object& portrait = die_report_->Child("tx");
     portrait.DestroyChildren();
     const BattleAnimal& shown = re_bp ? *re_bp : *BattlePlayers::me;
     if (HasPortrait(shown)) AddPortrait(PortraitOf(shown), portrait);
+}
+
+void DeathReport::CountFromKnockOut() {
+    if (!BattlePlayers::me || !die_report_->active()) return;
+    const int ms_dead = BattlePlayers::MsSince(BattlePlayers::me->animal.death_time);
+    die_show_time_ = std::clamp(kReviveMs - ms_dead, 0, kReviveMs) / 1000;
+    Refresh();
 }
 
 void DeathReport::Hide() {

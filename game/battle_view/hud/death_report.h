@@ -12,6 +12,8 @@ public:
     /// `re_bp` is the killer, if there is one.
     void show_die(const BattleAnimal* re_bp);
     void Hide();
+    /// Sets the countdown by the frames since the local player was knocked out, if the report is open.
+    void CountFromKnockOut();
     /// Each frame.
     void Update();
     /// Ten times a second.
