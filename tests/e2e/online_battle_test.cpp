@@ -243,21 +243,23 @@ TEST_F(RecordedBattle, ResumesFromASnapshotWithEverythingShown) {
 }
 
 TEST_F(RecordedBattle, AReplayEndsWithTheTalentsAsTheyAre) {
-    constexpr int kFrame = 3000;
-    Receive(opclient_t::SMSG_BATTLE_LINK, Record({.frames = kFrame}));
-    WatchUntil(kFrame + 40);
-    const battle_player& me = BattlePlayers::me->player;
-    ASSERT_GT(me.talent_id.size(), 4u) << "the local player has picked talents all along";
-    std::map<std::string, std::string> owned;
-    for (std::size_t i = 0; i < me.talent_id.size(); ++i)
-        owned[std::to_string(me.talent_id[i])] = std::to_string(me.talent_level[i]);
+    // The first is caught up within one step of the display, and leaves a point to spend.
+    for (const int frames : {172, 3000}) {
+        SCOPED_TRACE(frames);
+        Receive(opclient_t::SMSG_BATTLE_LINK, Record({.frames = frames}));
+        WatchUntil(frames + 40);
+        const battle_player& me = BattlePlayers::me->player;
+        std::map<std::string, std::string> owned;
+        for (std::size_t i = 0; i < me.talent_id.size(); ++i)
+            owned[std::to_string(me.talent_id[i])] = std::to_string(me.talent_level[i]);
 
-    std::map<std::string, std::string> shown;
-    for (const Ref<Object>& ball : Battle::battle_panel->Child("Bottom/foodsIcon").children()) {
-        if (ball->active()) shown[ball->name()] = ball->Get<engine::ui::Label>("sprite/num").text();
+        std::map<std::string, std::string> shown;
+        for (const Ref<Object>& ball : Battle::battle_panel->Child("Bottom/foodsIcon").children()) {
+            if (ball->active()) shown[ball->name()] = ball->Get<engine::ui::Label>("sprite/num").text();
+        }
+        EXPECT_EQ(shown, owned);
+        EXPECT_EQ(Battle::battle_panel->Child("Bottom/talent_panel").active(), me.talent_point > 0);
     }
-    EXPECT_EQ(shown, owned);
-    EXPECT_EQ(Battle::battle_panel->Child("Bottom/talent_panel").active(), me.talent_point > 0);
 }
 
 TEST_F(RecordedBattle, AReplayFliesNothingForThePickUpsItPlaysAgain) {

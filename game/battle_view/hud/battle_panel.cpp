@@ -80,6 +80,8 @@ void BattlePanel::RegisterMessage() {
 
 void BattlePanel::InitBattlePanel() {
     if (!BattlePlayers::me) return;
+    // A replay short enough to be played between two steps would leave no mark on them.
+    IsCatchingUp();
     quick_messages_->Reset();
     kill_feed_->Reset();
     rank_board_->WriteCaptions();
@@ -95,11 +97,13 @@ void BattlePanel::InitBattlePanel() {
     RefreshRankList();
 }
 
+bool BattlePanel::IsCatchingUp() {
+    is_catching_up_ |= BattlePlayers::jiasu;
+    return BattlePlayers::jiasu;
+}
+
 void BattlePanel::UpdateBattlePanel() {
-    if (BattlePlayers::jiasu) {
-        is_catching_up_ = true;
-        return;
-    }
+    if (IsCatchingUp()) return;
     // Even without a local unit, or there would be no way past the end screens.
     end_time_ = std::max(0.0, end_time_ - Time::real_delta());
     if (!BattlePlayers::me) return;

@@ -182,9 +182,11 @@ private:
     /// The work that is done ten times a second.
     void RefreshReadouts();
     void RequestSpecialSkill(int skill_id);
+    /// Whether the world is fast-forwarding; what it holds back is shown at the first step after.
+    bool IsCatchingUp();
 
     double tick_ = 0;
-    /// The world has been fast-forwarding since the last step.
+    /// The world has fast-forwarded since the last step.
     bool is_catching_up_ = false;
     std::unique_ptr<bobjpool> pool_;
 

@@ -28,7 +28,11 @@ void BattlePanel::show_kill(BattleAnimal& bp, BattleAnimal& re_bp, int lsha) {
     kill_feed_->show_kill(bp, re_bp, lsha);
 }
 
-void BattlePanel::show_die(BattleAnimal* re_bp) { death_report_->show_die(re_bp); }
+void BattlePanel::show_die(BattleAnimal* re_bp) {
+    death_report_->show_die(re_bp);
+    IsCatchingUp();
+}
+
 void BattlePanel::HideDeathReport() { death_report_->Hide(); }
 
 void BattlePanel::ShowBattleInsideMsg(BattleAnimalPlayer& sender, const t_battle_msg& row) {

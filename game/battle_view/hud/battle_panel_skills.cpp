@@ -38,7 +38,7 @@ void BattlePanel::ResetGrowth() {
 
 void BattlePanel::ShowTalentPanel() {
     // Points are offered once the replay is over, if it has left any.
-    if (!BattlePlayers::jiasu) talent_roll_->ShowTalentPanel();
+    if (!IsCatchingUp()) talent_roll_->ShowTalentPanel();
 }
 
 void BattlePanel::HideTalentPanel() { talent_roll_->HideTalentPanel(); }
@@ -61,7 +61,7 @@ void BattlePanel::AddPassSkPoint(const Object& control) { flight_effects_->AddPa
 
 void BattlePanel::AddMainSkill(int ps) {
     // A replay would keep a spark for every pick-up of the battle so far, and let them all fly at its end.
-    if (!BattlePlayers::jiasu) return flight_effects_->AddMainSkill(ps);
+    if (!IsCatchingUp()) return flight_effects_->AddMainSkill(ps);
     if (BattlePlayers::me && ps == 1) skill_buttons_->FillWheel();
 }
 
