@@ -46,8 +46,10 @@ constexpr std::string_view kExits[] = {
 };
 
 /// These cut a battle or the program short, so they are seldom aimed at.
-constexpr std::string_view kWalkOuts[] = {"/yes", "/acc_btn", "/start_btn"};
+constexpr std::string_view kWalkOuts[] = {"/yes", "/acc_btn", "/start_btn", "quit/button"};
 constexpr double kWalkOutAppeal = 0.02;
+/// Ends the demonstrations.
+constexpr Key kWalkOutKey = Key::kEscape;
 
 bool EndsWithAny(std::string_view path, std::span<const std::string_view> ends) {
     return std::ranges::any_of(ends, [&](std::string_view end) { return path.ends_with(end); });
@@ -161,8 +163,11 @@ void Monkey::Touch() {
 }
 
 void Monkey::ToggleKey() {
-    const Key key = Below(2) ? kBattleKeys[Below(std::size(kBattleKeys))]
-                             : static_cast<Key>(Below(static_cast<int>(Key::kCount)));
+    Key key;
+    do {
+        key = Below(2) ? kBattleKeys[Below(std::size(kBattleKeys))]
+                       : static_cast<Key>(Below(static_cast<int>(Key::kCount)));
+    } while (key == kWalkOutKey && !std::bernoulli_distribution(kWalkOutAppeal)(random_));
     Input::Current().Push(engine::KeyEvent{key, !Input::Current().IsHeld(key)});
 }
 
