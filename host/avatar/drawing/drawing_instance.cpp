@@ -38,6 +38,11 @@ constexpr const char* kNoPartToPaint = "Not find the element data With Initializ
 
 void Notice(const std::string& text) { Events::Notify(EventNames::ERROR_MESSAGE_NOTICE, text); }
 
+void EntryFailed(const std::exception& error) {
+    Client::Console::WriteError(error.what());
+    Notice(Client::Console::Format(ErrorInfo::INITIALIZED_GRAFFITI_FAIL, {std::string(error.what())}));
+}
+
 Avatar::CameraCtrl& Camera() { return Avatar::CameraCtrl::instance(); }
 
 void PenLock() { Camera().LockControllerType(ControllerState::Pen); }
@@ -88,8 +93,7 @@ void DrawingInstance::ElementGraffiti(const std::string& text) {
         }
         EnterAfresh(record);
     } catch (const std::exception& error) {
-        Client::Console::WriteError(error.what());
-        Notice(Client::Console::Format(ErrorInfo::INITIALIZED_GRAFFITI_FAIL, {std::string(error.what())}));
+        EntryFailed(error);
     }
 }
 
@@ -172,15 +176,22 @@ engine::Routine DrawingInstance::DecompressDrawingData(std::string id,
             std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
         record = ParseRecord(painting.part);
     } catch (const std::exception& error) {
-        Client::Console::WriteError(error.what());
-        Notice(Client::Console::Format(ErrorInfo::INITIALIZED_GRAFFITI_FAIL, {std::string(error.what())}));
+        EntryFailed(error);
         co_return;
     }
     drawing->element = static_cast<Element>(painting.element);
     // A painting begun afresh was saved without an identifier, which no task may be keyed by.
+    const std::string key = id.empty() ? Execute::NewGuidText() : id;
     std::shared_ptr<Execute::ParallelRunnable> task;
-    Client::Running::TryGetOrCreate(id.empty() ? Execute::NewGuidText() : id, task);
-    Client::Avatar::SetElementData(task, record);
+    const bool shared = Client::Running::TryGetOrCreate(key, task);
+    try {
+        Client::Avatar::SetElementData(task, record);
+    } catch (const std::exception& error) {
+        // A skeleton picked anew is not in place until it has loaded: the part cannot be set before.
+        if (!shared) Execute::RunnableManager::instance().Remove(key);
+        EntryFailed(error);
+        co_return;
+    }
     // Until its finishing steps have run too, which announce the part.
     while (task->state() != Execute::RunState::Completed && task->state() != Execute::RunState::Canceled)
         co_await engine::NextFrame();

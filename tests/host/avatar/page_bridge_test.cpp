@@ -28,6 +28,7 @@ namespace Tavrin::Bridge {
 namespace {
 
 using engine::Json;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -409,6 +410,24 @@ TEST_F(PageBridgeTest, ADraftThatIsNoDraftIsRefusedWithoutAnything) {
     EXPECT_THAT(events.back(), HasSubstr("6 layers, more than 5"));
     EXPECT_EQ(Paint::DrawingInstance::instance().drawing, nullptr);
     EXPECT_EQ(Client::Avatar::GetElementComponent(5), nullptr) << "not even the part was set";
+}
+
+TEST_F(PageBridgeTest, ADraftReopenedWhileNoSkeletonIsInPlaceIsRefusedWithANotice) {
+    const Json options = {{"address", server_.url()}, {"skeleton", Address("nobody_skeleton.bundle")}};
+    page_.Call("Initialized", options.dump());
+    Until("INITIALIZED_COMPLATED_EVENT");  // with no skeleton, as while one picked anew loads
+    Paint::BinaryWriter writer;
+    Paint::SavedPainting::WriteHead(writer, 5, Hair().dump());
+    writer.Write(std::uint8_t{0});
+    Serve("draft.png", std::string(writer.bytes().begin(), writer.bytes().end()));
+    Json draft = Hair();
+    draft["texture"] = Address("draft.png");
+    draft["publish_status"] = 2;
+    page_.Call("ElementGraffiti", draft.dump());
+    EXPECT_THAT(Until("ERROR_MESSAGE_NOTICE Initialized the graffiti fail"),
+                Contains(HasSubstr("the avatar is not instance skeleton data")));
+    Step(5);
+    EXPECT_EQ(Paint::DrawingInstance::instance().drawing, nullptr);
 }
 
 }  // namespace
