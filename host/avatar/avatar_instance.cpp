@@ -23,9 +23,11 @@ std::string PickedBytes(const Value& data) {
     return {bytes.begin(), bytes.end()};
 }
 
-/// Counts the part lists set, to key each one's task.
+/// Counts the part lists set, to key each one's task. The count runs above every 32-bit number: a slot
+/// without a name keys its task by its number, and a list's task under the same key would take the slot's
+/// steps and wait for itself for good.
 std::uint64_t NextListKey() {
-    static std::uint64_t key = 0;
+    static std::uint64_t key = std::uint64_t{1} << 32;
     return ++key;
 }
 

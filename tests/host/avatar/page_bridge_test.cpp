@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <mutex>
+#include <sstream>
 
 #include "engine/core/input.h"
 #include "engine/desktop/image_codec.h"
@@ -410,6 +411,30 @@ TEST_F(PageBridgeTest, ADraftThatIsNoDraftIsRefusedWithoutAnything) {
     EXPECT_THAT(events.back(), HasSubstr("6 layers, more than 5"));
     EXPECT_EQ(Paint::DrawingInstance::instance().drawing, nullptr);
     EXPECT_EQ(Client::Avatar::GetElementComponent(5), nullptr) << "not even the part was set";
+}
+
+TEST_F(PageBridgeTest, PartsAreSetOnASlotThatHasTheNumberOfTheirList) {
+    Initialize();
+    page_.Call("SetElementData", Json::array({Hair()}).dump());
+    Until("SET_ELEMENT_DATA_COMPLATED");
+    // Each list of parts has a task of its own, named by a number; so is a slot that has no name.
+    std::uint64_t last = 0;
+    std::istringstream lines(log_.text());
+    constexpr std::string_view kCreated = "[CREATE RUNNABLE] ";
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find(kCreated);
+        const std::string key = at == std::string::npos ? "" : line.substr(at + kCreated.size());
+        if (!key.empty() && key.find_first_not_of("0123456789") == std::string::npos) last = std::stoull(key);
+    }
+    ASSERT_NE(last, 0u);
+    for (; last < 20; ++last) {  // up to the slots without a name
+        page_.Call("SetElementData", "[]");
+        Until("SET_ELEMENT_DATA_COMPLATED");
+    }
+    Json part = Hair();
+    part["element"] = last < 40000 ? static_cast<int>(last + 1) : 41;  // the next list's number, if a slot's
+    page_.Call("SetElementData", Json::array({part}).dump());
+    Until("SET_ELEMENT_DATA_COMPLATED");
 }
 
 TEST_F(PageBridgeTest, ADraftReopenedWhileNoSkeletonIsInPlaceIsRefusedWithANotice) {
