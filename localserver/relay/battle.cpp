@@ -147,7 +147,9 @@ void Battle::SendHistory(Seat& seat) {
     const int camp = seat.card.camp();
     seat.catching_up.reset();
     if (log_.size() <= settings_.largest_history_piece) {
-        return send_(*seat.link, game::BuildFrame(opclient_t::SMSG_BATTLE_LINK, History(camp)));
+        send_(*seat.link, game::BuildFrame(opclient_t::SMSG_BATTLE_LINK, History(camp)));
+        if (phase_ >= Phase::kReporting) SendFinish(seat);
+        return;
     }
     // Cut between frames, so that the reply holds every operation of the frames it releases.
     const auto after_cut =
@@ -274,7 +276,10 @@ void Battle::Tick() {
         judged_ = true;
     }
     if (phase_ == Phase::kDraining) {
-        Broadcast(opclient_t::SMSG_BATTLE_FINISH, {});
+        // A link that is fed a history is told at its end.
+        for (Seat& seat : seats_) {
+            if (Live(seat)) SendFinish(seat);
+        }
         Enter(Phase::kReporting, settings_.report_timeout);
     } else {
         if (phase_ == Phase::kWaiting)
@@ -320,8 +325,13 @@ void Battle::Publish(msg_battle_op op) {
 void Battle::Broadcast(opclient_t opcode, const std::string& body) const {
     const std::string frame = game::BuildFrame(opcode, body);
     for (const Seat& seat : seats_) {
-        if (seat.link && !seat.catching_up && !seat.history_due) send_(*seat.link, frame);
+        if (Live(seat)) send_(*seat.link, frame);
     }
+}
+
+void Battle::SendFinish(Seat& seat) {
+    if (!std::exchange(seat.told_finished, true))
+        send_(*seat.link, game::BuildFrame(opclient_t::SMSG_BATTLE_FINISH));
 }
 
 }  // namespace localserver

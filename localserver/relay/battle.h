@@ -48,6 +48,8 @@ struct Seat {
     /// A history was asked for too soon after the last, and goes out once the gap is over, with the live
     /// stream held back until then.
     bool history_due = false;
+    /// The link has had the finish notice, which a history that follows must not bring again.
+    bool told_finished = false;
 };
 
 /// One lockstep battle. It simulates nothing while it runs: it stamps operations with a frame, keeps them all
@@ -130,6 +132,10 @@ private:
     /// Stamps the operation with the next frame to be released, logs it and sends it to everyone.
     void Publish(protocol::game::msg_battle_op op);
     void Broadcast(game::opclient_t opcode, const std::string& body) const;
+    /// Whether the seat's link follows the live stream.
+    static bool Live(const Seat& seat) { return seat.link && !seat.catching_up && !seat.history_due; }
+    /// Tells the seat's link that the battle is over, unless it has been told.
+    void SendFinish(Seat& seat);
     /// Logs and counts a report that differs from the result.
     void HoldAgainstResult(const Seat& seat, const kez::battle_result_t& claim, Statistics& statistics) const;
 

@@ -89,6 +89,15 @@ struct Fighter {
         while (Step() != SMSG_BATTLE_FINISH) continue;
     }
 
+    /// What the relay has sent by now, read as the game does. A frame that the relay does not take is
+    /// answered in its turn, after everything sent before.
+    std::vector<opclient_t> UntilNow() {
+        link->Send(CMSG_BATTLE_STATE);
+        std::vector<opclient_t> opcodes;
+        for (opclient_t opcode; (opcode = Step()) != SMSG_ERROR;) opcodes.push_back(opcode);
+        return opcodes;
+    }
+
     void SendOp(game::e_battle_msg op, std::uint64_t guid) {
         link->Send(CMSG_BATTLE_OP, Make<pb::msg_battle_op>("zhen: 1 opcode: {} guid: {} param_ints: 90",
                                                            static_cast<int>(op), guid));
@@ -445,6 +454,19 @@ TEST_F(ShortBattle, EveryoneIsPaidByTheServersReplayAfterTheirOwnReport) {
               std::tuple(1, truth.scores(ann_entry)));
     ASSERT_EQ(stored.battle_his_size(), 1);
     EXPECT_EQ(game::Encode(stored.battle_his(0)), game::Encode(ann_end.battle_his()));
+}
+
+// The finish notice goes to everybody else while his history waits.
+TEST_F(ShortBattle, HistoryHeldBackPastTheEndEndsWithIt) {
+    EnterTogether();
+    while (bob_.next_frame < kFrames - 20) bob_.Step();  // Over a second after his link.
+    bob_.link->Send(CMSG_BATTLE_RESET);
+    bob_.ReadStart();
+    bob_.link->Send(CMSG_BATTLE_RESET);
+    ann_.PlayToTheEnd();
+    bob_.ReadStart();
+    EXPECT_THAT(bob_.UntilNow(), ElementsAre(SMSG_BATTLE_FINISH));
+    EXPECT_EQ(bob_.History(), ann_.History());
 }
 
 TEST_F(ShortBattle, GoalsCountAsTheReplayCountedThemAndAForgedReportOpensNoClaim) {
