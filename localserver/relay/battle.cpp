@@ -172,8 +172,7 @@ void Battle::CatchUp(Seat& seat) {
         if (next.frame == next_frame_) {
             // Caught up: from here on the live stream carries on where this leaves off.
             seat.catching_up.reset();
-            if (phase_ >= Phase::kReporting)
-                send_(*seat.link, game::BuildFrame(opclient_t::SMSG_BATTLE_FINISH));
+            if (phase_ >= Phase::kReporting) SendFinish(seat);
             return;
         }
         protocol::game::smsg_battle_zhen tick;

@@ -212,6 +212,17 @@ protected:
                         .finished_link_timeout = 1s}) {}
 };
 
+/// A short battle whose link replies hold the whole log, or only a kibibyte of it.
+class FinishedBattle : public RelayFixture, public testing::WithParamInterface<std::size_t> {
+protected:
+    FinishedBattle()
+        : RelayFixture({.seats = 2,
+                        .frames = 300,
+                        .tick = 5ms,
+                        .finish_delay = 10ms,
+                        .largest_history_piece = GetParam()}) {}
+};
+
 class ImpatientBattle : public ShortBattle {
 protected:
     ImpatientBattle() : ShortBattle(1500ms) {}
@@ -468,6 +479,23 @@ TEST_F(ShortBattle, HistoryHeldBackPastTheEndEndsWithIt) {
     EXPECT_THAT(bob_.UntilNow(), ElementsAre(SMSG_BATTLE_FINISH));
     EXPECT_EQ(bob_.History(), ann_.History());
 }
+
+// A reset that crossed the finish notice on its way, which the relay cannot tell from one sent after it.
+TEST_P(FinishedBattle, ResetAfterTheEndBringsNoSecondEnd) {
+    EnterTogether();
+    for (int burst = 0; burst < 4; ++burst) {  // Well over a kibibyte of log.
+        for (int move = 0; move < 30; ++move) ann_.SendOp(MSG_BATTLE_MOVE, ann_.hall.guid);
+        for (int move = 0; move < 30; ++move) ann_.AwaitOp(MSG_BATTLE_MOVE, ann_.hall.guid);
+        for (const int frame = ann_.next_frame; ann_.next_frame == frame;) ann_.Step();
+    }
+    for (Fighter* fighter : {&ann_, &bob_}) fighter->PlayToTheEnd();
+    bob_.link->Send(CMSG_BATTLE_RESET);
+    bob_.ReadStart();
+    EXPECT_EQ(std::ranges::count(bob_.UntilNow(), SMSG_BATTLE_FINISH), 0);
+    EXPECT_EQ(bob_.History(), ann_.History());
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeOrCut, FinishedBattle, testing::Values(std::size_t{1} << 20, 1024));
 
 TEST_F(ShortBattle, GoalsCountAsTheReplayCountedThemAndAForgedReportOpensNoClaim) {
     // The shipped tables' first goals of kills and of a battle without a death.
