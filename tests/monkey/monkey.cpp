@@ -37,12 +37,13 @@ const std::string kTexts[] = {
     "' OR 1=1; --", "../../a&b", "a\nb", "\xff\xc3",      std::string(300, 'W'),
 };
 
-/// How the paths of the buttons that lead towards the hall end.
+/// How the paths of the buttons that lead towards the hall end. An armed skill's stick takes the whole
+/// screen, and the click that fires the skill, until it is fired.
 constexpr std::string_view kExits[] = {
     "/single",       "/yes",        "/no",       "/return",           "/ok_btn",
     "/back",         "/start_btn",  "/back_btn", "/register_btn",     "/acc_regist_btn",
     "/settings/pic", "close_btn",   "_close",    "/skip_step",        "/bg",
-    "/btn_entry",    "/btn_cancel", "/hide_btn", "/task_restart/btn",
+    "/btn_entry",    "/btn_cancel", "/hide_btn", "/task_restart/btn", "/bottomright/jskill",
 };
 
 /// These cut a battle or the program short, so they are seldom aimed at.
