@@ -51,6 +51,17 @@ protected:
     }
     void Answer() { game().WaitGone("MaskPanel"); }
 
+    /// Opens the requests received from each of `requests`' players, with their words; answers the rows'
+    /// path.
+    std::string OpenRequests(std::initializer_list<std::pair<uint64_t, std::string>> requests) {
+        for (const auto& [from, words] : requests) scene_->Request(from, me_, words);
+        self::apply_num = static_cast<int>(requests.size());
+        Open();
+        game().Click(kPanel + "friend_panel/apply_btn");
+        Answer();
+        return kPanel + "apply_panel/apply_view/";
+    }
+
     std::vector<std::string> ChatTexts() {
         std::vector<std::string> texts;
         const Ref<Object> view = game().Find(kPanel + "chat_panel/chat_view");
@@ -141,13 +152,7 @@ TEST_F(Friends, ASearchIsCheckedBeforeItGoesAndFindsPlayersByName) {
 TEST_F(Friends, AnAcceptedRequestAddsTheFriendAndARefusedOneGoesQuietly) {
     const uint64_t bramble = scene_->AddPlayer("Bramble");
     const uint64_t thistle = scene_->AddPlayer("Thistle");
-    scene_->Request(bramble, me_, "We met in the arena!");
-    scene_->Request(thistle, me_, "hi");
-    self::apply_num = 2;
-    Open();
-    game().Click(kPanel + "friend_panel/apply_btn");
-    Answer();
-    const std::string rows = kPanel + "apply_panel/apply_view/";
+    const std::string rows = OpenRequests({{bramble, "We met in the arena!"}, {thistle, "hi"}});
     EXPECT_THAT(game().Text(rows + std::to_string(bramble) + "/verify"), HasSubstr("We met in the arena!"));
 
     game().Click(rows + std::to_string(bramble) + "/ok");
@@ -171,13 +176,7 @@ TEST_F(Friends, AFriendWhoTakesUpAnOwnRequestLeavesTheRequestsReceivedAsTheyWere
     const uint64_t bramble = scene_->AddPlayer("Bramble");
     const uint64_t thistle = scene_->AddPlayer("Thistle");
     const uint64_t heather = scene_->AddPlayer("Heather");
-    scene_->Request(bramble, me_, "hello");
-    scene_->Request(thistle, me_, "hi");
-    self::apply_num = 2;
-    Open();
-    game().Click(kPanel + "friend_panel/apply_btn");
-    Answer();
-    const std::string rows = kPanel + "apply_panel/apply_view/";
+    const std::string rows = OpenRequests({{bramble, "hello"}, {thistle, "hi"}});
     game().Click(rows + std::to_string(bramble) + "/ok");
     Answer();
     ASSERT_EQ(self::apply_num, 1);

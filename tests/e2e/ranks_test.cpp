@@ -220,7 +220,16 @@ TEST_F(Ranks, FriendBoardsPutTheHighestFirstAndHoldThePlayer) {
     EXPECT_FALSE(game().IsShown("RankPanel/bottom_anchor/self_info/gold")) << "no gift for oneself";
 }
 
-using RankRows = GameTest;
+class RankRows : public GameTest {
+protected:
+    /// From the hall, once the world board has come.
+    const RankPanel& OpenBoards() {
+        game().Click(InHall(hall_button::kRanks));
+        const RankPanel& panel = GUIRoot::GetPanel("RankPanel")->Get<RankPanel>();
+        game().WaitUntil("the world board", [&] { return panel.Board(RankPanel::kCup, "world") != nullptr; });
+        return panel;
+    }
+};
 
 /// Another player's rows reach the server: a request from the world board, a gift and a profile from the
 /// friend board.
@@ -232,9 +241,7 @@ TEST_F(RankRows, AnotherPlayersRowAsksGivesAndOpensTheirProfile) {
     const uint64_t mallow = scene.AddPlayer("Mallow");
     scene.Befriend(me, juniper);
     self::friend_guids = {juniper};  // As the summary at sign-in would have told.
-    game().Click(InHall(hall_button::kRanks));
-    const RankPanel& panel = GUIRoot::GetPanel("RankPanel")->Get<RankPanel>();
-    game().WaitUntil("the world board", [&] { return panel.Board(RankPanel::kCup, "world") != nullptr; });
+    const RankPanel& panel = OpenBoards();
 
     const std::string rows = "RankPanel/right_anchor/rank_view/content/sc_item/";
     game().Click(rows + "add_friend");  // Only a stranger's row asks: here Mallow's.
@@ -272,9 +279,7 @@ TEST_F(RankRows, ARequestFromTheBoardLeavesAloneThePlayerWhoseRequestBoxWasClose
     NoticePanel::Instance->InitAddPanel(bramble);
     game().Click("NoticePanel/verify_panel/no");
 
-    game().Click(InHall(hall_button::kRanks));
-    const RankPanel& panel = GUIRoot::GetPanel("RankPanel")->Get<RankPanel>();
-    game().WaitUntil("the world board", [&] { return panel.Board(RankPanel::kCup, "world") != nullptr; });
+    const RankPanel& panel = OpenBoards();
     std::string ask;
     for (const Ref<Object>& row : game().Find("RankPanel/right_anchor/rank_view/content")->children()) {
         if (row->active() && row->Get<Label>("add_friend/guid").text() == std::to_string(mallow))
@@ -296,9 +301,7 @@ TEST_F(RankRows, AGiftIsBookedForItsFriendEvenIfTheBoardIsDrawnAnewBeforeTheAnsw
     scene.Befriend(me, juniper);
     scene.Befriend(me, mallow);
     self::friend_guids = {juniper, mallow};
-    game().Click(InHall(hall_button::kRanks));
-    const RankPanel& panel = GUIRoot::GetPanel("RankPanel")->Get<RankPanel>();
-    game().WaitUntil("the world board", [&] { return panel.Board(RankPanel::kCup, "world") != nullptr; });
+    const RankPanel& panel = OpenBoards();
     game().Click("RankPanel/left_anchor/friend");
     game().WaitUntil("the friend boards", [&] { return panel.Board(RankPanel::kCup, "friend") != nullptr; });
     const auto friends = [&](int juniper_cup, int mallow_cup) {

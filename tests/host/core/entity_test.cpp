@@ -38,6 +38,22 @@ protected:
 
     EntityManager& store() { return EntityManager::instance(); }
 
+    struct Placed {
+        std::shared_ptr<Entity> entity;
+        engine::Object* body;
+    };
+
+    /// An entity under `guid` with a body at `x` that collides, and a part that hears its contacts.
+    Placed Place(std::int32_t guid, float x) {
+        engine::Object& body = engine::Object::Create("body" + std::to_string(guid));
+        body.AddComponent<Collider>();
+        const auto entity = WorldExtension::NewEntity(world_, guid);
+        EntityExtension::AddComponent<TransformComponent>(
+            entity, {engine::Ref<engine::Object>(&body), engine::Vec3(x, 0, 0)});
+        EntityExtension::AddComponent<PhysiceComponent>(entity);
+        return {entity, &body};
+    }
+
     std::shared_ptr<Tavrin::World> world_;
 };
 
@@ -283,17 +299,8 @@ TEST_F(EntityTest, TheFollowingCameraStartsBehindAndOrbitsByADragOnTheRight) {
 }
 
 TEST_F(EntityTest, ContactsBetweenEntitiesAreReportedWithTheOthersGuid) {
-    const auto place = [&](std::int32_t guid, float x) {
-        engine::Object& body = engine::Object::Create("body" + std::to_string(guid));
-        body.AddComponent<Collider>();
-        const auto entity = WorldExtension::NewEntity(world_, guid);
-        EntityExtension::AddComponent<TransformComponent>(
-            entity, {engine::Ref<engine::Object>(&body), engine::Vec3(x, 0, 0)});
-        EntityExtension::AddComponent<PhysiceComponent>(entity);
-        return &body;
-    };
-    engine::Object* left = place(11, 0);
-    place(12, 3);
+    engine::Object* left = Place(11, 0).body;
+    Place(12, 3);
     engine::Object::Create("rock").AddComponent<Collider>().object().SetPosition({0.5f, 0, 0});
     Step(1, 0.025f);
     EXPECT_EQ(LogCount("[ENTRY]"), 0);
@@ -309,17 +316,8 @@ TEST_F(EntityTest, ContactsBetweenEntitiesAreReportedWithTheOthersGuid) {
 }
 
 TEST_F(EntityTest, APartForContactsSetUpTwiceAndReleasedHearsNoMore) {
-    const auto place = [&](std::int32_t guid, float x) {
-        engine::Object& body = engine::Object::Create("body" + std::to_string(guid));
-        body.AddComponent<Collider>();
-        const auto entity = WorldExtension::NewEntity(world_, guid);
-        EntityExtension::AddComponent<TransformComponent>(
-            entity, {engine::Ref<engine::Object>(&body), engine::Vec3(x, 0, 0)});
-        EntityExtension::AddComponent<PhysiceComponent>(entity);
-        return entity;
-    };
-    const auto left = place(11, 0);
-    place(12, 3);
+    const auto left = Place(11, 0).entity;
+    Place(12, 3);
     Step(1, 0.025f);
     std::weak_ptr<PhysiceComponent> twice = EntityExtension::AddComponent<PhysiceComponent>(left);
     EXPECT_TRUE(EntityExtension::DestroyComponent<PhysiceComponent>(*left));

@@ -55,7 +55,17 @@ protected:
         }
     }
 
+    /// The least height of a joint, which a press squashes.
+    static float Thinnest(const Chain& chain) {
+        float least = 1;
+        for (const auto& joint : chain.JointObj) least = std::min(least, joint->local_scale().y);
+        return least;
+    }
+
     static constexpr char kWithBall[] = R"("ColliderAutoSetOn": true, "ColliderRootObj": ["ball", "ball"])";
+    /// Joints that the ball squashes where it presses them.
+    static constexpr char kPressed[] = R"(, "MoveAndScaleOn": true, "AddScale": 1, "PressureOn": true,
+                                         "AddPressure": 4, "AddPressureGravity": 0)";
 
     test::TempAssets assets_;
     Ref<Object> rig_;
@@ -133,14 +143,8 @@ TEST_F(SwingTest, GroupedChainsKeepTheirDistance) {
 }
 
 TEST_F(SwingTest, PressureSquashesTheJointThatIsPressedUntilTheBallLeaves) {
-    const Chain& chain =
-        Build(kWithBall + std::string(R"(, "MoveAndScaleOn": true, "AddScale": 1, "PressureOn": true,
-                                                       "AddPressure": 4, "AddPressureGravity": 0)"));
-    const auto thinnest = [&] {
-        float least = 1;
-        for (const auto& joint : chain.JointObj) least = std::min(least, joint->local_scale().y);
-        return least;
-    };
+    const Chain& chain = Build(kWithBall + std::string(kPressed));
+    const auto thinnest = [&] { return Thinnest(chain); };
     float least_seen = 1;
     for (int frame = 0; frame < 200; ++frame, Step(1, kStep)) least_seen = std::min(least_seen, thinnest());
     EXPECT_LT(least_seen, 0.98f);
@@ -152,14 +156,8 @@ TEST_F(SwingTest, PressureSquashesTheJointThatIsPressedUntilTheBallLeaves) {
 }
 
 TEST_F(SwingTest, APressEndsWithTheBallThatPressed) {
-    const Chain& chain =
-        Build(kWithBall + std::string(R"(, "MoveAndScaleOn": true, "AddScale": 1, "PressureOn": true,
-                                                       "AddPressure": 4, "AddPressureGravity": 0)"));
-    const auto thinnest = [&] {
-        float least = 1;
-        for (const auto& joint : chain.JointObj) least = std::min(least, joint->local_scale().y);
-        return least;
-    };
+    const Chain& chain = Build(kWithBall + std::string(kPressed));
+    const auto thinnest = [&] { return Thinnest(chain); };
     for (int frame = 0; frame < 200 && thinnest() > 0.98f; ++frame) Step(1, kStep);
     ASSERT_LT(thinnest(), 0.98f);
 
