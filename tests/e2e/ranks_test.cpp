@@ -279,7 +279,7 @@ TEST_F(RankRows, ARequestFromTheBoardLeavesAloneThePlayerWhoseRequestBoxWasClose
     NoticePanel::Instance->InitAddPanel(bramble);
     game().Click("NoticePanel/verify_panel/no");
 
-    const RankPanel& panel = OpenBoards();
+    OpenBoards();
     std::string ask;
     for (const Ref<Object>& row : game().Find("RankPanel/right_anchor/rank_view/content")->children()) {
         if (row->active() && row->Get<Label>("add_friend/guid").text() == std::to_string(mallow))
