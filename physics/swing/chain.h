@@ -122,6 +122,8 @@ private:
     void BeginImpact(int i, SmoothColliderClass& collider, const Vec3& from_center, float reach,
                      float tube_radius);
     void EndLostImpact(int i);
+    /// Releases the collider, when there is one, and the pressure on the joint that held the impact.
+    void EndImpact(SmoothColliderClass* collider);
 
     // chain_squash.cpp
     void MoveAndScaleSet(int i);

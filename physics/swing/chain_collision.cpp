@@ -116,10 +116,7 @@ void Chain::TrackImpact(int i, SmoothColliderClass& collider, const SegmentHit& 
             MASVs = Normalized(collider.ThisHitNormal);
         }
     } else if (collider.ThisHitNumber == i) {
-        collider.ThisHitNormal = MASVs = {};
-        collider.ThisHitNumber = hsjn = -1;
-        impact_ = nullptr;
-        MASfs = 0;
+        EndImpact(&collider);
     }
     // After the collider has left, the rebound follows the hit spring as that dies away.
     if (AddImpact != 0 && hsjn != i && IsZero(collider.ThisHitNormal) && !IsZero(HSVData)) HSVData = STHPos;
@@ -143,9 +140,13 @@ void Chain::BeginImpact(int i, SmoothColliderClass& collider, const Vec3& from_c
 // A collider taken away in mid-impact is never seen to leave, so its impact ends here.
 void Chain::EndLostImpact(int i) {
     if (hsjn != i || (impact_ && impact_->ThisTransform)) return;
-    if (impact_) {
-        impact_->ThisHitNormal = {};
-        impact_->ThisHitNumber = -1;
+    EndImpact(impact_.get());
+}
+
+void Chain::EndImpact(SmoothColliderClass* collider) {
+    if (collider) {
+        collider->ThisHitNormal = {};
+        collider->ThisHitNumber = -1;
     }
     impact_ = nullptr;
     hsjn = -1;
