@@ -5,6 +5,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
@@ -25,6 +26,8 @@ namespace {
 
 constexpr std::size_t kLargestMessage = std::size_t{64} << 20;
 constexpr auto kCloseWait = std::chrono::seconds(5);
+/// The whole attempt, from the address's look-up to the handshake's answer.
+constexpr auto kOpenTime = std::chrono::seconds(10);
 constexpr std::string_view kScheme = "ws://";
 
 std::exception_ptr Failure(const std::string& text) { return std::make_exception_ptr(ChannelError(text)); }
@@ -53,45 +56,69 @@ Address Parse(const std::string& url) {
 
 }  // namespace
 
-/// The connection. It connects on the caller's thread, then reads and writes on the net loop's; its events go
-/// to the channel for as long as the channel lives.
+/// The connection. It connects, reads and writes on the net loop's thread; its events go to the channel for
+/// as long as the channel lives.
 class WebSocket::Client : public std::enable_shared_from_this<Client> {
 public:
     explicit Client(WebSocket& owner) : owner_(&owner) {}
 
-    /// True when it opened.
-    bool Connect(const std::string& url) {
-        try {
-            const Address address = Parse(url);
-            tcp::resolver resolver(NetLoop().context());
-            asio::connect(stream_.next_layer(), resolver.resolve(address.host, address.port));
-            stream_.read_message_max(kLargestMessage);
-            stream_.binary(true);
-            stream_.handshake(address.host + ":" + address.port, address.target);
-        } catch (const std::exception& error) {
-            Event([why = Failure(std::string("cannot open the WebSocket: ") + error.what())](WebSocket& on) {
-                on.OnWebSocketCrashErrord(why);
-                on.OnWebSocketClosed();
+    /// Starts the attempt and returns at once; its end reaches the channel as the open event, or as an error
+    /// and the close.
+    void Connect(const std::string& url) {
+        asio::post(NetLoop().context(), [self = shared_from_this(), url] {
+            Address address;
+            try {
+                address = Parse(url);
+            } catch (const std::exception& error) {
+                return self->Refused(error.what());
+            }
+            if (self->closing_) return self->Refused("");
+            self->deadline_.expires_after(kOpenTime);
+            self->deadline_.async_wait([weak = self->weak_from_this()](error_code error) {
+                const auto client = weak.lock();
+                if (error || !client || client->open_) return;
+                client->timed_out_ = true;
+                client->Abandon();
             });
-            return false;
-        }
-        open_ = true;
-        Event([](WebSocket& on) { on.OnConnectCompletion(); });
-        asio::post(NetLoop().context(), [self = shared_from_this()] { self->Read(); });
-        return true;
+            self->resolver_.async_resolve(
+                address.host, address.port,
+                [self, address](error_code error, const tcp::resolver::results_type& found) {
+                    if (error) return self->Refused(error.message());
+                    asio::async_connect(self->stream_.next_layer(), found,
+                                        [self, address](error_code failed, const tcp::endpoint&) {
+                                            if (failed) return self->Refused(failed.message());
+                                            self->stream_.read_message_max(kLargestMessage);
+                                            self->stream_.binary(true);
+                                            self->stream_.async_handshake(
+                                                address.host + ":" + address.port, address.target,
+                                                [self](error_code refused) { self->Opened(refused); });
+                                        });
+                });
+        });
     }
 
+    /// Sends wait while the attempt runs, and fail once the connection is gone.
     void Send(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::function<void(bool)> done) {
         asio::post(NetLoop().context(),
                    [self = shared_from_this(), bytes = std::move(bytes), done = std::move(done)] {
-                       if (!self->open_) return done(false);
+                       if (self->ended_) return done(false);
                        self->writing_.push_back({bytes, done});
-                       if (self->writing_.size() == 1) self->WriteNext();
+                       if (self->open_ && self->writing_.size() == 1) self->WriteNext();
                    });
     }
 
     void Close() {
-        if (!open_) return;
+        if (!open_) {
+            // An attempt under way is given up; its end still reaches the channel, as a close.
+            asio::post(NetLoop().context(), [self = shared_from_this()] {
+                if (self->closing_.exchange(true)) return;
+                if (!self->open_) return self->Abandon();
+                // It opened meanwhile: it closes as any open connection does, without being waited for.
+                self->stream_.async_close(websocket::close_code::normal,
+                                          [self](error_code) { self->Finish(nullptr); });
+            });
+            return;
+        }
         auto closed = std::make_shared<std::promise<void>>();
         asio::post(NetLoop().context(), [self = shared_from_this(), closed] {
             if (!self->open_ || self->closing_) return closed->set_value();
@@ -132,6 +159,44 @@ private:
         if (owner_) event(*owner_);
     }
 
+    /// Stops whatever the attempt is waiting for, so that it ends at once.
+    void Abandon() {
+        error_code ignored;
+        resolver_.cancel();
+        beast::get_lowest_layer(stream_).close(ignored);
+    }
+
+    void Opened(error_code refused) {
+        deadline_.cancel();
+        if (refused) return Refused(refused.message());
+        if (closing_ || timed_out_) {
+            // Given up while the handshake's answer was on its way: the connection is let go unused.
+            error_code ignored;
+            beast::get_lowest_layer(stream_).close(ignored);
+            return Refused("");
+        }
+        open_ = true;
+        Event([](WebSocket& on) { on.OnConnectCompletion(); });
+        if (!writing_.empty()) WriteNext();
+        Read();
+    }
+
+    /// The attempt's end without a connection, reported once: as the close alone when the channel gave it
+    /// up, else as the reason and the close. Sends that waited for it fail.
+    void Refused(const std::string& reason) {
+        if (ended_.exchange(true)) return;
+        for (auto& outgoing : std::exchange(writing_, {})) outgoing.done(false);
+        const auto why = closing_ ? nullptr
+                                  : Failure("cannot open the WebSocket: " +
+                                            (timed_out_ ? std::string("no answer within ") +
+                                                              std::to_string(kOpenTime.count()) + " s"
+                                                        : reason));
+        Event([why](WebSocket& on) {
+            if (why) on.OnWebSocketCrashErrord(why);
+            on.OnWebSocketClosed();
+        });
+    }
+
     void Read() {
         stream_.async_read(incoming_, [self = shared_from_this()](error_code error, std::size_t) {
             if (error) {
@@ -161,6 +226,7 @@ private:
     /// The connection's end, reported once: sends still waiting fail.
     void Finish(std::exception_ptr why) {
         if (!open_.exchange(false)) return;
+        ended_ = true;
         for (auto& outgoing : std::exchange(writing_, {})) outgoing.done(false);
         Event([why](WebSocket& on) {
             if (why) on.OnWebSocketCrashErrord(why);
@@ -170,11 +236,15 @@ private:
 
     std::mutex owner_mutex_;
     WebSocket* owner_;
+    tcp::resolver resolver_{NetLoop().context()};
+    asio::steady_timer deadline_{NetLoop().context()};
     websocket::stream<tcp::socket> stream_{NetLoop().context()};
     beast::flat_buffer incoming_;
     std::deque<Outgoing> writing_;
     std::atomic<bool> open_ = false;
+    std::atomic<bool> ended_ = false;  ///< The attempt failed or the connection has closed.
     std::atomic<bool> closing_ = false;
+    bool timed_out_ = false;
 };
 
 WebSocket::WebSocket(std::string url, std::unique_ptr<INetworkSerialized> codec)
@@ -190,15 +260,16 @@ WebSocket::~WebSocket() {
 bool WebSocket::IsConnected() const { return _websocket && _websocket->connected(); }
 
 Task<> WebSocket::Connect() {
+    // An attempt still under way is given up for this one, and so it has ended.
+    if (taskCompletionSource) taskCompletionSource->TryCompletion();
     taskCompletionSource = std::make_shared<TaskCompletionSource>();
     if (_websocket) {
         _websocket->Detach();
         _websocket->Close();
     }
     _websocket = std::make_shared<Client>(*this);
-    if (_websocket->Connect(url))
-        Notify([](IChannelHandler& handler, IChannel& on) { handler.HandleActived(on); });
-    return Task<>::FromResult(true);
+    _websocket->Connect(url);
+    return taskCompletionSource->task();
 }
 
 Task<> WebSocket::WriteAndFlush(const Message& message) {
@@ -241,8 +312,9 @@ Task<> WebSocket::Close() {
 
 void WebSocket::OnConnectCompletion() {
     OnMainThread([this] {
-        if (taskCompletionSource) taskCompletionSource->TryCompletion();
-        taskCompletionSource.reset();
+        EndAttempt();
+        // In the same pass, so that the activation comes before anything received on the connection.
+        for (const auto& handler : handlers()) handler->HandleActived(*this);
     });
 }
 
@@ -272,8 +344,16 @@ void WebSocket::OnWebSocketRecvied(std::vector<std::uint8_t> bytes) {
 }
 
 void WebSocket::OnWebSocketClosed() {
-    OnMainThread([this] { FailWaiting(Failure("the WebSocket closed before the reply came")); });
+    OnMainThread([this] {
+        FailWaiting(Failure("the WebSocket closed before the reply came"));
+        EndAttempt();
+    });
     Notify([](IChannelHandler& handler, IChannel& on) { handler.HandleInactived(on); });
+}
+
+void WebSocket::EndAttempt() {
+    if (taskCompletionSource) taskCompletionSource->TryCompletion();
+    taskCompletionSource.reset();
 }
 
 void WebSocket::FailWaiting(std::exception_ptr why) {

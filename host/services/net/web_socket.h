@@ -18,12 +18,14 @@ public:
     ~WebSocket() override;
 
     bool IsConnected() const override;
-    /// Blocks until the attempt has ended; its outcome reaches the handlers, activation only when it opened.
+    /// Starts an attempt, which has ten seconds to open, and returns at once. The task finishes on the main
+    /// thread once the attempt has ended, whatever its outcome, before the handlers hear of it: activation
+    /// when it opened, else the reason and the close. Sends made meanwhile wait for it.
     Task<> Connect() override;
     using IChannel::WriteAndFlush;
     /// Sends the encoded buffer's whole storage; fails when the send does.
     Task<> WriteAndFlush(const Message& message) override;
-    /// Blocks until the close has ended.
+    /// Blocks until the close has ended, for at most five seconds; an attempt under way is given up at once.
     Task<> Close() override;
 
 protected:
@@ -36,6 +38,8 @@ private:
     void OnWebSocketCrashErrord(std::exception_ptr error);
     void OnWebSocketRecvied(std::vector<std::uint8_t> bytes);
     void OnWebSocketClosed();
+    /// The attempt's task finishes, whether it opened or not.
+    void EndAttempt();
     /// Typed requests cannot be answered once the connection is gone.
     void FailWaiting(std::exception_ptr why);
 

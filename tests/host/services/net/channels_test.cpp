@@ -313,8 +313,15 @@ TEST_F(WebSocketTest, EchoesMessagesAndPairsTypedRequestsWithTheirReplies) {
     channel->AddOutput(recorder);
     EXPECT_TRUE(channel->WriteAndFlush(std::string("early")).IsFaulted()) << "never connected";
     EXPECT_TRUE(channel->WriteAndFlush<int>(4).IsFaulted()) << "a request that cannot leave";
-    ASSERT_FALSE(channel->Connect().IsFaulted());
+    const Task<> connected = channel->Connect();
+    const Task<> early = channel->WriteAndFlush(std::string("while opening"));
+    ASSERT_TRUE(PumpUntil([&] { return connected.IsCompleted(); }));
+    ASSERT_FALSE(connected.IsFaulted());
     EXPECT_TRUE(channel->IsConnected());
+    ASSERT_TRUE(PumpUntil([&] { return recorder->messages().size() == 1; }));
+    EXPECT_FALSE(early.IsFaulted()) << "a send made while the connection opened waits for it";
+    EXPECT_THAT(recorder->heard, ElementsAre("on", "while opening"));
+    recorder->heard.pop_back();
 
     auto texts = Texts(100);
     for (const auto& text : texts) channel->WriteAndFlush(text);
@@ -355,14 +362,43 @@ TEST_F(WebSocketTest, AFailedConnectIsReportedWithoutActivation) {
         auto channel = std::make_shared<Web::WebSocket>(url, std::make_unique<TextCodec>());
         auto recorder = std::make_shared<Recorder>();
         channel->AddOutput(recorder);
-        EXPECT_FALSE(channel->Connect().IsFaulted());
+        const Task<> connected = channel->Connect();
         ASSERT_TRUE(PumpUntil([&] { return recorder->heard.size() >= 2; })) << url;
+        EXPECT_TRUE(connected.IsCompleted() && !connected.IsFaulted()) << "the attempt has ended";
         EXPECT_THAT(recorder->heard, ElementsAre(HasSubstr("cannot open"), "off")) << url;
         EXPECT_FALSE(channel->IsConnected());
         const Task<> sent = channel->WriteAndFlush(std::string("x"));
         ASSERT_TRUE(PumpUntil([&] { return sent.IsCompleted(); }));
         EXPECT_TRUE(sent.IsFaulted());
     }
+}
+
+TEST_F(WebSocketTest, AServerThatNeverAnswersTheUpgradeIsGivenUpWithoutHoldingTheFrames) {
+    WebSocketEchoPeer peer;
+    peer.silent = true;
+    auto channel = std::make_shared<Web::WebSocket>(peer.url(), std::make_unique<TextCodec>());
+    auto recorder = std::make_shared<Recorder>();
+    channel->AddOutput(recorder);
+    const Task<> connected = channel->Connect();
+    const Task<> sent = channel->WriteAndFlush(std::string("anyone?"));
+    EXPECT_EQ(peer.given_up, 0) << "the attempt returned only once the server had given up";
+    EXPECT_FALSE(connected.IsCompleted());
+
+    ASSERT_TRUE(PumpUntil([&] { return connected.IsCompleted(); }, std::chrono::seconds(25)));
+    Pump();
+    EXPECT_THAT(recorder->heard, ElementsAre(HasSubstr("no answer within 10 s"), "off"));
+    EXPECT_TRUE(sent.IsFaulted()) << "the send waited for a connection that never opened";
+    EXPECT_FALSE(channel->IsConnected());
+    ASSERT_TRUE(PumpUntil([&] { return peer.left_by_client == 1; }));
+    EXPECT_EQ(peer.given_up, 0) << "the client let the connection go first";
+
+    // A close given while an attempt is under way ends it at once, as a close.
+    recorder->heard.clear();
+    const Task<> again = channel->Connect();
+    channel->Close();
+    ASSERT_TRUE(PumpUntil([&] { return again.IsCompleted(); }, std::chrono::seconds(5)));
+    Pump();
+    EXPECT_THAT(recorder->heard, ElementsAre("off"));
 }
 
 class NetManagerTest : public ChannelTest {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <poll.h>
+#include <sys/socket.h>
+
 #include <any>
+#include <array>
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -149,7 +153,9 @@ private:
     std::jthread thread_;
 };
 
-/// A WebSocket server that echoes every message, or closes at once when `hang_up` is set.
+/// A WebSocket server that echoes every message. With `garble` it answers the upgrade with bytes that are no
+/// answer; with `silent` it takes the upgrade in and never answers, until the client goes or `kSilentHold`
+/// has passed, when it gives up and closes.
 class WebSocketEchoPeer {
 public:
     WebSocketEchoPeer() {
@@ -168,6 +174,11 @@ public:
         return "ws://127.0.0.1:" + std::to_string(acceptor_.local_endpoint().port()) + "/echo";
     }
     std::atomic<bool> garble = false;
+    std::atomic<bool> silent = false;
+    static constexpr auto kSilentHold = std::chrono::seconds(30);
+    /// Silent connections that the client left before the peer gave up on them, and those it gave up on.
+    std::atomic<int> left_by_client = 0;
+    std::atomic<int> given_up = 0;
 
 private:
     void Run() {
@@ -187,6 +198,7 @@ private:
                 asio::write(socket, asio::buffer(std::string("not a websocket\r\n\r\n")));
                 return;
             }
+            if (silent) return Hold(socket);
             boost::beast::websocket::stream<asio::ip::tcp::socket> ws(std::move(socket));
             ws.accept();
             ws.binary(true);
@@ -197,6 +209,21 @@ private:
         } catch (const std::exception&) {
             // The client went.
         }
+    }
+
+    /// Reads whatever comes and answers nothing.
+    void Hold(asio::ip::tcp::socket& socket) {
+        const auto until = std::chrono::steady_clock::now() + kSilentHold;
+        std::array<char, 4096> buffer{};
+        while (std::chrono::steady_clock::now() < until) {
+            pollfd readable{.fd = socket.native_handle(), .events = POLLIN, .revents = 0};
+            if (::poll(&readable, 1, 100) <= 0) continue;
+            if (::recv(socket.native_handle(), buffer.data(), buffer.size(), 0) <= 0) {
+                ++left_by_client;
+                return;
+            }
+        }
+        ++given_up;
     }
 
     asio::io_context context_;
