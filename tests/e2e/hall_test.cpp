@@ -369,6 +369,7 @@ TEST_F(Hall, TheChatPreviewKeepsTenLinesAndFollowsOnlyFromItsBottom) {
     const auto in_view = [&](int line) {
         return view.panel().window().Contains(Vec2(view.object().child(line).local_position()));
     };
+    EXPECT_EQ(view.panel().size().y, 140) << "the strip that the lines scroll through";
     for (int number = 1; number <= 11; ++number) say(number);
     ASSERT_EQ(view.object().child_count(), 10);
     EXPECT_EQ(view.object().child(0).Get<Label>("text").text(), "2");

@@ -13,7 +13,6 @@ constexpr int kBroadcast = 1;
 constexpr size_t kMostLines = 10;
 
 constexpr float kLineGap = 20;
-constexpr float kViewHeight = 140;
 /// A view this close to its bottom still follows new lines.
 constexpr float kFollowSlack = 16;
 constexpr float kGapAfterName = 10;
@@ -46,6 +45,7 @@ ChatPreview::ChatPreview(Object& chat_panel)
       chat_msg_res_(chat_panel.Child("chat_msg_res")),
       first_line_(chat_panel.Child("first_line").local_position()),
       view_y_(chat_view_->object().local_position().y),
+      viewh_(chat_view_->panel().size().y),
       plain_(ColumnsOf(chat_panel.Child("columns/plain"))),
       broadcast_(ColumnsOf(chat_panel.Child("columns/broadcast"))),
       system_(ColumnsOf(chat_panel.Child("columns/system"))) {}
@@ -91,9 +91,9 @@ void ChatPreview::Append(Object& line) {
     show_msg_prefabs_.push_front({line, height});
 
     const float offset = chat_view_->panel().clip_offset().y;
-    const bool was_at_bottom = offset + maxh_ <= kViewHeight + kFollowSlack;
+    const bool was_at_bottom = offset + maxh_ <= viewh_ + kFollowSlack;
     maxh_ += height;
-    if (was_at_bottom && offset + maxh_ > kViewHeight) ScrollTo(maxh_ - kViewHeight);
+    if (was_at_bottom && offset + maxh_ > viewh_) ScrollTo(maxh_ - viewh_);
 
     if (show_msg_prefabs_.size() <= kMostLines) return;
     minh_ += show_msg_prefabs_.back().height;

@@ -37,6 +37,7 @@ private:
     Ref<Object> chat_msg_res_;
     Vec3 first_line_;
     float view_y_;
+    float viewh_;  ///< The height of the strip that shows the lines, as the template has it.
     Columns plain_, broadcast_, system_;  ///< As the template has them.
     std::deque<Line> show_msg_prefabs_;   ///< Newest first.
     float maxh_ = 0;                      ///< The height of all lines ever added.
