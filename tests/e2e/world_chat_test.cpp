@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/widget.h"
 #include "game/data/rules/possessions.h"
@@ -77,6 +78,22 @@ TEST_F(WorldChat, TabsShowTheStoredWorldLinesAndThenWhatArrivesForThem) {
     for (int i = 1; i <= 11; ++i) Push<smsg_sys_info>(SMSG_SYS_INFO, fmt::format("text: 'n{}'", i));
     EXPECT_EQ(Lines().size(), 10u);
     EXPECT_EQ(Lines().front(), "sys:n2");
+}
+
+TEST_F(WorldChat, TheFirstLineHangsFromAHeightTakenFromTheInterfacesAndInsideTheWindow) {
+    PushChat(SMSG_CHAT, 7, 0, "first");
+    Open();
+    const Object& view = *game().Find(kChat + "Anchor_left/msg_panel/chat_view");
+    const auto expect_first_line_placed = [&](const std::string& tab) {
+        const Ref<Object> first = view.children().back();
+        ASSERT_TRUE(first->active()) << tab;
+        EXPECT_EQ(first->local_position().y, static_cast<float>(GUIRoot::height - 120) / 2 - 35) << tab;
+        EXPECT_TRUE(view.Get<engine::ui::Panel>().window().Contains({0, first->local_position().y})) << tab;
+    };
+    expect_first_line_placed("all");
+    game().Click(kTabs + "sys_btn");
+    Push<smsg_sys_info>(SMSG_SYS_INFO, "text: 'second'");
+    expect_first_line_placed("system");
 }
 
 TEST_F(WorldChat, ALineScrolledAwayFromCountsAsUnreadUntilThePlayerLooks) {

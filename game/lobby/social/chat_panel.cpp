@@ -33,13 +33,17 @@ constexpr int kHornLine = 1;
 
 constexpr const char* kTabSprite = "lt_haoyoudi";
 
+/// Where the first line's top lies in the list: the interface's height less the room that the tabs and the
+/// input bar take, halved, and a little margin below the window's top.
+float FirstLine() { return static_cast<float>(GUIRoot::height - 120) / 2 - 35; }
+
 }  // namespace
 
 void ChatPanel::OnInit() {
     Instance = this;
     SetActive("bg", true);
     GUIRoot::UIEffect(Child("main_panel"), GUIRoot::kFromLeft);
-    lines_ = ChatList(Get<ScrollView>("main_panel/Anchor_left/msg_panel/chat_view"), kMostLines);
+    lines_ = ChatList(Get<ScrollView>("main_panel/Anchor_left/msg_panel/chat_view"), kMostLines, FirstLine());
     chat_input_ = Get<TextInput>("main_panel/Anchor_bottom_left/input_panel/chat_input");
     horn_input_ = Get<TextInput>("main_panel/horn_panel/horn_input");
     LimitUtf16(*this, *chat_input_, rules::kLongestChatInput);

@@ -10,8 +10,11 @@ constexpr float kFollowSlack = 24;
 
 }  // namespace
 
-ChatList::ChatList(ScrollView& view, size_t most_lines)
-    : view_(view), home_(view.object().local_position()), most_lines_(most_lines) {}
+ChatList::ChatList(ScrollView& view, size_t most_lines, std::optional<float> first_line)
+    : view_(view),
+      home_(view.object().local_position()),
+      most_lines_(most_lines),
+      first_line_(first_line.value_or(view.panel().clip_center().y + ViewHeight() / 2)) {}
 
 void ChatList::Clear() {
     for (const Line& line : lines_) line.object->Destroy();
@@ -22,13 +25,15 @@ void ChatList::Clear() {
 
 float ChatList::ViewHeight() const { return view_->panel().size().y; }
 
+float ChatList::Lead() const { return view_->panel().clip_center().y + ViewHeight() / 2 - first_line_; }
+
 float ChatList::Depth() const { return -view_->panel().clip_offset().y; }
 
-bool ChatList::ShowsNewest() const { return Depth() + ViewHeight() + kFollowSlack >= maxh_; }
+bool ChatList::ShowsNewest() const { return Depth() + ViewHeight() + kFollowSlack >= Lead() + maxh_; }
 
 bool ChatList::Add(Object& line, float height) {
     const bool was_away = !ShowsNewest();
-    line.SetLocalPosition({0, ViewHeight() / 2 - maxh_, 0});
+    line.SetLocalPosition({0, first_line_ - maxh_, 0});
     line.SetActive(true);
     lines_.push_back({line, height});
     maxh_ += height;
@@ -52,7 +57,7 @@ bool ChatList::Add(Object& line, const Widget& text) {
     return Add(line, height);
 }
 
-void ChatList::ShowNewest() { ScrollTo(std::max(minh_, maxh_ - ViewHeight())); }
+void ChatList::ShowNewest() { ScrollTo(std::max(minh_, Lead() + maxh_ - ViewHeight())); }
 
 void ChatList::ScrollTo(float depth) {
     view_->StopSpring();

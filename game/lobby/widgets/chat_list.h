@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <optional>
 
 #include "game/shell/prelude.h"
 
@@ -14,8 +15,9 @@ namespace game {
 class ChatList {
 public:
     ChatList() = default;
-    /// The view's place when the list is cleared is its own place now.
-    ChatList(ScrollView& view, size_t most_lines);
+    /// The view's place when the list is cleared is its own place now. The first line's top lies at
+    /// `first_line` in the view's space, or else at the top of its window.
+    ChatList(ScrollView& view, size_t most_lines, std::optional<float> first_line = {});
 
     /// Destroys every line and takes the view back to its top.
     void Clear();
@@ -38,6 +40,8 @@ private:
     };
 
     float ViewHeight() const;
+    /// How far the top of the first line lies below the top of the window, when the list is at its start.
+    float Lead() const;
     /// How far the window has been scrolled down from the top of the first line ever added.
     float Depth() const;
     /// `depth` is how far below the top of the first line ever added the top of the window lies.
@@ -46,6 +50,7 @@ private:
     Ref<ScrollView> view_;
     Vec3 home_;
     size_t most_lines_ = 0;
+    float first_line_ = 0;
     std::deque<Line> lines_;  ///< Oldest first.
     float maxh_ = 0;          ///< The height of every line ever added.
     float minh_ = 0;          ///< The height of those dropped since.
