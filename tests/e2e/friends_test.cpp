@@ -330,6 +330,14 @@ TEST_F(Friends, ABlockedPlayersProfileOffersBlockingAgainOnceARequestFromItIsAcc
     EXPECT_TRUE(game().IsShown(buttons + "black_btn"));
 }
 
+TEST_F(Friends, TheBackBarShowsTheCupAlone) {
+    Open();
+    const std::string account = "BackPanel/Anchor_top_left/account_info/";
+    EXPECT_TRUE(game().IsShown(account + "cup_btn"));
+    EXPECT_FALSE(game().IsShown(account + "lv"));
+    EXPECT_FALSE(game().IsShown(account + "exp"));
+}
+
 TEST_F(Friends, TheColumnStaysReadableAndEveryPartKeepsItsMarginAtEveryAspect) {
     constexpr float kLeastMargin = 24;
     constexpr float kSmallestReadable = 26;

@@ -78,7 +78,7 @@ void FriendPanel::OnInit() {
     Instance = this;
     for (int i = 0; i < 3; ++i) state_font_.at(i) = ScriptText(fmt::format("FriendPanel_00{}", i + 1));
     GUIRoot::UIEffect(object(), GUIRoot::kFromAbove);
-    GUIRoot::ShowGUI("BackPanel", {static_cast<int>(BackPanel::kLevelAndCup)});
+    GUIRoot::ShowGUI("BackPanel", {static_cast<int>(BackPanel::kCupOnly)});
 
     social_rows_ = RowList(Child("social_view"), Child("social_view/social_res"));
     search_rows_ = RowList(Child("search_panel/search_view"), Child("search_panel/search_view/search_res"));
