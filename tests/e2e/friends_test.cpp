@@ -6,6 +6,7 @@
 #include "game/lobby/social/friend_panel.h"
 #include "game/lobby/social/notice_panel.h"
 #include "game/lobby/social/zone_panel.h"
+#include "game/lobby/widgets/player_row.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/social.pb.h"
 #include "tests/driver/game_test.h"
@@ -25,6 +26,11 @@ using testing::HasSubstr;
 
 const std::string kPanel = "FriendPanel/";
 std::string Row(uint64_t guid) { return kPanel + "social_view/" + std::to_string(guid); }
+
+bool Apart(const engine::ui::Rect& one, const engine::ui::Rect& other) {
+    return one.max.x <= other.min.x || other.max.x <= one.min.x || one.max.y <= other.min.y ||
+           other.max.y <= one.min.y;
+}
 
 /// A player in the hall with friends, one of whom waits with gold and two lines.
 class Friends : public GameTest {
@@ -336,6 +342,26 @@ TEST_F(Friends, TheBackBarShowsTheCupAlone) {
     EXPECT_TRUE(game().IsShown(account + "cup_btn"));
     EXPECT_FALSE(game().IsShown(account + "lv"));
     EXPECT_FALSE(game().IsShown(account + "exp"));
+}
+
+TEST_F(Friends, RowsStandAPitchApartFromTheirFirstPlaceAndWholeInTheList) {
+    Open();
+    std::vector<Ref<Object>> rows;
+    for (const Ref<Object>& row : game().Find(kPanel + "social_view")->children()) {
+        if (row->active()) rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const Object& row = *rows[k];
+        EXPECT_EQ(row.local_position(), Vec3(-233, 138 - 102 * static_cast<float>(k), 0)) << k;
+        EXPECT_EQ(row.Child("avatar_root").local_position(), Vec3(50, 0, 0)) << k;
+        EXPECT_TRUE(Within(Row(GuidOf(row)), kPanel + "social_view")) << k;
+        // Where the badge goes beside the portrait is the row's own: anywhere nearer would cover the
+        // portrait or the name.
+        const engine::ui::Rect badge = Area(row.Child("cup_root").child(0));
+        EXPECT_TRUE(Apart(badge, Area(row.Child("avatar_root").child(0)))) << k;
+        EXPECT_TRUE(Apart(badge, Area(row.Child("name")))) << k;
+    }
 }
 
 TEST_F(Friends, TheColumnStaysReadableAndEveryPartKeepsItsMarginAtEveryAspect) {
