@@ -7,6 +7,7 @@
 #include "game/net/proto/records/player.pb.h"
 #include "game/shell/prelude.h"
 #include "game/shell/server_clock.h"
+#include "game/shell/time_util.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
 #include "tests/driver/social_scene.h"
@@ -76,7 +77,8 @@ TEST_F(Mailbox, TheWelcomePaysOnceAndCanThenBeDeleted) {
     game().Click(kRows + game().Find(kRows)->children().back()->name());
     Answer();
     EXPECT_EQ(game().Text(kDetail + "form/form_label"), "Glimmock");
-    EXPECT_THAT(game().Text(kDetail + "limit_time"), HasSubstr("6"));
+    // Sent a moment ago: under a minute of the week has gone.
+    EXPECT_EQ(game().Text(kDetail + "limit_time"), TimeUtil::count_time_day(kWeek - 1, 3));
     EXPECT_TRUE(game().IsShown(kDetail + "get_btn"));
     EXPECT_EQ(GoldButtons(), 1) << "the screen's one main action";
     EXPECT_EQ(self::post_num, 1);
@@ -149,8 +151,7 @@ TEST_F(Mailbox, MailLeavesWhenItsWeekIsOver) {
     Answer();
     ServerClock::set_server_time(ServerClock::now() + kWeek);
     game().Click(kRows + game().Find(kRows)->children().back()->name());
-    EXPECT_EQ(game().Text(kDetail + "limit_time"),
-              Config::Format(ScriptText("MailPanel_006"), {ScriptText("MailPanel_007")}));
+    EXPECT_EQ(game().Text(kDetail + "limit_time"), "");
     game().StepSeconds(61);
     EXPECT_TRUE(Titles().empty());
     EXPECT_FALSE(game().IsShown("MailPanel/detail_panel"));

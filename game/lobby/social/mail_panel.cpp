@@ -171,11 +171,10 @@ void MailPanel::InitDetailPanel(uint64_t mail_id) {
     SetText("detail_panel/desc", mail->text());
     SetText("detail_panel/title", mail->title());
     SetText("detail_panel/form/form_label", mail->sender_name());
-    // A mail whose days are over may still show until the next refresh drops it.
-    const std::string left =
-        TimeUtil::count_time_day(static_cast<int64_t>(TimeLeft(*mail, ServerClock::now())), kTimeLeftUnits);
-    SetText("detail_panel/limit_time",
-            Config::Format(ScriptText("MailPanel_006"), {left.empty() ? ScriptText("MailPanel_007") : left}));
+    // A mail whose days are over shows no time left until the next refresh drops it.
+    SetText(
+        "detail_panel/limit_time",
+        TimeUtil::count_time_day(static_cast<int64_t>(TimeLeft(*mail, ServerClock::now())), kTimeLeftUnits));
     SetActive("detail_panel", true);
 }
 
