@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 #include "engine/ui/sprite.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -143,6 +145,40 @@ TEST_F(Mailbox, UncollectedMailComesFirstAndReadingPlainMailCountsItOnce) {
     game().Click("SelectPanel/double_panel/yes");
     Answer();
     EXPECT_TRUE(Titles().empty());
+}
+
+/// Mails the player the "gifts" of 10 gold, 30 of a head frame and a role that they lack, and "coins" of 10
+/// gold; answers the role.
+int MailGiftsAndCoins(SocialScene& scene) {
+    int role = 0;
+    for (const auto& [id, row] : Config::t_roles) {
+        if (!self::get_role_id(id) && Config::get_t_reward(kRewardRole, id)) role = id;
+    }
+    EXPECT_NE(role, 0) << "a role the newcomer lacks";
+    scene.ClearMail(self::player->guid());
+    kez::post_t gifts = Mail("gifts", true);
+    for (const auto& [type, id, count] :
+         {std::tuple(kRewardHeadFrame, 2, 30), std::tuple(kRewardRole, role, 1)}) {
+        gifts.add_type(type);
+        gifts.add_value1(id);
+        gifts.add_value2(count);
+        gifts.add_value3(0);
+    }
+    scene.Mail(self::player->guid(), gifts);
+    scene.Mail(self::player->guid(), Mail("coins", true));
+    return role;
+}
+
+TEST_F(Mailbox, AMailOfRewardsAndARoleShowsBothPopUps) {
+    SocialScene scene(game().application().server());
+    MailGiftsAndCoins(scene);
+    Open();
+    game().Click(RowOf("gifts"));
+    Answer();
+    game().Click(kDetail + "get_btn");
+    Answer();
+    EXPECT_TRUE(GUIRoot::HasGUI("GainPanel"));
+    EXPECT_TRUE(GUIRoot::HasGUI("RoleGetPanel"));
 }
 
 TEST_F(Mailbox, MailLeavesWhenItsWeekIsOver) {

@@ -38,6 +38,18 @@ std::vector<Rds> Attachments(const kez::post_t& mail) {
     return rewards;
 }
 
+/// The rewards and the roles are presented side by side: the role pop-up gets no rewards to show after its
+/// last role.
+void ShowGainPanel(const Grants& grants) {
+    if (!grants.rewards.empty()) GUIRoot::ShowGUI("GainPanel", {grants.rewards});
+}
+
+void ShowRoleGetPanel(const Grants& grants) {
+    if (grants.roles.empty()) return;
+    GUIRoot::ShowGUI("RoleGetPanel",
+                     {grants.roles, std::vector<std::string>{"MailPanel", "BackPanel"}, std::vector<Rds>{}});
+}
+
 }  // namespace
 
 void MailPanel::OnInit() {
@@ -233,7 +245,8 @@ void MailPanel::SMSG_POST_GET(const smsg_post_get& reply) {
     }
     const Grants grants = Grants::Of(reply);
     grants.Book();
-    grants.Show({"MailPanel", "BackPanel"});
+    ShowGainPanel(grants);
+    ShowRoleGetPanel(grants);
 }
 
 void MailPanel::SMSG_POST_DELETE() {
@@ -253,9 +266,10 @@ void MailPanel::SMSG_POST_GET_ALL(const smsg_post_get_all& reply) {
     }
     const Grants grants = Grants::Of(reply);
     grants.Book();
+    ShowGainPanel(grants);
     mail_list_ = RankMail(std::move(mail_list_));
     InitMailList(true);
-    grants.Show({"MailPanel", "BackPanel"});
+    ShowRoleGetPanel(grants);
 }
 
 void MailPanel::SMSG_POST_DELETE_ALL(const smsg_post_delete_all& reply) {
