@@ -6,6 +6,7 @@
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/lobby/social/mail_panel.h"
+#include "game/lobby/widgets/reward_icons.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/shell/prelude.h"
 #include "game/shell/server_clock.h"
@@ -147,6 +148,18 @@ TEST_F(Mailbox, UncollectedMailComesFirstAndReadingPlainMailCountsItOnce) {
     EXPECT_TRUE(Titles().empty());
 }
 
+/// Each attachment of the chosen mail: its detail key, and its count or "hidden".
+std::vector<std::string> Attachments(const Object& root) {
+    std::vector<std::string> shown;
+    for (const Ref<Object>& icon : root.children()) {
+        if (!icon->active()) continue;
+        const Object& count = icon->Child("num");
+        shown.push_back(icon->child(0).name() + " " +
+                        (count.active() ? count.Get<Label>().text() : "hidden"));
+    }
+    return shown;
+}
+
 /// Mails the player the "gifts" of 10 gold, 30 of a head frame and a role that they lack, and "coins" of 10
 /// gold; answers the role.
 int MailGiftsAndCoins(SocialScene& scene) {
@@ -167,6 +180,27 @@ int MailGiftsAndCoins(SocialScene& scene) {
     scene.Mail(self::player->guid(), gifts);
     scene.Mail(self::player->guid(), Mail("coins", true));
     return role;
+}
+
+TEST_F(Mailbox, EveryAttachmentShowsItsCountAndTheIconsServeOneMailAfterAnother) {
+    SocialScene scene(game().application().server());
+    const int role = MailGiftsAndCoins(scene);
+    Open();
+    const Object& root = *game().Find(kDetail + "reward_root");
+    game().Click(RowOf("gifts"));
+    Answer();
+    EXPECT_THAT(Attachments(root), ElementsAre(DetailKey(kRewardResource, kResourceGold) + " 10",
+                                               DetailKey(kRewardHeadFrame, 2) + " 30",
+                                               DetailKey(kRewardRole, role) + " hidden"));
+    const std::vector<Ref<Object>> icons = root.children();
+    game().Click(RowOf("coins"));
+    Answer();
+    EXPECT_EQ(root.children(), icons);
+    EXPECT_THAT(Attachments(root), ElementsAre(DetailKey(kRewardResource, kResourceGold) + " 10"));
+    game().Click(RowOf("gifts"));
+    game().Click(kDetail + "get_btn");
+    Answer();
+    EXPECT_EQ(root.children(), icons);
 }
 
 TEST_F(Mailbox, AMailOfRewardsAndARoleShowsBothPopUps) {

@@ -171,14 +171,8 @@ void MailPanel::InitDetailPanel(uint64_t mail_id) {
         request.set_post_guid(mail_select_id_);
         GameTcp::Send(opclient_t::CMSG_POST_READ, request, {opclient_t::SMSG_POST_READ});
     }
-    Object& icons = Child("detail_panel/reward_root");
-    const std::vector<Rds> rewards = Attachments(*mail);
-    ShowRewardIcons(icons, rewards);
-    for (const Ref<Object>& icon : icons.children()) {
-        if (const Ref<Object> mask = icon->Find("mask")) mask->SetActive(mail->is_pick() == 1);
-    }
+    ShowAttachments(*mail);
     SetActive(mail->is_pick() != 0 ? "detail_panel/del_btn" : "detail_panel/get_btn", true);
-    SetActive("detail_panel/reward_title", !rewards.empty());
 
     SetText("detail_panel/desc", mail->text());
     SetText("detail_panel/title", mail->title());
@@ -188,6 +182,22 @@ void MailPanel::InitDetailPanel(uint64_t mail_id) {
         "detail_panel/limit_time",
         TimeUtil::count_time_day(static_cast<int64_t>(TimeLeft(*mail, ServerClock::now())), kTimeLeftUnits));
     SetActive("detail_panel", true);
+}
+
+void MailPanel::ShowAttachments(const kez::post_t& mail) {
+    for (const Ref<Object>& icon : rewardListObj) icon->SetActive(false);
+    Object& root = Child("detail_panel/reward_root");
+    size_t shown = 0;
+    for (const Rds& reward : Attachments(mail)) {
+        const Ref<Object> reused = shown < rewardListObj.size() ? rewardListObj[shown] : nullptr;
+        const Ref<Object> icon = ShowRewardIcon(root, reused, reward, reward.value2);
+        if (!icon) continue;
+        if (!reused) rewardListObj.push_back(icon);
+        ++shown;
+        if (const Ref<Object> mask = icon->Find("mask")) mask->SetActive(mail.is_pick() == 1);
+    }
+    root.Get<Grid>().Reposition();
+    SetActive("detail_panel/reward_title", shown > 0);
 }
 
 kez::post_t* MailPanel::get_mail(uint64_t guid) {

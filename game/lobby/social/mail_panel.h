@@ -28,6 +28,7 @@ private:
     void InitMailList(bool is_delete);
     void SelectMail(Object& row);
     void InitDetailPanel(uint64_t mail_id);
+    void ShowAttachments(const kez::post_t& mail);
     kez::post_t* get_mail(uint64_t guid);
     void remove_mail(uint64_t guid);
     void GetReward();
@@ -49,6 +50,7 @@ private:
     uint64_t mail_select_id_ = 0;
     Ref<Object> pre_select_mail;
     RowList mail_rows_;
+    std::vector<Ref<Object>> rewardListObj;  ///< Reused in order from one mail to the next.
 };
 
 }  // namespace game

@@ -12,18 +12,30 @@ void ShowDetail(int type, int id) { GUIRoot::ShowGUI("DetailPanel", {DetailKey(t
 
 int ShownCount(const Rds& reward) { return reward.type == kRewardHeadFrame ? 0 : reward.value2; }
 
-Ref<Object> AddRewardIcon(Object& parent, const Rds& reward, std::string_view model) {
+Ref<Object> ShowRewardIcon(Object& parent, Ref<Object> icon, const Rds& reward, int count,
+                           std::string_view model) {
     const tdic_reward* row = Config::get_t_reward(reward.type, reward.value1);
     if (!row) return nullptr;
-    Object& icon = *IconPanel::Instance->GetIcon(model, {}, row->icon, row->color, ShownCount(reward));
-    icon.Child("icon").SetName(DetailKey(reward.type, row->id));
-    Label& name = icon.Get<Label>("name");
+    if (icon) {
+        IconPanel::Instance->GetIcon(*icon, model, {}, row->icon, row->color, count);
+        icon->SetActive(true);
+    } else {
+        icon = IconPanel::Instance->GetIcon(model, {}, row->icon, row->color, count);
+        Attach(*icon, parent);
+    }
+    const Ref<Object> picture = icon->Find("icon");
+    (picture ? *picture : icon->child(0)).SetName(DetailKey(reward.type, row->id));
+    Label& name = icon->Get<Label>("name");
     name.SetText(row->name);
     IconPanel::InitQualityLabel(name, row->color % IconPanel::kSpecialQuality);
     if (reward.type == kRewardResource && reward.value1 == kResourceTokenPoint) {
-        icon.Get<Label>("num").SetText(self::getNumRate(reward.value2));
+        icon->Get<Label>("num").SetText(self::getNumRate(count));
     }
-    return Attach(icon, parent);
+    return icon;
+}
+
+Ref<Object> AddRewardIcon(Object& parent, const Rds& reward, std::string_view model) {
+    return ShowRewardIcon(parent, nullptr, reward, ShownCount(reward), model);
 }
 
 void ShowRewardIcons(Object& grid, std::span<const Rds> rewards) {

@@ -20,6 +20,11 @@ int ShownCount(const Rds& reward);
 /// do not know the reward. The picture is the first child, and is named by the detail key.
 Ref<Object> AddRewardIcon(Object& parent, const Rds& reward, std::string_view model = "reward_res");
 
+/// Shows `reward` with `count` on `icon` when one is given, dressing it again, or else on a new icon that it
+/// adds under `parent`. The picture is named by the detail key. Empty when the tables do not know the reward.
+Ref<Object> ShowRewardIcon(Object& parent, Ref<Object> icon, const Rds& reward, int count,
+                           std::string_view model = "reward_res");
+
 /// Replaces the children of `grid`, which has a Grid, by the icons of these rewards.
 void ShowRewardIcons(Object& grid, std::span<const Rds> rewards);
 
