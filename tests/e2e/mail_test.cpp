@@ -7,12 +7,14 @@
 #include "game/data/tables/config.h"
 #include "game/lobby/social/mail_panel.h"
 #include "game/lobby/widgets/reward_icons.h"
+#include "game/net/proto/mail.pb.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/shell/prelude.h"
 #include "game/shell/server_clock.h"
 #include "game/shell/time_util.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
+#include "tests/driver/server_push.h"
 #include "tests/driver/social_scene.h"
 
 namespace test {
@@ -213,6 +215,24 @@ TEST_F(Mailbox, AMailOfRewardsAndARoleShowsBothPopUps) {
     Answer();
     EXPECT_TRUE(GUIRoot::HasGUI("GainPanel"));
     EXPECT_TRUE(GUIRoot::HasGUI("RoleGetPanel"));
+}
+
+TEST_F(Mailbox, CollectingAllCountsOffOnlyTheMailThatWasStillCounted) {
+    // Plain mail that its server left uncollected, already counted off when it was read.
+    kez::post_t read_plain = Mail("read plain", false);
+    read_plain.set_guid(901);
+    read_plain.set_is_read(1);
+    kez::post_t attached = Mail("attached", true);
+    attached.set_guid(902);
+    kez::post_t other = Mail("other", true);
+    other.set_guid(903);
+    for (kez::post_t* mail : {&read_plain, &attached, &other}) mail->set_send_date(ServerClock::now());
+    self::post_num = 2;
+    GUIRoot::ShowGUI("MailPanel", {std::vector<kez::post_t>{read_plain, attached, other}});
+    game().Wait("MailPanel/mail_panel");
+
+    Push<protocol::game::smsg_post_get_all>(opclient_t::SMSG_POST_GET_ALL, "post_guids: 901 post_guids: 902");
+    EXPECT_EQ(self::post_num, 1);
 }
 
 TEST_F(Mailbox, MailLeavesWhenItsWeekIsOver) {

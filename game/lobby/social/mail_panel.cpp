@@ -26,6 +26,12 @@ constexpr int kTimeLeftUnits = 3;
 
 bool HasAttachments(const kez::post_t& mail) { return mail.type_size() > 0; }
 
+/// Whether the mail is still among those that `self::post_num` counts: unread, or holding something to
+/// collect.
+bool IsCounted(const kez::post_t& mail) {
+    return HasAttachments(mail) ? mail.is_pick() == 0 : mail.is_read() == 0;
+}
+
 void LowerPostNum() { self::post_num = std::max(0, self::post_num - 1); }
 
 std::vector<Rds> Attachments(const kez::post_t& mail) {
@@ -246,10 +252,9 @@ void MailPanel::SMSG_POST_READ() {
 
 void MailPanel::SMSG_POST_GET(const smsg_post_get& reply) {
     if (kez::post_t* mail = get_mail(mail_select_id_)) {
-        const bool counted = HasAttachments(*mail) || mail->is_read() == 0;
-        mail->set_is_pick(1);
         // A mail without attachments was counted off when it was read.
-        if (counted) LowerPostNum();
+        if (IsCounted(*mail)) LowerPostNum();
+        mail->set_is_pick(1);
         if (pre_select_mail) pre_select_mail->Child("mask").SetActive(true);
         InitDetailPanel(mail_select_id_);
     }
@@ -270,9 +275,9 @@ void MailPanel::SMSG_POST_GET_ALL(const smsg_post_get_all& reply) {
     for (const uint64_t guid : reply.post_guids()) {
         kez::post_t* mail = get_mail(guid);
         if (!mail) continue;
+        if (IsCounted(*mail)) LowerPostNum();
         mail->set_is_read(1);
         mail->set_is_pick(1);
-        LowerPostNum();
     }
     const Grants grants = Grants::Of(reply);
     grants.Book();
