@@ -57,9 +57,11 @@ struct Settings {
     std::string platform_download;
     BattleSettings battle;
 
-    /// How long an HTTP request may take to arrive, headers and body together: the largest upload, a
-    /// gibibyte, at 15 Mbit/s. Past it the request is refused, as when the client falls silent.
+    /// How long an upload may take to arrive once its headers are in: the largest, a gibibyte, at 15 Mbit/s.
+    /// Past it the request is refused, as when the client falls silent.
     std::chrono::milliseconds http_request_deadline{10 * 60'000};
+    /// How long any other HTTP request may take to arrive whole, and an upload its headers.
+    std::chrono::milliseconds http_headers_deadline{10'000};
 
     /// Access key ids and their secrets that the object store accepts signatures of.
     std::map<std::string, std::string> object_store_keys = {{"glimmock-local", "glimmock-local-secret"}};

@@ -1,3 +1,4 @@
+#include <arpa/inet.h>
 #include <fmt/format.h>
 #include <malloc.h>
 #include <netinet/in.h>
@@ -38,27 +39,43 @@ std::string Finish(engine::io::HttpRequest request) {
     return request.response().body;
 }
 
-/// Sends the start of a request and then one byte of a header at a time, well inside each read's time-out,
-/// until the server answers or closes; returns its answer.
-std::string SendByTheByte(std::uint16_t port) {
+/// A TCP connection to the server's port on loopback, from `source` (any loopback address will do), or -1.
+int ConnectFrom(std::uint16_t port, const char* source = "127.0.0.1") {
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{.sin_family = AF_INET};
+    inet_pton(AF_INET, source, &local.sin_addr);
     sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    if (bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
+        connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+/// Sends the start of a request and then one byte of a header at a time, well inside each read's time-out,
+/// until the server answers or closes or `give_up` has passed; returns its answer.
+std::string SendByTheByte(std::uint16_t port, const char* source = "127.0.0.1",
+                          std::chrono::seconds give_up = std::chrono::seconds(20)) {
+    const int socket = ConnectFrom(port, source);
     std::string answer;
-    if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    if (socket >= 0) {
         const std::string start = "POST /account/login HTTP/1.1\r\nHost: glimmock\r\nX-Padding: ";
         send(socket, start.data(), start.size(), MSG_NOSIGNAL);
         constexpr int kGap = 100;  // Milliseconds.
-        for (const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-             std::chrono::steady_clock::now() < give_up;) {
+        for (const auto until = std::chrono::steady_clock::now() + give_up;
+             std::chrono::steady_clock::now() < until;) {
             pollfd ready{.fd = socket, .events = POLLIN};
-            if (poll(&ready, 1, kGap) != 0) break;
+            if (poll(&ready, 1, kGap) != 0) {
+                std::array<char, 256> bytes{};
+                for (ssize_t got; (got = recv(socket, bytes.data(), bytes.size(), 0)) > 0;)
+                    answer.append(bytes.data(), got);
+                break;
+            }
             if (send(socket, "a", 1, MSG_NOSIGNAL) != 1) break;
         }
-        std::array<char, 256> bytes{};
-        for (ssize_t got; (got = recv(socket, bytes.data(), bytes.size(), 0)) > 0;)
-            answer.append(bytes.data(), got);
     }
-    close(socket);
+    if (socket >= 0) close(socket);
     return answer;
 }
 
@@ -229,17 +246,31 @@ TEST_F(SignIn, OneAddressMakesNewPlayersOnlySoFast) {
     EXPECT_EQ(Post("reg", {{"username", "latecomer"}, {"password", "right"}}), "0");
 }
 
-// Every read of a request waits only a few seconds, but a client that sent a byte just inside each wait held
-// its worker for as long as it went on, and a few such clients held them all.
-TEST_F(SignIn, RequestsSentByTheByteEndAtTheirDeadlineAndLeaveTheAccountServiceFree) {
-    Restart([](Settings& settings) { settings.http_request_deadline = std::chrono::seconds(1); });
-    constexpr int kSlow = 6;  // More than the HTTP side has workers.
+// Every read of a request waited only a few seconds, but a client that sent a byte just inside each wait held
+// its worker for the ten minutes that a whole request could take, and a few such clients held all four
+// workers: nobody else could sign in by password or fetch a file for as long as they went on.
+TEST_F(SignIn, RequestsSentByTheByteHoldNoOtherAddressUpAndEndAtTheirDeadline) {
+    const std::uint16_t port = server_->settings().http_port;
+    constexpr int kSlow = 20;  // More than the HTTP side has workers.
     std::vector<std::future<std::string>> slow;
-    for (int client = 0; client < kSlow; ++client)
-        slow.push_back(std::async(std::launch::async, SendByTheByte, server_->settings().http_port));
+    for (int client = 0; client < kSlow; ++client) {
+        slow.push_back(
+            std::async(std::launch::async, SendByTheByte, port, "127.0.0.2", std::chrono::seconds(4)));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(Post("login", {{"username", "nobody"}, {"password", "guess"}}), "-2");
-    for (auto& answer : slow) EXPECT_THAT(answer.get(), testing::StartsWith("HTTP/1.1 400"));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3));
+    for (auto& answer : slow) answer.get();
+    Restart([](Settings& settings) { settings.http_headers_deadline = std::chrono::seconds(1); });
+    slow.clear();
+    for (int client = 0; client < kSlow; ++client) {
+        slow.push_back(std::async(std::launch::async, SendByTheByte, server_->settings().http_port,
+                                  "127.0.0.2", std::chrono::seconds(20)));
+    }
+    // Those beyond what one address may have waiting are told at once that the server is busy; the others
+    // are served in turn, and each is cut off at its deadline.
+    for (auto& answer : slow) EXPECT_THAT(answer.get(), testing::MatchesRegex("HTTP/1.1 (400|503) .*"));
 }
 
 TEST_F(SignIn, NewPlayersTakeNamesThatNobodyHasYet) {

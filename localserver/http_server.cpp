@@ -1,0 +1,214 @@
+#include "localserver/http_server.h"
+
+#include <netdb.h>
+#include <poll.h>
+
+#include <array>
+#include <cstring>
+#include <optional>
+
+namespace localserver {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// How long a body or an answer may take to reach the least rate: a connection's start is slow.
+constexpr Clock::duration kRateGrace = std::chrono::seconds(10);
+constexpr std::string_view kBusy =
+    "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+
+/// Whether the socket is ready for `events` within `wait`.
+bool Await(socket_t socket, short events, Clock::duration wait) {
+    const auto until = Clock::now() + wait;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+        pollfd ready{.fd = socket, .events = events};
+        const int result = poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        if (result >= 0 || errno != EINTR) return result > 0;
+    }
+}
+
+/// The numeric address and port of one end, or nothing when the socket has none.
+void NameOf(int (*end)(int, sockaddr*, socklen_t*), socket_t socket, std::string& ip, int& port) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (end(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return;
+    std::array<char, NI_MAXHOST> host{};
+    std::array<char, NI_MAXSERV> service{};
+    if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, host.data(), host.size(),
+                    service.data(), service.size(), NI_NUMERICHOST | NI_NUMERICSERV) != 0)
+        return;
+    ip = host.data();
+    port = std::stoi(service.data());
+}
+
+void CloseSocket(socket_t socket) {
+    shutdown(socket, SHUT_RDWR);
+    close(socket);
+}
+
+/// Bytes that have to have passed by `now` for a transfer that began at `since`.
+std::size_t Owed(Clock::time_point since, Clock::time_point now, std::size_t rate) {
+    const auto late = now - since - kRateGrace;
+    if (late <= Clock::duration::zero()) return 0;
+    return static_cast<std::size_t>(std::chrono::duration<double>(late).count() * static_cast<double>(rate));
+}
+
+/// One connection's request and answer. Reading stops at the request's deadline, and an upload's body and
+/// every answer stop once they fall behind the least rate, so that a client that sends or reads a byte now
+/// and then holds its worker no longer than that.
+class RequestStream final : public httplib::Stream {
+public:
+    RequestStream(socket_t socket, const HttpServer::Limits& limits, Clock::duration read_timeout,
+                  Clock::duration write_timeout)
+        : socket_(socket),
+          limits_(limits),
+          deadline_(Clock::now() + limits.request),
+          read_timeout_(read_timeout),
+          write_timeout_(write_timeout) {}
+
+    void AllowUpload() {
+        body_since_ = Clock::now();
+        deadline_ = *body_since_ + limits_.upload;
+        body_bytes_ = 0;
+    }
+
+    bool is_readable() const override {
+        if (start_ < end_) return true;
+        const auto now = Clock::now();
+        const auto left = deadline_ - now;
+        if (left <= Clock::duration::zero()) return false;
+        if (body_since_ && body_bytes_ < Owed(*body_since_, now, limits_.least_rate)) return false;
+        return Await(socket_, POLLIN, std::min(read_timeout_, left));
+    }
+
+    bool is_writable() const override {
+        if (answer_since_ && written_ < Owed(*answer_since_, Clock::now(), limits_.least_rate)) return false;
+        return Await(socket_, POLLOUT, write_timeout_);
+    }
+
+    ssize_t read(char* ptr, size_t size) override {
+        if (start_ == end_) {
+            if (!is_readable()) return -1;
+            const ssize_t got = Retried([&] { return recv(socket_, buffer_.data(), buffer_.size(), 0); });
+            if (got <= 0) return got;
+            start_ = 0;
+            end_ = static_cast<std::size_t>(got);
+            body_bytes_ += end_;
+        }
+        const std::size_t taken = std::min(size, end_ - start_);
+        std::memcpy(ptr, buffer_.data() + start_, taken);
+        start_ += taken;
+        return static_cast<ssize_t>(taken);
+    }
+
+    ssize_t write(const char* ptr, size_t size) override {
+        if (!answer_since_) answer_since_ = Clock::now();
+        if (!is_writable()) return -1;
+        const ssize_t sent = Retried([&] { return send(socket_, ptr, size, MSG_NOSIGNAL); });
+        if (sent > 0) written_ += static_cast<std::size_t>(sent);
+        return sent;
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        NameOf(getpeername, socket_, ip, port);
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        NameOf(getsockname, socket_, ip, port);
+    }
+    socket_t socket() const override { return socket_; }
+
+private:
+    static ssize_t Retried(const std::function<ssize_t()>& call) {
+        for (;;) {
+            const ssize_t result = call();
+            if (result >= 0 || errno != EINTR) return result;
+        }
+    }
+
+    socket_t socket_;
+    const HttpServer::Limits& limits_;
+    Clock::time_point deadline_;
+    Clock::duration read_timeout_;
+    Clock::duration write_timeout_;
+    std::optional<Clock::time_point> body_since_;  ///< An upload's, from the end of its headers.
+    std::size_t body_bytes_ = 0;
+    std::optional<Clock::time_point> answer_since_;
+    std::size_t written_ = 0;
+    std::array<char, 4096> buffer_{};
+    std::size_t start_ = 0;
+    std::size_t end_ = 0;
+};
+
+/// The stream that the worker on this thread serves.
+thread_local RequestStream* current_stream = nullptr;
+
+}  // namespace
+
+HttpServer::HttpServer(Limits limits) : limits_(limits) {
+    // The library takes ownership of the queue.
+    new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkers).release(); };
+    // An idle connection would hold a worker and delay the shutdown; and the deadline is one request's.
+    set_keep_alive_max_count(1);
+}
+
+HttpServer::~HttpServer() {
+    for (auto& [address, entry] : addresses_) {
+        for (const socket_t socket : entry.waiting) CloseSocket(socket);
+    }
+}
+
+void HttpServer::AllowUpload() {
+    if (current_stream) current_stream->AllowUpload();
+}
+
+bool HttpServer::process_and_close_socket(socket_t socket) {
+    std::string address;
+    int port = 0;
+    NameOf(getpeername, socket, address, port);
+    {
+        const std::lock_guard lock(mutex_);
+        Address& entry = addresses_[address];
+        if (entry.served >= kMostServedPerAddress) {
+            if (entry.waiting.size() < kMostWaitingPerAddress) {
+                entry.waiting.push_back(socket);
+                return true;
+            }
+            send(socket, kBusy.data(), kBusy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            CloseSocket(socket);
+            return false;
+        }
+        ++entry.served;
+    }
+    for (socket_t next = socket; next != INVALID_SOCKET; next = NextOf(address)) Serve(next);
+    return true;
+}
+
+socket_t HttpServer::NextOf(const std::string& address) {
+    const std::lock_guard lock(mutex_);
+    Address& entry = addresses_.at(address);
+    if (entry.waiting.empty() || svr_sock_ == INVALID_SOCKET) {
+        if (--entry.served == 0 && entry.waiting.empty()) addresses_.erase(address);
+        return INVALID_SOCKET;
+    }
+    const socket_t next = entry.waiting.front();
+    entry.waiting.pop_front();
+    return next;
+}
+
+void HttpServer::Serve(socket_t socket) {
+    const auto seconds = [](time_t whole, time_t micro = 0) {
+        return std::chrono::seconds(whole) + std::chrono::microseconds(micro);
+    };
+    if (svr_sock_ != INVALID_SOCKET && Await(socket, POLLIN, seconds(keep_alive_timeout_sec_))) {
+        RequestStream stream(socket, limits_, seconds(read_timeout_sec_, read_timeout_usec_),
+                             seconds(write_timeout_sec_, write_timeout_usec_));
+        current_stream = &stream;
+        bool closed = false;
+        process_request(stream, /*close_connection=*/true, closed, nullptr);
+        current_stream = nullptr;
+    }
+    CloseSocket(socket);
+}
+
+}  // namespace localserver
