@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <array>
@@ -25,10 +26,22 @@ using Json = nlohmann::json;
 constexpr std::string_view kMatterPath = "avatar/resource/v1/matter/";
 constexpr std::size_t kLargestName = 1024;
 constexpr std::uint64_t kLargestUpload = std::uint64_t{1} << 30;
+/// What one player's announced files may take together, and what all of them may; a file that several
+/// announce is counted once in the whole.
+constexpr std::uint64_t kPlayerQuota = kLargestUpload;
+constexpr std::uint64_t kStoreLimit = 16 * kLargestUpload;
+/// Where the server's own machine asks from: its owner, not a stranger on the network, who cannot send
+/// from these.
+constexpr std::array<std::string_view, 3> kOwnMachine = {"127.0.0.1", "::1", "::ffff:127.0.0.1"};
+/// The uploads of the server's own machine, when nobody is signed in there, count as this player's.
+constexpr std::uint64_t kOwnMachinePlayer = 0;
+constexpr std::size_t kFileChunk = 64 * 1024;
 constexpr int kAccepted = 200;
 constexpr int kBadRequest = 400;
+constexpr int kUnauthorized = 401;
 constexpr int kForbidden = 403;
 constexpr int kNotFound = 404;
+constexpr int kPayloadTooLarge = 413;
 constexpr int kInternalError = 500;
 constexpr std::size_t kLinkBytes = 16;
 constexpr std::string_view kSignaturePrefix = "Signature ";
@@ -56,23 +69,69 @@ std::string NewLink() {
     return engine::io::Md5Hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-/// Writes beside the target and renames, so that a reader never sees half a file.
-void WriteWhole(const fs::path& target, std::string_view bytes) {
-    fs::create_directories(target.parent_path());
-    const fs::path part = target.string() + "." + NewLink() + ".part";
-    {
-        std::ofstream out(part, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) throw std::runtime_error("cannot write " + part.string());
+/// A file that arrives in pieces, written beside its target and renamed once whole, so that a reader never
+/// sees half a file and nothing is left of one that does not arrive.
+class ArrivingFile {
+public:
+    explicit ArrivingFile(fs::path target)
+        : target_(std::move(target)), part_(target_.string() + "." + NewLink() + ".part") {
+        md5_.reset(EVP_MD_CTX_new());
+        fs::create_directories(target_.parent_path());
+        out_.open(part_, std::ios::binary);
+        if (!out_ || !md5_ || EVP_DigestInit_ex(md5_.get(), EVP_md5(), nullptr) != 1)
+            throw std::runtime_error("cannot write " + part_.string());
     }
-    fs::rename(part, target);
-}
+    ~ArrivingFile() {
+        if (!kept_) {
+            out_.close();
+            std::error_code ignored;
+            fs::remove(part_, ignored);
+        }
+    }
+    ArrivingFile(const ArrivingFile&) = delete;
+    ArrivingFile& operator=(const ArrivingFile&) = delete;
 
-std::optional<std::string> ReadWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    bool Append(const char* bytes, std::size_t size) {
+        size_ += size;
+        out_.write(bytes, static_cast<std::streamsize>(size));
+        return out_ && EVP_DigestUpdate(md5_.get(), bytes, size) == 1;
+    }
+    std::uint64_t size() const { return size_; }
+    std::string Md5() {
+        std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+        unsigned int length = 0;
+        EVP_DigestFinal_ex(md5_.get(), digest.data(), &length);
+        static constexpr char kDigits[] = "0123456789abcdef";
+        std::string hex;
+        for (unsigned int i = 0; i < length; ++i) {
+            hex += kDigits[digest[i] >> 4];
+            hex += kDigits[digest[i] & 0xf];
+        }
+        return hex;
+    }
+    /// Puts the file in place, or throws.
+    void Keep() {
+        out_.flush();
+        if (!out_) throw std::runtime_error("cannot write " + part_.string());
+        out_.close();
+        fs::rename(part_, target_);
+        kept_ = true;
+    }
+
+private:
+    fs::path target_;
+    fs::path part_;
+    std::ofstream out_;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md5_{nullptr, EVP_MD_CTX_free};
+    std::uint64_t size_ = 0;
+    bool kept_ = false;
+};
+
+/// Reads the body into the file, up to `most` bytes; false when it did not arrive whole, or was longer.
+bool Receive(const httplib::ContentReader& body, ArrivingFile& file, std::uint64_t most) {
+    return body([&](const char* bytes, std::size_t size) {
+        return file.size() + size <= most && file.Append(bytes, size);
+    });
 }
 
 /// A text member, or nullopt when it is absent, not text or too long.
@@ -95,15 +154,23 @@ public:
     static void Serve(httplib::Server& http, const std::shared_ptr<Assets>& self) {
         using Request = const httplib::Request&;
         using Response = httplib::Response&;
-        const auto guarded = [](auto handler) {
-            return [handler](Request request, Response response) {
-                try {
-                    handler(request, response);
-                } catch (const std::exception& error) {
-                    engine::Log::Error("server: the asset service failed at {}: {}", request.path,
-                                       error.what());
-                    Refuse(response, kInternalError, "the server failed");
-                }
+        using Body = const httplib::ContentReader&;
+        const auto run = [](Request request, Response response, const std::function<void()>& handler) {
+            try {
+                handler();
+            } catch (const std::exception& error) {
+                engine::Log::Error("server: the asset service failed at {}: {}", request.path, error.what());
+                Refuse(response, kInternalError, "the server failed");
+            }
+        };
+        const auto guarded = [run](auto handler) -> httplib::Server::Handler {
+            return [run, handler](Request request, Response response) {
+                run(request, response, [&] { handler(request, response); });
+            };
+        };
+        const auto guarded_body = [run](auto handler) -> httplib::Server::HandlerWithContentReader {
+            return [run, handler](Request request, Response response, Body body) {
+                run(request, response, [&] { handler(request, response, body); });
             };
         };
         http.Get(R"(/assets/android/([^/]+))", guarded([self](Request request, Response response) {
@@ -115,7 +182,9 @@ public:
         http.Post(matter + "create/?",
                   guarded([self](Request request, Response response) { self->Create(request, response); }));
         http.Put(matter + "upload/([0-9a-f]{32})",
-                 guarded([self](Request request, Response response) { self->Upload(request, response); }));
+                 guarded_body([self](Request request, Response response, Body body) {
+                     self->Upload(request, response, body);
+                 }));
         http.Post(matter + "done",
                   guarded([self](Request request, Response response) { self->Done(request, response); }));
         http.Post(matter + "delete/?",
@@ -124,15 +193,56 @@ public:
                      ServeFile(response, request.matches[1], self->root_ / "matter");
                  }));
         http.Put(R"(/store/([^/]+)/(.+))",
-                 guarded([self](Request request, Response response) { self->Store(request, response); }));
+                 guarded_body([self](Request request, Response response, Body body) {
+                     self->Store(request, response, body);
+                 }));
     }
 
 private:
+    /// Streams the file, so that a download holds a chunk of it at a time.
     static void ServeFile(httplib::Response& response, const std::string& name, const fs::path& folder) {
         if (name == "." || name == "..") return Refuse(response, kNotFound, "no such file");
-        auto bytes = ReadWhole(folder / name);
-        if (!bytes) return Refuse(response, kNotFound, "no such file");
-        response.set_content(std::move(*bytes), "application/octet-stream");
+        const fs::path path = folder / name;
+        std::error_code error;
+        const std::uintmax_t size = fs::is_regular_file(path, error) ? fs::file_size(path, error) : 0;
+        auto in = std::make_shared<std::ifstream>(path, std::ios::binary);
+        if (error || !*in) return Refuse(response, kNotFound, "no such file");
+        response.set_content_provider(
+            size, "application/octet-stream",
+            [in](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                std::array<char, kFileChunk> chunk{};
+                in->seekg(static_cast<std::streamoff>(offset));
+                in->read(chunk.data(), static_cast<std::streamsize>(std::min(length, chunk.size())));
+                const auto got = static_cast<std::size_t>(in->gcount());
+                return got > 0 && sink.write(chunk.data(), got);
+            });
+    }
+
+    /// The player a create or a delete is made for, or nothing when it may not be made. A request that
+    /// carries the token of a signed-in player is that player's. The avatar editor's carry none, so the
+    /// address they come from stands in for it, which a stranger cannot send from: the player that "userid"
+    /// names, or else the first, of those signed in from there, or the server's own machine.
+    std::optional<std::uint64_t> Uploader(const httplib::Request& request) {
+        const std::string token = request.get_header_value("Authorization");
+        std::optional<std::uint64_t> uploader;
+        loop_.Invoke([&] {
+            if (!token.empty()) {
+                services_.database.Transact([&] { uploader = services_.accounts.FindToken(token); });
+                if (uploader && services_.sessions.SessionOf(*uploader) != 0) return;
+                uploader.reset();
+            }
+            const std::vector<std::uint64_t> here = services_.sessions.SignedIn(request.remote_addr);
+            const std::string named = request.get_header_value("userid");
+            const auto found = std::ranges::find(here, std::strtoull(named.c_str(), nullptr, 10));
+            if (found != here.end()) {
+                uploader = *found;
+            } else if (!here.empty()) {
+                uploader = here.front();
+            } else if (std::ranges::find(kOwnMachine, request.remote_addr) != kOwnMachine.end()) {
+                uploader = kOwnMachinePlayer;
+            }
+        });
+        return uploader;
     }
 
     void Create(const httplib::Request& request, httplib::Response& response) {
@@ -147,25 +257,61 @@ private:
         if (!name || name->empty() || !md5 || !IsMd5(*md5) || !type || !sid || !audit ||
             !size.is_number_unsigned() || size.get<std::uint64_t>() > kLargestUpload)
             return Refuse(response, kBadRequest, "a create names the file, its md5, its size and its type");
+        const std::optional<std::uint64_t> uploader = Uploader(request);
+        if (!uploader)
+            return Refuse(response, kUnauthorized, "only a player signed in to the game may upload");
         const std::string link = NewLink();
         const std::string userid = request.get_header_value("userid");
         const std::string pid = request.get_header_value("pid");
+        const std::uint64_t bytes = size.get<std::uint64_t>();
         const bool held = fs::exists(root_ / "matter" / *md5);
+        std::string full;
         Json matter;
         loop_.Invoke([&] {
-            services_.database.Transact([&] {
-                services_.database.Run(
+            Database& database = services_.database;
+            database.Transact([&] {
+                const auto before =
+                    database.FirstRow("SELECT id, md5 FROM matter WHERE userid = ? AND pid = ? AND name = ?",
+                                      {userid, pid, *name});
+                const std::uint64_t replaced = before ? before->number(0) : 0;
+                const std::uint64_t owned = database
+                                                .FirstRow(
+                                                    "SELECT COALESCE(SUM(size), 0) FROM matter JOIN "
+                                                    "matter_owners ON matter.id = matter_owners.matter "
+                                                    "WHERE owner = ? AND id != ?",
+                                                    {*uploader, replaced})
+                                                ->number(0);
+                const std::uint64_t stored = database
+                                                 .FirstRow(
+                                                     "SELECT COALESCE(SUM(size), 0) FROM (SELECT MAX(size) "
+                                                     "AS size FROM matter WHERE id != ? GROUP BY md5) "
+                                                     "WHERE ? NOT IN (SELECT md5 FROM matter WHERE id != ?)",
+                                                     {replaced, *md5, replaced})
+                                                 ->number(0);
+                if (owned + bytes > kPlayerQuota) {
+                    full = "the player's uploads would pass their quota";
+                    return;
+                }
+                if (!held && stored + bytes > kStoreLimit) {
+                    full = "the server holds as many uploads as it can";
+                    return;
+                }
+                database.Run(
                     "INSERT INTO matter (userid, pid, name, sid, md5, size, type, audit_status, link, "
                     "arrived) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (userid, pid, name) DO UPDATE SET "
                     "sid = excluded.sid, md5 = excluded.md5, size = excluded.size, type = excluded.type, "
                     "audit_status = excluded.audit_status, link = excluded.link, arrived = excluded.arrived",
-                    {userid, pid, *name, *sid, *md5, size.get<std::uint64_t>(), *type, *audit, link,
-                     std::uint64_t{held}});
-                matter = Matter(
-                    *services_.database.FirstRow((kSelectMatter + std::string("link = ?")).c_str(), {link}));
+                    {userid, pid, *name, *sid, *md5, bytes, *type, *audit, link, std::uint64_t{held}});
+                const Database::Row row =
+                    *database.FirstRow((kSelectMatter + std::string("link = ?")).c_str(), {link});
+                database.Run("INSERT OR REPLACE INTO matter_owners (matter, owner) VALUES (?, ?)",
+                             {row.number(0), *uploader});
+                matter = Matter(row);
+                if (before) ForgetUnheld(before->bytes(1));
             });
         });
+        if (!full.empty()) return Refuse(response, kPayloadTooLarge, full);
         Answer(response, kAccepted, "",
                {{"code", kAccepted},
                 {"msg", ""},
@@ -174,21 +320,39 @@ private:
                 {"up_link", base_url_() + std::string(kMatterPath) + "upload/" + link}});
     }
 
-    void Upload(const httplib::Request& request, httplib::Response& response) {
+    void Upload(const httplib::Request& request, httplib::Response& response,
+                const httplib::ContentReader& body) {
         const std::string link = request.matches[1];
         std::optional<Database::Row> row;
+        bool signed_in = false;
         loop_.Invoke([&] {
-            row = services_.database.FirstRow("SELECT md5, size FROM matter WHERE link = ?", {link});
+            row = services_.database.FirstRow(
+                "SELECT md5, size, owner FROM matter LEFT JOIN matter_owners ON matter.id = "
+                "matter_owners.matter "
+                "WHERE link = ?",
+                {link});
+            const std::uint64_t owner = row ? row->number(2) : 0;
+            signed_in = owner == kOwnMachinePlayer || services_.sessions.SessionOf(owner) != 0;
         });
         if (!row) return Refuse(response, kNotFound, "no upload waits at this address");
-        const std::string md5 = engine::io::Md5Hex(request.body);
-        if (md5 != row->bytes(0) || request.body.size() != row->number(1))
+        if (!signed_in)
+            return Refuse(response, kUnauthorized, "the player who announced the file has signed out");
+        const std::string md5 = row->bytes(0);
+        ArrivingFile file(root_ / "matter" / md5);
+        if (!Receive(body, file, row->number(1)) || file.size() != row->number(1) || file.Md5() != md5)
             return Refuse(response, kBadRequest, "the bytes are not the file that was announced");
-        WriteWhole(root_ / "matter" / md5, request.body);
+        bool announced = false;
         loop_.Invoke([&] {
-            services_.database.Transact(
-                [&] { services_.database.Run("UPDATE matter SET arrived = 1 WHERE link = ?", {link}); });
+            services_.database.Transact([&] {
+                // The file may have been deleted, or announced anew, while its bytes came.
+                announced =
+                    services_.database.FirstRow("SELECT 1 FROM matter WHERE link = ?", {link}).has_value();
+                if (!announced) return;
+                file.Keep();
+                services_.database.Run("UPDATE matter SET arrived = 1 WHERE link = ?", {link});
+            });
         });
+        if (!announced) return Refuse(response, kNotFound, "no upload waits at this address");
         response.set_header("ETag", "\"" + md5 + "\"");
     }
 
@@ -211,22 +375,41 @@ private:
         const Json body = Json::parse(request.body, nullptr, false);
         const auto name = body.is_object() ? Text(body, "name") : std::nullopt;
         if (!name) return Refuse(response, kBadRequest, "a delete names its file");
+        const std::optional<std::uint64_t> uploader = Uploader(request);
+        if (!uploader)
+            return Refuse(response, kUnauthorized, "only a player signed in to the game may delete");
         loop_.Invoke([&] {
-            services_.database.Transact([&] {
-                services_.database.Run(
-                    "DELETE FROM matter WHERE userid = ? AND pid = ? AND name = ?",
+            Database& database = services_.database;
+            database.Transact([&] {
+                const auto row = database.FirstRow(
+                    "SELECT id, md5, owner FROM matter LEFT JOIN matter_owners ON matter.id = "
+                    "matter_owners.matter "
+                    "WHERE userid = ? AND pid = ? AND name = ?",
                     {request.get_header_value("userid"), request.get_header_value("pid"), *name});
+                // Files announced before they had owners may be deleted by whoever names them, as then.
+                if (!row || (!row->bytes(2).empty() && row->number(2) != *uploader)) return;
+                database.Run("DELETE FROM matter WHERE id = ?", {row->number(0)});
+                database.Run("DELETE FROM matter_owners WHERE matter = ?", {row->number(0)});
+                ForgetUnheld(row->bytes(1));
             });
         });
         Answer(response, kAccepted, "");
     }
 
-    void Store(const httplib::Request& request, httplib::Response& response) {
+    /// Removes the bytes of a file that no announced file names any more.
+    void ForgetUnheld(const std::string& md5) {
+        if (services_.database.FirstRow("SELECT 1 FROM matter WHERE md5 = ?", {md5})) return;
+        std::error_code ignored;
+        fs::remove(root_ / "matter" / md5, ignored);
+    }
+
+    void Store(const httplib::Request& request, httplib::Response& response,
+               const httplib::ContentReader& body) {
         const std::string resource =
             "/" + std::string(request.matches[1]) + "/" + std::string(request.matches[2]);
         const std::string authorization = request.get_header_value("Authorization");
-        const std::string md5 = engine::io::Md5Hex(request.body);
-        if (!authorization.starts_with(kSignaturePrefix) || request.get_header_value("Content-MD5") != md5)
+        const std::string md5 = request.get_header_value("Content-MD5");
+        if (!authorization.starts_with(kSignaturePrefix) || !IsMd5(md5))
             return Refuse(response, kForbidden, "the request is not signed");
         const std::string credential = authorization.substr(kSignaturePrefix.size());
         const auto colon = credential.find(':');
@@ -241,7 +424,11 @@ private:
             CRYPTO_memcmp(given.data(), expected.data(), given.size()) != 0)
             return Refuse(response, kForbidden, "the signature does not match");
         // The key may hold any characters, so the object is stored under a digest of its path.
-        WriteWhole(root_ / "store" / engine::io::Sha256Hex(resource), request.body);
+        ArrivingFile file(root_ / "store" / engine::io::Sha256Hex(resource));
+        if (!Receive(body, file, kLargestUpload))
+            return Refuse(response, kBadRequest, "the object did not arrive whole");
+        if (file.Md5() != md5) return Refuse(response, kForbidden, "the request is not signed");
+        file.Keep();
         response.set_header("ETag", "\"" + md5 + "\"");
     }
 

@@ -47,10 +47,11 @@ SessionId Sessions::SessionOf(std::uint64_t guid) const {
     return 0;
 }
 
-std::vector<std::uint64_t> Sessions::SignedIn() const {
+std::vector<std::uint64_t> Sessions::SignedIn(const std::string& address) const {
     std::vector<std::uint64_t> guids;
     for (const auto& [id, session] : sessions_) {
-        if (session.guid != 0) guids.push_back(session.guid);
+        if (session.guid != 0 && (address.empty() || session.address == address))
+            guids.push_back(session.guid);
     }
     return guids;
 }

@@ -39,8 +39,9 @@ public:
     const std::string& AddressOf(SessionId id) const { return sessions_.at(id).address; }
     /// 0 when the player is not signed in.
     SessionId SessionOf(std::uint64_t guid) const;
-    /// The players signed in now, in the order their connections opened.
-    std::vector<std::uint64_t> SignedIn() const;
+    /// The players signed in now, in the order their connections opened; with an address, those signed in
+    /// from there.
+    std::vector<std::uint64_t> SignedIn(const std::string& address = {}) const;
     /// True the first time only that the session sends text that is not UTF-8, so that it is logged once.
     bool IsFirstBadText(SessionId id);
     /// With guid 0, signs the session out. Only a signed-in session may send frames of any size.

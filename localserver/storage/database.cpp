@@ -52,6 +52,8 @@ constexpr const char* kSchema = R"(
         link BLOB UNIQUE NOT NULL,
         arrived INTEGER NOT NULL,
         UNIQUE (userid, pid, name));
+    CREATE TABLE IF NOT EXISTS matter_owners (matter INTEGER PRIMARY KEY, owner INTEGER NOT NULL);
+    CREATE INDEX IF NOT EXISTS matter_by_md5 ON matter (md5);
     CREATE TABLE IF NOT EXISTS relations (
         owner INTEGER NOT NULL,
         target INTEGER NOT NULL,

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <malloc.h>
 
+#include <atomic>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/io/digest.h"
 #include "localserver/server.h"
+#include "tests/localserver/raw_http.h"
+#include "tests/localserver/server_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace localserver {
@@ -128,6 +134,136 @@ TEST_F(AssetServiceTest, StoresObjectsOnlyUnderAValidSignature) {
                   ->status,
               403)
         << "a signature holds for its own object only";
+}
+
+/// Uploads from another machine than the server's: 127.0.0.2 stands for it.
+class StrangersUploads : public ServerFixture {
+protected:
+    static constexpr const char* kElsewhere = "127.0.0.2";
+    static constexpr std::uint64_t kGibibyte = std::uint64_t{1} << 30;
+
+    struct Answer {
+        int status = 0;
+        Json body;
+    };
+
+    /// Sends a request from elsewhere; `headers` are whole lines.
+    Answer Ask(const std::string& method, const std::string& path, const std::string& headers,
+               const std::string& body = {}, std::size_t filler = 0) {
+        const std::string answer =
+            Exchange(server_->settings().http_port, kElsewhere,
+                     method + " " + path + " HTTP/1.1\r\nHost: glimmock\r\nConnection: close\r\n" + headers +
+                         "Content-Length: " + std::to_string(body.size() + filler) + "\r\n\r\n" + body,
+                     filler);
+        if (answer.size() < 12) return {};
+        const auto start = answer.find("\r\n\r\n");
+        return {std::stoi(answer.substr(9, 3)),
+                Json::parse(start == std::string::npos ? "" : answer.substr(start + 4), nullptr, false)};
+    }
+
+    Answer Create(const std::string& headers, const std::string& name, const std::string& md5,
+                  std::uint64_t size) {
+        const Json body = {{"sid", "1"},   {"name", name},        {"md5", md5},
+                           {"size", size}, {"type", "image/png"}, {"audit_status", "2"}};
+        return Ask("POST", "/avatar/resource/v1/matter/create", headers, body.dump());
+    }
+
+    std::string PathOf(const std::string& url) const { return "/" + url.substr(server_->url().size()); }
+
+    std::size_t MatterFiles() const {
+        const auto folder = std::filesystem::path(folder_.path()) / "matter";
+        if (!std::filesystem::exists(folder)) return 0;
+        return std::distance(std::filesystem::directory_iterator(folder), {});
+    }
+};
+
+// Anyone who could reach the HTTP port announced files and sent their bytes, which the server held whole in
+// memory and then kept on disk: 512 MiB in 2.8 s grew the server by 528 MiB, and the file stayed.
+TEST_F(StrangersUploads, OnlyASignedInPlayerUploadsWithinAQuotaAndTheBytesGoStraightToDisk) {
+    constexpr std::size_t kSize = 64 << 20;
+    const std::string md5 = engine::io::Md5Hex(std::string(kSize, 'p'));
+    EXPECT_EQ(Create("userid: 1000001\r\npid: 7\r\n", "a.png", md5, kSize).status, 401)
+        << "nobody is signed in over there";
+    EXPECT_EQ(Create("Authorization: ann\r\nuserid: ann\r\n", "a.png", md5, kSize).status, 401)
+        << "a token that names no player signed in now";
+
+    GameLink ann(port());
+    ann.SignIn("ann");
+    const Answer created = Create("Authorization: ann\r\nuserid: ann\r\npid: 7\r\n", "a.png", md5, kSize);
+    ASSERT_EQ(created.status, 200) << created.body;
+    EXPECT_EQ(Create("Authorization: ann\r\nuserid: ann\r\npid: 7\r\n", "b.png", md5, kGibibyte).status, 413)
+        << "past the player's quota";
+
+    // The bytes go to disk as they come: the server's heap grows by a fraction of them.
+    const auto heap = [] {
+        const struct mallinfo2 now = mallinfo2();
+        return now.uordblks + now.hblkhd;
+    };
+    const std::size_t before = heap();
+    std::atomic<std::size_t> most = before;
+    std::atomic<bool> sending = true;
+    std::thread watch([&] {
+        while (sending) {
+            most = std::max(most.load(), heap());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const Answer put =
+        Ask("PUT", PathOf(created.body["data"]["up_link"]), "Content-Type: image/png\r\n", "", kSize);
+    sending = false;
+    watch.join();
+    EXPECT_EQ(put.status, 200);
+    EXPECT_LT(most - before, kSize / 4);
+
+    // Another player deletes nothing of theirs.
+    {
+        GameLink bob(port());
+        bob.SignIn("bob");
+        EXPECT_EQ(Ask("POST", "/avatar/resource/v1/matter/delete/",
+                      "Authorization: bob\r\nuserid: ann\r\npid: 7\r\n", Json{{"name", "a.png"}}.dump())
+                      .status,
+                  200);
+    }
+    EXPECT_EQ(MatterFiles(), 1U) << "still there";
+}
+
+TEST_F(StrangersUploads, ASignedOutPlayersLinkTakesNoBytesAndADeletedFileLeavesTheDisk) {
+    std::optional<GameLink> ann(port());
+    ann->SignIn("ann");
+    const std::string headers = "Authorization: ann\r\nuserid: ann\r\npid: 7\r\n";
+    const Answer created = Create(headers, "a.png", engine::io::Md5Hex("bytes"), 5);
+    ASSERT_EQ(created.status, 200);
+    const std::string link = PathOf(created.body["data"]["up_link"]);
+    ASSERT_EQ(Ask("PUT", link, "", "bytes").status, 200);
+    EXPECT_EQ(MatterFiles(), 1U);
+    EXPECT_EQ(
+        Ask("POST", "/avatar/resource/v1/matter/delete/", headers, Json{{"name", "a.png"}}.dump()).status,
+        200);
+    EXPECT_EQ(MatterFiles(), 0U) << "no announced file names the bytes any more";
+
+    const Answer announced = Create(headers, "b.png", engine::io::Md5Hex("other"), 5);
+    ASSERT_EQ(announced.status, 200);
+    ann.reset();
+    server_->CatchUp();
+    EXPECT_EQ(Ask("PUT", PathOf(announced.body["data"]["up_link"]), "", "other").status, 401);
+    EXPECT_EQ(MatterFiles(), 0U);
+}
+
+TEST_F(StrangersUploads, TheStoreAsAWholeHasABound) {
+    const std::string headers = "Authorization: {}\r\nuserid: {}\r\npid: 7\r\n";
+    std::deque<GameLink> players;
+    int accepted = 0;
+    for (int player = 0; player < 17; ++player) {
+        const std::string token = "player" + std::to_string(player);
+        players.emplace_back(port()).SignIn(token);
+        const Answer created = Create(fmt::format(fmt::runtime(headers), token, token), "a.png",
+                                      engine::io::Md5Hex(token), kGibibyte);
+        if (created.status == 200) ++accepted;
+        if (player == 16) {
+            EXPECT_EQ(created.status, 413) << created.body;
+        }
+    }
+    EXPECT_EQ(accepted, 16);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "localserver/backoff.h"
 #include "localserver/storage/accounts.h"
 #include "localserver/storage/secrets.h"
+#include "tests/localserver/raw_http.h"
 #include "tests/localserver/server_fixture.h"
 #include "tests/support/random_message.h"
 
@@ -37,20 +38,6 @@ std::string Finish(engine::io::HttpRequest request) {
     while (!request.Poll()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(request.response().error, "");
     return request.response().body;
-}
-
-/// A TCP connection to the server's port on loopback, from `source` (any loopback address will do), or -1.
-int ConnectFrom(std::uint16_t port, const char* source = "127.0.0.1") {
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in local{.sin_family = AF_INET};
-    inet_pton(AF_INET, source, &local.sin_addr);
-    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    if (bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
-        connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        close(socket);
-        return -1;
-    }
-    return socket;
 }
 
 /// Sends the start of a request and then one byte of a header at a time, well inside each read's time-out,
