@@ -37,9 +37,9 @@ Number ReadNumber(const Json& record, const char* key, std::size_t index, std::i
     return static_cast<Number>(value);
 }
 
-std::vector<std::string> ReadList(const Json& record, const char* key, std::size_t index) {
+std::optional<std::vector<std::string>> ReadList(const Json& record, const char* key, std::size_t index) {
     const auto found = record.find(key);
-    if (found == record.end() || found->is_null()) return {};
+    if (found == record.end() || found->is_null()) return std::nullopt;
     if (!found->is_array()) Malformed(index, std::string(key) + " is not a list");
     std::vector<std::string> list;
     for (const Json& item : *found) {
@@ -104,9 +104,9 @@ std::string SerializePackageList(const std::vector<PackageInfo::Ptr>& list) {
         record["length"] = package->length;
         record["name"] = package->name;
         record["module"] = package->module;
-        record["files"] = package->files.empty() ? OrderedJson(nullptr) : OrderedJson(package->files);
+        record["files"] = package->files ? OrderedJson(*package->files) : OrderedJson(nullptr);
         record["dependencies"] =
-            package->dependencies.empty() ? OrderedJson(nullptr) : OrderedJson(package->dependencies);
+            package->dependencies ? OrderedJson(*package->dependencies) : OrderedJson(nullptr);
         root.push_back(std::move(record));
     }
     return root.dump();
@@ -133,8 +133,9 @@ PackageInfo::Ptr PackageInfo::GetPackage(const std::string& name) {
 }
 
 bool PackageInfo::IsHaveAsset(const std::string& path) const {
-    if (path.starts_with("Assets")) return std::ranges::find(files, path) != files.end();
-    return std::ranges::any_of(files, [&](const std::string& file) {
+    if (!files) return false;
+    if (path.starts_with("Assets")) return std::ranges::find(*files, path) != files->end();
+    return std::ranges::any_of(*files, [&](const std::string& file) {
         const auto slash = file.find_last_of('/');
         return (slash == std::string::npos ? file : file.substr(slash + 1)) == path;
     });
@@ -162,7 +163,8 @@ std::vector<PackageInfo::Ptr> PackageInfo::GetDependciesPackages(const Ptr& pack
                                                                            std::vector<Ptr>& into) {
         into.push_back(record);
         path.push_back(record.get());
-        for (const std::string& name : record->dependencies) {
+        const std::vector<std::string> none;
+        for (const std::string& name : record->dependencies ? *record->dependencies : none) {
             const Ptr dependency = GetPackage(name);
             if (!dependency || std::ranges::find(path, dependency.get()) != path.end()) continue;
             std::vector<Ptr> collected;

@@ -21,8 +21,9 @@ struct PackageInfo {
     std::string name;
     /// Compared ignoring case.
     std::string module;
-    std::vector<std::string> files;
-    std::vector<std::string> dependencies;
+    /// Absent (null in the list's text) is not the same as empty.
+    std::optional<std::vector<std::string>> files;
+    std::optional<std::vector<std::string>> dependencies;
 
     /// The last path segment of `name`.
     std::string FileName() const;
@@ -55,7 +56,7 @@ inline constexpr std::int64_t kLargestPackage = std::int64_t{1} << 30;
 /// of records with every field of the right kind, when a name is empty or given twice, or a length is out of
 /// range.
 std::vector<PackageInfo::Ptr> ParsePackageList(const std::string& text);
-/// Compact, fields in record order, absent lists as null.
+/// Compact, fields in record order, absent lists as null and empty ones as empty arrays.
 std::string SerializePackageList(const std::vector<PackageInfo::Ptr>& list);
 
 }  // namespace Tavrin

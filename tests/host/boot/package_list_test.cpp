@@ -24,12 +24,14 @@ TEST_F(PackageListTest, AListReadsBackAsItWasWrittenFieldsInOrder) {
     const std::string text =
         R"([{"crc":4294967295,"version":3,"length":1048575,"name":"parts/body.bundle","module":"avatars",)"
         R"("files":["Assets/Avatar/body.json"],"dependencies":["skeleton.bundle"]},)"
-        R"({"crc":0,"version":0,"length":0,"name":"skeleton.bundle","module":"avatars","files":null,"dependencies":null}])";
+        R"({"crc":0,"version":0,"length":0,"name":"skeleton.bundle","module":"avatars","files":null,"dependencies":null},)"
+        R"({"crc":0,"version":0,"length":0,"name":"bare.bundle","module":"avatars","files":[],"dependencies":[]}])";
     const auto list = ParsePackageList(text);
-    ASSERT_EQ(list.size(), 2u);
+    ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0]->crc, 4294967295u);
     EXPECT_EQ(list[0]->FileName(), "body.bundle");
-    EXPECT_TRUE(list[1]->files.empty());
+    EXPECT_FALSE(list[1]->files) << "a null list is absent";
+    EXPECT_EQ(list[2]->files, std::vector<std::string>{}) << "an empty list is there";
     EXPECT_EQ(SerializePackageList(list), text);
 }
 

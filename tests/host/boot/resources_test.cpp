@@ -38,7 +38,7 @@ protected:
         // The body needs the skeleton: its record names it.
         auto list = ParsePackageList(
             engine::io::ReadFile(server_->settings().data_dir + "/assets/android/avatars_files.data"));
-        list[1]->dependencies = {"skeleton.bundle"};
+        list[1]->dependencies = std::vector<std::string>{"skeleton.bundle"};
         engine::io::WriteFile(server_->settings().data_dir + "/assets/android/avatars_files.data",
                               SerializePackageList(list));
     }

@@ -79,7 +79,7 @@ TEST_F(UpdateCheckTest, OnlyVersionAndCrcCount) {
     Update();
     auto list = StoredList();
     list[0]->length += 100;
-    list[0]->files.clear();
+    list[0]->files.reset();
     const std::string text = SerializePackageList(list);
     Client::File::WriterData("avatars_files.data", {text.begin(), text.end()});
     EXPECT_TRUE(Check().empty());
