@@ -1,6 +1,8 @@
 #include "host/boot/startup.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
@@ -57,12 +59,12 @@ void Box(const std::string& text, Client::Window::Callback confirm, Client::Wind
 
 std::shared_ptr<LoadingWindow> Loading() { return Client::Window::GetOrOpen<LoadingWindow>(); }
 
-/// The size as a plain decimal number: "4.76", "12", "0.5".
+/// The size as a plain decimal number, the shortest that reads back as the same float: "4.76", "12", "0.5".
 std::string PlainNumber(float value) {
-    std::string text = std::to_string(value);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.ends_with('.')) text.pop_back();
-    return text;
+    std::array<char, 64> text{};
+    const auto written =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    return {text.data(), written.ptr};
 }
 
 }  // namespace

@@ -112,6 +112,18 @@ TEST_F(StartupTest, AFirstStartAsksToUpdateThenEntersAndASecondAsksNothing) {
     EXPECT_TRUE(windows_->boxes.empty());
 }
 
+TEST_F(StartupTest, TheUpdateSizeIsAPlainDecimal) {
+    for (const auto& [length, size] : {std::pair{16808674, "16.03"}, {5000000, "4.76"}, {12582912, "12"}}) {
+        engine::io::WriteFile(
+            data_.path() + "/server/assets/android/glimmock_files.data",
+            R"([{"crc":1,"version":1,"length":)" + std::to_string(length) +
+                R"(,"name":"big.bundle","module":"glimmock","files":null,"dependencies":null}])");
+        Restart();
+        Start();
+        EXPECT_EQ(Box(), "Detected " + std::string(size) + "M resource updates. Do you want to update now?");
+    }
+}
+
 TEST_F(StartupTest, ANewerApplicationIsOfferedInTheSettingsLanguage) {
     RestartServer({.platform_version = "1.0.0", .platform_download = "http://127.0.0.1:1/get"});
     std::vector<std::string> opened;
