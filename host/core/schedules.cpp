@@ -115,9 +115,4 @@ void CountDownSchedule::Dispose() {
 void TimeWheel::TimingWheelChild::Dispose() { throw NotImplementedException(); }
 void TimeWheel::TimingWheelCancelledToken::Dispose() { throw NotImplementedException(); }
 
-TimeWheel& TimeWheel::instance() {
-    static TimeWheel wheel;
-    return wheel;
-}
-
 }  // namespace Tavrin

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "host/core/action.h"
+#include "host/core/singleton.h"
 
 namespace Tavrin {
 
@@ -82,7 +83,7 @@ public:
 };
 
 /// Reserved for a timing wheel: it schedules nothing yet.
-class TimeWheel {
+class TimeWheel : public Singleton<TimeWheel> {
 public:
     class ITimingWheelExecuted {
     public:
@@ -92,6 +93,9 @@ public:
     class SimpleTimingWheelExecuted : public ITimingWheelExecuted {
     public:
         explicit SimpleTimingWheelExecuted(Action<void()> action) : action_(std::move(action)) {}
+        template <class T>
+        SimpleTimingWheelExecuted(Action<void(T)> action, T argument)
+            : action_(Action<void()>::Adapt(action, [action, argument] { action(argument); })) {}
         void Execut() override {
             if (action_) action_();
         }
@@ -113,11 +117,14 @@ public:
         std::shared_ptr<ITimingWheelExecuted> executed;
     };
 
-    static TimeWheel& instance();
     void UpdateTimingWheel() {}
     void Subscribe(std::int64_t /*time*/, std::shared_ptr<ITimingWheelExecuted> /*executed*/) {}
     void Subscribe(std::int64_t time, Action<void()> action) {
         Subscribe(time, std::make_shared<SimpleTimingWheelExecuted>(std::move(action)));
+    }
+    template <class T>
+    void Subscribe(std::int64_t time, Action<void(T)> action, T argument) {
+        Subscribe(time, std::make_shared<SimpleTimingWheelExecuted>(std::move(action), std::move(argument)));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "host/core/client_events.h"
 #include "host/core/client_tools.h"
+#include "host/core/schedules.h"
 #include "tests/host/support/host_world.h"
 
 namespace Tavrin {
@@ -103,6 +104,21 @@ TEST_F(FrameHubTest, IntervalSchedulesFireFromTheirLastFiringAndStopWhenCancelle
     EXPECT_TRUE(FrameHub::instance().schedules.empty());
     EXPECT_FALSE(token->TryCancel());
     EXPECT_THROW(token->Cancel(), std::logic_error);
+}
+
+TEST_F(FrameHubTest, TheTimingWheelTakesEachFormOfSubscriptionAndRunsNothing) {
+    TimeWheel& wheel = TimeWheel::instance();
+    EXPECT_EQ(&wheel, &TimeWheel::instance());
+    const Action<void(int)> record(&calls_, [this](int value) { calls_.push_back(value); });
+    wheel.Subscribe(0, Action<void()>(&calls_, [this] { calls_.push_back(-1); }));
+    wheel.Subscribe(0, record, 7);
+    wheel.Subscribe(0, std::make_shared<TimeWheel::SimpleTimingWheelExecuted>(record, 8));
+    wheel.UpdateTimingWheel();
+    Step(3, 1.0f);
+    EXPECT_TRUE(calls_.empty());
+    // What a wheel would run: the action with its argument.
+    TimeWheel::SimpleTimingWheelExecuted(record, 9).Execut();
+    EXPECT_EQ(calls_, std::vector<int>{9});
 }
 
 TEST_F(FrameHubTest, AFailingScheduleOrCountdownIsLoggedAndTheLoopGoesOn) {
