@@ -1,5 +1,7 @@
 #include "host/boot/bundle_refrence.h"
 
+#include "host/boot/resource_manager.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -83,7 +85,7 @@ std::shared_ptr<Asset> BundleRefrence::Instantiate(const std::shared_ptr<Asset>&
         const std::shared_ptr<Asset> clone = asset->Clone();
         // The clone releases itself when its last holder lets go of it.
         handed = std::shared_ptr<Asset>(clone.get(), [clone](Asset* object) {
-            if (RefrenceManager::Alive()) RefrenceManager::instance().Release(*object);
+            if (RefrenceManager::Alive()) ResourceManager::Release(*object);
         });
     }
     instance_id_List.push_back(handed->instance_id());

@@ -126,9 +126,12 @@ std::shared_ptr<Asset> ResourceManager::LoadAsset(const std::string& path, const
 }
 
 void ResourceManager::Release(const std::shared_ptr<Asset>& asset) {
-    if (!asset) return;
-    Client::Console::WriteLine("[RELEASE ASSETS]:" + asset->name());
-    RefrenceManager::instance().Release(*asset);
+    if (asset) Release(*asset);
+}
+
+void ResourceManager::Release(const Asset& asset) {
+    Client::Console::WriteLine("[RELEASE ASSETS]:" + asset.name());
+    RefrenceManager::instance().Release(asset);
 }
 
 void ResourceManager::QueueLoadAsset(const std::string& path, const AssetKind& kind, AssetSink sink) {

@@ -79,6 +79,8 @@ public:
     }
     std::shared_ptr<Asset> LoadAsset(const std::string& path, const AssetKind& kind);
     void Release(const std::shared_ptr<Asset>& asset);
+    /// What a handed-out clone does as its last holder lets go of it.
+    static void Release(const Asset& asset);
 
     /// False, with the reason logged, for an empty path or one without extension.
     static bool EnsureAssetPathStatus(const std::string& path);

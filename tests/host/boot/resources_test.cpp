@@ -101,6 +101,7 @@ TEST_F(ResourcesTest, TemplatesAreClonedAndReleaseThemselves) {
     Step(5);  // The tasks let go of their results.
     first.reset();
     EXPECT_EQ(reference->refCount, 1);
+    EXPECT_EQ(LogCount("[RELEASE ASSETS]:skeleton"), 1);
     second.reset();
     EXPECT_FALSE(Tracked("skeleton.bundle"));
     Step(1, 30);
