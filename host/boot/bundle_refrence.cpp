@@ -59,8 +59,9 @@ std::shared_ptr<Asset> BundleRefrence::GetObject(const std::string& path, const 
     const std::string stem = AssetStem(path);
     for (const auto& object : objects)
         if (object->name() == stem && kind.Accepts(*object)) return Instantiate(object);
+    const bool built_in = path.starts_with("Resources");
     std::shared_ptr<Asset> asset;
-    if (path.starts_with("Resources")) {
+    if (built_in) {
         asset = LoadBuiltIn(path, kind);
     } else if (assetBundle && assetBundle->Contains(path)) {
         asset = assetBundle->LoadAsset(path, kind.make);
@@ -71,14 +72,15 @@ std::shared_ptr<Asset> BundleRefrence::GetObject(const std::string& path, const 
                     assetBundle && assetBundle->Contains(path) ? "True" : "False"});
         return nullptr;
     }
-    // Content that its kind cannot read has been logged, and gives none.
-    if (!asset) return nullptr;
-    objects.push_back(asset);
+    // A packaged entry that its kind cannot read has been logged, and gives none; a built-in asset that is
+    // not there fails the hand-out.
+    if (!asset && !built_in) return nullptr;
+    if (asset) objects.push_back(asset);
     return Instantiate(asset);
 }
 
 std::shared_ptr<Asset> BundleRefrence::Instantiate(const std::shared_ptr<Asset>& asset) {
-    if (!asset) throw std::invalid_argument("target");
+    if (!asset) throw std::invalid_argument("Value cannot be null. (Parameter 'target')");
     ++refCount;
     std::shared_ptr<Asset> handed = asset;
     if (asset->IsTemplate()) {

@@ -264,6 +264,12 @@ TEST_F(ResourcesTest, WhatCannotBeFoundFailsOrComesBackEmpty) {
     const auto built_in = Client::Resource::LoadAsset<JsonAsset>("Resources/windows/MsgBox.json");
     ASSERT_TRUE(built_in) << "built-in resources are found by bare name";
     EXPECT_EQ(built_in->name(), "MsgBox");
+    try {
+        Client::Resource::LoadAsset<JsonAsset>("Resources/windows/Missing.json");
+        ADD_FAILURE() << "a built-in asset that is not there has nothing to hand out";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "Value cannot be null. (Parameter 'target')");
+    }
 }
 
 TEST_F(ResourcesTest, AStoredPackageIsReadSynchronously) {
