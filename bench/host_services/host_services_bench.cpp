@@ -123,11 +123,11 @@ void DownloadThroughput(engine::World& world) {
 
     constexpr int kFiles = 4;
     constexpr std::size_t kFileBytes = std::size_t{32} << 20;
-    std::vector<Web::PackageFile> packages;
+    std::vector<PackageInfo::Ptr> packages;
     for (int i = 0; i < kFiles; ++i) {
         const std::string name = "bench_" + std::to_string(i) + ".bundle";
         folder.Write("server/assets/android/" + name, std::string(kFileBytes, static_cast<char>('a' + i)));
-        packages.push_back({name, 1, 1});
+        packages.push_back(std::make_shared<PackageInfo>(PackageInfo{.crc = 1, .version = 1, .name = name}));
     }
     const auto start = Clock::now();
     const auto task = Web::MultiFileDownload::Create(packages);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/boot/package_info.h"
+#include "host/core/package_info.h"
 #include "host/core/runnable.h"
 
 namespace Tavrin::Resource {

@@ -75,13 +75,9 @@ engine::Routine LoadingBundleRunnable::OnStartLoadPackage(std::shared_ptr<Loadin
         }
         bytes = read->result();
     } else {
-        auto download = record->name.starts_with("http") ? std::make_shared<Web::DownloadContext>(
-                                                               record->name, record->version, record->crc)
-                                                         : nullptr;
+        std::shared_ptr<Web::DownloadContext> download;
         try {
-            if (!download)
-                download = std::make_shared<Web::DownloadContext>(
-                    Web::PackageFile{record->name, record->version, record->crc});
+            download = std::make_shared<Web::DownloadContext>(record);
         } catch (const std::exception& error) {
             Client::Console::WriteError(std::string(error.what()));
             task->SetFail();

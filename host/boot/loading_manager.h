@@ -9,7 +9,7 @@
 
 #include "host/boot/asset_bundle.h"
 #include "host/boot/bundle_refrence.h"
-#include "host/boot/package_info.h"
+#include "host/core/package_info.h"
 #include "host/core/runnable.h"
 #include "host/core/singleton.h"
 

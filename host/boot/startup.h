@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
-#include "host/boot/package_info.h"
+#include "host/core/package_info.h"
 #include "host/services/web/web_request.h"
 
 namespace Tavrin {

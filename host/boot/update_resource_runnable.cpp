@@ -33,10 +33,7 @@ std::shared_ptr<UpdateResourceRunnable> UpdateResourceRunnable::Create(
     for (const auto& package : packages) key += package->name;
     std::shared_ptr<UpdateResourceRunnable> task;
     if (Client::Running::TryGetOrCreate(key, task)) return task;
-    task->packages = packages;
-    std::vector<Web::PackageFile> files;
-    for (const auto& package : packages) files.push_back({package->name, package->version, package->crc});
-    task->runnable = Web::MultiFileDownload::Create(files);
+    task->runnable = Web::MultiFileDownload::Create(packages);
     Execute::RunnableExtension::Execute(task, task->runnable);
     Execute::RunnableExtension::Execute(
         task, [](std::shared_ptr<UpdateResourceRunnable> self) { self->RefreshLocalFileList(); });
@@ -55,14 +52,11 @@ void UpdateResourceRunnable::RefreshLocalFileList() {
     const auto arrived = runnable->result();
     std::vector<std::pair<std::string, std::vector<PackageInfo::Ptr>>> modules;
     for (const auto& context : arrived) {
-        const auto record = std::ranges::find_if(packages, [&](const auto& package) {
-            return package->name == context->url || package->FileName() == context->name;
-        });
-        if (record == packages.end()) continue;
-        auto group = std::ranges::find_if(
-            modules, [&](const auto& entry) { return entry.first == (*record)->module; });
-        if (group == modules.end()) group = modules.insert(modules.end(), {(*record)->module, {}});
-        group->second.push_back(*record);
+        const PackageInfo::Ptr& record = context->package;
+        auto group =
+            std::ranges::find_if(modules, [&](const auto& entry) { return entry.first == record->module; });
+        if (group == modules.end()) group = modules.insert(modules.end(), {record->module, {}});
+        group->second.push_back(record);
     }
     for (const auto& [module, downloaded] : modules) {
         const std::string list_name = AppConfig::GetModuleFileListName(module);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/boot/package_info.h"
+#include "host/core/package_info.h"
 #include "host/core/runnable.h"
 #include "host/services/web/file_download.h"
 
@@ -22,7 +22,6 @@ public:
     bool EnsureExecutedSuccessful() override;
 
     std::shared_ptr<Web::MultiFileDownload> runnable;
-    std::vector<PackageInfo::Ptr> packages;
 
 private:
     void RefreshLocalFileList();

@@ -30,10 +30,12 @@ const engine::io::HttpClient& Transport() {
 DownloadContext::DownloadContext(std::string url_, std::uint32_t version_, std::uint32_t crc_)
     : url(std::move(url_)), name(NameOf(url)), version(version_), crc(crc_) {}
 
-DownloadContext::DownloadContext(const PackageFile& package)
+DownloadContext::DownloadContext(PackageInfo::Ptr package_)
     : DownloadContext(
-          package.name.starts_with("http") ? package.name : AppConfig::GetHotfixAssetPath(package.name),
-          package.version, package.crc) {}
+          package_->name.starts_with("http") ? package_->name : AppConfig::GetHotfixAssetPath(package_->name),
+          package_->version, package_->crc) {
+    package = std::move(package_);
+}
 
 float DownloadContext::progress() const { return request ? request->progress() : 0; }
 
@@ -68,9 +70,9 @@ engine::Routine DownloadContext::Start() {
     }
 }
 
-std::shared_ptr<MultiFileDownload> MultiFileDownload::Create(const std::vector<PackageFile>& packages) {
+std::shared_ptr<MultiFileDownload> MultiFileDownload::Create(const std::vector<PackageInfo::Ptr>& packages) {
     std::string key = kListKey;
-    for (const auto& package : packages) key += package.name;
+    for (const auto& package : packages) key += package->name;
     std::shared_ptr<MultiFileDownload> task;
     if (Client::Running::TryGetOrCreate(key, task)) return task;
     for (const auto& package : packages)

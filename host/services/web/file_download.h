@@ -9,18 +9,12 @@
 
 #include "engine/core/routine.h"
 #include "engine/io/http_client.h"
+#include "host/core/package_info.h"
 #include "host/core/runnable.h"
 
 namespace Tavrin::Web {
 
 enum class DownloadState : std::uint8_t { None = 0, Process = 1, Completed = 2, Failure = 3 };
-
-/// What a download needs to know of a package: its file name, or a whole address, and what to store it with.
-struct PackageFile {
-    std::string name;
-    std::uint32_t version = 0;
-    std::uint32_t crc = 0;
-};
 
 /// One file fetched into the file store: up to five attempts, a second apart, each of at most a minute.
 class DownloadContext {
@@ -30,8 +24,8 @@ public:
     static constexpr float kRetryPause = 1;
 
     DownloadContext(std::string url, std::uint32_t version, std::uint32_t crc);
-    /// From the enabled asset address; fails without one.
-    explicit DownloadContext(const PackageFile& package);
+    /// From the enabled asset address, unless the package is named by a whole address; fails without one.
+    explicit DownloadContext(PackageInfo::Ptr package);
 
     /// The running attempt's share, 0 to 1.
     float progress() const;
@@ -45,6 +39,8 @@ public:
     std::uint32_t version = 0;
     std::uint32_t crc = 0;
     DownloadState state = DownloadState::None;
+    /// The package it fetches, when it was made from one.
+    PackageInfo::Ptr package;
 
 private:
     std::unique_ptr<engine::io::HttpRequest> request;
@@ -57,13 +53,7 @@ public:
     static constexpr int MAX_DOWNLOAD_COUNT = 10;
 
     /// The task for these packages; a list already under way is handed out again, unchanged.
-    static std::shared_ptr<MultiFileDownload> Create(const std::vector<PackageFile>& packages);
-    template <class Package>
-    static std::shared_ptr<MultiFileDownload> Create(const std::vector<Package>& packages) {
-        std::vector<PackageFile> files;
-        for (const auto& package : packages) files.push_back({package.name, package.version, package.crc});
-        return Create(files);
-    }
+    static std::shared_ptr<MultiFileDownload> Create(const std::vector<PackageInfo::Ptr>& packages);
 
     /// Replaces the listener; set it before the task's step runs.
     MultiFileDownload& ListenerProgres(std::function<void(float)> listener);

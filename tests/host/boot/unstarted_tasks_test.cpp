@@ -46,8 +46,9 @@ TEST_F(UnstartedTasksTest, TasksWhoseStepIsHandedTheTaskAreFreedIfTheyNeverStart
         {"text exchange", [] { return Web::WebService::Get(kNowhere + "text", ""); }},
         {"file downloads",
          [] {
-             return Web::MultiFileDownload::Create(
-                 std::vector<Web::PackageFile>{{kNowhere + "file.zip", 1, 0}});
+             auto package = std::make_shared<PackageInfo>();
+             package->name = kNowhere + "file.zip";
+             return Web::MultiFileDownload::Create(std::vector{package});
          }},
         {"update check", [] { return Resource::CheckUpdateRunnable::Create("avatars"); }},
         {"scene load", [] { return Resource::SceneLoadRunnable::Create("nowhere"); }},

@@ -20,6 +20,14 @@ std::string Content(int index, std::size_t size) {
     return bytes;
 }
 
+PackageInfo::Ptr Package(std::string name, std::uint32_t version = 0, std::uint32_t crc = 0) {
+    auto package = std::make_shared<PackageInfo>();
+    package->name = std::move(name);
+    package->version = version;
+    package->crc = crc;
+    return package;
+}
+
 class DownloadsTest : public test::HostWorld {
 protected:
     DownloadsTest() {
@@ -43,11 +51,11 @@ protected:
 };
 
 TEST_F(DownloadsTest, PackagesArriveSideBySideIntoTheFileStore) {
-    std::vector<PackageFile> packages;
+    std::vector<PackageInfo::Ptr> packages;
     for (int i = 0; i < 25; ++i) {
         const std::string name = "Pack_" + std::to_string(i) + ".bundle";
         data_.Write("server/assets/android/" + name, Content(i, 1000 + static_cast<std::size_t>(i) * 5000));
-        packages.push_back({name, static_cast<std::uint32_t>(i + 1), 77});
+        packages.push_back(Package(name, static_cast<std::uint32_t>(i + 1), 77));
     }
     std::vector<float> progress;
     const auto task = MultiFileDownload::Create(packages);
@@ -61,7 +69,9 @@ TEST_F(DownloadsTest, PackagesArriveSideBySideIntoTheFileStore) {
 
     Finish(task);
     EXPECT_TRUE(task->EnsureExecutedSuccessful());
-    EXPECT_EQ(task->result().size(), 25u);
+    ASSERT_EQ(task->result().size(), 25u);
+    for (const auto& context : task->result())
+        EXPECT_TRUE(std::ranges::count(packages, context->package)) << "each arrival knows its package";
     ASSERT_FALSE(progress.empty());
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), 1.0f);
@@ -79,7 +89,7 @@ TEST_F(DownloadsTest, AFileThatNeverArrivesIsTriedFiveTimesAndTheListStillEnds) 
     data_.Write("server/assets/android/here.bundle", "here");
     std::vector<float> progress;
     const auto task =
-        MultiFileDownload::Create(std::vector<PackageFile>{{"missing.bundle"}, {"here.bundle"}});
+        MultiFileDownload::Create(std::vector{Package("missing.bundle"), Package("here.bundle")});
     task->ListenerProgres([&](float value) { progress.push_back(value); });
     Finish(task);
     EXPECT_FALSE(task->EnsureExecutedSuccessful());
@@ -92,7 +102,7 @@ TEST_F(DownloadsTest, AFileThatNeverArrivesIsTriedFiveTimesAndTheListStillEnds) 
     EXPECT_EQ(progress.back(), 1.0f);
     EXPECT_FALSE(Client::File::Exists("missing.bundle"));
 
-    const auto empty = Finish(MultiFileDownload::Create(std::vector<PackageFile>{}));
+    const auto empty = Finish(MultiFileDownload::Create(std::vector<PackageInfo::Ptr>{}));
     EXPECT_TRUE(empty->EnsureExecutedSuccessful());
     EXPECT_TRUE(empty->result().empty());
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/boot/package_info.h"
+#include "host/core/package_info.h"
 
 namespace Tavrin {
 namespace {

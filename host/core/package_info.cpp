@@ -1,4 +1,4 @@
-#include "host/boot/package_info.h"
+#include "host/core/package_info.h"
 
 #include <algorithm>
 #include <functional>
