@@ -19,9 +19,17 @@ public:
         height_ = height;
     }
 
+    /// Whether the display may dim and sleep while the program runs: kNeverSleep keeps it awake,
+    /// kSystemSetting leaves it to the system. The window follows it each frame.
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSetting = -2;
+    static int sleep_timeout() { return sleep_timeout_; }
+    static void SetSleepTimeout(int timeout) { sleep_timeout_ = timeout; }
+
 private:
     static inline int width_ = 1280;
     static inline int height_ = 720;
+    static inline int sleep_timeout_ = kSystemSetting;
 };
 
 }  // namespace engine

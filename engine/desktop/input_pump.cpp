@@ -54,6 +54,7 @@ void InputPump::Pump() {
     if (!input.read_clipboard) input.read_clipboard = ReadClipboard;
     FollowTextEntry(input.text_entry);
     FollowCursor(input.cursor_visible);
+    FollowSleep(Screen::sleep_timeout());
     SDL_PumpEvents();
     Screen::Resize(window_.pixel_size().x, window_.pixel_size().y);
     for (SDL_Event event; SDL_PollEvent(&event);) Translate(event, input);
@@ -132,6 +133,19 @@ void InputPump::FollowTextEntry(const std::optional<Vec2>& place) {
 void InputPump::FollowCursor(bool visible) {
     if (std::exchange(cursor_visible_, visible) != visible)
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void InputPump::FollowSleep(int timeout) {
+    const bool awake = timeout == Screen::kNeverSleep;
+    if (awake == sleep_allowed_before_.has_value()) return;
+    if (awake) {
+        // Given back to the system, the display returns to what the video layer chose at its start.
+        sleep_allowed_before_ = SDL_IsScreenSaverEnabled() == SDL_TRUE;
+        SDL_DisableScreenSaver();
+    } else {
+        if (*sleep_allowed_before_) SDL_EnableScreenSaver();
+        sleep_allowed_before_.reset();
+    }
 }
 
 Vec2 InputPump::PixelAt(int x, int y) const {

@@ -24,6 +24,7 @@ private:
     void TranslateFinger(const SDL_Event& event, Input& input);
     void FollowTextEntry(const std::optional<Vec2>& place);
     void FollowCursor(bool visible);
+    void FollowSleep(int timeout);
     Vec2 PixelAt(int x, int y) const;
 
     const Window& window_;
@@ -31,6 +32,8 @@ private:
     std::map<std::pair<std::int64_t, std::int64_t>, int> fingers_;
     std::optional<Vec2> text_entry_;
     bool cursor_visible_ = true;
+    /// While the display is kept awake: whether it was allowed to sleep before.
+    std::optional<bool> sleep_allowed_before_;
 };
 
 }  // namespace engine::desktop

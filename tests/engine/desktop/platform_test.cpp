@@ -715,6 +715,16 @@ TEST_F(PlatformTest, WindowEventsBecomeInput) {
     EXPECT_TRUE(world_.quit_requested());
 }
 
+TEST_F(PlatformTest, TheDisplayIsKeptAwakeWhileAskedAndThenGivenBack) {
+    SDL_EnableScreenSaver();
+    Screen::SetSleepTimeout(Screen::kNeverSleep);
+    platform_.PumpInput();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    Screen::SetSleepTimeout(Screen::kSystemSetting);
+    platform_.PumpInput();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
 /// How many cores the thread may run on.
 int CoresOf(pid_t thread) {
     cpu_set_t cores;
