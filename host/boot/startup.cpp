@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/input.h"
+#include "engine/core/screen.h"
 #include "engine/core/templates.h"
 #include "engine/core/world.h"
 #include "engine/io/device.h"
@@ -69,21 +71,42 @@ std::string PlainNumber(float value) {
 
 }  // namespace
 
-void RegisterBootComponents() { engine::Templates::Register<Startup>(); }
+void RegisterBootComponents() {
+    engine::Templates::Register<Startup>();
+    engine::Templates::Register<SplashVideo>();
+}
 
 void Startup::OnStart() {
     object().KeepAcrossScenes();
+    engine::Screen::SetSleepTimeout(engine::Screen::kNeverSleep);
     // Every step reports through the standard windows; a layer installed before (a test's) stays.
     if (!Client::Window::Installed()) UI::InstallWindowLayer();
     // The resource section comes up with the launcher, so that the core's loads find it.
     Resource::ResourceManager::instance();
     Client::Game::Initialized();
-    // There is no splash video: the check starts at once.
-    Joint();
+    if (!player) {
+        const auto splashes = engine::World::Current().FindComponents<SplashVideo>();
+        if (!splashes.empty()) player = splashes.front();
+    }
+    if (!player) return Joint();
+    player->endReached.Add({this, &Startup::OnEndReached});
+}
+
+void Startup::OnUpdate() {
+    if (!player) return;
+    const engine::Input& input = engine::Input::Current();
+    const bool touched = std::ranges::any_of(
+        input.pointers(), [](const engine::PointerEvent& pointer) { return pointer.pointer >= 0; });
+    if (input.WasPointerPressed(engine::kLeftMouseButton) || touched) Joint();
 }
 
 void Startup::Joint() {
     if (isJoint) return;
+    if (player) {
+        player->Stop();
+        player->object().DestroyNow();
+        player = nullptr;
+    }
     isJoint = true;
     const engine::Ref<Startup> self = this;
     try {

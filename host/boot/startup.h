@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "host/boot/splash_video.h"
 #include "host/core/package_info.h"
 #include "host/services/web/web_request.h"
 
@@ -17,10 +18,10 @@ namespace Resource {
 class CheckUpdateRunnable;
 }
 
-/// The launcher's first code, in its first scene: it asks the platform version service whether this
-/// installation is current, checks the main module's packages for updates and downloads them with the
-/// player's consent, preloads the module, and enters the logic that the module's logic asset names. Every
-/// failure ends in a message box whose button quits.
+/// The launcher's first code, in its first scene: after the scene's splash, if it has one, it asks the
+/// platform version service whether this installation is current, checks the main module's packages for
+/// updates and downloads them with the player's consent, preloads the module, and enters the logic that the
+/// module's logic asset names. Every failure ends in a message box whose button quits.
 class Startup final : public engine::Component {
 public:
     static constexpr std::string_view kTypeName = "Startup";
@@ -31,13 +32,17 @@ public:
     /// Where the update prompt's confirm button sends the player, when the reply names an address.
     static inline std::function<void(const std::string&)> open_url;
 
-    /// Starts the version check once.
+    /// Ends the splash, if it still plays, and starts the version check, once.
     void Joint();
 
+    /// The scene's splash, while it plays; a tap skips it.
+    engine::Ref<SplashVideo> player;
     bool isJoint = false;
 
 private:
     void OnStart() override;
+    void OnUpdate() override;
+    void OnEndReached() { Joint(); }
 
     void OnVersionReply(const std::shared_ptr<Web::TextTask>& task);
     void CheckResource();

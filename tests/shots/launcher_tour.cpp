@@ -111,7 +111,10 @@ protected:
 };
 
 TEST_F(LauncherFirstBoxTour, VersionCheckFailed) {
-    Launch().Wait(kBox + "btn_entry");
+    Launch().Wait("splash/logo");
+    Shot("launcher_splash", 1);
+    game().WaitGone("splash");
+    game().Wait(kBox + "btn_entry");
     EXPECT_EQ(game().Text(kBox + "info"), " Version check failed. Please try again!");
     Shot("launcher_version_failed", 0.5f);
 }

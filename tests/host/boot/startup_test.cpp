@@ -10,7 +10,9 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/input.h"
 #include "engine/core/object.h"
+#include "engine/core/screen.h"
 #include "host/boot/bundle_refrence.h"
 #include "host/boot/startup.h"
 #include "host/core/assembly_extension.h"
@@ -110,6 +112,39 @@ TEST_F(StartupTest, AFirstStartAsksToUpdateThenEntersAndASecondAsksNothing) {
     Start();
     EXPECT_EQ(entered_, 2);
     EXPECT_TRUE(windows_->boxes.empty());
+}
+
+TEST_F(StartupTest, TheSplashPlaysToItsEndOrUntilATapWithTheScreenKeptAwakeAndThenTheCheckStarts) {
+    for (const bool tap : {false, true}) {
+        SCOPED_TRACE(tap ? "tapped" : "played to its end");
+        engine::Screen::SetSleepTimeout(engine::Screen::kSystemSetting);
+        engine::Object& splash = engine::Object::Create("splash");
+        splash.AddComponent<SplashVideo>().length = 3;
+        const engine::Ref<engine::Object> shown = &splash;
+        windows_->boxes.clear();
+        engine::Object& holder = engine::Object::Create("Startup");
+        const engine::Ref<Startup> startup = &holder.AddComponent<Startup>();
+        startups_.push_back(holder);
+        Step(4, 0.5f);
+        EXPECT_EQ(engine::Screen::sleep_timeout(), engine::Screen::kNeverSleep);
+        EXPECT_FALSE(startup->isJoint) << "the check waits for the splash";
+        EXPECT_TRUE(startup->player);
+        if (tap) {
+            engine::Input::Current().Push(
+                engine::PointerEvent{0, engine::PointerEvent::Phase::kDown, {40, 40}});
+            Step();
+            engine::Input::Current().Push(
+                engine::PointerEvent{0, engine::PointerEvent::Phase::kUp, {40, 40}});
+        } else {
+            Step(3, 0.5f);
+        }
+        EXPECT_TRUE(startup->isJoint);
+        EXPECT_FALSE(startup->player);
+        EXPECT_FALSE(shown) << "the splash is gone at once";
+        RunUntilSettled();
+        EXPECT_THAT(Box(), testing::StartsWith("Detected"));
+        Restart();
+    }
 }
 
 TEST_F(StartupTest, TheUpdateSizeIsAPlainDecimal) {
