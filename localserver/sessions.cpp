@@ -62,9 +62,20 @@ void Sessions::Flush() {
         return;
     }
     kept_ = 0;
+    std::vector<SessionId> sent_to;
     for (auto& [id, frame] : std::exchange(outbox_, {})) {
-        if (IsOpen(id)) sessions_.at(id).stream->Send(std::move(frame));
+        if (!IsOpen(id)) continue;
+        sessions_.at(id).stream->Send(std::move(frame));
+        if (sent_to.empty() || sent_to.back() != id) sent_to.push_back(id);
     }
+    for (const SessionId id : sent_to) {
+        const auto found = sessions_.find(id);
+        if (found == sessions_.end() || found->second.stream->unsent() <= kMostUnsentPerLink) continue;
+        engine::Log::Warning("server: closing a connection from {} that reads nothing of what it is sent",
+                             found->second.address);
+        Close(id);
+    }
+    if (!sent_to.empty()) KeepToBudget();
 }
 
 void Sessions::Hold(bool held) {
@@ -142,9 +153,16 @@ void Sessions::Receive(SessionId id, std::string_view bytes) {
 }
 
 void Sessions::KeepToBudget() {
-    while (buffered_ > kUnreadBudget && !sessions_.empty()) {
-        const auto greediest = std::ranges::max_element(
-            sessions_, {}, [](const auto& entry) { return entry.second.reader.buffered(); });
+    const auto held = [](const auto& entry) {
+        return entry.second.reader.buffered() + entry.second.stream->unsent();
+    };
+    const auto total = [&] {
+        std::size_t unsent = 0;
+        for (const auto& entry : sessions_) unsent += entry.second.stream->unsent();
+        return buffered_ + unsent;
+    };
+    while (!sessions_.empty() && total() > kUnreadBudget) {
+        const auto greediest = std::ranges::max_element(sessions_, {}, held);
         engine::Log::Warning("server: closing a connection from {} that sends more than the server can hold",
                              greediest->second.address);
         Close(greediest->first);

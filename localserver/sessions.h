@@ -24,9 +24,13 @@ public:
         std::function<void(std::uint64_t guid)> on_lost;  ///< A signed-in player's connection has ended.
     };
 
-    /// Frames still coming in, of every connection together: the server's budget less what the battle links
-    /// may hold. Players' requests are small, so whoever holds the most when this is reached is closed.
+    /// Frames still coming in and answers still going out, of every connection together: the server's
+    /// budget less what the battle links may hold. Players' requests are small, and they read what they are
+    /// sent, so whoever holds the most when this is reached is closed.
     static constexpr std::size_t kUnreadBudget = kIncomingBudget - kBattleLinksShare;
+    /// What a connection may leave unread of what it was sent: many times the largest answer, so that only
+    /// a client that has stopped reading comes to it, and it is closed.
+    static constexpr std::size_t kMostUnsentPerLink = 1 << 20;
 
     Sessions(engine::io::EventLoop& loop, const engine::io::Endpoint& local, Handlers handlers);
 
@@ -75,7 +79,8 @@ private:
     void Accept(std::unique_ptr<engine::io::TcpStream> stream);
     void Receive(SessionId id, std::string_view bytes);
     void Close(SessionId id);
-    /// Closes the sessions that hold the most unread bytes until all of them together fit the budget.
+    /// Closes the sessions that hold the most unread and unsent bytes until all of them together fit the
+    /// budget.
     void KeepToBudget();
     /// Makes room for a new connection from `address`, at the cost of the oldest that has not signed in.
     void MakeRoom(const std::string& address);

@@ -67,6 +67,8 @@ public:
         Write();
     }
 
+    std::size_t Unsent() const { return unsent_.size() + writing_.size(); }
+
     void Close() {
         silenced_ = true;
         if (writing_.empty()) return CloseNow();
@@ -150,6 +152,8 @@ void TcpStream::Send(std::string bytes) {
     if (loop_.context().get_executor().running_in_this_thread()) return socket_->Send(bytes);
     loop_.Post([socket = socket_, bytes = std::move(bytes)] { socket->Send(bytes); });
 }
+
+std::size_t TcpStream::unsent() const { return socket_->Unsent(); }
 
 class TcpListener::Acceptor : public std::enable_shared_from_this<Acceptor> {
 public:

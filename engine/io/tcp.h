@@ -41,6 +41,8 @@ public:
     /// Queues bytes, which leave in call order. A peer that stops reading is dropped once too much waits for
     /// it.
     void Send(std::string bytes);
+    /// The bytes that were sent and have yet to leave for the network. On the loop's thread.
+    std::size_t unsent() const;
 
 private:
     EventLoop& loop_;

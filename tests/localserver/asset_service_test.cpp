@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <malloc.h>
 
-#include <atomic>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "engine/io/digest.h"
 #include "localserver/server.h"
+#include "tests/localserver/heap_watch.h"
 #include "tests/localserver/raw_http.h"
 #include "tests/localserver/server_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -195,25 +193,11 @@ TEST_F(StrangersUploads, OnlyASignedInPlayerUploadsWithinAQuotaAndTheBytesGoStra
         << "past the player's quota";
 
     // The bytes go to disk as they come: the server's heap grows by a fraction of them.
-    const auto heap = [] {
-        const struct mallinfo2 now = mallinfo2();
-        return now.uordblks + now.hblkhd;
-    };
-    const std::size_t before = heap();
-    std::atomic<std::size_t> most = before;
-    std::atomic<bool> sending = true;
-    std::thread watch([&] {
-        while (sending) {
-            most = std::max(most.load(), heap());
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
+    HeapWatch heap;
     const Answer put =
         Ask("PUT", PathOf(created.body["data"]["up_link"]), "Content-Type: image/png\r\n", "", kSize);
-    sending = false;
-    watch.join();
+    EXPECT_LT(heap.Stop(), kSize / 4);
     EXPECT_EQ(put.status, 200);
-    EXPECT_LT(most - before, kSize / 4);
 
     // Another player deletes nothing of theirs.
     {

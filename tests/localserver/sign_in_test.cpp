@@ -23,6 +23,7 @@
 #include "localserver/backoff.h"
 #include "localserver/storage/accounts.h"
 #include "localserver/storage/secrets.h"
+#include "tests/localserver/heap_watch.h"
 #include "tests/localserver/raw_http.h"
 #include "tests/localserver/server_fixture.h"
 #include "tests/support/random_message.h"
@@ -460,6 +461,43 @@ TEST_F(SignIn, OnlyASignedInLinkMaySendLargeFrames) {
     player.SignIn("ann");
     player.SendBytes(inflating);
     EXPECT_THAT(player.AwaitError(), Says("Server_unsupported"));
+}
+
+// A client that asked and never read had every answer kept for it, up to 128 MiB a link outside the server's
+// budget: eight such links grew the server by 553 MiB in a minute, and stayed open.
+TEST_F(SignIn, ALinkThatReadsNothingOfItsAnswersIsClosedBeforeTheyPileUp) {
+    const int socket = ConnectFrom(static_cast<std::uint16_t>(port()));
+    ASSERT_GE(socket, 0);
+    const auto send_all = [&](const std::string& bytes) {
+        for (std::size_t sent = 0; sent < bytes.size();) {
+            const ssize_t done = send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (done <= 0) return false;
+            sent += static_cast<std::size_t>(done);
+        }
+        return true;
+    };
+    ASSERT_TRUE(
+        send_all(game::BuildFrame(CMSG_WEB_LOGIN, game::Encode(Make<pb::cmsg_web_login>("token: 'ann'"))) +
+                 game::BuildFrame(CMSG_LOGIN_PLAYER)));
+    // Far more answers than the network and the link's bound hold together; the requests stop once it is
+    // closed.
+    const std::string requests = [] {
+        std::string many;
+        for (int request = 0; request < 1000; ++request) many += game::BuildFrame(CMSG_CHECKDATA);
+        return many;
+    }();
+    HeapWatch heap;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < give_up && send_all(requests)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now(), give_up) << "still open";
+    EXPECT_LT(heap.Stop(), std::size_t{16} << 20) << "held for it";
+    close(socket);
+
+    GameLink ann(port());
+    ann.SignIn("ann");
+    EXPECT_EQ(ann.StoredPlayer().guid(), ann.guid);
 }
 
 TEST_F(SignIn, NoRequestWithRandomFieldsMakesAHandlerFail) {
