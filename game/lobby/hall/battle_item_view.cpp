@@ -56,7 +56,8 @@ void BattleItemView::SelectItem(Object& picture) {
     pre_select_item = picture;
     picture.Child("../select_icon").SetActive(true);
 
-    const tdic_item& item = *Config::get_t_item(std::stoi(picture.name()));
+    item_select_id = std::stoi(picture.name());
+    const tdic_item& item = *Config::get_t_item(item_select_id);
     const Object& main = view_.main_panel();
     main.Get<Label>("name").SetText("[bd985b]" + item.name);
     main.Get<Label>("desc").SetText(Recoloured(item.desc));
@@ -68,6 +69,7 @@ void BattleItemView::SelectItem(Object& picture) {
 void BattleItemView::ClearSelection() {
     if (pre_select_item) pre_select_item->Child("../select_icon").SetActive(false);
     pre_select_item = nullptr;
+    item_select_id = 0;
 }
 
 }  // namespace game

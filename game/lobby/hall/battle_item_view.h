@@ -26,6 +26,7 @@ private:
     PopOut view_;
     std::vector<Ref<Object>> itemList;  ///< Reused by each opening.
     Ref<Object> pre_select_item;
+    int item_select_id = 0;  ///< None while nothing is chosen.
 };
 
 }  // namespace game
