@@ -392,6 +392,36 @@ TEST_F(Hall, TheChatPreviewKeepsTenLinesAndFollowsOnlyFromItsBottom) {
               system.Get<Label>("name").height());
 }
 
+TEST_F(Hall, TheOffersRewardsStandInARowInsideTheirCardAndWell) {
+    const auto inside = [](const engine::ui::Rect& inner, const engine::ui::Rect& outer) {
+        return inner.min.x >= outer.min.x && inner.max.x <= outer.max.x && inner.min.y >= outer.min.y &&
+               inner.max.y <= outer.max.y;
+    };
+    LaunchToHall();
+    game().Click(InHall(hall_button::kVip));
+    for (const char* card : {"vip_m", "vip_y"}) {
+        const std::string root = InHall(std::string("vip_panel/main_panel/") + card);
+        const Ref<Object> rewards = game().Find(root + "/reward_root");
+        ASSERT_EQ(rewards->child_count(), 4) << card;
+        for (int i = 0; i < 4; ++i) {
+            const Object& icon = rewards->child(i);
+            EXPECT_EQ(icon.local_position().x, -95 + 95.0f * static_cast<float>(i)) << card;
+            EXPECT_TRUE(inside(Area(icon), Area(root))) << card << " " << i;
+        }
+    }
+    game().Click(InHall("vip_panel/main_panel/Anchor/vip_close_btn"));
+
+    self::player->set_first_recharge(1);
+    HallPanel::Instance->RoleToHall(3);
+    const std::string main = InHall("first_panel/main_panel/");
+    const Ref<Object> rewards = game().Find(main + "reward_root");
+    ASSERT_EQ(rewards->child_count(), 3) << "less the role";
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(rewards->child(j).local_position().x, 100.0f * static_cast<float>(j));
+        EXPECT_TRUE(inside(Area(rewards->child(j)), Area(main + "well"))) << j;
+    }
+}
+
 TEST_F(Hall, TheBattleItemsOpenOnTheFirstEachTime) {
     LaunchToHall().Click(InHall(hall_button::kBattleItems));
     const std::string main = InHall("item_panel/main_panel/");

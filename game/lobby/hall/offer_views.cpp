@@ -22,6 +22,14 @@ struct Showcase {
 };
 
 constexpr int kFirstRechargeBox = 1001;
+
+/// Where a row of rewards starts in its root, and how far apart its icons stand.
+struct RewardRow {
+    float first;
+    float pitch;
+};
+constexpr RewardRow kCardRewards{-95, 95};
+constexpr RewardRow kFirstRechargeRewards{0, 100};
 constexpr Showcase kFirstRechargeRole{2006, {-33.7f, -0.39f, 0}};
 
 struct Card {
@@ -54,6 +62,18 @@ std::vector<Rds> RewardsOfBox(int id) {
     return box ? box->rewards : std::vector<Rds>();
 }
 
+/// Replaces what `root` holds by the icons of `rewards`, each with its whole amount.
+void ShowRewardRow(Object& root, const std::vector<Rds>& rewards, RewardRow row) {
+    root.DestroyChildren();
+    float x = row.first;
+    for (const Rds& reward : rewards) {
+        const Ref<Object> icon = ShowRewardIcon(root, nullptr, reward, reward.value2);
+        if (!icon) continue;
+        icon->SetLocalPosition({x, 0, 0});
+        x += row.pitch;
+    }
+}
+
 void ShowCard(const Object& main, const Card& card, uint64_t end, bool claimed) {
     const Object& node = main.Child(card.node);
     const Object& button = main.Child(card.button);
@@ -70,7 +90,7 @@ void ShowCard(const Object& main, const Card& card, uint64_t end, bool claimed) 
     }
     node.Get<Label>("price").SetText(price);
     node.Get<Label>("time").SetText(time_left);
-    ShowRewardIcons(node.Child("reward_root"), RewardsOfBox(card.reward_box));
+    ShowRewardRow(node.Child("reward_root"), RewardsOfBox(card.reward_box), kCardRewards);
     Display(card.showcase);
 }
 
@@ -119,7 +139,7 @@ void OfferViews::InitFirstPanel() {
 
     std::vector<Rds> rewards = RewardsOfBox(kFirstRechargeBox);
     std::erase_if(rewards, [](const Rds& reward) { return reward.type == kRewardRole; });
-    ShowRewardIcons(main.Child("reward_root"), rewards);
+    ShowRewardRow(main.Child("reward_root"), rewards, kFirstRechargeRewards);
     first_panel_->SetActive(true);
     Display(kFirstRechargeRole);
 }
