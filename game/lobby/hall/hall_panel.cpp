@@ -198,7 +198,9 @@ void HallPanel::SMSG_POST_LOOK(const smsg_post_look& reply) {
 }
 
 void HallPanel::SMSG_SOCAIL_LOOK(const smsg_social_look& reply) {
-    for (const kez::social_t& relation : reply.socials()) NoticePanel::LoadSocialMsg(relation);
+    if (friend_request++ == 0) {
+        for (const kez::social_t& relation : reply.socials()) NoticePanel::LoadSocialMsg(relation);
+    }
     LeaveFor("FriendPanel", {std::vector(reply.socials().begin(), reply.socials().end())});
 }
 

@@ -100,7 +100,8 @@ private:
 
     /// Draws the offers' roles over the interface.
     Ref<engine::Camera> m_role_camera_;
-    int gonggao_time = 0;  ///< Notice prompts shown.
+    int gonggao_time = 0;    ///< Notice prompts shown.
+    int friend_request = 0;  ///< Friend lists handed to the notice store.
 };
 
 }  // namespace game
