@@ -84,10 +84,19 @@ TEST_F(WidgetsTest, AToastFitsItsTextFadesAndStartsOver) {
     game().StepSeconds(4);
     EXPECT_NEAR(alpha(), 0.5f, 0.02f);
 
+    // A text a little narrower than the board with its margins still leaves the board as it is.
+    std::string fitting = "w";
+    while (board.Get<Label>("des").width() <= kLeastWidth - 100) {
+        fitting += 'w';
+        GUIRoot::ShowGUI("MessagePanel", {fitting});
+    }
+    ASSERT_LE(board.Get<Label>("des").width(), 400);
+    EXPECT_EQ(board.Get<Widget>().width(), kLeastWidth);
     GUIRoot::ShowGUI("MessagePanel", {std::string(40, 'w')});
-    EXPECT_EQ(board.Get<Widget>().width(), board.Get<Label>("des").width() + 100);
+    const int widened = board.Get<Label>("des").width() + 100;
+    EXPECT_EQ(board.Get<Widget>().width(), widened);
     GUIRoot::ShowGUI("MessagePanel", {"short"});
-    EXPECT_EQ(board.Get<Widget>().width(), kLeastWidth) << "a short text after a long one";
+    EXPECT_EQ(board.Get<Widget>().width(), widened) << "a short text after a long one";
     GUIRoot::ShowGUI("MessagePanel", {std::string(40, 'w')});
     game().StepSeconds(2.9f);
     EXPECT_EQ(alpha(), 1);

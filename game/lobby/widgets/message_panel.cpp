@@ -1,23 +1,21 @@
 #include "game/lobby/widgets/message_panel.h"
 
-#include <algorithm>
-
 namespace game {
 namespace {
 
 constexpr float kLifeSeconds = 5;
 constexpr float kFadeSeconds = 2;
 constexpr float kBoardMargins = 100;
+/// Up to this width a text keeps the board as it is.
+constexpr int kWidestOnTheBoard = 400;
 
 }  // namespace
-
-void MessagePanel::OnInit() { least_width_ = Get<Widget>("Anchor_top/baseboard").size().x; }
 
 void MessagePanel::OnParam(const Params& param) {
     Label& label = Get<Label>("Anchor_top/baseboard/des");
     label.SetText(param.Text(0));
-    Get<Widget>("Anchor_top/baseboard")
-        .SetWidth(std::max(least_width_, static_cast<float>(label.width()) + kBoardMargins));
+    if (label.width() > kWidestOnTheBoard)
+        Get<Widget>("Anchor_top/baseboard").SetWidth(static_cast<float>(label.width()) + kBoardMargins);
     time_ = kLifeSeconds;
     PlaySound("hint");
 }
