@@ -12,6 +12,8 @@ RowList::RowList(Object& parent, Object& model, float pitch) : parent_(parent), 
 RowList::RowList(Object& parent, Object& model)
     : RowList(parent, model, parent.Get<engine::ui::Grid>().cell.y) {}
 
+RowList::RowList(Object& parent, Object& model, Vec3 first) : RowList(parent, model) { first_ = first; }
+
 void RowList::Fill(size_t count, const std::function<void(Object&, size_t)>& fill) {
     Clear();
     for (size_t index = 0; index < count; ++index) fill(Add(), index);
@@ -20,7 +22,8 @@ void RowList::Fill(size_t count, const std::function<void(Object&, size_t)>& fil
 Object& RowList::Add() {
     if (shown_ == rows_.size()) rows_.emplace_back(model_->Clone(parent_));
     Object& row = *rows_[shown_];
-    row.SetLocalPosition(model_->local_position() - engine::kUp * (pitch_ * static_cast<float>(shown_++)));
+    row.SetLocalPosition(first_.value_or(model_->local_position()) -
+                         engine::kUp * (pitch_ * static_cast<float>(shown_++)));
     row.SetActive(true);
     return row;
 }

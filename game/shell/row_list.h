@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "game/shell/engine_names.h"
@@ -16,6 +17,8 @@ public:
     RowList(Object& parent, Object& model, float pitch);
     /// As above, a cell of the `Grid` on `parent` apart.
     RowList(Object& parent, Object& model);
+    /// As above, with the first row at `first` rather than where the model is.
+    RowList(Object& parent, Object& model, Vec3 first);
 
     /// Shows exactly `count` rows, each passed through `fill`.
     void Fill(size_t count, const std::function<void(Object& row, size_t index)>& fill);
@@ -32,6 +35,7 @@ private:
     Ref<Object> parent_;
     Ref<Object> model_;
     float pitch_ = 0;
+    std::optional<Vec3> first_;
     std::vector<Ref<Object>> rows_;
     size_t shown_ = 0;
 };

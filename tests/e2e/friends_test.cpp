@@ -364,6 +364,59 @@ TEST_F(Friends, RowsStandAPitchApartFromTheirFirstPlaceAndWholeInTheList) {
     }
 }
 
+/// The rows of a list of the overlays: their places, and each one's portrait and badge.
+struct OverlayRows {
+    Vec3 first;
+    Vec3 portrait;
+    Vec3 badge;
+};
+
+void ExpectRowsPlaced(const Object& view, const OverlayRows& places) {
+    std::vector<Ref<Object>> rows;
+    for (const Ref<Object>& row : view.children()) {
+        if (row->active()) rows.push_back(row);
+    }
+    ASSERT_FALSE(rows.empty()) << view.name();
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const Object& row = *rows[k];
+        EXPECT_EQ(row.local_position(), places.first - Vec3(0, 125 * static_cast<float>(k), 0))
+            << view.name();
+        EXPECT_EQ(row.Child("avatar_root").local_position(), places.portrait) << view.name();
+        EXPECT_EQ(row.Child("cup_root").local_position(), places.badge) << view.name();
+        EXPECT_LE(row.Get<engine::ui::Widget>().size().y, 125)
+            << view.name() << ": rows a pitch apart stay apart";
+    }
+}
+
+TEST_F(Friends, TheOverlaysRowsStandAPitchApartFromTheirFirstPlaceWithPortraitAndBadgeBeside) {
+    const uint64_t bramble = scene_->AddPlayer("Bramble");
+    const uint64_t thistle = scene_->AddPlayer("Thistle");
+    scene_->AddPlayer("Heather");
+    scene_->Gift(mallow_, me_, 5);
+    Push<smsg_social_gold>(SMSG_SOCIAL_GOLD, "gold: 5");
+    const std::string requests = OpenRequests({{bramble, "hello"}, {thistle, "hi"}});
+    ExpectRowsPlaced(*game().Find(requests), {{0, 115, 0}, {-325, 0, 0}, {-215, 0, 0}});
+    game().Click(kPanel + "apply_panel/close_btn");
+
+    game().Click(kPanel + "friend_panel/tuijian_btn");
+    Answer();
+    ExpectRowsPlaced(*game().Find(kPanel + "tuijian_panel/tuijian_view"),
+                     {{0, 120, 0}, {-240, 0, 0}, {-130, -25, 0}});
+    game().Click(kPanel + "tuijian_panel/close_btn");
+
+    game().Click(kPanel + "friend_panel/search_btn");
+    game().Type(kPanel + "search_panel/search_input", "Bramble");
+    game().Click(kPanel + "search_panel/search_begin");
+    Answer();
+    ExpectRowsPlaced(*game().Find(kPanel + "search_panel/search_view"),
+                     {{0, 50, 0}, {-240, 0, 0}, {-130, -25, 0}});
+    game().Click(kPanel + "search_panel/close_btn");
+
+    game().Click(kPanel + "friend_panel/gift_btn");
+    ExpectRowsPlaced(*game().Find(kPanel + "gift_panel/gift_view"),
+                     {{0, 120, 0}, {-240, 0, 0}, {-130, -25, 0}});
+}
+
 TEST_F(Friends, TheColumnStaysReadableAndEveryPartKeepsItsMarginAtEveryAspect) {
     constexpr float kLeastMargin = 24;
     constexpr float kSmallestReadable = 26;
