@@ -12,6 +12,10 @@ constexpr std::size_t kMaxConnections = 256;
 /// Connections from one address that have not signed in: a household's game links, gate links and
 /// battle-state links, with room to spare.
 constexpr std::size_t kMostWaitingPerAddress = 8;
+/// Signed-in connections from one address: a classroom's players.
+constexpr std::size_t kMostSignedInPerAddress = 32;
+/// Connections that signed-in ones leave free, so that newcomers can connect and sign in.
+constexpr std::size_t kRoomForNewcomers = 32;
 /// A connection must sign in within this. The battle-state link never does, and its client opens it again.
 constexpr std::chrono::seconds kSignInTime{20};
 /// A signed-in client beats every few seconds; one that has not been heard of for this long is gone.
@@ -33,6 +37,19 @@ void Sessions::SignIn(SessionId id, std::uint64_t guid) {
     Session& session = sessions_.at(id);
     session.guid = guid;
     session.reader.set_largest_body(guid == 0 ? kLargestBodyBeforeSignIn : game::kMaxBodySize);
+}
+
+Sessions::Room Sessions::RoomToSignIn(SessionId id, std::uint64_t guid) const {
+    const std::string& address = sessions_.at(id).address;
+    std::size_t here = 0;
+    std::size_t everywhere = 0;
+    for (const auto& [other, session] : sessions_) {
+        if (other == id || session.guid == 0 || session.guid == guid) continue;
+        ++everywhere;
+        if (session.address == address) ++here;
+    }
+    if (here >= kMostSignedInPerAddress) return Room::kNotFromThere;
+    return everywhere >= kMaxConnections - kRoomForNewcomers ? Room::kNone : Room::kYes;
 }
 
 bool Sessions::IsFirstBadText(SessionId id) {

@@ -48,6 +48,11 @@ public:
     std::vector<std::uint64_t> SignedIn(const std::string& address = {}) const;
     /// True the first time only that the session sends text that is not UTF-8, so that it is logged once.
     bool IsFirstBadText(SessionId id);
+    enum class Room { kYes, kNotFromThere, kNone };
+    /// Whether the session may sign in as the player, whose other session, if any, would be signed out: one
+    /// address holds a household's or a classroom's links at most, and every address together leave room
+    /// for newcomers to connect.
+    Room RoomToSignIn(SessionId id, std::uint64_t guid) const;
     /// With guid 0, signs the session out. Only a signed-in session may send frames of any size.
     void SignIn(SessionId id, std::uint64_t guid);
 

@@ -17,6 +17,14 @@ constexpr std::size_t kLongestToken = 4096;
 /// Gives the player to this connection alone. One that had it is told, and left for its client to close.
 void TakeOver(const Request& request, std::uint64_t guid) {
     Services& services = request.services;
+    switch (services.sessions.RoomToSignIn(request.session, guid)) {
+        case Sessions::Room::kNotFromThere:
+            throw Refusal("Server_full_here");
+        case Sessions::Room::kNone:
+            throw Refusal("Server_full");
+        case Sessions::Room::kYes:
+            break;
+    }
     LeaveTeam(services, request.guid);
     if (const SessionId other = services.sessions.SessionOf(guid); other != 0 && other != request.session) {
         pb::smsg_error notice;

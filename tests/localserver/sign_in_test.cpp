@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <deque>
 #include <filesystem>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -498,6 +499,56 @@ TEST_F(SignIn, ALinkThatReadsNothingOfItsAnswersIsClosedBeforeTheyPileUp) {
     GameLink ann(port());
     ann.SignIn("ann");
     EXPECT_EQ(ann.StoredPlayer().guid(), ann.guid);
+}
+
+/// Signs in by token over a connection from `source`, and returns the opcode of the answer.
+opclient_t SignInFrom(std::uint16_t port, const char* source, const std::string& token) {
+    const int socket = ConnectFrom(port, source);
+    const std::string request =
+        game::BuildFrame(CMSG_WEB_LOGIN, game::Encode(Make<pb::cmsg_web_login>("token: '{}'", token)));
+    send(socket, request.data(), request.size(), MSG_NOSIGNAL);
+    game::FrameReader reader;
+    std::array<char, 4096> bytes{};
+    for (ssize_t got; (got = recv(socket, bytes.data(), bytes.size(), 0)) > 0;) {
+        reader.Append(std::string_view(bytes.data(), got));
+        if (const auto frame = reader.Next()) {
+            close(socket);
+            return frame->opcode;
+        }
+    }
+    close(socket);
+    return opclient_t{};
+}
+
+// Nothing held back signed-in links: 256 of them from one address, each beating now and then, took every
+// connection the server takes, and every newcomer's was reset, from wherever it came.
+TEST_F(SignIn, OneAddressSignsInAClassroomAtMostAndLeavesRoomForOthers) {
+    std::deque<GameLink> classroom;
+    for (int pupil = 0; pupil < 32; ++pupil) {
+        classroom.emplace_back(port()).SignIn("pupil" + std::to_string(pupil));
+        now_ += 2'000;  // New players come from one address only so fast.
+    }
+    GameLink late(port());
+    late.Send(CMSG_WEB_LOGIN, Make<pb::cmsg_web_login>("token: 'late'"));
+    EXPECT_THAT(late.AwaitError(), Says("Server_full_here"));
+    EXPECT_EQ(SignInFrom(static_cast<std::uint16_t>(port()), "127.0.0.2", "elsewhere"), SMSG_WBE_LOGIN);
+
+    // A player signed in here still signs in anew, which takes the place of his other link, and one who
+    // leaves makes room.
+    GameLink again(port());
+    again.SignIn("pupil0");
+    EXPECT_EQ(again.guid, classroom.front().guid);
+    classroom.pop_back();
+    const auto signed_in = [&] {
+        // The server may not have seen the other link close yet.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (SignInFrom(static_cast<std::uint16_t>(port()), "127.0.0.1", "late") == SMSG_WBE_LOGIN)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    EXPECT_TRUE(signed_in());
 }
 
 TEST_F(SignIn, NoRequestWithRandomFieldsMakesAHandlerFail) {
