@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 
 namespace engine::io::kcp {
@@ -122,7 +121,9 @@ int Kcp::Recv(std::span<std::uint8_t> out) {
     while (!receive_queue_.empty()) {
         Segment segment = std::move(receive_queue_.front());
         receive_queue_.pop_front();
-        std::memcpy(out.data() + copied, segment.data.data(), segment.data.size());
+        // Not memcpy: a peer may send empty fragments, whose buffers are null, and memcpy takes no null
+        // source even for no bytes.
+        std::ranges::copy(segment.data, out.begin() + static_cast<std::ptrdiff_t>(copied));
         copied += segment.data.size();
         if (segment.fragment == 0) break;
     }

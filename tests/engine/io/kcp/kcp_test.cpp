@@ -132,5 +132,35 @@ TEST(Kcp, AMessageTooLargeForTheCallersBufferStaysQueued) {
     EXPECT_EQ(enough, Message(1, 3000));
 }
 
+/// A peer's push segment: fragment numbers count down to 0, the message's last.
+Bytes Push(std::uint32_t serial, std::uint8_t fragment, const Bytes& data) {
+    Bytes segment(kOverhead, 0);
+    segment[0] = 7;
+    segment[4] = 81;
+    segment[5] = fragment;
+    segment[6] = 128;
+    segment[12] = static_cast<std::uint8_t>(serial);
+    segment[20] = static_cast<std::uint8_t>(data.size());
+    segment.insert(segment.end(), data.begin(), data.end());
+    return segment;
+}
+
+TEST(Kcp, APeersEmptyFragmentsAddNothingToTheMessage) {
+    Kcp kcp(7, [](std::span<const std::uint8_t>) {});
+    Bytes datagram = Push(0, 2, {});
+    for (const Bytes& segment : {Push(1, 1, {1, 2}), Push(2, 0, {})})
+        datagram.insert(datagram.end(), segment.begin(), segment.end());
+    ASSERT_EQ(kcp.Input(datagram), 0);
+    ASSERT_EQ(kcp.PeekSize(), 2);
+    Bytes message(2);
+    EXPECT_EQ(kcp.Recv(message), 2);
+    EXPECT_EQ(message, (Bytes{1, 2}));
+
+    ASSERT_EQ(kcp.Input(Push(3, 0, {})), 0);
+    EXPECT_EQ(kcp.PeekSize(), 0);
+    EXPECT_EQ(kcp.Recv({}), 0) << "an empty message is taken like any other";
+    EXPECT_EQ(kcp.PeekSize(), -1);
+}
+
 }  // namespace
 }  // namespace engine::io::kcp
