@@ -41,17 +41,8 @@ VFStream::VFStream(std::string container_name)
 BinaryExtension::Bytes VFStream::ReadData(const std::string& file_name,
                                           std::vector<const VFSOptions*> slots) {
     std::ranges::stable_sort(slots, {}, &VFSOptions::sort);
-    // The index is only a file on the disk: what it claims is held against the container before the buffer
-    // for it is made.
-    if (std::fseek(file_.get(), 0, SEEK_END) != 0) FailOn("cannot read the container", localtion_);
-    const long end = std::ftell(file_.get());
     std::size_t total = 0;
-    for (const VFSOptions* slot : slots) {
-        if (end < 0 || static_cast<std::int64_t>(slot->offset) + slot->lenght > end) {
-            throw EndsBefore(file_name, name_, slot->offset);
-        }
-        total += static_cast<std::size_t>(slot->lenght);
-    }
+    for (const VFSOptions* slot : slots) total += static_cast<std::size_t>(slot->lenght);
     BinaryExtension::Bytes bytes(total);
     std::size_t filled = 0;
     for (const VFSOptions* slot : slots) {
@@ -89,6 +80,13 @@ void VFStream::WriteData(const std::string& file_name, const BinaryExtension::By
         slot.vfsName = name_;
     }
     lastAccessTime_ = RealNow();
+}
+
+std::int64_t VFStream::Size() {
+    if (std::fseek(file_.get(), 0, SEEK_END) != 0) FailOn("cannot read the container", localtion_);
+    const long end = std::ftell(file_.get());
+    if (end < 0) FailOn("cannot read the container", localtion_);
+    return end;
 }
 
 void VFStream::Dispose() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,12 +21,14 @@ public:
     VFStream(const VFStream&) = delete;
     VFStream& operator=(const VFStream&) = delete;
 
-    /// The chunks of `slots`, in the order of their `sort`. Fails where the container ends before a slot
-    /// does.
+    /// The chunks of `slots`, in the order of their `sort`, which the caller has held against `Size`. Fails
+    /// where the container ends before a slot does.
     BinaryExtension::Bytes ReadData(const std::string& file_name, std::vector<const VFSOptions*> slots);
     /// Writes chunk k of the bytes into `slots[k]` and records it there; the slots must be enough.
     void WriteData(const std::string& file_name, const BinaryExtension::Bytes& bytes,
                    const std::vector<VFSOptions*>& slots, std::size_t slot_size);
+    /// The container's length in bytes.
+    std::int64_t Size();
     void Dispose();
 
     const std::string& name() const { return name_; }

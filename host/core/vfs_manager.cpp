@@ -23,6 +23,7 @@
 #include "host/core/client_running.h"
 #include "host/core/disk_refusal.h"
 #include "host/core/frame_hub.h"
+#include "host/core/vfs_index.h"
 
 namespace Tavrin::Files {
 namespace {
@@ -42,18 +43,6 @@ nlohmann::ordered_json ToJson(const VFSOptions& slot) {
     return {{"sort", slot.sort},     {"name", slot.name},       {"offset", slot.offset},
             {"lenght", slot.lenght}, {"vfsName", slot.vfsName}, {"version", slot.version},
             {"crc", slot.crc}};
-}
-
-VFSOptions FromJson(const nlohmann::json& json) {
-    VFSOptions slot{json.at("sort").get<std::uint8_t>(),   json.at("name").get<std::string>(),
-                    json.at("offset").get<std::int32_t>(), json.at("lenght").get<std::int32_t>(),
-                    json.at("vfsName").get<std::string>(), json.at("version").get<std::uint32_t>(),
-                    json.at("crc").get<std::uint32_t>()};
-    if (slot.offset < 0 || slot.lenght < 0 || (slot.lenght > 0) == slot.name.empty() ||
-        slot.vfsName.empty()) {
-        throw std::invalid_argument("a slot record is out of range: " + json.dump());
-    }
-    return slot;
 }
 
 /// Writes beside the file and renames over it, so the file is always either the old one or the new one whole.
@@ -116,12 +105,18 @@ void VFSManager::LoadOptions() {
     if (!isUseVfs_) return;
     const std::string path = AppConfig::GetLocalFilePath(kIndexName);
     if (!std::filesystem::exists(path)) return;
+    const auto container_end = [](const std::string& container) -> std::int64_t {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(AppConfig::GetLocalFilePath(container), error);
+        return error ? -1 : static_cast<std::int64_t>(size);
+    };
     try {
         const Bytes text = ReadWholeFile(path);
-        for (const nlohmann::json& record : nlohmann::json::parse(text))
-            optionsList_.push_back(FromJson(record));
+        optionsList_ = ReadIndex({reinterpret_cast<const char*>(text.data()), text.size()}, vfsFileLenght_,
+                                 container_end, damaged_);
     } catch (const std::exception& error) {
         optionsList_.clear();
+        damaged_.clear();
         Client::Console::WriteError(Client::Console::Format(
             "The file store's index {0} cannot be read, so the store starts empty: {1}",
             {path, error.what()}));
@@ -135,12 +130,18 @@ bool VFSManager::Exists(const std::string& name, std::uint32_t, std::uint32_t) c
 
 Bytes VFSManager::ReadData(const std::string& name, std::uint32_t, std::uint32_t) {
     if (!isUseVfs_) return ReadWholeFile(AppConfig::GetLocalFilePath(name));
-    std::vector<const VFSOptions*> slots;
-    for (const VFSOptions& slot : optionsList_) {
-        if (slot.name == name) slots.push_back(&slot);
-    }
-    if (slots.empty()) throw std::runtime_error(name);
-    return Open(slots.front()->vfsName).ReadData(name, std::move(slots));
+    const auto slots_of = [&] {
+        std::vector<const VFSOptions*> slots;
+        for (const VFSOptions& slot : optionsList_) {
+            if (slot.name == name) slots.push_back(&slot);
+        }
+        if (!slots.empty()) return slots;
+        const auto damage = damaged_.find(name);
+        throw std::runtime_error(damage == damaged_.end() ? name : damage->second);
+    };
+    VFStream& stream = Open(slots_of().front()->vfsName);
+    FreeCutOff(optionsList_, stream.name(), stream.Size(), damaged_);
+    return stream.ReadData(name, slots_of());
 }
 
 void VFSManager::WriterData(const std::string& name, const Bytes& bytes, std::uint32_t, std::uint32_t) {
@@ -157,12 +158,15 @@ void VFSManager::WriterData(const std::string& name, const Bytes& bytes, std::ui
         if (slot.name == name) slot = {.offset = slot.offset, .vfsName = slot.vfsName};
     }
     if (placement) {
+        // Bytes written past a cut leave zeros in between, which must not read back as the cut files.
+        FreeCutOff(options, placement->stream->name(), placement->stream->Size(), damaged_);
         std::vector<VFSOptions*> slots;
         for (const std::size_t index : placement->slots) slots.push_back(&options[index]);
         placement->stream->WriteData(name, bytes, slots, vfsFileLenght_);
     }
     WriteIndex(options);
     optionsList_ = std::move(options);
+    damaged_.erase(name);
 }
 
 std::shared_ptr<BytesTask> VFSManager::ReadDataAsync(const std::string& name, std::uint32_t version,

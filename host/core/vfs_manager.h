@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,7 +38,8 @@ public:
     ~VFSManager();
 
     bool Exists(const std::string& name, std::uint32_t version = 0, std::uint32_t crc = 0) const;
-    /// Fails with the name as the message when there is no such file.
+    /// Fails with the name as the message when there is no such file, and with the reason when the file was
+    /// refused as damaged.
     Bytes ReadData(const std::string& name, std::uint32_t version = 0, std::uint32_t crc = 0);
     /// An empty file deletes the name. Fails with "vfs error ..." when the file is larger than a container.
     void WriterData(const std::string& name, const Bytes& bytes, std::uint32_t version = 0,
@@ -81,6 +83,8 @@ private:
 
     std::vector<VFSOptions> optionsList_;
     std::vector<std::unique_ptr<VFStream>> vfsList_;
+    /// The files refused as damaged, with the message their reads fail with until they are written anew.
+    std::map<std::string, std::string> damaged_;
     std::mutex lock_;
     std::shared_ptr<int> alive_ = std::make_shared<int>();
 };

@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
@@ -124,39 +126,159 @@ TEST_F(FileStoreTest, AnIdleContainerClosesAndIsReopenedNotReplaced) {
     EXPECT_EQ(store.ReadData("a"), Bytes{1});
 }
 
-TEST_F(FileStoreTest, ABadIndexIsLoggedAndTheStoreStartsEmpty) {
+TEST_F(FileStoreTest, AnIndexThatIsNoJsonArrayIsLoggedAndTheStoreStartsEmpty) {
     VFSManager::instance().WriterData("a", Pattern(10, 1));
     const std::string index = AppConfig::GetLocalFilePath("vfs.ini");
-    for (const char* text :
-         {"[{\"sort\":0,", "not json",
-          R"([{"sort":0,"name":"a","offset":-5,"lenght":3,"vfsName":"x","version":0,"crc":0}])"}) {
+    for (const char* text : {"[{\"sort\":0,", "not json", "{}"}) {
         std::ofstream(index, std::ios::trunc) << text;
         EXPECT_FALSE(Reopened().Exists("a")) << text;
         EXPECT_THAT(log_.text(), HasSubstr("cannot be read, so the store starts empty"));
     }
 }
 
-TEST_F(FileStoreTest, ASlotPastTheContainersEndFailsTheReadClearly) {
-    VFSManager::instance().WriterData("a", Pattern(10, 1));
-    const std::string container = AppConfig::GetLocalFilePath(*Containers().begin());
-    std::filesystem::resize_file(container, 4);
-    EXPECT_THAT([this] { Reopened().ReadData("a"); },
-                testing::ThrowsMessage<std::runtime_error>(HasSubstr("ends before")));
+TEST_F(FileStoreTest, AnIndexWrittenEarlierReadsTheSame) {
+    // Two files in a container of 4-byte slots, the second over two of them, with one slot free.
+    AppConfig::instance()->vfsOptions.VFSSingleFileSize = 4;
+    AppConfig::instance()->vfsOptions.VFSFileCount = 4;
+    const std::string container = "202601021545300001.vfs";
+    std::ofstream(AppConfig::GetLocalFilePath(container), std::ios::binary) << "abc-efghij";
+    std::ofstream(AppConfig::GetLocalFilePath("vfs.ini")) << fmt::format(
+        R"([{{"sort":0,"name":"one","offset":0,"lenght":3,"vfsName":"{0}","version":0,"crc":0}},)"
+        R"({{"sort":0,"name":"two","offset":4,"lenght":4,"vfsName":"{0}","version":0,"crc":0}},)"
+        R"({{"sort":1,"name":"two","offset":8,"lenght":2,"vfsName":"{0}","version":0,"crc":0}},)"
+        R"({{"sort":0,"name":"","offset":12,"lenght":0,"vfsName":"{0}","version":0,"crc":0}}])",
+        container);
+    VFSManager& store = VFSManager::instance();
+    EXPECT_EQ(store.ReadData("one"), (Bytes{'a', 'b', 'c'}));
+    EXPECT_EQ(store.ReadData("two"), (Bytes{'e', 'f', 'g', 'h', 'i', 'j'}));
+    EXPECT_THAT(log_.text(), testing::Not(HasSubstr("index")));
 }
 
-TEST_F(FileStoreTest, AnIndexClaimingMoreThanTheContainerHoldsFailsTheReadBeforeAnyBufferIsMade) {
-    VFSManager::instance().WriterData("a", Pattern(10, 1));
-    const std::string index = AppConfig::GetLocalFilePath("vfs.ini");
-    nlohmann::json slots = nlohmann::json::parse(std::ifstream(index));
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        slots[i]["name"] = "a";
-        slots[i]["sort"] = i;
-        slots[i]["lenght"] = std::numeric_limits<std::int32_t>::max();
+constexpr int kSmallSlot = 64;
+
+/// A store of small slots: "a" over slots 0 to 2, "b" in slot 3 and "c" in slot 4 of one container.
+class DamagedStoreTest : public FileStoreTest {
+protected:
+    DamagedStoreTest() {
+        AppConfig::instance()->vfsOptions.VFSSingleFileSize = kSmallSlot;
+        AppConfig::instance()->vfsOptions.VFSFileCount = 8;
+        for (const auto& [name, bytes] : files_) VFSManager::instance().WriterData(name, bytes);
+        index_ = nlohmann::ordered_json::parse(std::ifstream(IndexPath()));
     }
-    std::ofstream(index, std::ios::trunc) << slots.dump();
-    EXPECT_THAT([this] { Reopened().ReadData("a"); },
-                testing::ThrowsMessage<std::runtime_error>(HasSubstr("ends before")));
+
+    static std::string IndexPath() { return AppConfig::GetLocalFilePath("vfs.ini"); }
+    std::string ContainerPath() const { return AppConfig::GetLocalFilePath(index_[0]["vfsName"]); }
+
+    /// The index's record of a file's chunk, for a case to change.
+    nlohmann::ordered_json& Record(const std::string& name, int sort) {
+        for (auto& record : index_) {
+            if (record["name"] == name && record["sort"] == sort) return record;
+        }
+        throw std::logic_error("no such record");
+    }
+
+    /// Each named file reads back as written, and each other is refused with `problem`, and exists no more.
+    void ExpectOnly(const std::set<std::string>& kept, const std::string& problem) {
+        VFSManager& store = VFSManager::instance();
+        for (const auto& [name, bytes] : files_) {
+            if (kept.contains(name)) {
+                EXPECT_EQ(store.ReadData(name), bytes) << name;
+                continue;
+            }
+            const auto read = [&store, &name = name] { store.ReadData(name); };
+            EXPECT_THAT(read, testing::ThrowsMessage<std::runtime_error>(
+                                  testing::AllOf(HasSubstr(name + ":"), HasSubstr(problem))))
+                << name;
+            EXPECT_FALSE(store.Exists(name)) << name << ", so that it is fetched again";
+        }
+    }
+
+    const std::map<std::string, Bytes> files_{
+        {"a", Pattern(150, 1)}, {"b", Pattern(kSmallSlot, 2)}, {"c", Pattern(10, 3)}};
+    nlohmann::ordered_json index_;
+};
+
+TEST_F(DamagedStoreTest, ADamagedIndexRefusesTheFilesItDamagesAndNoOther) {
+    const std::string original = index_.dump();
+    const std::string huge = "1" + std::string(134, '0');
+    struct Case {
+        const char* damage;
+        std::function<void()> change;
+        std::set<std::string> kept;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"one chunk's record repeated over its slot",
+         [this] {
+             for (int i = 0; i < 200; ++i) {
+                 index_.push_back(Record("a", 0));
+                 index_.back()["sort"] = 3 + i;
+             }
+         },
+         {"b", "c"},
+         "claim the slot at 0"},
+        {"a chunk that runs on into the next file's slot",
+         [this] { Record("a", 2)["lenght"] = 86; },
+         {"b", "c"},
+         "more than a slot"},
+        {"every chunk claiming the largest length",
+         [this] {
+             for (int sort = 0; sort < 3; ++sort) Record("a", sort)["lenght"] = INT32_MAX;
+         },
+         {"b", "c"},
+         "more than a slot"},
+        {"a chunk between slots",
+         [this] { Record("a", 2)["offset"] = 129; },
+         {"b", "c"},
+         "between slots, at 129"},
+        {"a chunk in another file's slot",
+         [this] { Record("a", 2)["offset"] = 192; },
+         {"c"},
+         "claim the slot at 192"},
+        {"a chunk missing", [this] { Record("a", 1)["sort"] = 7; }, {"b", "c"}, "no chunk 1"},
+        {"a short chunk before the last",
+         [this] { Record("a", 0)["lenght"] = 10; },
+         {"b", "c"},
+         "short of a slot"},
+        {"a chunk of no bytes", [this] { Record("a", 1)["lenght"] = 0; }, {"b", "c"}, "no bytes"},
+        {"an offset of 135 digits",
+         [this] { Record("a", 1)["offset"] = "HUGE"; },
+         {"b", "c"},
+         "cannot be read"},
+        {"a length that is text", [this] { Record("a", 1)["lenght"] = "64"; }, {"b", "c"}, "cannot be read"},
+        {"a negative offset", [this] { Record("a", 0)["offset"] = -64; }, {"b", "c"}, "cannot be read"},
+        {"a length of a fraction", [this] { Record("a", 2)["lenght"] = 22.5; }, {"b", "c"}, "cannot be read"},
+    };
+    for (const Case& test_case : cases) {
+        SCOPED_TRACE(test_case.damage);
+        index_ = nlohmann::ordered_json::parse(original);
+        test_case.change();
+        std::string text = index_.dump();
+        if (const auto at = text.find("\"HUGE\""); at != std::string::npos) text.replace(at, 6, huge);
+        std::ofstream(IndexPath(), std::ios::trunc) << text;
+        Reopened();
+        ExpectOnly(test_case.kept, test_case.problem);
+        EXPECT_THAT(log_.text(), HasSubstr(test_case.problem));
+    }
+
+    // The store goes on: a refused file is written anew where its slots were freed.
+    VFSManager::instance().WriterData("a", files_.at("a"));
+    EXPECT_EQ(Reopened().ReadData("a"), files_.at("a"));
 }
+
+class TruncatedContainerTest : public DamagedStoreTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TruncatedContainerTest, RefusesTheFilesItCutsEvenOnceAnotherIsWrittenPastThem) {
+    std::filesystem::resize_file(ContainerPath(), 100);
+    if (GetParam()) Reopened();
+    VFSManager::instance().WriterData("d", Pattern(20, 4));
+    ExpectOnly({}, "ends before");
+    EXPECT_EQ(VFSManager::instance().ReadData("d"), Pattern(20, 4));
+    EXPECT_FALSE(Reopened().Exists("a"));
+    EXPECT_EQ(VFSManager::instance().ReadData("d"), Pattern(20, 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileRunningOrFoundAtTheStart, TruncatedContainerTest, testing::Bool());
 
 TEST_F(FileStoreTest, AsynchronousWritesOfOneNameQueueAndReadsAreShared) {
     const auto first = Client::File::WriteDataAsync("n", {1});
