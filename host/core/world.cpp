@@ -39,6 +39,16 @@ void World::RemoveCamera(engine::Ref<engine::Camera> camera) {
     WorldManager::instance().Forget(camera);
 }
 
+void World::LoadLogicSystem(const Class& type) {
+    auto system = type.make ? std::dynamic_pointer_cast<ILogicSystem>(type.make()) : nullptr;
+    if (!system) throw NotImplementedException("ILogicSystem");
+    _systems.push_back(std::move(system));
+}
+
+void World::UnloadLogicSystem(const Class& type) {
+    std::erase_if(_systems, [&](const auto& system) { return IsExactly(*system, type); });
+}
+
 void World::FixedUpdate() {
     const auto systems = _systems;
     for (const auto& system : systems) {

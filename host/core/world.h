@@ -72,23 +72,17 @@ public:
     /// Out of the world's list and the host stack for good; the camera is not destroyed.
     void RemoveCamera(engine::Ref<engine::Camera> camera);
 
+    /// Throws NotImplementedException for a class that is no logic system.
+    void LoadLogicSystem(const Class& type);
     template <class T>
     void LoadLogicSystem() {
-        if constexpr (std::derived_from<T, ILogicSystem>) {
-            _systems.push_back(std::make_shared<T>());
-        } else {
-            throw NotImplementedException("ILogicSystem");
-        }
+        LoadLogicSystem(Class::Of<T>());
     }
-    /// Drops every system of exactly that class, without disposing it.
+    /// Drops every system of exactly that class, without disposing it; any other class drops nothing.
+    void UnloadLogicSystem(const Class& type);
     template <class T>
     void UnloadLogicSystem() {
-        if constexpr (std::derived_from<T, ILogicSystem>) {
-            std::erase_if(_systems, [](const auto& system) {
-                const ILogicSystem& loaded = *system;
-                return typeid(loaded) == typeid(T);
-            });
-        }
+        UnloadLogicSystem(Class::Of<T>());
     }
 
     std::vector<engine::Ref<engine::Camera>> cameras;

@@ -126,12 +126,16 @@ TEST_F(WorldTest, LogicSystemsRunEachFixedStepAndAFailureEndsOnlyThatStep) {
     EXPECT_EQ(systems_ran, (std::vector<std::string>{"A", "A", "B"}));
     EXPECT_EQ(LogCount("[INFO] std::runtime_error: system"), 1);
     EXPECT_EQ(LogCount("[ERROR] std::runtime_error: system"), 1);
-    world->UnloadLogicSystem<SystemA>();
+    world->UnloadLogicSystem<Other>();
+    EXPECT_EQ(world->_systems.size(), 4u) << "a class that is no logic system unloads nothing";
+    world->UnloadLogicSystem(Class::Of<SystemA>());
     systems_ran.clear();
     Step(1, 0.025f);
     ASSERT_FALSE(systems_ran.empty());
     EXPECT_EQ(std::count(systems_ran.begin(), systems_ran.end(), "B"), static_cast<long>(systems_ran.size()));
     EXPECT_THROW(world->LoadLogicSystem<Other>(), NotImplementedException);
+    world->LoadLogicSystem(Class::Of<SystemA>());
+    EXPECT_EQ(world->_systems.size(), 2u);
 }
 
 /// Closes itself from its own frame step, as a world that is done may.
