@@ -28,4 +28,7 @@ void Notify(const std::string& name, const Value& data) { Bus().NotiflyEvent(nam
 void Clear(const std::string& name) { Bus().Clear(name); }
 void Clear() { Bus().Dispose(); }
 
+std::shared_ptr<Event::IEventHandle> Subscribe(const Class& type) { return Bus().Subscribe(type); }
+void Unsubscribe(const Class& type) { Bus().Unsubscribe(type); }
+
 }  // namespace Tavrin::Client::Events

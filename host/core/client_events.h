@@ -45,10 +45,13 @@ void Notify(const std::shared_ptr<T>& record) {
     Notify(record->name, Value(record));
 }
 
+/// Adds a fresh handle of the class, replacing one of the same class.
+std::shared_ptr<Event::IEventHandle> Subscribe(const Class& type);
 template <class T>
 T& Subscribe() {
     return Event::EventSystem::instance().Subscribe<T>();
 }
+void Unsubscribe(const Class& type);
 template <class T>
 void Unsubscribe() {
     Event::EventSystem::instance().Unsubscribe<T>();

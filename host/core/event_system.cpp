@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/core/client_console.h"
+#include "host/core/failures.h"
 
 namespace Tavrin::Event {
 
@@ -80,9 +81,18 @@ void EventSystem::NotiflyEvent(const std::string& name, const Value& data) {
     for (auto handle = handles.rbegin(); handle != handles.rend(); ++handle) (*handle)->Notify(name, data);
 }
 
-void EventSystem::Unsubscribe(std::type_index type) {
+std::shared_ptr<IEventHandle> EventSystem::Subscribe(const Class& type) {
+    Unsubscribe(type);
+    if (!type.make) throw std::invalid_argument("No parameterless constructor defined for " + type.fullName);
+    auto handle = std::dynamic_pointer_cast<IEventHandle>(type.make());
+    if (!handle) throw InvalidCastException(type.fullName + " is not an IEventHandle");
+    subscribers.push_back({type.type, handle});
+    return handle;
+}
+
+void EventSystem::Unsubscribe(const Class& type) {
     const auto found =
-        std::ranges::find_if(subscribers, [&](const auto& entry) { return entry.type == type; });
+        std::ranges::find_if(subscribers, [&](const auto& entry) { return entry.type == type.type; });
     if (found != subscribers.end()) subscribers.erase(found);
 }
 

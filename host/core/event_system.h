@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/core/action.h"
+#include "host/core/class_ref.h"
 #include "host/core/singleton.h"
 #include "host/core/value.h"
 
@@ -15,9 +16,8 @@ namespace Tavrin::Event {
 using EventCallback = Action<void(Value)>;
 
 /// One receiver of the bus's operations.
-class IEventHandle {
+class IEventHandle : public Instance {
 public:
-    virtual ~IEventHandle() = default;
     virtual void Register(const std::string& name, bool once, EventCallback callback) = 0;
     virtual void Unregister(const std::string& name, const EventCallback& callback) = 0;
     virtual void Notify(const std::string& name, const Value& data) = 0;
@@ -68,20 +68,19 @@ public:
     /// Logs the event, then notifies the handles from the last subscribed to the first.
     void NotiflyEvent(const std::string& name, const Value& data);
 
-    /// Replaces a handle of the same type, which is not disposed.
+    /// A new handle of the class, which replaces one of the same class (not disposed). A class that is no
+    /// handle is a cast failure.
+    std::shared_ptr<IEventHandle> Subscribe(const Class& type);
     template <class T>
     T& Subscribe() {
-        Unsubscribe<T>();
-        auto handle = std::make_shared<T>();
-        T& subscribed = *handle;
-        subscribers.push_back({typeid(T), std::move(handle)});
-        return subscribed;
+        return static_cast<T&>(*Subscribe(Class::Of<T>()));
     }
+    /// The first handle of exactly that class leaves, undisposed.
+    void Unsubscribe(const Class& type);
     template <class T>
     void Unsubscribe() {
-        Unsubscribe(typeid(T));
+        Unsubscribe(Class::Of<T>());
     }
-    void Unsubscribe(std::type_index type);
 
     void Register(const std::string& name, bool once, EventCallback callback);
     void Unregister(const std::string& name, const EventCallback& callback);

@@ -103,6 +103,8 @@ TEST_F(EventsTest, TypedRegistrationsCastTheDataAndFailOnAnother) {
     EXPECT_EQ(LogCount("[ERROR] Tavrin::InvalidCastException"), 1) << log_.text();
 }
 
+struct Scored : GameEventArgs<Scored> {};
+
 TEST_F(EventsTest, ClearingTheBusLeavesOnlyTheLogUntilADispatcherReturns) {
     Events::Register("a", Events::PlainCallback([this] { heard_.push_back("a"); }));
     Events::Register("b", Events::PlainCallback([this] { heard_.push_back("b"); }));
@@ -113,13 +115,16 @@ TEST_F(EventsTest, ClearingTheBusLeavesOnlyTheLogUntilADispatcherReturns) {
     Events::Notify("a");
     EXPECT_TRUE(heard_.empty());
     EXPECT_EQ(LogCount("[NOTIFLY EVENT]a"), 2);
-    Events::Subscribe<Event::GameEventDispatcher>();
+    EXPECT_THROW(Events::Subscribe(Class::Of<Scored>()), InvalidCastException) << "no handle";
+    const auto dispatcher = Events::Subscribe(Class::Of<Event::GameEventDispatcher>());
     Events::Register("a", Events::PlainCallback([this] { heard_.push_back("back"); }));
     Events::Notify("a");
     EXPECT_EQ(heard_, std::vector<std::string>{"back"});
+    Events::Unsubscribe(Class::Of<Event::GameEventDispatcher>());
+    Events::Notify("a");
+    EXPECT_EQ(heard_, std::vector<std::string>{"back"}) << "its handle has left the bus";
+    EXPECT_EQ(dynamic_cast<Event::GameEventDispatcher&>(*dispatcher).handles.size(), 1u) << "undisposed";
 }
-
-struct Scored : GameEventArgs<Scored> {};
 
 TEST_F(EventsTest, SubjectsHandOutTheirParametersInOrderAndStopOnAFailure) {
     std::vector<std::string> read;
