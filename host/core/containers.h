@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "host/core/class_ref.h"
 #include "host/core/datable.h"
 #include "host/core/failures.h"
 
@@ -44,6 +45,7 @@ template <class T>
 T Parse(const std::string& /*text*/) {
     return T{};
 }
+inline Value Parse(const std::string& /*text*/, const Class& /*type*/) { return nullptr; }
 inline std::string ToJson(const ZData& /*data*/) { return {}; }
 inline std::vector<unsigned char> ToBytes(const ZData& /*data*/) { return {}; }
 }  // namespace ZJson

@@ -191,6 +191,7 @@ TEST(DataListTest, ElementsAreReadByKindAndPosition) {
     EXPECT_TRUE(table["a"].empty());
     EXPECT_EQ(table.size(), 1u);
     EXPECT_THROW(ZData().name(), NotImplementedException);
+    EXPECT_FALSE(ZJson::Parse("{}", Class::Of<ZData>())) << "a placeholder reads nothing";
 }
 
 struct Entry : Instance {
