@@ -1,5 +1,6 @@
 #include "host/core/client_console.h"
 
+#include <atomic>
 #include <cctype>
 #include <stdexcept>
 
@@ -17,7 +18,10 @@ std::string Joined(const Objects& values) {
     return text;
 }
 
+std::atomic<bool> enabled{true};
+
 void Write(engine::LogLevel level, std::string_view prefix, const std::string& text) {
+    if (!enabled.load(std::memory_order_relaxed)) return;
     engine::Log::Write(level, std::string(prefix) + text);
 }
 
@@ -26,6 +30,9 @@ constexpr std::string_view kError = "[ERROR] ";
 constexpr std::string_view kWarning = "[WARNING] ";
 
 }  // namespace
+
+void SetEnabled(bool on) { enabled.store(on, std::memory_order_relaxed); }
+bool Enabled() { return enabled.load(std::memory_order_relaxed); }
 
 std::string Format(std::string_view format, const Objects& arguments) {
     std::string text;

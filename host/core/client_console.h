@@ -20,6 +20,11 @@ void WriterWarning(const Value& value);
 void WriterWarning(const Objects& values);
 void WriterWarningFormat(std::string_view format, const Objects& arguments);
 
+/// Switches the whole log on or off, as the platform's debug log is; it starts on. Any thread may write
+/// meanwhile.
+void SetEnabled(bool enabled);
+bool Enabled();
+
 /// Fills "{0}", "{1}"... with the arguments' texts; "{{" and "}}" are literal braces.
 std::string Format(std::string_view format, const Objects& arguments);
 

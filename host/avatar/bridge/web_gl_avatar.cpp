@@ -184,6 +184,7 @@ void WebGLAvatar::OnCreate() {
     Client::Console::WriteLine(std::string("Glimmock ") + GLIMMOCK_VERSION);
     Client::Events::Subscribe<WebGLEventSubscribe>().log = openLog;
     Paint::DrawingSetting::instance().Initialized();
+    Client::Console::SetEnabled(openLog);
 }
 
 void WebGLAvatar::Load(const engine::Data& data) { data.Read("openLog", openLog); }

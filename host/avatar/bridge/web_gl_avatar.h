@@ -60,7 +60,8 @@ public:
 
     void Load(const engine::Data& data) override;
 
-    /// Whether each page call and each event sent back is written to the log.
+    /// Whether the launcher's log is on while the editor runs, set with the scene; each page call and each
+    /// event sent back is written to it too.
     bool openLog = false;
 
     struct Method {

@@ -29,7 +29,7 @@ protected:
         engine::RegisterSceneComponents();
         engine::Object::Create("camera").AddComponent<engine::Camera>();
         AvatarExample::service_address = server_.url();
-        example_.avatar = &engine::Object::Create("page").AddComponent<Bridge::WebGLAvatar>();
+        example_.avatar = &test::LoggingBridge("page");
         for (const char* name : {EventNames::ERROR_MESSAGE_NOTICE, EventNames::COMBINE_AVATAR_COMPLATED,
                                  EventNames::EXPORT_AVATAR_CONFIG_COMPLATED})
             Client::Events::Register(

@@ -21,6 +21,7 @@
 #include "host/avatar/paint/drawing_record.h"
 #include "host/avatar/paint/drawing_setting.h"
 #include "host/avatar/paint/saved_painting.h"
+#include "host/core/client_console.h"
 #include "localserver/server.h"
 #include "tests/host/avatar/avatar_world.h"
 #include "tests/support/temp_folder.h"
@@ -98,7 +99,7 @@ protected:
         Serve("mesh_boy_001_skeleton.bundle", kSkeleton);
         Serve("hair.bundle", kPart);
         Serve("hair.png", engine::desktop::EncodePng(engine::Image(8, 8, {40, 120, 200, 255})));
-        bridge_ = &engine::Object::Create("bridge").AddComponent<WebGLAvatar>();
+        bridge_ = &test::LoggingBridge("bridge");
         bridge_->Listen(
             PageChannel::Loopback(page_.port(), [this](const std::string& line) { bridge_->Receive(line); }));
         EXPECT_TRUE(PumpUntil([&] { return page_.connected(); }));
@@ -184,6 +185,19 @@ protected:
     PageHost page_;
     engine::Ref<WebGLAvatar> bridge_;
 };
+
+TEST_F(PageBridgeTest, TheScenesSwitchTurnsTheLogOffOrOnAsTheEditorWakes) {
+    Client::Console::WriteLine("loud");
+    engine::Object::Create("quiet page").AddComponent<WebGLAvatar>();
+    Client::Console::WriteLine("hushed");
+    Client::Console::WriteError("hushed error");
+    bridge_->Receive(R"({"call": "NoSuchCall"})");
+    test::LoggingBridge("page");
+    Client::Console::WriteLine("loud again");
+    EXPECT_EQ(LogCount("loud"), 2);
+    EXPECT_EQ(LogCount("hushed"), 0);
+    EXPECT_EQ(LogCount("page: "), 0) << "a page's call goes to the log only while it is on";
+}
 
 TEST_F(PageBridgeTest, APageStartsAnAvatarPaintsAPartSavesReopensAndPublishesIt) {
     const Json options = {{"address", server_.url()},

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/core/client_console.h"
 #include "host/core/client_window.h"
 #include "host/core/frame_hub.h"
 #include "host/core/singleton.h"
@@ -27,8 +28,14 @@ inline std::string FailureOf(const std::exception_ptr& error) {
 /// A world for the launcher, whose managers start afresh, with the launcher's log collected.
 class HostTest : public WorldTest {
 protected:
-    HostTest() { Tavrin::ResetSingletons(); }
-    ~HostTest() override { Tavrin::ResetSingletons(); }
+    HostTest() { Restart(); }
+    ~HostTest() override { Restart(); }
+
+    /// Managers afresh, and the log on, as at a launch.
+    static void Restart() {
+        Tavrin::ResetSingletons();
+        Tavrin::Client::Console::SetEnabled(true);
+    }
 
     /// For the fixtures' own helpers, where the free function is hidden by the test's namespace.
     static std::string FailureOf(const std::exception_ptr& error) { return test::FailureOf(error); }
