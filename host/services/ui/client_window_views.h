@@ -23,8 +23,8 @@ inline std::shared_ptr<UI::WindowTask> GetOrOpenAsync(const UI::WindowType& type
     return UI::WindowManager::instance().GetOrOpenAsync(type, parameters);
 }
 template <class T>
-std::shared_ptr<UI::WindowTask> GetOrOpenAsync(const UI::Parameters& parameters = {}) {
-    return GetOrOpenAsync(UI::WindowType::Of<T>(), parameters);
+std::shared_ptr<Execute::Runnable<std::shared_ptr<T>>> GetOrOpenAsync(const UI::Parameters& parameters = {}) {
+    return UI::WindowManager::instance().GetOrOpenAsync<T>(parameters);
 }
 /// Null when the window is not open.
 inline std::shared_ptr<UI::UIWindow> GetView(std::type_index type) {

@@ -8,6 +8,7 @@
 #include <typeindex>
 
 #include "engine/core/ref.h"
+#include "host/core/client_running.h"
 #include "host/core/runnable.h"
 #include "host/core/singleton.h"
 #include "host/services/ui/ui_options.h"
@@ -57,9 +58,11 @@ public:
     /// The same as a task, with the waiting overlay up while the template loads; requests for one class share
     /// one load and one window.
     std::shared_ptr<WindowTask> GetOrOpenAsync(const WindowType& type, const Parameters& parameters = {});
+    /// The same, yielding the window as its class.
     template <class T>
-    std::shared_ptr<WindowTask> GetOrOpenAsync(const Parameters& parameters = {}) {
-        return GetOrOpenAsync(WindowType::Of<T>(), parameters);
+    std::shared_ptr<Execute::Runnable<std::shared_ptr<T>>> GetOrOpenAsync(const Parameters& parameters = {}) {
+        const WindowType type = WindowType::Of<T>();
+        return AsClass<T>(GetOrOpenAsync(type, parameters), type.full_name);
     }
 
     std::shared_ptr<UIWindow> GetUIView(std::type_index type) const;
@@ -85,6 +88,37 @@ public:
     static engine::Ref<engine::Object> LoadTemplate(const std::string& path);
 
 private:
+    /// The window task's outcome, with the window as T. Requests for one class share one such task, under
+    /// the class's full name.
+    template <class T>
+    static std::shared_ptr<Execute::Runnable<std::shared_ptr<T>>> AsClass(std::shared_ptr<WindowTask> task,
+                                                                          const std::string& key) {
+        using Typed = Execute::Runnable<std::shared_ptr<T>>;
+        if (task->CheckCompleted()) {
+            if (task->exception())
+                return Client::Running::FromException<std::shared_ptr<T>>(task->exception());
+            return Client::Running::FromResult(std::static_pointer_cast<T>(task->result()));
+        }
+        std::shared_ptr<Typed> typed;
+        if (Client::Running::TryGetOrCreate(key, typed)) {
+            if (typed && !typed->CheckCompleted()) return typed;
+            // A finished one lingers a moment in the registry.
+            Execute::RunnableManager::instance().runnables.erase(key);
+            Client::Running::TryGetOrCreate(key, typed);
+        }
+        typed->Execute([task, self = typed.get()] { return Deliver<T>(task, self); });
+        return typed;
+    }
+    template <class T>
+    static engine::Routine Deliver(std::shared_ptr<WindowTask> task,
+                                   Execute::Runnable<std::shared_ptr<T>>* typed) {
+        co_await task->Waitting();
+        if (task->exception())
+            typed->SetResult(task->exception());
+        else
+            typed->SetResult(std::static_pointer_cast<T>(task->result()));
+    }
+
     UIOptions Require(const WindowType& type) const;
     void Complete(std::type_index type, bool isCache);
     static engine::Routine LoadAsync(std::shared_ptr<WindowTask> task, WindowType type, UIOptions options,

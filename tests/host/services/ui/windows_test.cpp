@@ -185,7 +185,9 @@ TEST_F(WindowsTest, TaskOpensShareOneLoadAndShowTheWaitingOverlayMeanwhile) {
     EXPECT_EQ(first, second);
     EXPECT_TRUE(manager_.GetUIView<Wait>()) << "the overlay is up while the template loads";
     ASSERT_TRUE(PumpUntil([&] { return first->state() == Execute::RunState::Completed; }));
-    EXPECT_EQ(first->result(), manager_.GetUIView<Toast>());
+    const std::shared_ptr<Toast> toast = first->result();  // the window as its own class
+    EXPECT_EQ(toast, manager_.GetUIView<Toast>());
+    EXPECT_EQ(manager_.GetOrOpenAsync(WindowType::Of<Toast>())->result(), toast);
     EXPECT_FALSE(manager_.GetUIView<Wait>());
     const auto again = manager_.GetOrOpenAsync<Toast>();
     ASSERT_TRUE(PumpUntil([&] { return again->state() == Execute::RunState::Completed; }));
