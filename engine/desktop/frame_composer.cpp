@@ -1,9 +1,12 @@
 #include "engine/desktop/frame_composer.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/core/screen.h"
 #include "engine/desktop/screen_footprint.h"
+#include "engine/ui/root.h"
+#include "engine/ui/stacking.h"
 
 namespace engine::desktop {
 
@@ -65,26 +68,56 @@ bool AddMoved(const CameraPicture& before, const CameraPicture& now, Footprints&
 
 void FrameComposer::Prepare(bool exact) {
     scene_.BeginFrame();
-    // A full-screen panel that hides the scene spares drawing it: on the software renderer the hall's scene
-    // costs more than all of a screen's widgets.
-    const bool covered = interface_.Gather(exact);
     const SceneContents contents = SceneContents::Gather();
     const std::vector<Ref<Camera>> cameras = Camera::InDrawingOrder(contents.cameras);
     const auto above = std::ranges::find_if(cameras, &Camera::draws_interface);
+    const size_t below_interface = static_cast<size_t>(above - cameras.begin());
+    // A tree drawn over a camera's picture lies under the pictures after it. Over the last picture before
+    // the rest of the interface, it is drawn with the rest.
+    std::map<const ui::Root*, size_t> under;
+    for (const Ref<ui::Root>& root : ui::Stacking::Current().Roots()) {
+        if (!root->camera) continue;
+        const auto over = std::ranges::find_if(
+            cameras, [&](const Ref<Camera>& camera) { return camera.get() == root->camera.get(); });
+        const size_t before = static_cast<size_t>(over - cameras.begin()) + 1;
+        if (before < below_interface) under.emplace(root.get(), before);
+    }
+    // A full-screen panel that hides the scene spares drawing it: on the software renderer the hall's scene
+    // costs more than all of a screen's widgets.
+    const bool covered =
+        interface_.Gather(exact, [&](const ui::Root& root) { return !under.contains(&root); });
+    std::vector<size_t> under_at;
+    if (!covered) {
+        for (const auto& [root, before] : under) {
+            if (std::ranges::find(under_at, before) != under_at.end()) continue;
+            under_at.push_back(before);
+            auto& layer = under_interface_[before];
+            if (!layer) layer = std::make_unique<InterfaceRenderer>();
+            layer->Gather(exact, [&, before = before](const ui::Root& other) {
+                const auto found = under.find(&other);
+                return found != under.end() && found->second == before;
+            });
+        }
+    }
     const Light light = Lighting::Current(contents.lightings);
     std::vector<CameraPicture> pictures;
     for (auto camera = covered ? above : cameras.begin(); camera != cameras.end(); ++camera)
         pictures.push_back(CameraPicture::Take(**camera, contents, light));
-    prepared_ = Frame{std::move(pictures), static_cast<size_t>(covered ? 0 : above - cameras.begin())};
+    prepared_ = Frame{std::move(pictures), covered ? 0 : below_interface, std::move(under_at)};
 }
 
 void FrameComposer::Draw(bool awaited) {
     if (!prepared_) Prepare(/*exact=*/true);
     std::vector<CameraPicture> pictures = std::move(prepared_->pictures);
     const size_t below_interface = prepared_->below_interface;
+    under_at_ = std::move(prepared_->under_at);
     prepared_.reset();
     scene_.KeepOnly(pictures);
     interface_.UploadPictures();
+    for (const size_t before : under_at_) under_interface_.at(before)->UploadPictures();
+    // What lies between the scene's pictures is drawn whole, and so is the frame after it, where it was.
+    const bool layered = !under_at_.empty() || layered_before_;
+    layered_before_ = !under_at_.empty();
 
     // A window that keeps its last frame is drawn into straight, and only where the frame changed: the still
     // copy goes back into it as plainly as into a frame of ours, its depth sharing a buffer with the stencil
@@ -100,7 +133,8 @@ void FrameComposer::Draw(bool awaited) {
         scene_.holds_still() && !window_keeps_frames_ ? kept_.Leave() : kept_.Release();
     const bool window_held_frame = window_keeps_frames_ && window_holds_frame_;
     const bool kept = keep ? kept_.Bind(Screen::size()) : window_held_frame;
-    Changes changes = kept ? Changed(pictures, below_interface) : Changes{.area = RedrawArea(WholeScreen())};
+    Changes changes =
+        kept && !layered ? Changed(pictures, below_interface) : Changes{.area = RedrawArea(WholeScreen())};
     // Waking the driver's threads on other cores costs more than a little drawing, such as the idle hall's,
     // when this thread only waits for them meanwhile.
     const auto keep_driver_beside_for = [&](std::span<const PixelBox> boxes) {
@@ -225,7 +259,13 @@ void FrameComposer::Draw(const std::vector<CameraPicture>& pictures, size_t belo
     glClearColor(kEmptyScreen.r, kEmptyScreen.g, kEmptyScreen.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    for (size_t i = 0; i < below_interface; ++i) scene_.Draw(pictures[i], area);
+    for (size_t i = 0; i < below_interface; ++i) {
+        if (std::ranges::find(under_at_, i) != under_at_.end()) {
+            glViewport(0, 0, Screen::width(), Screen::height());
+            under_interface_.at(i)->Draw(RedrawArea(area));
+        }
+        scene_.Draw(pictures[i], area);
+    }
     glViewport(0, 0, Screen::width(), Screen::height());
     interface_.Draw(RedrawArea(area));
     for (size_t i = below_interface; i < pictures.size(); ++i) scene_.Draw(pictures[i], area);

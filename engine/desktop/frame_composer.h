@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -62,6 +64,8 @@ private:
         std::vector<CameraPicture> pictures;
         /// Of the pictures, those drawn before the interface.
         size_t below_interface = 0;
+        /// Before which pictures some of the interface is drawn, over the picture before.
+        std::vector<size_t> under_at;
     };
 
     Changes Changed(const std::vector<CameraPicture>& pictures, size_t below_interface);
@@ -73,6 +77,10 @@ private:
     std::optional<Frame> prepared_;
     SceneRenderer scene_;
     InterfaceRenderer interface_;
+    /// The interface drawn over a camera's picture, before the picture of the index; made when first needed.
+    std::map<size_t, std::unique_ptr<InterfaceRenderer>> under_interface_;
+    std::vector<size_t> under_at_;  ///< Of those, the ones the frame draws.
+    bool layered_before_ = false;   ///< Whether the last frame drew some of them.
     KeptFrame kept_;
     BoxMask mask_;
     std::vector<CameraPicture> drawn_;  ///< The last frame's.

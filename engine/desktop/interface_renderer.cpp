@@ -27,11 +27,11 @@ bool CoversAll(const ui::Rect& area, Vec2 origin, Vec2 right, Vec2 up) {
 
 }  // namespace
 
-bool InterfaceRenderer::Gather(bool exact) {
+bool InterfaceRenderer::Gather(bool exact, const std::function<bool(const ui::Root&)>& which) {
     covered_ = false;
     clipped_ = false;
     pictures_.Trim(ui::Root::pixels_per_unit(), exact);
-    ui::Root::Paint(*this);
+    ui::Root::Paint(*this, which);
     return covered_;
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/desktop/picture_cache.h"
 #include "engine/desktop/quad_batch.h"
 #include "engine/desktop/typeface.h"
 #include "engine/ui/painter.h"
+
+namespace engine::ui {
+class Root;
+}
 
 namespace engine::desktop {
 
@@ -13,7 +19,7 @@ public:
     /// Takes down every active widget, to be drawn by `Draw`. True when one of them hides the whole screen,
     /// so that what would lie beneath it need not be drawn. Not `exact`ly, a sprite shown at a new size may
     /// be drawn from another for a frame or two.
-    bool Gather(bool exact);
+    bool Gather(bool exact, const std::function<bool(const ui::Root&)>& which = nullptr);
     /// The pixels in which what was gathered differs from what was last drawn, or may.
     RedrawArea Changed() const;
     /// Sends the pictures drawn for what was gathered into their textures, as `Draw` does first. Called

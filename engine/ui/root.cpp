@@ -27,9 +27,9 @@ Vec2 Root::ScreenToInterface(Vec2 pixel) { return (pixel - Screen::size() / 2.0f
 
 Vec2 Root::InterfaceToScreen(Vec2 point) { return point * pixels_per_unit() + Screen::size() / 2.0f; }
 
-void Root::Paint(Painter& painter) {
+void Root::Paint(Painter& painter, const std::function<bool(const Root&)>& which) {
     const Rect screen = Rect::Around({0, 0}, size());
-    for (const Placed<Widget>& placed : Stacking::Current().Widgets()) {
+    for (const Placed<Widget>& placed : Stacking::Current().Widgets(which)) {
         const Widget& widget = *placed.component;
         if (placed.opacity < kFaintestVisible || !IsInView(widget, placed.clip ? placed.clip->area : screen))
             continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/component.h"
 
 namespace engine::ui {
@@ -21,8 +23,13 @@ public:
     static Vec2 ScreenToInterface(Vec2 pixel);
     static Vec2 InterfaceToScreen(Vec2 point);
 
-    /// Draws the widgets of every Root, back to front.
-    static void Paint(Painter& painter);
+    /// Draws the widgets of every Root, or of those `which` takes, back to front.
+    static void Paint(Painter& painter, const std::function<bool(const Root&)>& which = nullptr);
+
+    /// The camera over whose picture this tree is drawn: right after it, under what the cameras after it
+    /// draw. Without one, or with one that does not draw before the rest of the interface, the tree is drawn
+    /// with the rest.
+    Ref<Component> camera;
 
 private:
     void OnCreate() override;

@@ -15,9 +15,10 @@ namespace {
 template <class T>
 class Collector {
 public:
-    std::vector<Placed<T>> Collect(const std::vector<Ref<Root>>& roots) {
+    std::vector<Placed<T>> Collect(const std::vector<Ref<Root>>& roots,
+                                   const std::function<bool(const Root&)>& which = nullptr) {
         for (const Ref<Root>& root : roots) {
-            if (root && root->IsRunning()) Visit(root->object(), {});
+            if (root && root->IsRunning() && (!which || which(*root))) Visit(root->object(), {});
         }
         std::ranges::stable_sort(found_, {}, &Placement::order);
         return std::move(found_);
@@ -72,8 +73,18 @@ void Stacking::AddRoot(Root& root) {
     roots_.emplace_back(root);
 }
 
-std::vector<Placed<Widget>> Stacking::Widgets() const { return Collector<Widget>().Collect(roots_); }
+std::vector<Placed<Widget>> Stacking::Widgets(const std::function<bool(const Root&)>& which) const {
+    return Collector<Widget>().Collect(roots_, which);
+}
 
 std::vector<Placed<HitArea>> Stacking::HitAreas() const { return Collector<HitArea>().Collect(roots_); }
+
+std::vector<Ref<Root>> Stacking::Roots() const {
+    std::vector<Ref<Root>> running;
+    for (const Ref<Root>& root : roots_) {
+        if (root && root->IsRunning()) running.push_back(root);
+    }
+    return running;
+}
 
 }  // namespace engine::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,9 +40,12 @@ public:
 
     void AddRoot(Root& root);
 
-    /// The running components below every Root. The pointers hold until the tree changes.
-    std::vector<Placed<Widget>> Widgets() const;
+    /// The running components below every Root, or below those `which` takes. The pointers hold until the
+    /// tree changes.
+    std::vector<Placed<Widget>> Widgets(const std::function<bool(const Root&)>& which = nullptr) const;
     std::vector<Placed<HitArea>> HitAreas() const;
+    /// Every running Root.
+    std::vector<Ref<Root>> Roots() const;
 
 private:
     std::vector<Ref<Root>> roots_;

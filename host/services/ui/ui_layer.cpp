@@ -8,6 +8,7 @@
 #include "engine/ui/widget.h"
 #include "host/core/app_config.h"
 #include "host/services/ui/ui_window.h"
+#include "host/services/ui/window_manager.h"
 
 namespace Tavrin::UI {
 namespace {
@@ -45,7 +46,9 @@ engine::Vec2 UILayer::reference_resolution() {
 engine::Object& UILayer::Canvas(int depth) {
     if (const auto found = layers.find(depth); found != layers.end() && found->second) return *found->second;
     engine::Object& canvas = engine::Object::Create("Canvas");
-    canvas.AddComponent<engine::ui::Root>();
+    canvas.SetLayer(engine::Layer::kUi);
+    const WindowManager& manager = WindowManager::instance();
+    canvas.AddComponent<engine::ui::Root>().camera = depth == 0 ? manager.camera : manager.topCamera;
     canvas.AddComponent<engine::ui::Panel>().SetDepth(depth);
     canvas.AddComponent<engine::ui::Widget>();
     canvas.AddComponent<CanvasScaler>();

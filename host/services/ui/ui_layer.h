@@ -14,8 +14,9 @@ namespace Tavrin::UI {
 class UIWindow;
 
 /// One full-screen canvas per depth, made on first use and kept for the whole run. A higher depth draws over
-/// a lower one. A canvas is laid out for the reference resolution and scaled to fit the screen whole: by
-/// min(width / reference width, height / reference height).
+/// a lower one; depth 0 is drawn over the stack's first camera, behind the scene of the worlds' cameras. A
+/// canvas is laid out for the reference resolution and scaled to fit the screen whole: by min(width /
+/// reference width, height / reference height).
 class UILayer {
 public:
     /// Puts the window's root on the canvas of the depth, at the canvas's origin and scale.

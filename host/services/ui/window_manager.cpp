@@ -2,8 +2,10 @@
 
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/ui/root.h"
 #include "host/core/client_console.h"
+#include "host/core/client_game.h"
 #include "host/core/client_running.h"
 #include "host/core/frame_hub.h"
 #include "host/core/runnable_extension.h"
@@ -22,6 +24,9 @@ constexpr std::string_view kExtension = ".prefab";
 constexpr std::string_view kTemplateFolder = "launcher/";
 constexpr const char* kLoadingText = "请稍等...";
 constexpr const char* kAnimatedChild = "root";
+constexpr const char* kBackgroundCamera = "UI_Background";
+constexpr const char* kTopCamera = "UI_Camera";
+constexpr const char* kEventSystem = "EventSystem";
 
 engine::Routine ScaleRoutine(engine::Ref<engine::Object> target, engine::Vec3 from, engine::Vec3 to,
                              float seconds, int curve, std::function<void()> done) {
@@ -46,7 +51,24 @@ void AnimateScale(engine::Ref<engine::Object> target, engine::Vec3 from, engine:
 
 void RegisterWindowComponents() { engine::Templates::Register<TouchObject, UIBindData>(); }
 
-WindowManager::WindowManager() { engine::ui::RegisterComponents(); }
+WindowManager::WindowManager() {
+    engine::ui::RegisterComponents();
+    const auto make_camera = [](const char* name) {
+        engine::Camera& made = engine::Object::Create(name).AddComponent<engine::Camera>();
+        made.layers = engine::MaskOf(engine::Layer::kUi);
+        made.overlay = true;
+        made.object().KeepAcrossScenes();
+        return engine::Ref<engine::Camera>(made);
+    };
+    camera = make_camera(kBackgroundCamera);
+    topCamera = make_camera(kTopCamera);
+    Client::Game::AddGlobalCamera(CameraSort::Background, camera);
+    Client::Game::AddGlobalCamera(CameraSort::UICamera, topCamera);
+    // The engine takes pointer input by itself; the object stands for it, as scenes expect one.
+    engine::Ref<engine::Object> events = engine::World::Current().FindByName(kEventSystem);
+    if (!events) events = engine::Object::Create(kEventSystem);
+    events->KeepAcrossScenes();
+}
 
 WindowManager::~WindowManager() = default;
 

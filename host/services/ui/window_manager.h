@@ -8,6 +8,7 @@
 #include <typeindex>
 
 #include "engine/core/ref.h"
+#include "engine/scene/camera.h"
 #include "host/core/client_running.h"
 #include "host/core/runnable.h"
 #include "host/core/singleton.h"
@@ -44,7 +45,8 @@ using WindowTask = Execute::Runnable<std::shared_ptr<UIWindow>>;
 /// when asked to. A window's template is a file under content/launcher/, named by its options' path.
 class WindowManager : public Singleton<WindowManager> {
 public:
-    /// Lets templates name the interface's components.
+    /// Makes the two cameras that the canvases are drawn over, in the host's camera stack, and keeps them and
+    /// the scene's "EventSystem" across scenes. Lets templates name the interface's components.
     WindowManager();
     ~WindowManager();
 
@@ -86,6 +88,11 @@ public:
 
     /// The template behind an options path, or nothing.
     static engine::Ref<engine::Object> LoadTemplate(const std::string& path);
+
+    /// On "UI_Background", first in the stack: the depth-0 canvas is drawn over it, behind the scene.
+    engine::Ref<engine::Camera> camera;
+    /// On "UI_Camera", last in the stack: every other canvas is drawn over it.
+    engine::Ref<engine::Camera> topCamera;
 
 private:
     /// The window task's outcome, with the window as T. Requests for one class share one such task, under

@@ -145,6 +145,25 @@ TEST_F(PlatformTest, TheInterfaceLiesBetweenTheSceneAndLaterOverlays) {
     EXPECT_THAT(At(0, 0), Shows(0x0000FF));
 }
 
+TEST_F(PlatformTest, AnInterfaceDrawnOverACamerasPictureLiesUnderTheCamerasAfterIt) {
+    Make(
+        R"({"position": [0, 0, -5], "MeshRenderer": {"mesh": {"shape": "box", "size": [8, 8, 1], "color": "#FF0000", "glow": 1}}})");
+    Object& overlay = Make(
+        R"({"position": [0, 0, -10], "Camera": {"overlay": true, "depth": 1, "layers": ["UIRole"], "orthographic_size": 4}})");
+    Make(R"({"layer": "UIRole", "MeshRenderer": {"mesh": {"shape": "box", "color": "#0000FF", "glow": 1}}})");
+    Object& backdrop =
+        Make(R"({"Root": {}, "children": [{"Solid": {"size": [600, 600], "color": "#00FF00"}}]})");
+    backdrop.Get<ui::Root>().camera = Camera::Main();
+    Step();
+    EXPECT_THAT(At(3, 0), Shows(0xFF0000));
+    EXPECT_THAT(At(1, 0), Shows(0x00FF00));
+    EXPECT_THAT(At(0, 0), Shows(0x0000FF)) << "the later camera draws over it";
+    // Over the last camera, it is the rest of the interface, on top.
+    backdrop.Get<ui::Root>().camera = overlay.Get<Camera>();
+    EXPECT_THAT(At(0, 0), Shows(0x00FF00));
+    EXPECT_THAT(At(3, 0), Shows(0xFF0000));
+}
+
 TEST_F(PlatformTest, AScreenWideOpaquePanelSparesOnlyTheSceneBelowIt) {
     Make(
         R"({"position": [0, 0, -5], "MeshRenderer": {"mesh": {"shape": "box", "size": [8, 8, 1], "color": "#FF0000", "glow": 1}}})");

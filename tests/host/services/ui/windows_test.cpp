@@ -1,15 +1,22 @@
 #include <gmock/gmock.h>
 
+#include "engine/core/data.h"
 #include "engine/core/screen.h"
 #include "engine/core/templates.h"
+#include "engine/core/world.h"
+#include "engine/desktop/platform.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/components.h"
 #include "engine/ui/label.h"
 #include "engine/ui/listener.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/progress_bar.h"
+#include "engine/ui/root.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/texture.h"
 #include "engine/ui/toggle.h"
 #include "host/core/asset_loader.h"
+#include "host/core/client_game.h"
 #include "host/core/client_running.h"
 #include "host/core/client_window.h"
 #include "host/core/runnable.h"
@@ -50,6 +57,12 @@ public:
 };
 
 class Unmarked : public UIWindow {};
+
+/// The loading screen behind everything else.
+class Behind : public UIWindow {
+public:
+    static UIOptions Options() { return {"Resources/Loading", UIDepth::Low}; }
+};
 
 /// The launcher's loading screen, for its slider.
 class Progress : public UIWindow {
@@ -155,6 +168,65 @@ TEST_F(WindowsTest, OpensOneWindowPerClassOnTheCanvasOfItsDepth) {
     EXPECT_THAT([&] { manager_.GetOrOpen<Unmarked>(); },
                 testing::ThrowsMessage<std::runtime_error>(
                     testing::HasSubstr("Not find UIOptions Attribute with the ")));
+}
+
+TEST_F(WindowsTest, TheCanvasesAreDrawnOverTwoCamerasOfTheHostsStackKeptWithTheEventSystemAcrossScenes) {
+    ASSERT_TRUE(manager_.camera && manager_.topCamera);
+    EXPECT_EQ(manager_.camera->object().name(), "UI_Background");
+    EXPECT_EQ(manager_.topCamera->object().name(), "UI_Camera");
+    const auto& stack = WorldManager::instance().sortDatas;
+    ASSERT_EQ(stack.size(), 2u);
+    EXPECT_EQ(stack[0].index, 0);
+    EXPECT_EQ(stack[0].camera, manager_.camera);
+    EXPECT_EQ(stack[1].index, 999);
+    EXPECT_EQ(stack[1].camera, manager_.topCamera);
+    for (const auto& camera : {manager_.camera, manager_.topCamera}) {
+        EXPECT_EQ(camera->layers, engine::MaskOf(engine::Layer::kUi));
+        EXPECT_TRUE(camera->overlay);
+        EXPECT_TRUE(camera->object().kept_across_scenes());
+    }
+    const auto events = engine::World::Current().FindByName("EventSystem");
+    ASSERT_TRUE(events);
+    EXPECT_TRUE(events->kept_across_scenes());
+
+    const auto canvas_of = [](UIWindow& window) { return window.gameObject()->parent(); };
+    const auto low = manager_.GetOrOpen<Behind>();
+    const auto box = manager_.GetOrOpen<MsgBox>();
+    EXPECT_EQ(canvas_of(*low)->GetComponent<engine::ui::Root>()->camera, manager_.camera);
+    EXPECT_EQ(canvas_of(*box)->GetComponent<engine::ui::Root>()->camera, manager_.topCamera);
+    EXPECT_EQ(canvas_of(*box)->layer(), engine::Layer::kUi);
+}
+
+/// The launcher's windows over a scene that a world's camera shows.
+class WindowDepthTest : public WindowsTest {
+protected:
+    WindowDepthTest() {
+        engine::RegisterSceneComponents();
+        engine::Object& eye = engine::Object::Create("world camera");
+        eye.SetLocalPosition({0, 0, -10});
+        Client::Game::AddGlobalCamera(CameraSort::GameWorld, &eye.AddComponent<engine::Camera>());
+        engine::Templates::Instantiate(
+            engine::Data::Parse(
+                R"({"MeshRenderer": {"mesh": {"shape": "box", "size": [40, 40, 1], "color": "#FF0000", "glow": 1}}})",
+                "wall"),
+            "wall");
+    }
+    engine::Pixel Middle() {
+        const engine::Image shown = platform_.Capture();
+        return shown.at(shown.width / 8, shown.height / 2);
+    }
+
+    engine::desktop::Platform platform_{{.width = 320, .height = 180, .off_screen = true}};
+};
+
+TEST_F(WindowDepthTest, AWindowAtDepthZeroStandsBehindTheSceneAndOneAboveInFrontOfIt) {
+    manager_.GetOrOpen<Behind>();
+    Step();
+    EXPECT_EQ(Middle().r, 255) << "the scene in front";
+    manager_.ClearAll();
+    manager_.GetOrOpen<Progress>();
+    Step();
+    EXPECT_LT(Middle().r, 128) << "the window in front";
 }
 
 TEST_F(WindowsTest, AnimatesOpenAndShutAndCachesOrDisposes) {
