@@ -142,17 +142,18 @@ engine::Routine ElementComponent::CombineDrawingData(std::shared_ptr<ElementComp
     engine::Routine wait3 = download->Waitting();
     co_await wait3;
     if (!download->EnsureExecutedSuccessful()) co_return;
-    Paint::SavedPainting painting;
+    const std::shared_ptr<const std::string> bytes = download->result();
+    Paint::BinaryReader reader(
+        std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()));
     ElementData under;
     try {
-        const std::string& bytes = *download->result();
-        painting = Paint::SavedPainting::Read(
-            std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
-        under = FromJsonText<ElementData>(painting.part);
+        reader.ReadByte();  // the painting's slot, which the record names too
+        under = FromJsonText<ElementData>(reader.ReadString());
     } catch (...) {
         Client::Console::WriteError(std::current_exception());
         co_return;
     }
+    // The part beneath comes first: its layers are read only once it is at hand.
     const auto picture = AvatarAssets::LoadTexture(Str(under.texture));
     engine::Routine wait4 = picture->Waitting();
     co_await wait4;
@@ -163,12 +164,19 @@ engine::Routine ElementComponent::CombineDrawingData(std::shared_ptr<ElementComp
         RaiseNotice(text + "4");
         co_return;
     }
-    if (painting.layers.empty() || !self->gameObject) co_return;
+    std::vector<std::shared_ptr<Paint::DrawingData>> layers;
+    try {
+        layers = Paint::SavedPainting::ReadLayers(reader);
+    } catch (...) {
+        Client::Console::WriteError(std::current_exception());
+        co_return;
+    }
+    if (layers.empty() || !self->gameObject) co_return;
     const engine::Image& beneath = picture->result()->image();
     Paint::Texture2D original(beneath.width, beneath.height, picture->result()->name());
     *original.image = beneath;
     engine::RenderTarget render(beneath.width, beneath.height, original.name);
-    Paint::LayerComposite().Apply(render, original, painting.layers);
+    Paint::LayerComposite().Apply(render, original, layers);
     self->SetElementTexture(std::make_shared<engine::Texture>(render.image(), original.name));
     self->elementData = std::move(data);
 }

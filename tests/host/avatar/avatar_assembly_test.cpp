@@ -10,6 +10,8 @@
 #include "engine/scene/components.h"
 #include "host/avatar/client_avatar.h"
 #include "host/avatar/event_names.h"
+#include "host/avatar/paint/binary_stream.h"
+#include "host/avatar/paint/saved_painting.h"
 #include "host/boot/bundle_refrence.h"
 #include "host/core/client_events.h"
 #include "host/core/client_file.h"
@@ -172,6 +174,22 @@ TEST_F(AvatarAssemblyTest, FailedLoadsAreNoticedAndClearTheirSlotsButDefaultOnes
     ASSERT_EQ(avatar.components().size(), 1u) << "the body is a default slot";
     EXPECT_EQ(avatar.components()[0].first, Element::Body);
     EXPECT_EQ(avatar.gameObject->Find("root/head")->child_count(), 0) << "the unplaced coat was destroyed";
+}
+
+TEST_F(AvatarAssemblyTest, ADraftLooksForThePartBeneathBeforeItReadsItsLayers) {
+    Start();
+    Paint::BinaryWriter writer;
+    Paint::SavedPainting::WriteHead(writer, 5, ToJsonText(*Part(Element::Hair, "hair.bundle", "gone.png")));
+    writer.Write(std::uint8_t{1});  // one layer, cut off before its pixels
+    Serve("draft.bin", std::string(writer.bytes().begin(), writer.bytes().end()));
+    auto draft = Part(Element::Hair, "hair.bundle", "draft.bin");
+    draft->publish_status = 2;
+    Taken();
+    const std::vector list = {draft};
+    Client::Avatar::SetElementData(&list);
+    Await(EventNames::SET_ELEMENT_DATA_COMPLATED);
+    EXPECT_THAT(Taken(),
+                testing::Contains("ERROR_MESSAGE_NOTICE Not find the asset:" + Address("gone.png") + "4"));
 }
 
 TEST_F(AvatarAssemblyTest, ASkeletonThatNeverCameIsSaidBeforeTheAvatarIsAnnounced) {
