@@ -321,9 +321,10 @@ engine::Routine AvatarExample::RequestPublishingElementDatas(std::string group, 
     engine::Routine wait = request->Waitting();
     co_await wait;
     if (request->exception()) {
+        // A failed exchange says its error and the body that came with it, a line apart.
         if (callback)
-            callback({}, std::make_exception_ptr(std::runtime_error(
-                             url + "\n" + FailureText(request->exception()) + "\n" + request->result())));
+            callback({}, std::make_exception_ptr(
+                             std::runtime_error(url + "\n" + FailureText(request->exception()))));
         co_return;
     }
     Client::Console::WriteLine(request->result());

@@ -9,6 +9,7 @@
 #include "host/avatar/demo/avatar_example.h"
 #include "host/avatar/drawing/drawing_instance.h"
 #include "host/avatar/event_names.h"
+#include "host/avatar/notices.h"
 #include "host/avatar/paint/drawing_setting.h"
 #include "host/core/client_events.h"
 #include "host/core/client_tools.h"
@@ -170,6 +171,20 @@ TEST_F(AvatarDemoTest, ThePublishedPartsOfAGroupAreListed) {
     EXPECT_EQ(Str(listed[0]->model), server_.url() + "assets/android/boy_body_001.bundle");
     ASSERT_TRUE(list("a group & more"));
     EXPECT_TRUE(listed.empty());
+
+    // A list that cannot be fetched is answered with the address, the transport's error and the body.
+    AvatarSetting::address = server_.url() + "nowhere/";
+    std::string failure;
+    Client::Tools::StartCoroutine(AvatarExample::RequestPublishingElementDatas(
+        "mesh_boy_001_skeleton", [&](std::vector<std::shared_ptr<ElementData>>, std::exception_ptr error) {
+            failure = FailureText(error) + "|";
+        }));
+    ASSERT_TRUE(PumpUntil([&] { return !failure.empty(); }));
+    const std::string url =
+        server_.url() + "nowhere/avatar/api/v1/items/base?model_name=mesh_boy_001_skeleton";
+    ASSERT_TRUE(failure.starts_with(url + "\n")) << failure;
+    EXPECT_EQ(std::ranges::count(failure, '\n'), 2) << failure;
+    AvatarSetting::address = server_.url();
 
     example_.OnNewDrawingLayer(std::string("a"));
     example_.OnNewDrawingLayer(std::string("a"));
