@@ -15,6 +15,7 @@ using namespace Tavrin;
 
 constexpr int kPackages = 16;
 constexpr std::size_t kPackageBytes = 4 << 20;  ///< 64 MiB in all.
+constexpr std::size_t kSettingsBytes = 2048;
 
 }  // namespace
 
@@ -40,8 +41,13 @@ int main() {
         const double read_ms = bench::Milliseconds([&] {
             for (int i = 0; i < kPackages; ++i) read += store.ReadData("package" + std::to_string(i)).size();
         });
+        // A small file rewritten, as the launcher saves its settings: the cost of each write's way to the
+        // disk shows here, where the bytes themselves are few.
+        const Files::Bytes settings(kSettingsBytes, 's');
+        const double settings_ms = bench::MeanMilliseconds([&] { store.WriterData("settings", settings); });
         bench::Report("vfs_write_mb_s", kMegabytes / write_ms * 1000, "MiB/s");
         bench::Report("vfs_read_mb_s", read / double(1 << 20) / read_ms * 1000, "MiB/s");
+        bench::Report("vfs_small_write_ms", settings_ms, "ms");
         ResetSingletons();
     }
     std::filesystem::remove_all(folder);
