@@ -79,6 +79,8 @@ void VFStream::WriteData(const std::string& file_name, const BinaryExtension::By
         slot.name = file_name;
         slot.vfsName = name_;
     }
+    // Before any index names these chunks.
+    SyncToDisk(fileno(file_.get()), localtion_);
     lastAccessTime_ = RealNow();
 }
 

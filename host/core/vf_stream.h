@@ -24,7 +24,8 @@ public:
     /// The chunks of `slots`, in the order of their `sort`, which the caller has held against `Size`. Fails
     /// where the container ends before a slot does.
     BinaryExtension::Bytes ReadData(const std::string& file_name, std::vector<const VFSOptions*> slots);
-    /// Writes chunk k of the bytes into `slots[k]` and records it there; the slots must be enough.
+    /// Writes chunk k of the bytes into `slots[k]` and records it there; the slots must be enough. Returns
+    /// once the chunks are on the disk.
     void WriteData(const std::string& file_name, const BinaryExtension::Bytes& bytes,
                    const std::vector<VFSOptions*>& slots, std::size_t slot_size);
     /// The container's length in bytes.

@@ -45,21 +45,24 @@ nlohmann::ordered_json ToJson(const VFSOptions& slot) {
             {"crc", slot.crc}};
 }
 
-/// Writes beside the file and renames over it, so the file is always either the old one or the new one whole.
+/// Writes beside the file and renames over it, so the file is always either the old one or the new one whole,
+/// even after a power cut: the new file is on the disk before it takes the name, and the rename after.
 void ReplaceFile(const std::string& path, const char* data, std::size_t size) {
     const std::string temporary = path + ".new";
     EnsureDiskAllows(DiskAccess::Open, temporary);
     if (size > 0) EnsureDiskAllows(DiskAccess::Write, temporary);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(data, static_cast<std::streamsize>(size));
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(temporary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(temporary.c_str(), "wb"), &std::fclose);
+    try {
+        if (!out || std::fwrite(data, 1, size, out.get()) != size || std::fflush(out.get()) != 0)
             throw std::system_error(errno, std::generic_category(), "cannot write " + temporary);
-        }
+        SyncToDisk(fileno(out.get()), temporary);
+    } catch (...) {
+        std::filesystem::remove(temporary);
+        throw;
     }
+    out.reset();
     std::filesystem::rename(temporary, path);
+    SyncFolder(std::filesystem::path(path).parent_path());
 }
 
 Bytes ReadWholeFile(const std::string& path) {

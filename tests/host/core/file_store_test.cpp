@@ -13,11 +13,13 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "engine/io/device.h"
 #include "host/core/app_config.h"
 #include "host/core/client_file.h"
+#include "host/core/disk_refusal.h"
 #include "host/core/vfs_manager.h"
 #include "tests/host/support/host_world.h"
 #include "tests/support/temp_folder.h"
@@ -279,6 +281,40 @@ TEST_P(TruncatedContainerTest, RefusesTheFilesItCutsEvenOnceAnotherIsWrittenPast
 }
 
 INSTANTIATE_TEST_SUITE_P(WhileRunningOrFoundAtTheStart, TruncatedContainerTest, testing::Bool());
+
+// A power cut loses what the system still caches: the container's chunks must be on the disk before an index
+// that names them is, and that index before it replaces the old one.
+TEST_F(FileStoreTest, AWriteReachesTheDiskBeforeTheIndexThatNamesItAndTheIndexBeforeItsRename) {
+    VFSManager& store = VFSManager::instance();
+    store.WriterData("a", Pattern(10, 1));
+    const std::string index = AppConfig::GetLocalFilePath("vfs.ini");
+    const auto on_disk = [&] {
+        std::ifstream in(index);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = on_disk();
+    std::vector<bool> renamed_at_sync;
+    int refused_sync = 0;
+    const struct Disk {
+        ~Disk() { DiskRefusal = nullptr; }
+    } disk;
+    DiskRefusal = [&](DiskAccess access) {
+        if (access != DiskAccess::Sync) return 0;
+        renamed_at_sync.push_back(on_disk() != before);
+        return static_cast<int>(renamed_at_sync.size()) == refused_sync ? EIO : 0;
+    };
+    store.WriterData("a", Pattern(20, 2));
+    EXPECT_EQ(renamed_at_sync, (std::vector<bool>{false, false, true}))
+        << "the container, the new index beside the old, then the folder that the rename changed";
+
+    // A sync that fails, as on a failing disk, fails the write, and the file read is the one before it.
+    refused_sync = 1;
+    renamed_at_sync.clear();
+    EXPECT_THAT([&] { store.WriterData("a", Pattern(30, 3)); },
+                testing::ThrowsMessage<std::system_error>(HasSubstr("cannot sync")));
+    EXPECT_EQ(store.ReadData("a"), Pattern(20, 2));
+    EXPECT_EQ(Reopened().ReadData("a"), Pattern(20, 2));
+}
 
 TEST_F(FileStoreTest, AsynchronousWritesOfOneNameQueueAndReadsAreShared) {
     const auto first = Client::File::WriteDataAsync("n", {1});
