@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/core/client_tools.h"
+#include "host/services/net/channel_inbox.h"
 
 namespace Tavrin::Transport {
 
@@ -19,6 +20,10 @@ Task<Message> IChannel::WriteAndFlush(std::type_index, const Message&) {
     return Task<Message>::FromException(NotImplemented());
 }
 
+IChannel::IChannel() : inbox_(std::make_shared<ChannelInbox>()) {}
+
+IChannel::~IChannel() = default;
+
 void IChannel::Notify(std::function<void(IChannelHandler&, IChannel&)> event) {
     OnMainThread([this, event = std::move(event)] {
         // A copy: a handler may add or remove handlers, or close the channel, while it is called.
@@ -26,12 +31,22 @@ void IChannel::Notify(std::function<void(IChannelHandler&, IChannel&)> event) {
     });
 }
 
-void IChannel::OnMainThread(std::function<void()> work) {
+void IChannel::OnMainThread(std::function<void()> work) { Hand(std::move(work), false, 0, nullptr); }
+
+bool IChannel::OnReceived(std::function<void()> work, std::size_t bytes, std::function<void()> resume) {
+    return Hand(std::move(work), true, bytes, std::move(resume));
+}
+
+bool IChannel::Hand(std::function<void()> work, bool received, std::size_t bytes,
+                    std::function<void()> resume) {
     // A socket thread may report while the channel is being destroyed: then there is nobody to tell.
     auto self = weak_from_this().lock();
-    if (!self) return;
-    ToMainThread([self = std::move(self), work = std::move(work)] { work(); });
+    if (!self) return false;
+    return inbox_->Add([self = std::move(self), work = std::move(work)] { work(); }, received, bytes,
+                       std::move(resume));
 }
+
+bool IChannel::ReceiveHeld() const { return inbox_->held(); }
 
 std::optional<Message> IChannel::DecodeOrReport(INetworkSerialized& codec, ByteBuf& bytes) {
     try {

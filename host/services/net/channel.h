@@ -20,6 +20,7 @@ namespace Tavrin::Transport {
 using Message = std::any;
 
 class IChannel;
+class ChannelInbox;
 
 /// Receives a channel's events, always on the main thread.
 class IChannelHandler {
@@ -58,9 +59,15 @@ public:
 
 /// A named, message-oriented connection. Its events reach its handlers on the main thread, in the order they
 /// were added, walking the list as it stands when the event is delivered.
+///
+/// What a channel hands to the main thread waits in a queue of its own (ChannelInbox), which a frame takes a
+/// bounded number of entries from, so that a peer that streams small messages cannot make a frame long. Past
+/// a bounded number of received messages or bytes the channel stops reading until the main thread has taken
+/// half of them, so that a peer cannot make it hold more.
 class IChannel : public std::enable_shared_from_this<IChannel> {
 public:
-    virtual ~IChannel() = default;
+    IChannel();
+    virtual ~IChannel();
 
     virtual bool IsConnected() const = 0;
     virtual Task<> Connect() = 0;
@@ -80,16 +87,26 @@ protected:
     /// The untyped form of the typed request; only the WebSocket channel answers it.
     virtual Task<Message> WriteAndFlush(std::type_index reply, const Message& message);
 
-    /// Calls `event` on every handler, on the main thread, during the next pass of the frame hub.
+    /// Calls `event` on every handler, on the main thread, behind everything the channel handed over before.
     void Notify(std::function<void(IChannelHandler&, IChannel&)> event);
-    /// Runs `work` on the main thread, keeping the channel alive until then.
+    /// Runs `work` on the main thread, behind everything the channel handed over before, keeping the channel
+    /// alive until then.
     void OnMainThread(std::function<void()> work);
+    /// As OnMainThread, for the work of `bytes` received bytes. False once the channel holds as much for the
+    /// main thread as it may: its reader should then stop, and `resume` is called on the main thread once
+    /// there is room again.
+    bool OnReceived(std::function<void()> work, std::size_t bytes, std::function<void()> resume);
+    /// True while the channel holds as much for the main thread as it may.
+    bool ReceiveHeld() const;
     /// Decodes one received message, on the main thread. Bytes the codec cannot read are the peer's fault,
     /// not the launcher's: the handlers hear of them at once, the frame goes on, and nothing is returned.
     std::optional<Message> DecodeOrReport(INetworkSerialized& codec, ByteBuf& bytes);
 
 private:
+    bool Hand(std::function<void()> work, bool received, std::size_t bytes, std::function<void()> resume);
+
     std::vector<std::shared_ptr<IChannelHandler>> handlers_;
+    std::shared_ptr<ChannelInbox> inbox_;
 };
 
 template <class T>

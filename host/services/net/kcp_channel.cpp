@@ -291,15 +291,22 @@ void KCPChannel::Update() {
                 std::span(datagram.GetRaw()).first(static_cast<std::size_t>(datagram.ReadableBytes())));
         }
     }
-    for (int size; (size = kcp_->PeekSize()) > 0;) {
+    // While the main thread has as much as it may hold, messages wait in the transport, whose window then
+    // closes on the server.
+    for (int size; !ReceiveHeld() && (size = kcp_->PeekSize()) > 0;) {
         ByteBuf message(size);
         if (kcp_->Recv(message.GetRaw()) <= 0) break;
         message.WriterIndex(size);
-        OnMainThread([this, message = std::move(message)]() mutable {
-            const std::optional<Message> decoded = DecodeOrReport(*serialized_, message);
-            if (!decoded) return;
-            for (const auto& handler : handlers()) handler->HandleReceive(*this, *decoded);
-        });
+        OnReceived(
+            [this, message = std::move(message)]() mutable {
+                const std::optional<Message> decoded = DecodeOrReport(*serialized_, message);
+                if (!decoded) return;
+                for (const auto& handler : handlers()) handler->HandleReceive(*this, *decoded);
+            },
+            static_cast<std::size_t>(size),
+            [weak = weak_from_this()] {
+                if (const auto channel = weak.lock()) static_cast<KCPChannel&>(*channel).Wake();
+            });
     }
     {
         const std::lock_guard lock(SEND_LOCK);

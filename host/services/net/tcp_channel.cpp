@@ -102,10 +102,26 @@ private:
         const std::lock_guard lock(channel_mutex_);
         auto owner = channel_ ? channel_->weak_from_this().lock() : nullptr;
         if (!owner) return false;
-        ToMainThread([self = shared_from_this(), owner = std::move(owner), work = std::move(work)] {
-            work(static_cast<TCPChannel&>(*owner));
-        });
+        auto& channel = static_cast<TCPChannel&>(*owner);
+        channel.OnMainThread([&channel, work = std::move(work)] { work(channel); });
         return true;
+    }
+
+    /// Hands one received message to the main thread, where it is decoded and reaches the handlers. False
+    /// when the channel holds as much as it may: receiving then waits until it has room again.
+    bool Deliver(ByteBuf message, std::size_t length) {
+        const std::lock_guard lock(channel_mutex_);
+        auto owner = channel_ ? channel_->weak_from_this().lock() : nullptr;
+        if (!owner) return false;
+        auto& channel = static_cast<TCPChannel&>(*owner);
+        return channel.OnReceived(
+            [&channel, message = std::move(message), codec = serialized]() mutable {
+                const std::optional<Message> decoded = channel.DecodeOrReport(*codec, message);
+                if (!decoded) return;
+                for (const auto& handler : channel.handlers()) handler->HandleReceive(channel, *decoded);
+            },
+            length,
+            [self = shared_from_this()] { asio::post(NetLoop().context(), [self] { self->Resume(); }); });
     }
 
     void ContentCompletion(error_code failed, Task<> connected) {
@@ -120,11 +136,13 @@ private:
             return;
         }
         connected_ = true;
-        OnBeginRecvie();
+        // The handlers hear of the connection in the same pass as the task finishes, before anything it
+        // receives: a peer may speak first.
         OnMain([connected](TCPChannel& channel) mutable {
             connected.TrySetResult(true);
-            channel.Notify([](IChannelHandler& handler, IChannel& on) { handler.HandleActived(on); });
+            for (const auto& handler : channel.handlers()) handler->HandleActived(channel);
         });
+        OnBeginRecvie();
     }
 
     /// Starts the first queued send, or marks that none is in flight when the queue is empty.
@@ -173,14 +191,23 @@ private:
         }
         std::copy_n(recvieCache.begin(), count, recv.begin() + recv_end_index);
         recv_end_index += static_cast<int>(count);
-        if (!CutMessages())
+        bool room = true;
+        if (!CutMessages(room))
             return DisConntentCompletion({}, Failure("the peer sent bytes that are no message"));
+        if (room) return OnBeginRecvie();
+        paused_ = true;
+    }
+
+    /// Receiving goes on once the main thread has made room.
+    void Resume() {
+        if (closed_ || !paused_) return;
+        paused_ = false;
         OnBeginRecvie();
     }
 
-    /// Hands every whole message at the front of the buffer to the main thread. False for bytes that the
-    /// codec calls malformed.
-    bool CutMessages() {
+    /// Hands every whole message at the front of the buffer to the main thread; `room` turns false once the
+    /// channel holds as much as it may. False for bytes that the codec calls malformed.
+    bool CutMessages(bool& room) {
         int used = 0;
         while (used < recv_end_index) {
             const int length = serialized->MessageLength(std::span(recv).subspan(
@@ -189,21 +216,7 @@ private:
             if (length == 0) break;
             ByteBuf message(ByteBuf::Bytes(recv.begin() + used, recv.begin() + used + length));
             used += length;
-            OnMain([message = std::move(message), codec = serialized](TCPChannel& channel) mutable {
-                Message decoded;
-                try {
-                    decoded = codec->Deserialized(message);
-                } catch (...) {
-                    // The peer's bytes, not the launcher's fault: the handlers hear of it, the frame goes on.
-                    const auto why = std::current_exception();
-                    channel.Notify(
-                        [why](IChannelHandler& handler, IChannel& on) { handler.HandleException(on, why); });
-                    return;
-                }
-                channel.Notify([decoded](IChannelHandler& handler, IChannel& on) {
-                    handler.HandleReceive(on, decoded);
-                });
-            });
+            room = Deliver(std::move(message), static_cast<std::size_t>(length)) && room;
         }
         if (used > 0) {
             std::copy(recv.begin() + used, recv.begin() + recv_end_index, recv.begin());
@@ -275,6 +288,7 @@ private:
 
     std::vector<std::uint8_t> recv;
     int recv_end_index = 0;
+    bool paused_ = false;  ///< Receiving waits for the main thread to take what the channel holds.
     std::vector<std::uint8_t> recvieCache;  ///< Each receive fills it; its bytes are copied out at once.
 };
 

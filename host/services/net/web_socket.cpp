@@ -207,9 +207,23 @@ private:
             std::vector<std::uint8_t> bytes(static_cast<const std::uint8_t*>(data.data()),
                                             static_cast<const std::uint8_t*>(data.data()) + data.size());
             self->incoming_.consume(self->incoming_.size());
-            self->Event([&bytes](WebSocket& on) { on.OnWebSocketRecvied(std::move(bytes)); });
-            self->Read();
+            bool room = false;
+            self->Event([&](WebSocket& on) {
+                room = on.OnWebSocketRecvied(std::move(bytes), [weak = self->weak_from_this()] {
+                    if (const auto client = weak.lock())
+                        asio::post(NetLoop().context(), [client] { client->Resume(); });
+                });
+            });
+            if (room) return self->Read();
+            self->paused_ = true;
         });
+    }
+
+    /// Reading goes on once the main thread has made room.
+    void Resume() {
+        if (!paused_ || !open_) return;
+        paused_ = false;
+        Read();
     }
 
     void WriteNext() {
@@ -245,6 +259,7 @@ private:
     std::atomic<bool> ended_ = false;  ///< The attempt failed or the connection has closed.
     std::atomic<bool> closing_ = false;
     bool timed_out_ = false;
+    bool paused_ = false;  ///< Reading waits for the main thread to take what the channel holds.
 };
 
 WebSocket::WebSocket(std::string url, std::unique_ptr<INetworkSerialized> codec)
@@ -323,24 +338,27 @@ void WebSocket::OnWebSocketCrashErrord(std::exception_ptr error) {
     Notify([error](IChannelHandler& handler, IChannel& on) { handler.HandleException(on, error); });
 }
 
-void WebSocket::OnWebSocketRecvied(std::vector<std::uint8_t> bytes) {
-    OnMainThread([this, bytes = std::move(bytes)]() mutable {
-        ByteBuf buf(std::move(bytes));
-        const std::optional<Message> received = DecodeOrReport(*serialized, buf);
-        if (!received) return;
-        const Message& decoded = *received;
-        if (const auto waiting = waitingList.find(std::type_index(decoded.type()));
-            waiting != waitingList.end()) {
-            const auto answers = std::move(waiting->second);
-            waitingList.erase(waiting);
-            // A request whose send failed has finished already: the reply is not its, and with no other
-            // request waiting the message is the handlers'.
-            bool answered = false;
-            for (auto answer : answers) answered |= answer.TrySetResult(decoded);
-            if (answered) return;
-        }
-        for (const auto& handler : handlers()) handler->HandleReceive(*this, decoded);
-    });
+bool WebSocket::OnWebSocketRecvied(std::vector<std::uint8_t> bytes, std::function<void()> resume) {
+    const std::size_t size = bytes.size();
+    return OnReceived(
+        [this, bytes = std::move(bytes)]() mutable {
+            ByteBuf buf(std::move(bytes));
+            const std::optional<Message> received = DecodeOrReport(*serialized, buf);
+            if (!received) return;
+            const Message& decoded = *received;
+            if (const auto waiting = waitingList.find(std::type_index(decoded.type()));
+                waiting != waitingList.end()) {
+                const auto answers = std::move(waiting->second);
+                waitingList.erase(waiting);
+                // A request whose send failed has finished already: the reply is not its, and with no other
+                // request waiting the message is the handlers'.
+                bool answered = false;
+                for (auto answer : answers) answered |= answer.TrySetResult(decoded);
+                if (answered) return;
+            }
+            for (const auto& handler : handlers()) handler->HandleReceive(*this, decoded);
+        },
+        size, std::move(resume));
 }
 
 void WebSocket::OnWebSocketClosed() {

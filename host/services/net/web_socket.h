@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,7 +37,8 @@ private:
 
     void OnConnectCompletion();
     void OnWebSocketCrashErrord(std::exception_ptr error);
-    void OnWebSocketRecvied(std::vector<std::uint8_t> bytes);
+    /// False once the channel holds as much as it may; `resume` is called once it has room again.
+    bool OnWebSocketRecvied(std::vector<std::uint8_t> bytes, std::function<void()> resume);
     void OnWebSocketClosed();
     /// The attempt's task finishes, whether it opened or not.
     void EndAttempt();

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "host/core/client_events.h"
+#include "host/services/net/channel_inbox.h"
 #include "host/services/net/client_network.h"
 #include "host/services/net/kcp_channel.h"
 #include "host/services/net/net_loop.h"
@@ -234,6 +235,79 @@ TEST_F(ChannelTest, AMessageTheCodecCannotReadIsReportedAndTheNextOneStillArrive
         ASSERT_TRUE(PumpUntil([&] { return !recorder->messages().empty(); }));
         EXPECT_THAT(recorder->heard, ElementsAre("on", HasSubstr("error: "), "after"));
         channel->Close();
+    }
+}
+
+/// A TCP peer that sends numbers without end, 64 messages to a write, so that it outruns any reader.
+class StreamingPeer {
+public:
+    StreamingPeer() {
+        acceptor_.listen();
+        thread_ = std::jthread([this] {
+            asio::ip::tcp::socket socket(context_);
+            boost::system::error_code error;
+            acceptor_.accept(socket, error);
+            if (error) return;
+            StreamNumbers(
+                [&](const std::string& batch) {
+                    asio::write(socket, asio::buffer(batch), error);
+                    return !error;
+                },
+                64, written);
+        });
+    }
+    ~StreamingPeer() {
+        boost::system::error_code ignored;
+        acceptor_.close(ignored);
+    }
+
+    std::uint16_t port() const { return acceptor_.local_endpoint().port(); }
+    std::atomic<std::uint64_t> written = 0;
+
+private:
+    asio::io_context context_;
+    asio::ip::tcp::acceptor acceptor_{context_, {asio::ip::make_address("127.0.0.1"), 0}};
+    std::jthread thread_;
+};
+
+TEST_F(ChannelTest, APeerThatStreamsSmallMessagesIsReadNoFasterThanTheFramesTakeThem) {
+    // Beyond what the channel may hold, the peer can only fill the sockets' own buffers.
+    constexpr std::uint64_t kMostWrittenUnread = std::uint64_t{32} << 20;
+    for (const bool tcp : {true, false}) {
+        std::optional<StreamingPeer> stream;
+        std::optional<WebSocketEchoPeer> web;
+        std::shared_ptr<IChannel> channel;
+        if (tcp) {
+            stream.emplace();
+            channel =
+                std::make_shared<TCPChannel>("127.0.0.1", stream->port(), std::make_unique<TextCodec>());
+        } else {
+            web.emplace();
+            web->stream = true;
+            channel = std::make_shared<Web::WebSocket>(web->url(), std::make_unique<TextCodec>());
+        }
+        const std::atomic<std::uint64_t>& written = tcp ? stream->written : web->written;
+        auto recorder = std::make_shared<Recorder>();
+        channel->AddOutput(recorder);
+        channel->Connect();
+        ASSERT_TRUE(PumpUntil([&] { return !recorder->messages().empty(); })) << tcp;
+
+        // No frame runs for a while: the channel stops reading, so the peer stops getting rid of its bytes.
+        std::this_thread::sleep_for(3s);
+        const std::uint64_t unread = written;
+        EXPECT_LT(unread, kMostWrittenUnread) << tcp;
+        const std::size_t before = recorder->heard.size();
+        Pump();
+        EXPECT_LE(recorder->heard.size() - before, static_cast<std::size_t>(ChannelInbox::kDeliveredPerFrame))
+            << tcp;
+
+        // Frames take the messages in order, and reading goes on as they do.
+        ASSERT_TRUE(PumpUntil([&] { return written > unread + (1 << 20); })) << tcp;
+        const auto messages = recorder->messages();
+        for (std::size_t i = 0; i < messages.size(); ++i) ASSERT_EQ(messages[i], std::to_string(i)) << tcp;
+        EXPECT_EQ(recorder->heard.front(), "on");
+        channel->Close();
+        Pump();
     }
 }
 

@@ -153,9 +153,29 @@ private:
     std::jthread thread_;
 };
 
+/// The text codec's bytes of one message.
+inline std::string Framed(const std::string& text) {
+    const auto size = static_cast<std::uint32_t>(text.size());
+    return std::string{static_cast<char>(size >> 24), static_cast<char>(size >> 16),
+                       static_cast<char>(size >> 8), static_cast<char>(size)} +
+           text;
+}
+
+/// Sends the numbers from 0 up as messages of the text codec, `per_write` at a time through `write`, until it
+/// fails; counts the bytes that got out.
+template <class Write>
+void StreamNumbers(Write write, int per_write, std::atomic<std::uint64_t>& written) {
+    for (int next = 0;;) {
+        std::string batch;
+        for (const int end = next + per_write; next < end; ++next) batch += Framed(std::to_string(next));
+        if (!write(batch)) return;
+        written += batch.size();
+    }
+}
+
 /// A WebSocket server that echoes every message. With `garble` it answers the upgrade with bytes that are no
 /// answer; with `silent` it takes the upgrade in and never answers, until the client goes or `kSilentHold`
-/// has passed, when it gives up and closes.
+/// has passed, when it gives up and closes; with `stream` it sends numbers without end, one to a message.
 class WebSocketEchoPeer {
 public:
     WebSocketEchoPeer() {
@@ -175,6 +195,8 @@ public:
     }
     std::atomic<bool> garble = false;
     std::atomic<bool> silent = false;
+    std::atomic<bool> stream = false;
+    std::atomic<std::uint64_t> written = 0;
     static constexpr auto kSilentHold = std::chrono::seconds(30);
     /// Silent connections that the client left before the peer gave up on them, and those it gave up on.
     std::atomic<int> left_by_client = 0;
@@ -202,6 +224,15 @@ private:
             boost::beast::websocket::stream<asio::ip::tcp::socket> ws(std::move(socket));
             ws.accept();
             ws.binary(true);
+            if (stream) {
+                return StreamNumbers(
+                    [&](const std::string& batch) {
+                        boost::system::error_code error;
+                        ws.write(asio::buffer(batch), error);
+                        return !error;
+                    },
+                    1, written);
+            }
             for (boost::beast::flat_buffer buffer;; buffer.clear()) {
                 ws.read(buffer);
                 ws.write(buffer.data());
