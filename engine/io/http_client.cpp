@@ -69,7 +69,8 @@ class HttpRequest::Transfer {
 public:
     Transfer(HttpCall call, Clock::duration stall_timeout)
         : call_(std::move(call)),
-          timeout_(call_.deadline.count() > 0 ? Clock::duration::max() : stall_timeout) {
+          timeout_(call_.deadline.count() > 0 ? Clock::duration::max() : stall_timeout),
+          largest_body_(std::min<std::uint64_t>(call_.largest_body.value_or(kMaxBodySize), kMaxBodySize)) {
         if (!easy_ || !multi_) throw IoError("cannot start an HTTP request");
         if (call_.deadline.count() > 0) deadline_ = Clock::now() + call_.deadline;
         const bool sends_body = call_.method == HttpMethod::kPost || call_.method == HttpMethod::kPut;
@@ -85,6 +86,8 @@ public:
         Set(CURLOPT_HEADERFUNCTION, &Transfer::AppendHeader);
         Set(CURLOPT_HEADERDATA, this);
         Set(CURLOPT_BUFFERSIZE, kReadBufferSize);
+        // An announced length past the bound fails before any of the body comes.
+        Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(largest_body_));
         if (call_.connect_timeout.count() > 0)
             Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(call_.connect_timeout.count()));
         if (IsLoopback(call_.url))
@@ -145,9 +148,7 @@ public:
         if (done_ && response_.ok()) return 1;
         curl_off_t total = 0;
         curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-        return total > 0
-                   ? std::min(1.0f, static_cast<float>(response_.body.size()) / static_cast<float>(total))
-                   : 0;
+        return total > 0 ? std::min(1.0f, static_cast<float>(received_) / static_cast<float>(total)) : 0;
     }
 
     float upload_progress() const {
@@ -185,10 +186,28 @@ private:
 
     static std::size_t Append(char* bytes, std::size_t, std::size_t count, void* context) {
         auto& transfer = *static_cast<Transfer*>(context);
-        if (transfer.response_.body.size() + count > kMaxBodySize) return 0;
-        transfer.response_.body.append(bytes, count);
+        if (transfer.received_ + count > transfer.largest_body_) {
+            transfer.refusal_ = TooLarge(transfer.largest_body_);
+            std::string().swap(transfer.response_.body);  // Of no use to anyone now.
+            return 0;
+        }
+        if (transfer.call_.sink) {
+            try {
+                transfer.refusal_ = transfer.call_.sink(std::string_view(bytes, count));
+            } catch (const std::exception& error) {
+                transfer.refusal_ = error.what();
+            }
+            if (!transfer.refusal_.empty()) return 0;
+        } else {
+            transfer.response_.body.append(bytes, count);
+        }
+        transfer.received_ += count;
         transfer.last_progress_ = Clock::now();
         return count;
+    }
+
+    static std::string TooLarge(std::uint64_t bound) {
+        return "the answer is larger than " + std::to_string(bound) + " bytes";
     }
 
     template <class Value>
@@ -203,6 +222,8 @@ private:
         long status = 0;
         curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
         response_.status = static_cast<int>(status);
+        if (!refusal_.empty()) return refusal_;
+        if (result == CURLE_FILESIZE_EXCEEDED) return TooLarge(largest_body_);
         if (result != CURLE_OK) return error_text_[0] ? error_text_.data() : curl_easy_strerror(result);
         return status >= kFirstErrorStatus ? "HTTP status " + std::to_string(status) : "";
     }
@@ -216,6 +237,9 @@ private:
     Clock::time_point deadline_ = Clock::time_point::max();
     Clock::time_point last_progress_ = Clock::now();
     HttpResponse response_;
+    std::uint64_t largest_body_;
+    std::uint64_t received_ = 0;  ///< Body bytes taken, kept or sunk.
+    std::string refusal_;         ///< Why this end refused the body.
     bool done_ = false;
 };
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +32,12 @@ struct HttpCall {
     bool expect_continue = true;
     /// The connection must stand within this; zero leaves it to the library.
     std::chrono::milliseconds connect_timeout{0};
+    /// The largest body accepted, below the client's own bound of 1 GiB; an answer that announces more, or
+    /// brings more, fails.
+    std::optional<std::uint64_t> largest_body;
+    /// Takes the body piece by piece as it arrives, in place of the response, and gives why it refuses a
+    /// piece, which ends the transfer with that error, or nothing. Called inside Poll.
+    std::function<std::string(std::string_view)> sink;
 };
 
 struct HttpResponse {
@@ -61,7 +70,7 @@ public:
     /// Ends the transfer with an error.
     void Abort();
 
-    /// The downloaded share, 0 to 1; 0 while the size is unknown.
+    /// The downloaded share, 0 to 1; 0 while the size is unknown. It counts what went to a sink too.
     float progress() const;
     /// The share of the body sent, 0 to 1; 1 for a request without a body once it has ended.
     float upload_progress() const;

@@ -1,9 +1,16 @@
 #include "host/services/web/file_download.h"
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
 #include "host/core/app_config.h"
 #include "host/core/client_console.h"
 #include "host/core/client_file.h"
 #include "host/core/client_running.h"
+#include "host/core/disk_refusal.h"
 #include "host/core/frame_hub.h"
 #include "host/core/runnable_extension.h"
 #include "host/core/runnable_manager.h"
@@ -25,7 +32,53 @@ const engine::io::HttpClient& Transport() {
     return client;
 }
 
+std::string Reason() { return std::error_code(errno, std::generic_category()).message(); }
+
 }  // namespace
+
+/// Where one attempt's body goes as it arrives: a file beside the store's that loses its name as soon as it
+/// is open, so that nothing of it stays on the disk, whatever becomes of the attempt or the launcher.
+class DownloadContext::BodyFile {
+public:
+    BodyFile() {
+        static std::atomic<unsigned> made = 0;
+        std::string path;
+        while (!file_) {
+            path = AppConfig::GetLocalFilePath("download " + std::to_string(++made));
+            Files::EnsureDiskAllows(Files::DiskAccess::Open, path);
+            // Exclusive, so that another launcher on the same folder keeps its own.
+            file_.reset(std::fopen(path.c_str(), "w+xb"));
+            if (!file_ && errno != EEXIST) throw std::runtime_error("cannot keep a download: " + Reason());
+        }
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        path_ = std::move(path);
+    }
+
+    /// Why the piece could not be kept, or nothing.
+    std::string Write(std::string_view piece) {
+        Files::EnsureDiskAllows(Files::DiskAccess::Write, path_);
+        if (std::fwrite(piece.data(), 1, piece.size(), file_.get()) != piece.size())
+            return "cannot keep a download: " + Reason();
+        return {};
+    }
+
+    std::vector<unsigned char> ReadAll() {
+        std::vector<unsigned char> bytes;
+        if (std::fflush(file_.get()) != 0) throw std::runtime_error("cannot keep a download: " + Reason());
+        const long size = std::ftell(file_.get());
+        if (size < 0) throw std::runtime_error("cannot read a download back: " + Reason());
+        bytes.resize(static_cast<std::size_t>(size));
+        std::rewind(file_.get());
+        if (std::fread(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size())
+            throw std::runtime_error("cannot read a download back: " + Reason());
+        return bytes;
+    }
+
+private:
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> file_{nullptr, std::fclose};
+    std::string path_;
+};
 
 DownloadContext::DownloadContext(std::string url_, std::uint32_t version_, std::uint32_t crc_)
     : url(std::move(url_)), name(NameOf(url)), version(version_), crc(crc_) {}
@@ -37,34 +90,50 @@ DownloadContext::DownloadContext(PackageInfo::Ptr package_)
     package = std::move(package_);
 }
 
+DownloadContext::~DownloadContext() = default;
+
 float DownloadContext::progress() const { return request ? request->progress() : 0; }
+
+std::uint64_t DownloadContext::largest() const {
+    return static_cast<std::uint64_t>(package && package->length > 0 ? package->length : kLargestDownload);
+}
 
 engine::Routine DownloadContext::Start() {
     while (true) {
         state = DownloadState::Process;
         ++retryCount;
-        request = std::make_unique<engine::io::HttpRequest>(
-            Transport().Send({.url = url, .deadline = kAttemptTime, .expect_continue = true}));
-        while (!request->Poll()) co_await engine::NextFrame();
-        const engine::io::HttpResponse& response = request->response();
-        if (response.ok()) {
-            bytes.assign(response.body.begin(), response.body.end());
+        std::string error;
+        try {
+            body_ = std::make_unique<BodyFile>();
+            request = std::make_unique<engine::io::HttpRequest>(Transport().Send(
+                {.url = url,
+                 .deadline = kAttemptTime,
+                 .expect_continue = true,
+                 .largest_body = largest(),
+                 .sink = [body = body_.get()](std::string_view piece) { return body->Write(piece); }}));
+            while (!request->Poll()) co_await engine::NextFrame();
+            error = request->response().error;
+            if (error.empty()) bytes = body_->ReadAll();
+        } catch (const std::exception& failure) {
+            error = failure.what();
+        }
+        request.reset();
+        body_.reset();
+        if (error.empty()) {
             Client::Console::WriteLine(Objects{MaskUrl(url, false), std::to_string(bytes.size())});
-            request.reset();
             try {
                 Client::File::WriterData(name, bytes, version, crc);
-            } catch (const std::exception& error) {
+            } catch (const std::exception& refusal) {
                 // The store is full or failing: another attempt would not help.
-                Client::Console::WriteError(std::string(error.what()));
+                Client::Console::WriteError(std::string(refusal.what()));
                 state = DownloadState::Failure;
                 co_return;
             }
             state = DownloadState::Completed;
             co_return;
         }
-        Client::Console::WriteLine(Objects{response.error, MaskUrl(url, false)});
+        Client::Console::WriteLine(Objects{error, MaskUrl(url, false)});
         state = DownloadState::Failure;
-        request.reset();
         if (retryCount >= MAX_RETRY_COUNT) co_return;
         co_await engine::Seconds(kRetryPause);
     }

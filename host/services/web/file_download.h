@@ -16,16 +16,21 @@ namespace Tavrin::Web {
 
 enum class DownloadState : std::uint8_t { None = 0, Process = 1, Completed = 2, Failure = 3 };
 
-/// One file fetched into the file store: up to five attempts, a second apart, each of at most a minute.
+/// One file fetched into the file store: up to five attempts, a second apart, each of at most a minute. The
+/// body goes to a file of its own as it arrives, and into memory only once it is whole; it may bring no more
+/// than its package's length.
 class DownloadContext {
 public:
     static constexpr int MAX_RETRY_COUNT = 5;
     static constexpr std::chrono::seconds kAttemptTime{60};
     static constexpr float kRetryPause = 1;
+    /// The most a download may bring when no package announces a length, or announces none but 0.
+    static constexpr std::int64_t kLargestDownload = std::int64_t{1} << 30;
 
     DownloadContext(std::string url, std::uint32_t version, std::uint32_t crc);
     /// From the enabled asset address, unless the package is named by a whole address; fails without one.
     explicit DownloadContext(PackageInfo::Ptr package);
+    ~DownloadContext();
 
     /// The running attempt's share, 0 to 1.
     float progress() const;
@@ -43,6 +48,12 @@ public:
     PackageInfo::Ptr package;
 
 private:
+    class BodyFile;
+
+    std::uint64_t largest() const;
+
+    /// Before the request, which writes into it.
+    std::unique_ptr<BodyFile> body_;
     std::unique_ptr<engine::io::HttpRequest> request;
 };
 

@@ -162,6 +162,44 @@ TEST(HttpClient, ShowsProgressThenTimesOutOrIsAborted) {
     EXPECT_EQ(Finish(HttpClient(50ms).Get(url)).error, "timed out");
 }
 
+TEST(HttpClient, BoundsABodyAndHandsItToASinkInsteadOfKeepingIt) {
+    httplib::Server server;
+    server.Get("/sized", [](const auto&, auto& reply) { reply.set_content(std::string(1000, 's'), "x/y"); });
+    // No length announced: only the bytes that come can be counted.
+    server.Get("/chunked", [](const auto&, auto& reply) {
+        reply.set_chunked_content_provider("x/y", [](std::size_t, httplib::DataSink& sink) {
+            const std::string piece(100, 'c');
+            for (int i = 0; i < 10; ++i) sink.write(piece.data(), piece.size());
+            sink.done();
+            return true;
+        });
+    });
+    const Serving site(server);
+    const HttpClient http;
+    for (const std::string path : {"/sized", "/chunked"}) {
+        const auto url = site.Url(path);
+        EXPECT_EQ(Finish(http.Send({.url = url, .largest_body = 1000})).body.size(), 1000u) << path;
+        const HttpResponse over = Finish(http.Send({.url = url, .largest_body = 999}));
+        EXPECT_EQ(over.error, "the answer is larger than 999 bytes") << path;
+        EXPECT_EQ(over.body, "") << path;
+
+        std::string sunk;
+        HttpRequest request = http.Send({.url = url, .sink = [&](std::string_view piece) {
+                                             sunk += piece;
+                                             return std::string();
+                                         }});
+        test::WaitFor([&] { return request.Poll(); });
+        EXPECT_TRUE(request.response().ok()) << path;
+        EXPECT_EQ(request.response().body, "") << "the sink has it";
+        EXPECT_EQ(sunk, std::string(1000, path == "/sized" ? 's' : 'c'));
+        EXPECT_EQ(request.progress(), 1.0f);
+
+        const HttpResponse refused = Finish(
+            http.Send({.url = url, .sink = [](std::string_view) { return std::string("disk full"); }}));
+        EXPECT_EQ(refused.error, "disk full") << path;
+    }
+}
+
 TEST(HttpClient, GivesUpAConnectionThatIsNotTakenInTime) {
     // A listener whose queue is full takes no more connections: their handshakes go unanswered.
     const int listener = socket(AF_INET, SOCK_STREAM, 0);

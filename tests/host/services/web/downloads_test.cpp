@@ -107,6 +107,50 @@ TEST_F(DownloadsTest, AFileThatNeverArrivesIsTriedFiveTimesAndTheListStillEnds) 
     EXPECT_TRUE(empty->result().empty());
 }
 
+TEST_F(DownloadsTest, AnAnswerLongerThanItsListAnnouncesIsRefusedAsItComes) {
+    // Without end, and without a length: only what arrives can be counted.
+    httplib::Server endless;
+    std::atomic<std::uint64_t> sent = 0;
+    endless.Get("/endless.bundle", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("application/octet-stream",
+                                              [&](std::size_t, httplib::DataSink& sink) {
+                                                  const std::string piece(64 * 1024, 'e');
+                                                  if (!sink.write(piece.data(), piece.size())) return false;
+                                                  sent += piece.size();
+                                                  return true;
+                                              });
+    });
+    const int port = endless.bind_to_any_port("127.0.0.1");
+    std::jthread serving([&] { endless.listen_after_bind(); });
+    while (!endless.is_running()) std::this_thread::yield();
+
+    data_.Write("server/assets/android/exact.bundle", Content(1, 5000));
+    data_.Write("server/assets/android/long.bundle", Content(2, 5000));
+    constexpr std::int64_t kAnnounced = 1 << 20;
+    const auto announced = [](std::string name, std::int64_t length) {
+        auto package = Package(std::move(name), 1, 7);
+        package->length = length;
+        return package;
+    };
+    const auto task = Finish(MultiFileDownload::Create(std::vector<PackageInfo::Ptr>{
+        announced("exact.bundle", 5000), announced("long.bundle", 4999),
+        announced("http://127.0.0.1:" + std::to_string(port) + "/endless.bundle", kAnnounced)}));
+    endless.stop();
+    ASSERT_EQ(task->result().size(), 1u);
+    EXPECT_EQ(task->result()[0]->name, "exact.bundle");
+    for (const auto& context : task->download_completion) {
+        if (context->name == "exact.bundle") continue;
+        EXPECT_EQ(context->state, DownloadState::Failure) << context->name;
+        EXPECT_EQ(context->retryCount, DownloadContext::MAX_RETRY_COUNT) << context->name;
+        EXPECT_FALSE(Client::File::Exists(context->name)) << context->name;
+    }
+    EXPECT_EQ(LogCount("the answer is larger than 4999 bytes"), DownloadContext::MAX_RETRY_COUNT);
+    EXPECT_EQ(LogCount("the answer is larger than " + std::to_string(kAnnounced) + " bytes"),
+              DownloadContext::MAX_RETRY_COUNT);
+    // What the sockets' buffers hold past the bound, for each attempt, and no more.
+    EXPECT_LT(sent, DownloadContext::MAX_RETRY_COUNT * (kAnnounced + (std::int64_t{16} << 20)));
+}
+
 TEST_F(DownloadsTest, AStalledOrShortAnswerIsRetriedUntilItComesWhole) {
     httplib::Server flaky;
     std::atomic<int> attempts = 0;
