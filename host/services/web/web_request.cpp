@@ -95,7 +95,7 @@ std::shared_ptr<TextTask> WebRequest::OnStart() {
 }
 
 engine::Routine WebRequest::Exchange(std::shared_ptr<WebRequest> request, std::shared_ptr<TextTask> task) {
-    engine::io::HttpCall call{.url = request->url_, .expect_continue = false};
+    engine::io::HttpCall call{.url = request->url_, .expect_continue = false, .largest_body = kLargestAnswer};
     switch (request->method_) {
         case WebMethod::GET:
             call.method = engine::io::HttpMethod::kGet;

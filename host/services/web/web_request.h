@@ -33,6 +33,10 @@ using TextTask = Execute::Runnable<std::string>;
 /// task, their exchanges running one after another; the task's result is the last answer.
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
 public:
+    /// The longest answer an exchange takes: its text is held whole, and the launcher's answers are a few
+    /// kilobytes of JSON.
+    static constexpr std::uint64_t kLargestAnswer = std::uint64_t{16} << 20;
+
     WebRequest(std::string url, WebMethod method);
 
     /// Throws when the name is set already; the request keeps what it had.

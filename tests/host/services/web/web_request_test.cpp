@@ -212,6 +212,27 @@ TEST_F(WebRequestTest, AFailedExchangeRecordsTheErrorAndTheBody) {
     EXPECT_EQ(duplicate->headers(), (HeaderMap{{"X-A", "1"}, {"X-B", "2"}}));
 }
 
+TEST_F(WebRequestTest, AnAnswerPastTheLargestTextFailsAsItComes) {
+    // Without end, and without a length: only what arrives can be counted.
+    std::atomic<std::uint64_t> sent = 0;
+    site_.server_.Get("/endless", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("text/plain", [&](std::size_t, httplib::DataSink& sink) {
+            const std::string piece(64 * 1024, 'e');
+            if (!sink.write(piece.data(), piece.size())) return false;
+            sent += piece.size();
+            return true;
+        });
+    });
+    const auto task = WebService::Get(site_.Url("/endless"));
+    Finish(task);
+    ASSERT_TRUE(task->exception());
+    EXPECT_THAT(
+        FailureOf(task->exception()),
+        HasSubstr("the answer is larger than " + std::to_string(WebRequest::kLargestAnswer) + " bytes"));
+    // What the sockets' buffers hold past the bound, and no more.
+    EXPECT_LT(sent, WebRequest::kLargestAnswer + (std::uint64_t{16} << 20));
+}
+
 TEST_F(WebRequestTest, RequestsToOneUrlShareATaskUntilItHasFinished) {
     const auto first = std::make_shared<WebRequest>(site_.Url("/slow"), WebMethod::GET);
     const auto second = std::make_shared<WebRequest>(site_.Url("/slow"), WebMethod::GET);
