@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -16,9 +17,29 @@ namespace {
 /// Documents are copied and walked recursively, and some come from a server.
 constexpr int kDeepestNesting = 200;
 constexpr int kLargestRepeatNumber = 10000;
-/// Repeats nest, so a few bytes could otherwise ask for billions of copies.
-constexpr long kMostRepeatedCopies = 100000;
-constexpr std::size_t kMostRepeatedBytes = 64 << 20;
+/// What repeats, includes and parameters copy into one document, in values and in bytes. Each of them
+/// multiplies what it copies, and they nest, so a few bytes could otherwise ask for billions of copies.
+constexpr std::size_t kMostCopiedValues = 100000;
+constexpr std::size_t kMostCopiedBytes = 64 << 20;
+
+/// The size of a value: how many values it holds, itself among them, and about as many bytes as it takes
+/// written out.
+struct Weight {
+    std::size_t values = 0;
+    std::size_t bytes = 0;
+};
+
+Weight WeightOf(const Json& value) {
+    if (value.is_string()) return {1, value.get_ref<const std::string&>().size() + 2};
+    if (!value.is_structured()) return {1, 8};
+    Weight weight{1, 2};
+    for (const auto& [key, element] : value.items()) {
+        const Weight inner = WeightOf(element);
+        weight.values += inner.values;
+        weight.bytes += inner.bytes + (value.is_object() ? key.size() + 4 : 1);
+    }
+    return weight;
+}
 
 /// Where the text or comment that starts at `at` ends; `at` itself if none starts there.
 std::size_t SkipTextOrComment(std::string_view json, std::size_t at) {
@@ -49,29 +70,79 @@ Json Take(Json& object, const char* key) {
     return value;
 }
 
-void SubstituteInText(Json& value, const Json& params) {
-    std::string text = value.get<std::string>();
-    if (text.starts_with('$') && params.contains(text.substr(1))) {
-        value = params[text.substr(1)];
-        return;
+/// Parameters, each with its weight and its argument spelled out, so that each substitution counts what it
+/// copies. They keep their order, in which marks inside longer texts are replaced.
+struct Arguments {
+    struct Argument {
+        std::string name;
+        Weight weight;
+        std::string spelled;
+    };
+
+    explicit Arguments(const Json& params) : params(params) {
+        for (const auto& [name, argument] : params.items()) {
+            all.push_back({name, WeightOf(argument),
+                           argument.is_string() ? argument.get<std::string>() : argument.dump()});
+        }
     }
-    for (const auto& [name, argument] : params.items()) {
-        const std::string mark = "${" + name + "}";
+
+    const Argument* Find(std::string_view name) const {
+        const auto found = std::ranges::find(all, name, &Argument::name);
+        return found == all.end() ? nullptr : &*found;
+    }
+
+    const Json& params;
+    std::vector<Argument> all;
+};
+
+/// Adds what a copy puts into the document, and fails once it is more than one document may hold.
+class CopyBudget {
+public:
+    explicit CopyBudget(std::function<void(std::string_view)> fail) : fail_(std::move(fail)) {}
+
+    void Add(const Weight& weight, std::size_t times = 1) {
+        values_ += weight.values * times;
+        bytes_ += weight.bytes * times;
+        if (values_ > kMostCopiedValues || bytes_ > kMostCopiedBytes) {
+            fail_(
+                fmt::format("its repeats, includes and parameters copy more than {} values or {} MiB into it",
+                            kMostCopiedValues, kMostCopiedBytes >> 20));
+        }
+    }
+
+private:
+    std::function<void(std::string_view)> fail_;
+    std::size_t values_ = 0;
+    std::size_t bytes_ = 0;
+};
+
+/// Counts what it copies in `budget`, where one is given.
+void SubstituteInText(Json& value, const Arguments& arguments, CopyBudget* budget) {
+    std::string text = value.get<std::string>();
+    if (text.starts_with('$')) {
+        if (const Arguments::Argument* argument = arguments.Find(std::string_view(text).substr(1))) {
+            if (budget) budget->Add(argument->weight);
+            value = arguments.params[argument->name];
+            return;
+        }
+    }
+    for (const Arguments::Argument& argument : arguments.all) {
+        const std::string mark = "${" + argument.name + "}";
         for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
-            const std::string spelled = argument.is_string() ? argument.get<std::string>() : argument.dump();
-            text.replace(at, mark.size(), spelled);
-            at += spelled.size();
+            if (budget) budget->Add({0, argument.spelled.size()});
+            text.replace(at, mark.size(), argument.spelled);
+            at += argument.spelled.size();
         }
     }
     value = std::move(text);
 }
 
 /// "$name" becomes the argument itself, whatever its type; "${name}" is spelled out inside a longer text.
-void Substitute(Json& value, const Json& params) {
+void Substitute(Json& value, const Arguments& arguments, CopyBudget* budget) {
     if (value.is_structured()) {
-        for (Json& element : value) Substitute(element, params);
+        for (Json& element : value) Substitute(element, arguments, budget);
     } else if (value.is_string() && value.get_ref<const std::string&>().find('$') != std::string::npos) {
-        SubstituteInText(value, params);
+        SubstituteInText(value, arguments, budget);
     }
 }
 
@@ -129,7 +200,9 @@ public:
     Json Include(const std::string& path, const Json& arguments, std::set<std::string>& accepted) {
         if (std::ranges::find(open_files_, path) != open_files_.end()) Fail(path + " includes itself");
         open_files_.push_back(path);
-        Json content = Parsed(path);
+        const auto& [parsed, weight] = Parsed(path);
+        budget_.Add(weight);
+        Json content = parsed;
         try {
             if (Json params = Take(content, "params"); !params.is_null()) {
                 for (const auto& [name, argument] : arguments.items()) {
@@ -137,7 +210,7 @@ public:
                     params[name] = argument;
                     accepted.insert(name);
                 }
-                Substitute(content, params);
+                Substitute(content, Arguments(params), &budget_);
             }
             Expand(content);
         } catch (const Json::exception& error) {
@@ -150,11 +223,14 @@ public:
     }
 
 private:
-    const Json& Parsed(const std::string& path) {
+    /// The file as it stands, with its weight.
+    const std::pair<Json, Weight>& Parsed(const std::string& path) {
         if (const auto known = parsed_.find(path); known != parsed_.end()) return known->second;
         const std::optional<std::string> text = Assets::Read(path, ".json");
         if (!text) Fail("no such file");
-        return parsed_[path] = ParseJson(*text, path + ".json");
+        Json parsed = ParseJson(*text, path + ".json");
+        const Weight weight = WeightOf(parsed);
+        return parsed_[path] = {std::move(parsed), weight};
     }
 
     void Expand(Json& value) {
@@ -166,15 +242,12 @@ private:
         const int first = ReadRepeatNumber(rule.value("from", Json(1)));
         const Json step = rule.value("step", Json::array());
         const int count = std::max(ReadRepeatNumber(rule.at("count")), 0);
-        repeated_copies_ += count;
-        repeated_bytes_ += count * element.dump().size();
-        if (repeated_copies_ > kMostRepeatedCopies || repeated_bytes_ > kMostRepeatedBytes) {
-            Fail(fmt::format("its repeats make more than {} copies or {} MiB", kMostRepeatedCopies,
-                             kMostRepeatedBytes >> 20));
-        }
+        budget_.Add(WeightOf(element), static_cast<std::size_t>(count));
         std::vector<Json> copies(count, element);
         for (int i = 0; Json & copy : copies) {
-            Substitute(copy, {{"i", first + i}});
+            // Only a number goes in, where its mark stood: nothing worth counting beside the copy itself.
+            const Json index = {{"i", first + i}};
+            Substitute(copy, Arguments(index), nullptr);
             for (std::size_t axis = 0; axis < step.size(); ++axis) {
                 Json& coordinate = copy["position"][axis];
                 coordinate =
@@ -233,9 +306,8 @@ private:
     }
 
     std::vector<std::string> open_files_;
-    std::map<std::string, Json> parsed_;
-    long repeated_copies_ = 0;
-    std::size_t repeated_bytes_ = 0;
+    std::map<std::string, std::pair<Json, Weight>> parsed_;
+    CopyBudget budget_{[this](std::string_view problem) { Fail(problem); }};
 };
 
 }  // namespace

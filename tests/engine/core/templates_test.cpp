@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/core/json_includes.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/world_test.h"
@@ -79,7 +80,7 @@ TEST_F(TemplatesTest, BadContentIsNamedByFileAndPlace) {
         {R"({"position": [1e39, 0]})", "too large"},
         {R"({"children": [{"repeat": {"count": 2000000000}}]})", "too large"},
         {R"({"children": [{"repeat": {"count": 9999}, "children": [{"repeat": {"count": 9999}, "children": [{"repeat": {"count": 9999}}]}]}]})",
-         "more than 100000 copies"},
+         "more than 100000 values"},
         {R"({"name": /* " */ "\"", "tag": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
          "nested too deeply"},
     };
@@ -90,6 +91,51 @@ TEST_F(TemplatesTest, BadContentIsNamedByFileAndPlace) {
             << problem;
     }
     EXPECT_FALSE(Templates::Find("nowhere"));
+}
+
+/// `count` copies of `item`, comma-separated.
+std::string Times(int count, const std::string& item) {
+    std::string list = item;
+    for (int i = 1; i < count; ++i) list += ", " + item;
+    return list;
+}
+
+// Each file of a chain multiplies what the one before gave it, a hundredfold: through a whole argument, an
+// include, or an argument spelled out in a text. Four such files of a kilobyte each came to tens of
+// megabytes.
+TEST_F(TemplatesTest, CopiesMultipliedThroughFilesMeetTheBoundOfRepeats) {
+    const auto multiplying = [](const std::string& next) {
+        return R"({"params": {"v": 0}, "use": ")" + next + R"(", "with": {"v": [)" + Times(100, R"("$v")") +
+               "]}}";
+    };
+    assets.Write("argument1.json", R"({"use": "argument2", "with": {"v": "leaf"}})");
+    assets.Write("argument2.json", multiplying("argument3"));
+    assets.Write("argument3.json", multiplying("argument4"));
+    assets.Write("argument4.json", R"({"params": {"v": 0}, "list": [)" + Times(100, R"("$v")") + "]}");
+
+    const auto includes = [](const std::string& next) {
+        return R"({"children": [)" + Times(100, R"({"use": ")" + next + R"("})") + "]}";
+    };
+    assets.Write("include1.json", includes("include2"));
+    assets.Write("include2.json", includes("include3"));
+    assets.Write("include3.json", includes("leaf"));
+    assets.Write("leaf.json", R"({"name": "leaf"})");
+
+    assets.Write("text1.json", R"({"use": "text2", "with": {"t": ")" + std::string(7000, 't') + R"("}})");
+    assets.Write("text2.json",
+                 R"({"params": {"t": ""}, "use": "text3", "with": {"t": ")" + Times(100, "${t}") + R"("}})");
+    assets.Write("text3.json", R"({"params": {"t": ""}, "name": ")" + Times(100, "${t}") + R"("})");
+
+    for (const char* top : {"argument1", "include1", "text1"}) {
+        EXPECT_THAT(
+            [top] { LoadExpandedJson(top); },
+            ThrowsMessage<ContentError>(testing::AllOf(HasSubstr(std::string(top) + ".json: "),
+                                                       HasSubstr("copy more than 100000 values or 64 MiB"))))
+            << top;
+    }
+    // A chain that multiplies less stays well within the bound.
+    assets.Write("argument4.json", R"({"params": {"v": 0}, "list": "$v"})");
+    EXPECT_EQ(LoadExpandedJson("argument1")["list"].size(), 100u);
 }
 
 TEST_F(TemplatesTest, ASceneArrivesNextFrameAndReplacesWhatIsNotKept) {
