@@ -1,7 +1,14 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <thread>
 
+#include "engine/io/rudp/wire.h"
 #include "game/data/rules/progress.h"
 #include "game/data/tables/config.h"
 #include "game/net/proto/battle_entry.pb.h"
@@ -326,6 +333,47 @@ TEST_F(RunningBattle, SeatlessBattleLinksFromOneAddressLockNobodyOut) {
     Fighter late(port(), "late");
     late.AskForSingleBattle();
     late.Enter();
+}
+
+// From one host, a connection request and then a byte from each of many ports took a battle link's slot for
+// five seconds: at a thousand a second, every honest join failed.
+TEST_F(RunningBattle, HalfOpenHandshakesFromOneHostLockNobodyOut) {
+    const std::jthread flood([relay = server_->settings().battle_port](const std::stop_token& stop) {
+        const sockaddr_in to{
+            .sin_family = AF_INET, .sin_port = htons(relay), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        sockaddr_in from{.sin_family = AF_INET};
+        inet_pton(AF_INET, "127.0.0.2", &from.sin_addr);
+        for (std::uint64_t guid = 1; !stop.stop_requested(); ++guid) {
+            const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+            bind(socket, reinterpret_cast<const sockaddr*>(&from), sizeof from);
+            using engine::io::rudp::MessageId;
+            for (const std::string& datagram : {engine::io::rudp::Writer(MessageId::kOpenConnectionRequest2)
+                                                    .Magic()
+                                                    .Address({"127.0.0.1", relay})
+                                                    .U16(1400)
+                                                    .U64(guid)
+                                                    .Take(),
+                                                std::string("\x80")}) {
+                sendto(socket, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+                       sizeof to);
+            }
+            close(socket);
+            if (guid % 10 == 0) std::this_thread::sleep_for(10ms);  // About a thousand a second.
+        }
+    });
+    std::this_thread::sleep_for(1s);
+    int joined = 0;
+    for (int player = 0; player < 6; ++player) {
+        Fighter honest(port(), "honest" + std::to_string(player));
+        honest.AskForSingleBattle();
+        try {
+            honest.Enter();
+            ++joined;
+        } catch (const std::exception&) {
+            // Counted below.
+        }
+    }
+    EXPECT_EQ(joined, 6);
 }
 
 TEST_F(RunningBattle, SeatNeedsItsOwnGuidAndCode) {

@@ -46,6 +46,8 @@ public:
     std::size_t backlog() const { return sender_.backlog(); }
     Time made_at() const { return made_at_; }
     bool is_over() const { return state_ == State::kOver; }
+    /// The request, the acceptance or its confirmation has yet to come.
+    bool in_handshake() const { return state_ < State::kOpen; }
 
 private:
     enum class State { kAwaitingRequest, kAwaitingAcceptance, kAwaitingConfirmation, kOpen, kClosing, kOver };

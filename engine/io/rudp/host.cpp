@@ -18,8 +18,14 @@ constexpr Time kRetryInterval = 500ms;
 constexpr Time kOldestStrayProbe = 2s;
 /// How long an answered handshake waits to be taken up: longer than the client's tries of its request.
 constexpr Time kAnswerLife = 10s;
-/// Answered handshakes kept at most; beyond, the oldest is forgotten, and its client asks again.
+/// Answered handshakes kept at most, of every address and of one; beyond, the oldest is forgotten, and its
+/// client asks again.
 constexpr std::size_t kMostAnswered = 1024;
+constexpr std::size_t kMostAnsweredPerAddress = 8;
+/// An incoming connection has this long to finish its handshake, which takes a few round trips; and one
+/// address may have this many that have not, a household's players.
+constexpr Time kHalfOpenLife = 3s;
+constexpr std::size_t kMostHalfOpenPerAddress = 4;
 
 std::size_t ReadMtu(Reader& in) {
     const std::size_t mtu = in.U16();
@@ -65,8 +71,7 @@ void Host::Receive(const Endpoint& from, std::string_view bytes, Time now) {
             if (!TakeUp(from, now)) return;
             found = connections_.find(from);
         }
-        found->second.Receive(bytes, now);
-        if (found->second.is_over()) connections_.erase(found);
+        Deliver(found, bytes, now);
     } else if (const auto attempt = attempts_.find(from); attempt != attempts_.end()) {
         ReceiveAsClient(from, attempt->second, bytes, now);
     } else if (max_incoming_ > 0) {
@@ -89,8 +94,32 @@ void Host::Update(Time now) {
         if (now >= attempt.retry_at) Try(server, attempt, now);
         ++entry;
     }
-    for (auto& [remote, connection] : connections_) connection.Update(now);
+    for (auto& [remote, connection] : connections_) {
+        if (connection.role() == Connection::Role::kServer && connection.in_handshake() &&
+            now - connection.made_at() > kHalfOpenLife) {
+            connection.Drop();
+        } else {
+            connection.Update(now);
+        }
+    }
     std::erase_if(connections_, [](const auto& entry) { return entry.second.is_over(); });
+}
+
+void Host::Deliver(std::map<Endpoint, Connection>::iterator found, std::string_view bytes, Time now) {
+    Connection& connection = found->second;
+    const bool handshaking = connection.in_handshake();
+    connection.Receive(bytes, now);
+    if (connection.is_over()) {
+        connections_.erase(found);
+    } else if (handshaking && !connection.in_handshake() && connection.role() == Connection::Role::kServer &&
+               IncomingCount() > max_incoming_) {
+        // The slots filled while its handshake went on: its client is told, and the application hears
+        // nothing of it.
+        std::erase_if(local_.packets, [&](const Packet& packet) {
+            return packet.from == found->first && packet.id == MessageId::kNewIncomingConnection;
+        });
+        connection.Close(now);
+    }
 }
 
 std::optional<Packet> Host::NextPacket() {
@@ -203,11 +232,7 @@ void Host::OnConnectionRequest(const Endpoint& client, Reader& in, Time now) {
         if (found->second.remote_guid() != guid) return Refuse(client, MessageId::kAlreadyConnected);
     } else {
         if (IncomingCount() >= max_incoming_) return Refuse(client, MessageId::kNoFreeIncomingConnections);
-        if (answered_.size() >= kMostAnswered && !answered_.contains(client)) {
-            answered_.erase(
-                std::ranges::min_element(answered_, {}, [](const auto& entry) { return entry.second.at; }));
-        }
-        answered_[client] = {guid, mtu, now};
+        Remember(client, {guid, mtu, now});
     }
     local_.transmit(client, Writer(MessageId::kOpenConnectionReply2)
                                 .Magic()
@@ -218,9 +243,47 @@ void Host::OnConnectionRequest(const Endpoint& client, Reader& in, Time now) {
                                 .Take());
 }
 
+void Host::Remember(const Endpoint& client, const Answered& answered) {
+    answered_.erase(client);
+    const auto oldest = [this](const std::string* address) {
+        auto found = answered_.end();
+        std::size_t count = 0;
+        for (auto entry = answered_.begin(); entry != answered_.end(); ++entry) {
+            if (address && entry->first.address != *address) continue;
+            ++count;
+            if (found == answered_.end() || entry->second.at < found->second.at) found = entry;
+        }
+        return std::pair(count, found);
+    };
+    if (const auto [count, found] = oldest(&client.address); count >= kMostAnsweredPerAddress)
+        answered_.erase(found);
+    if (const auto [count, found] = oldest(nullptr); count >= kMostAnswered) answered_.erase(found);
+    answered_[client] = answered;
+}
+
 int Host::IncomingCount() const {
-    return static_cast<int>(std::ranges::count_if(
-        connections_, [](const auto& entry) { return entry.second.role() == Connection::Role::kServer; }));
+    return static_cast<int>(std::ranges::count_if(connections_, [](const auto& entry) {
+        return entry.second.role() == Connection::Role::kServer && !entry.second.in_handshake();
+    }));
+}
+
+void Host::KeepHalfOpen(const std::string* address, std::size_t most) {
+    for (;;) {
+        auto oldest = connections_.end();
+        std::size_t count = 0;
+        for (auto entry = connections_.begin(); entry != connections_.end(); ++entry) {
+            const Connection& connection = entry->second;
+            if (connection.role() != Connection::Role::kServer || !connection.in_handshake() ||
+                (address && entry->first.address != *address))
+                continue;
+            ++count;
+            if (oldest == connections_.end() || connection.made_at() < oldest->second.made_at())
+                oldest = entry;
+        }
+        if (count < most) return;
+        oldest->second.Drop();
+        connections_.erase(oldest);
+    }
 }
 
 Connection* Host::TakeUp(const Endpoint& client, Time now) {
@@ -229,6 +292,8 @@ Connection* Host::TakeUp(const Endpoint& client, Time now) {
     const Answered answered = found->second;
     answered_.erase(found);
     if (now - answered.at > kAnswerLife || IncomingCount() >= max_incoming_) return nullptr;
+    KeepHalfOpen(&client.address, kMostHalfOpenPerAddress);
+    KeepHalfOpen(nullptr, static_cast<std::size_t>(max_incoming_));
     return &connections_
                 .try_emplace(client, local_, Connection::Role::kServer, client, answered.guid, answered.mtu,
                              now)

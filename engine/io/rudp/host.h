@@ -53,9 +53,16 @@ private:
     void OnProbe(const Endpoint& client, Reader& in, std::size_t size, Time now);
     void OnConnectionRequest(const Endpoint& client, Reader& in, Time now);
     void Refuse(const Endpoint& client, MessageId reason);
+    /// The incoming connections whose handshake is over, which are what `max_incoming` bounds.
     int IncomingCount() const;
-    /// Makes the connection of an answered handshake, when its first datagram comes.
+    /// Makes the connection of an answered handshake, when its first datagram comes. Until it is open it
+    /// holds no slot, and it is one of a few that its address may have half open, for a short while.
     Connection* TakeUp(const Endpoint& client, Time now);
+    /// Closes the oldest of the incoming connections still in their handshake, of `address` alone or of
+    /// every address, when they are `most` or more.
+    void KeepHalfOpen(const std::string* address, std::size_t most);
+    /// Hands a datagram to the connection from there, which it may complete.
+    void Deliver(std::map<Endpoint, Connection>::iterator connection, std::string_view bytes, Time now);
 
     /// A handshake that the server has answered and that the client has yet to take up. It holds no slot, so
     /// that requests in the name of others fill nothing: only a client that receives the answer can follow
@@ -65,6 +72,8 @@ private:
         std::size_t mtu = 0;
         Time at{};
     };
+    /// Keeps the handshake's answer, forgetting the oldest of its address, or of all, to make room.
+    void Remember(const Endpoint& client, const Answered& answered);
 
     Local local_;
     int max_incoming_;

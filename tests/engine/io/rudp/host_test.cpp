@@ -118,6 +118,29 @@ TEST(RudpHost, HandshakesInTheNameOfOthersTakeNoSlot) {
     EXPECT_TRUE(net.Connect()) << "the one slot is still free";
 }
 
+// A request and then a byte that claimed to belong to its connection made the connection and took a slot
+// until it timed out: a thousand of them a second from one host kept every honest client out.
+TEST(RudpHost, HalfOpenHandshakesTakeNoSlotAreFewPerAddressAndEndSoon) {
+    SimulatedNetwork net;
+    for (std::uint16_t port = 1; port <= 2000; ++port) {
+        const Endpoint flooder{"10.9.9.9", port};
+        net.server.host.Receive(flooder,
+                                Writer(MessageId::kOpenConnectionRequest2)
+                                    .Magic()
+                                    .Address(net.server.address)
+                                    .U16(1400)
+                                    .U64(port)
+                                    .Take(),
+                                net.now);
+        net.server.host.Receive(flooder, "\x80", net.now);
+    }
+    EXPECT_TRUE(net.Connect()) << "the one slot is still free";
+    EXPECT_THAT(net.server.news(), IsEmpty()) << "nothing of the flood reaches the application";
+    ASSERT_TRUE(net.server.host.Send(net.client.address, MessageId::kUser, "still up", net.now));
+    net.Run(1s);
+    EXPECT_THAT(Payloads(net.client), ElementsAre("still up"));
+}
+
 TEST(RudpHost, ClosingWithoutNoticeIsFoundOutByTheTimeOut) {
     SimulatedNetwork net;
     ASSERT_TRUE(net.Connect());
