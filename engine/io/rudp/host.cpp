@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/io/rudp/datagram.h"
+
 namespace engine::io::rudp {
 namespace {
 
@@ -67,6 +69,16 @@ void Host::Shutdown(Time now) {
 void Host::Receive(const Endpoint& from, std::string_view bytes, Time now) {
     if (IsConnectedDatagram(bytes)) {
         auto found = connections_.find(from);
+        const auto again = answered_.find(from);
+        if (found != connections_.end() && again != answered_.end() && again->second.again) {
+            // A client that starts again numbers its datagrams from 0; the old connection is long past that.
+            const std::optional<Datagram> datagram = Decode(bytes);
+            if (datagram && datagram->kind == Datagram::Kind::kData && datagram->number == 0) {
+                found->second.Drop();
+                connections_.erase(found);
+                found = connections_.end();
+            }
+        }
         if (found == connections_.end()) {
             if (!TakeUp(from, now)) return;
             found = connections_.find(from);
@@ -228,8 +240,10 @@ void Host::OnConnectionRequest(const Endpoint& client, Reader& in, Time now) {
     if (!in.ok()) return;
 
     if (const auto found = connections_.find(client); found != connections_.end()) {
-        // A repeated request finds its connection and is answered again.
+        // A repeated request finds its connection and is answered again; so is a client that has started
+        // again from the same port too soon for its probe to tell, whose first datagram then shows it.
         if (found->second.remote_guid() != guid) return Refuse(client, MessageId::kAlreadyConnected);
+        if (found->second.role() == Connection::Role::kServer) Remember(client, {guid, mtu, now, true});
     } else {
         if (IncomingCount() >= max_incoming_) return Refuse(client, MessageId::kNoFreeIncomingConnections);
         Remember(client, {guid, mtu, now});

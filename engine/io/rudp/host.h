@@ -66,11 +66,13 @@ private:
 
     /// A handshake that the server has answered and that the client has yet to take up. It holds no slot, so
     /// that requests in the name of others fill nothing: only a client that receives the answer can follow
-    /// it.
+    /// it. One answered for a client that still has a connection is taken up only by the first datagram of
+    /// a new one, which then takes the old one's place.
     struct Answered {
         std::uint64_t guid = 0;
         std::size_t mtu = 0;
         Time at{};
+        bool again = false;
     };
     /// Keeps the handshake's answer, forgetting the oldest of its address, or of all, to make room.
     void Remember(const Endpoint& client, const Answered& answered);

@@ -141,6 +141,31 @@ TEST(RudpHost, HalfOpenHandshakesTakeNoSlotAreFewPerAddressAndEndSoon) {
     EXPECT_THAT(Payloads(net.client), ElementsAre("still up"));
 }
 
+// Within two seconds of its connection, a client's fresh handshake from the same port was taken for a late
+// copy of the first: the old connection stayed, took the new one's datagrams for repeats, and the client
+// gave up ten seconds later.
+TEST(RudpHost, AClientThatConnectsAgainFromTheSamePortAtOnceTakesOverItsConnection) {
+    for (const Time age : {Time(0), Time(1s), Time(5s)}) {
+        SimulatedNetwork net;
+        net.client.host.Connect(net.server.address, net.now);
+        net.Run(300ms);
+        ASSERT_THAT(net.server.news(), ElementsAre(MessageId::kNewIncomingConnection));
+        net.Run(age);
+        net.client.packets.clear();
+        net.server.packets.clear();
+
+        net.client.host.Connect(net.server.address, net.now);
+        net.Run(1s);
+        ASSERT_TRUE(net.client.host.Send(net.server.address, MessageId::kUser, "first", net.now))
+            << age.count();
+        net.Run(1s);
+        EXPECT_THAT(net.client.news(), ElementsAre(MessageId::kConnectionRequestAccepted)) << age.count();
+        EXPECT_THAT(net.server.news(), ElementsAre(MessageId::kConnectionLost,
+                                                   MessageId::kNewIncomingConnection, MessageId::kUser))
+            << age.count();
+    }
+}
+
 TEST(RudpHost, ClosingWithoutNoticeIsFoundOutByTheTimeOut) {
     SimulatedNetwork net;
     ASSERT_TRUE(net.Connect());
