@@ -3,6 +3,7 @@
 #include "engine/ui/root.h"
 #include "engine/ui/widget.h"
 #include "game/data/self.h"
+#include "game/data/tables/config.h"
 #include "game/lobby/social/friend_panel.h"
 #include "game/lobby/social/notice_panel.h"
 #include "game/lobby/social/zone_panel.h"
@@ -123,13 +124,28 @@ TEST_F(Friends, AnEmoticonGoesIntoTheInputUntilItIsFull) {
     Open();
     game().Click(Row(juniper_));
     game().Click(kPanel + "chat_panel/express_btn");
-    game().Click(kPanel + "express_panel/bg/grid/2");
+    // Six to a line, 50 apart, 9 in from the card's edges, from its lower left corner.
+    const Object& card = *game().Find(kPanel + "express_panel/bg");
+    const float side = card.Child("express_res").Get<engine::ui::Widget>().size().x;
+    const int count = static_cast<int>(Config::t_biaoqing.size());
+    const float height = side + static_cast<float>((count - 1) / 6 * 50 + 18);
+    EXPECT_EQ(card.Get<engine::ui::Widget>().size(), Vec2(side + 268, height));
+    int k = 0;
+    for (const auto& [id, row] : Config::t_biaoqing) {
+        EXPECT_EQ(card.Child(std::to_string(id)).local_position(),
+                  Vec3(side / 2 + 9 + static_cast<float>(50 * (k % 6)),
+                       height - side / 2 - 9 - static_cast<float>(50 * (k / 6)), 0))
+            << id;
+        ++k;
+    }
+    EXPECT_LE(side, 50) << "buttons 50 apart stay apart";
+    game().Click(kPanel + "express_panel/bg/2");
     EXPECT_EQ(game().Text(kPanel + "chat_panel/chat_input"), "[#2]");
     EXPECT_FALSE(game().IsShown(kPanel + "express_panel"));
     const std::string wide(40, 'W');
     game().Type(kPanel + "chat_panel/chat_input", wide);
     game().Click(kPanel + "chat_panel/express_btn");
-    game().Click(kPanel + "express_panel/bg/grid/3");
+    game().Click(kPanel + "express_panel/bg/3");
     EXPECT_EQ(game().Text(kPanel + "chat_panel/chat_input"), wide);
 }
 

@@ -22,6 +22,11 @@ using namespace protocol::game;
 
 uint64_t OwnGuid() { return self::player ? self::player->guid() : 0; }
 
+/// The emoticon buttons: how many to a line, how far apart, and how far in from the card's edges.
+constexpr int kExpressPerLine = 6;
+constexpr float kExpressPitch = 50;
+constexpr float kExpressMargin = 9;
+
 }  // namespace
 
 void FriendPanel::AddUnreadMsg(uint64_t guid, int n) {
@@ -43,16 +48,31 @@ void FriendPanel::CountUnreadNum() {
 }
 
 void FriendPanel::InitExpressPanel() {
-    Object& grid = Child("express_panel/bg/grid");
-    Object& model = Child("express_panel/bg/express_res");
+    const int count = static_cast<int>(Config::t_biaoqing.size());
+    if (count == 0) return;
+    Object& card = Child("express_panel/bg");
+    Object& model = card.Child("express_res");
+    const float side = model.Get<Widget>().size().x;
+    const float height =
+        side + static_cast<float>((count - 1) / kExpressPerLine) * kExpressPitch + 2 * kExpressMargin;
+    Sprite& back = card.Get<Sprite>();
+    back.SetSize(
+        {side + static_cast<float>(kExpressPerLine - 1) * kExpressPitch + 2 * kExpressMargin, height});
+    card.SetLocalPosition({-back.size() / 2.0f, 0});  // Centred where the strip stands.
+
+    int k = 0;
     for (const auto& [id, row] : Config::t_biaoqing) {
-        Object& button = model.Clone(grid);
+        Object& button = model.Clone(card);
         button.SetName(std::to_string(id));
+        button.SetLocalPosition(
+            {side / 2 + kExpressMargin + kExpressPitch * static_cast<float>(k % kExpressPerLine),
+             height - side / 2 - kExpressMargin - kExpressPitch * static_cast<float>(k / kExpressPerLine),
+             0});
         button.Get<Sprite>("icon").SetSprite(row.icon);  // The model's sprite is in the atlas emoticon.
         button.SetActive(true);
         OnClick(button, &FriendPanel::SelectExpress);
+        ++k;
     }
-    grid.Get<Grid>().Reposition();
 }
 
 void FriendPanel::InitChatMsg() {
