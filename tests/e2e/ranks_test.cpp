@@ -68,6 +68,29 @@ TEST_F(BattleHistory,
     }
 }
 
+TEST_F(BattleHistory, AnAchievementAndTheTagsOpenOverTheProfileAndCloseAgain) {
+    LaunchToHall();
+    GUIRoot::ShowGUI("ZonePanel", {self::player, self::BattleHistory{}});
+    ZonePanel& zone = *ZonePanel::Instance;
+    EXPECT_FALSE(game().IsShown("ZonePanel/achieve_detail"));
+    EXPECT_FALSE(game().IsShown("ZonePanel/tag_detail"));
+
+    const auto& [id, achievement] = *Config::t_achievements.begin();
+    Object& item = game().Find("ZonePanel/achieve_panel/Label")->Clone();
+    item.SetName(std::to_string(id));
+    zone.SelectAchieve(item);
+    item.Destroy();
+    EXPECT_EQ(game().Text("ZonePanel/achieve_detail/main_panel/name"), achievement.name);
+    EXPECT_EQ(game().Text("ZonePanel/achieve_detail/main_panel/desc"), achievement.desc);
+    game().Click("ZonePanel/achieve_detail/bg");
+    EXPECT_FALSE(game().IsShown("ZonePanel/achieve_detail"));
+
+    zone.TagDetail();
+    EXPECT_TRUE(game().IsShown("ZonePanel/tag_detail"));
+    game().Click("ZonePanel/tag_detail/tag_close");
+    EXPECT_FALSE(game().IsShown("ZonePanel/tag_detail"));
+}
+
 TEST_F(Ranks, OwnProfileOpensFromTheBoardAndBackReturnsToTheSameBoard) {
     game().Click("RankPanel/left_anchor/left_panel/js_btn");
     game().WaitUntil("the kills board", [] {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/parse_number.h"
+
 #include "game/data/tables/config.h"
 #include "game/lobby/social/friend_panel.h"
 #include "game/lobby/social/notice_panel.h"
@@ -52,7 +54,10 @@ void ZonePanel::OnInit() {
         view.StopSpring();
         InitHistoryPanel(false);
     });
-    for (const char* view : {"home_panel", "history_panel", "name_panel", "achieve_panel", "data_panel"})
+    OnClick("achieve_detail/bg", &ZonePanel::Click);
+    OnClick("tag_detail/tag_close", &ZonePanel::Click);
+    for (const char* view : {"home_panel", "history_panel", "name_panel", "achieve_panel", "data_panel",
+                             "achieve_detail", "tag_detail"})
         SetActive(view, false);
 
     OnMessage(BackPanel::kBackMessage, &ZonePanel::Back);
@@ -128,6 +133,24 @@ void ZonePanel::Click(Object& button) {
     if (name == "alter_data_btn") return OpenEditPage();
     if (name == "friend_btn") return NoticePanel::Instance->InitAddPanel(player->guid());
     if (name == "black_btn") return FriendPanel::AddPlayerBlack(*player);
+    if (name == "bg") return SetActive("achieve_detail", false);
+    if (name == "tag_close") return SetActive("tag_detail", false);
+}
+
+void ZonePanel::TagDetail() {
+    GUIRoot::UIEffectScalePos(Child("tag_detail/main_panel"), true, GUIRoot::kBounce);
+    SetActive("tag_detail", true);
+}
+
+void ZonePanel::SelectAchieve(Object& obj) {
+    const t_achievement* row = Config::get_t_achievement(engine::ParseNumber<int>(obj.name()));
+    if (!row) return;
+    Object& card = Child("achieve_detail/main_panel");
+    IconPanel::SetIcon(card.Get<Sprite>("icon"), row->icon);
+    card.Get<Label>("name").SetText(row->name);
+    card.Get<Label>("desc").SetText(row->desc);
+    GUIRoot::UIEffectScalePos(card, true, GUIRoot::kBounce);
+    SetActive("achieve_detail", true);
 }
 
 void ZonePanel::SelectPage(int page) {
@@ -260,9 +283,8 @@ void ZonePanel::InitHistoryPanel(bool is_delete) {
             std::string score = std::to_string(record.score());
             if (record.winlose() != 0) {
                 const tdic_resource* points = Config::get_t_resource(kTokenPoints);
-                // Spaced as on the result screen, so that the amount and the name read apart.
                 score +=
-                    fmt::format("\n{} {}", self::getNumRate(record.winlose()), points ? points->name : "");
+                    fmt::format("\n{}{}", self::getNumRate(record.winlose()), points ? points->name : "");
             }
             SetText(row.Child("score"), score);
         } else {

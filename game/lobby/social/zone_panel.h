@@ -42,6 +42,9 @@ public:
     int open_mode() const { return open_mode_; }
     int GetCurrentAchieveLevel() const;
     bool IsComplete(int achieve_id) const;
+    /// The overlays that a template may open: the tags, and one achievement, named by its id.
+    void TagDetail();
+    void SelectAchieve(Object& obj);
 
 private:
     // zone_panel.cpp: the pages.
