@@ -68,6 +68,22 @@ TEST_F(BattleHistory,
     }
 }
 
+TEST_F(BattleHistory, TheTokenPointsWonFollowTheScoreOnALineOfTheirOwn) {
+    LaunchToHall();
+    self::BattleHistory history;
+    auto& record = *history.emplace_back(std::make_shared<kez::battle_his_t>());
+    record.set_type(2);
+    record.set_rank(4);
+    record.set_winlose(25000);
+    record.set_score(12000);
+    record.set_role_id(1001);
+    record.set_time(ServerClock::now());
+    GUIRoot::ShowGUI("ZonePanel", {self::player, history});
+    game().Click("ZonePanel/left_panel/history_btn");
+    const Ref<Object> row = game().Find("ZonePanel/history_panel/record_view/content")->children().front();
+    EXPECT_EQ(row->Get<Label>("score").text(), "12000\n2.5" + Config::get_t_resource(10)->name);
+}
+
 TEST_F(BattleHistory, AnAchievementAndTheTagsOpenOverTheProfileAndCloseAgain) {
     LaunchToHall();
     GUIRoot::ShowGUI("ZonePanel", {self::player, self::BattleHistory{}});
