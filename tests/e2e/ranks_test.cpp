@@ -173,6 +173,22 @@ TEST_F(Ranks, SignatureAndDetailsReachTheStoreOnlyWithTheReply) {
     EXPECT_EQ(std::pair(self::player->sex(), self::player->region_id()), std::pair(1, 5));
 }
 
+TEST_F(Ranks, RegionsStandFiveToARow125By50Apart) {
+    game().Click(kOwnAvatarOnTheBoard + std::to_string(self::player->guid()));
+    game().Click("ZonePanel/home_panel/self_panel/alter_data_btn");
+    const Object& cells = *game().Find("ZonePanel/data_panel/country_show/cells");
+    int i = 0;
+    for (const Ref<Object>& item : cells.children()) {
+        if (!item->active()) continue;
+        EXPECT_EQ(cells.local_position() + item->local_position(),
+                  Vec3(-250 + 125 * static_cast<float>(i % 5), -50 * static_cast<float>(i / 5), 0))
+            << i;
+        EXPECT_LE(item->Get<engine::ui::Widget>().size().y, 50) << "rows 50 apart stay apart";
+        ++i;
+    }
+    EXPECT_EQ(i, std::min(30, static_cast<int>(Config::t_regions.size()) - 1));
+}
+
 TEST_F(Ranks, TheFirstRenameIsFreeAndTheNextSendsThePlayerToBuyACard) {
     game().Click(kOwnAvatarOnTheBoard + std::to_string(self::player->guid()));
     const std::string dialog = "ZonePanel/name_panel/";
