@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/ui/label.h"
+#include "engine/ui/popup_list.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/lobby/social/notice_panel.h"
@@ -173,7 +174,7 @@ TEST_F(Ranks, SignatureAndDetailsReachTheStoreOnlyWithTheReply) {
     EXPECT_EQ(std::pair(self::player->sex(), self::player->region_id()), std::pair(1, 5));
 }
 
-TEST_F(Ranks, RegionsStandFiveToARow125By50Apart) {
+TEST_F(Ranks, RegionsStandFiveToARowAndTheMenusOfferAPlacesParts) {
     game().Click(kOwnAvatarOnTheBoard + std::to_string(self::player->guid()));
     game().Click("ZonePanel/home_panel/self_panel/alter_data_btn");
     const Object& cells = *game().Find("ZonePanel/data_panel/country_show/cells");
@@ -187,6 +188,18 @@ TEST_F(Ranks, RegionsStandFiveToARow125By50Apart) {
         ++i;
     }
     EXPECT_EQ(i, std::min(30, static_cast<int>(Config::t_regions.size()) - 1));
+
+    ZonePanel& zone = *ZonePanel::Instance;
+    const std::string& country = Config::t_province.begin()->first;
+    game().Find("ZonePanel/data_panel/country_menu")->Get<engine::ui::PopupList>().SetValue(country);
+    zone.OnCountryChange();
+    const auto& provinces = game().Find("ZonePanel/data_panel/province_menu")->Get<engine::ui::PopupList>();
+    EXPECT_EQ(provinces.items(), Config::get_t_province(country));
+    ASSERT_FALSE(provinces.items().empty());
+    EXPECT_EQ(provinces.value(), provinces.items().front());
+    zone.OnProvinceChange();
+    EXPECT_EQ(game().Find("ZonePanel/data_panel/city_menu")->Get<engine::ui::PopupList>().items(),
+              Config::get_t_city(provinces.value()));
 }
 
 TEST_F(Ranks, TheFirstRenameIsFreeAndTheNextSendsThePlayerToBuyACard) {

@@ -45,6 +45,9 @@ public:
     /// The overlays that a template may open: the tags, and one achievement, named by its id.
     void TagDetail();
     void SelectAchieve(Object& obj);
+    /// For the change events of the country and province menus, which a template may bind.
+    void OnCountryChange();
+    void OnProvinceChange();
 
 private:
     // zone_panel.cpp: the pages.

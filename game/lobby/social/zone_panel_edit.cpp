@@ -2,6 +2,7 @@
 // changes only when the server's reply comes.
 
 #include "engine/core/utf8.h"
+#include "engine/ui/popup_list.h"
 #include "game/data/rules/profile_rules.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
@@ -138,6 +139,27 @@ void ZonePanel::ClickRegion(Object& obj) {
     }
     obj.Child("btn/selectBtn").SetActive(true);
     select_region_id = std::stoi(obj.name());
+}
+
+namespace {
+
+/// Fills `menu` with `items` and chooses the first; with none it stays empty and chooses nothing.
+void Offer(PopupList& menu, std::vector<std::string> items) {
+    const std::string first = items.empty() ? "" : items.front();
+    menu.SetItems(std::move(items));
+    menu.SetValue(first);
+}
+
+}  // namespace
+
+void ZonePanel::OnCountryChange() {
+    Offer(Get<PopupList>("data_panel/province_menu"),
+          Config::get_t_province(Get<PopupList>("data_panel/country_menu").value()));
+}
+
+void ZonePanel::OnProvinceChange() {
+    Offer(Get<PopupList>("data_panel/city_menu"),
+          Config::get_t_city(Get<PopupList>("data_panel/province_menu").value()));
 }
 
 void ZonePanel::SelectSex(Object& obj) {
