@@ -109,6 +109,22 @@ TEST_F(WorldChat, ALineScrolledAwayFromCountsAsUnreadUntilThePlayerLooks) {
     EXPECT_FALSE(game().IsShown(kInput + "unread_btn"));
 }
 
+// The list's window is the column's, between the tabs and the input bar: one the interface's height less 110,
+// at the column's place, would pass under both.
+TEST_F(WorldChat, TheListsWindowStandsBetweenTheTabsAndTheInputBarAtEveryAspect) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {1600, 720}}) {
+        options_.width = width;
+        options_.height = height;
+        LaunchToHall().WaitGone("MessagePanel");
+        Open();
+        const std::string view = kChat + "Anchor_left/msg_panel/chat_view";
+        for (const char* part : {"all_btn", "channel_btn", "sys_btn"})
+            EXPECT_FALSE(Overlap(view, kTabs + part)) << part << ", " << width;
+        for (const char* part : {"express_btn", "chat_input", "horn_btn", "send_btn"})
+            EXPECT_FALSE(Overlap(view, kInput + part)) << part << ", " << width;
+    }
+}
+
 TEST_F(WorldChat, OwnLinesComeBackFromTheServerAndBadOnesNeverLeave) {
     Open();
     game().Click(kInput + "send_btn");
