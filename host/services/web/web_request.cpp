@@ -9,11 +9,9 @@
 namespace Tavrin::Web {
 namespace {
 
-/// With no time-out of its own, an exchange still ends once its server has sent nothing for this long.
-constexpr std::chrono::seconds kStallTimeout{60};
-
 const engine::io::HttpClient& Transport() {
-    static const engine::io::HttpClient client(kStallTimeout);
+    // Each exchange has a deadline of its own, so the stall time-out never comes first.
+    static const engine::io::HttpClient client(WebRequest::kExchangeTime);
     return client;
 }
 
@@ -95,7 +93,10 @@ std::shared_ptr<TextTask> WebRequest::OnStart() {
 }
 
 engine::Routine WebRequest::Exchange(std::shared_ptr<WebRequest> request, std::shared_ptr<TextTask> task) {
-    engine::io::HttpCall call{.url = request->url_, .expect_continue = false, .largest_body = kLargestAnswer};
+    engine::io::HttpCall call{.url = request->url_,
+                              .deadline = kExchangeTime,
+                              .expect_continue = false,
+                              .largest_body = kLargestAnswer};
     switch (request->method_) {
         case WebMethod::GET:
             call.method = engine::io::HttpMethod::kGet;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,9 @@ public:
     /// The longest answer an exchange takes: its text is held whole, and the launcher's answers are a few
     /// kilobytes of JSON.
     static constexpr std::uint64_t kLargestAnswer = std::uint64_t{16} << 20;
+    /// The whole exchange ends within this, however its server keeps it going: the launcher's exchanges are
+    /// small, and one that has not ended by then has failed.
+    static constexpr std::chrono::seconds kExchangeTime{30};
 
     WebRequest(std::string url, WebMethod method);
 

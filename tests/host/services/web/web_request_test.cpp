@@ -233,6 +233,27 @@ TEST_F(WebRequestTest, AnAnswerPastTheLargestTextFailsAsItComes) {
     EXPECT_LT(sent, WebRequest::kLargestAnswer + (std::uint64_t{16} << 20));
 }
 
+TEST_F(WebRequestTest, AnAnswerThatTricklesInFailsAtTheExchangesDeadline) {
+    // A byte a second: never silent long enough to count as stalled.
+    std::atomic<bool> gone = false;
+    site_.server_.Get("/trickle", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("text/plain", [&](std::size_t, httplib::DataSink& sink) {
+            if (!sink.write("t", 1)) {
+                gone = true;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            return true;
+        });
+    });
+    const auto task = WebService::Get(site_.Url("/trickle"));
+    ASSERT_TRUE(PumpUntil([&] { return task->state() == Execute::RunState::Completed; },
+                          WebRequest::kExchangeTime + std::chrono::seconds(15)));
+    ASSERT_TRUE(task->exception());
+    EXPECT_THAT(FailureOf(task->exception()), testing::StartsWith("timed out\nttt")) << "with what had come";
+    EXPECT_TRUE(PumpUntil([&] { return gone.load(); })) << "the connection was let go";
+}
+
 TEST_F(WebRequestTest, RequestsToOneUrlShareATaskUntilItHasFinished) {
     const auto first = std::make_shared<WebRequest>(site_.Url("/slow"), WebMethod::GET);
     const auto second = std::make_shared<WebRequest>(site_.Url("/slow"), WebMethod::GET);
