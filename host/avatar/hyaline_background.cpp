@@ -8,7 +8,7 @@ namespace Tavrin::Avatar {
 
 void HyalineBackground::Load(const engine::Data& data) { data.Read("strProduct", strProduct); }
 
-void HyalineBackground::OnStart() {
+void HyalineBackground::OnCreate() {
     const engine::desktop::OverlayResult result = engine::desktop::MakeOverlayWindow(strProduct);
     if (!result.found) {
         Client::Console::WriterWarning("no window is titled " + strProduct);

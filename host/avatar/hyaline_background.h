@@ -6,7 +6,7 @@
 
 namespace Tavrin::Avatar {
 
-/// Lays the program's own window over the desktop once, as the scene that holds it starts: borderless, above
+/// Lays the program's own window over the desktop once, as the scene that holds it loads: borderless, above
 /// every other window and covering the screen. Where the window system cannot make it see-through or let
 /// clicks pass, it says so once in the log.
 class HyalineBackground final : public engine::Component {
@@ -19,7 +19,7 @@ public:
     std::string strProduct;
 
 private:
-    void OnStart() override;
+    void OnCreate() override;
 };
 
 }  // namespace Tavrin::Avatar
