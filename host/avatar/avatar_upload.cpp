@@ -5,6 +5,7 @@
 #include "engine/io/digest.h"
 #include "host/avatar/notices.h"
 #include "host/core/client_console.h"
+#include "host/services/web/log_mask.h"
 #include "host/services/web/upload_api.h"
 
 namespace Tavrin::Avatar {
@@ -21,8 +22,27 @@ std::string TransportFailure(const engine::io::HttpResponse& response) {
     return response.error + "\n" + response.body;
 }
 
+/// A refused transfer. The storage's answer may quote the pre-signed address, so only `error` is for the log.
+class TransferFailure : public std::runtime_error {
+public:
+    explicit TransferFailure(const engine::io::HttpResponse& response)
+        : std::runtime_error(TransportFailure(response)), error(response.error) {}
+    const std::string error;
+};
+
 engine::io::HttpHeaders ServiceHeaders() {
     return {{"userid", AvatarSetting::user}, {"pid", std::to_string(AvatarSetting::pid)}};
+}
+
+/// A failure as the log may show it.
+std::string LogText(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TransferFailure& refused) {
+        return refused.error;
+    } catch (...) {
+        return Web::MaskSecrets(FailureText(failure));
+    }
 }
 
 /// Polls the request once a frame until it has ended.
@@ -186,7 +206,7 @@ engine::Routine UploadPicture(std::string name, std::shared_ptr<const std::strin
     engine::Routine upload =
         UploadAsset(std::move(request), bytes,
                     [response](std::shared_ptr<UploadAssetResponse> answer, std::exception_ptr failure) {
-                        if (failure) Client::Console::WriteError(FailureText(failure));
+                        if (failure) Client::Console::WriteError(LogText(failure));
                         *response = std::move(answer);
                     });
     co_await upload;
@@ -243,7 +263,7 @@ engine::Routine UploadAsset(RequestCreateFileData request, std::shared_ptr<const
         engine::Routine finished2 = Finish(&transferring);
         co_await finished2;
         if (!transferring.response().ok()) {
-            answer(nullptr, Failure(TransportFailure(transferring.response())));
+            answer(nullptr, std::make_exception_ptr(TransferFailure(transferring.response())));
             co_return;
         }
 

@@ -21,7 +21,8 @@ using testing::Not;
 /// refuses every transfer, and counts what reaches it.
 class CannedService {
 public:
-    explicit CannedService(std::string create_reply) : reply_(std::move(create_reply)) {
+    explicit CannedService(std::string create_reply, std::string transfer_reply = "disk full")
+        : reply_(std::move(create_reply)), transfer_reply_(std::move(transfer_reply)) {
         server_.Post("/avatar/resource/v1/matter/create", [this](const auto&, auto& response) {
             ++requests_;
             std::string reply = reply_;
@@ -32,7 +33,7 @@ public:
         server_.Put("/transfer", [this](const auto&, auto& response) {
             ++requests_;
             response.status = 507;
-            response.set_content("disk full", "text/plain");
+            response.set_content(transfer_reply_, "text/plain");
         });
         server_.Post("/avatar/resource/v1/matter/done", [this](const auto&, auto& response) {
             ++requests_;
@@ -48,6 +49,7 @@ public:
 
 private:
     const std::string reply_;
+    const std::string transfer_reply_;
     httplib::Server server_;
     int port_ = 0;
     std::atomic<int> requests_ = 0;
@@ -147,6 +149,24 @@ TEST_F(AvatarUploadTest, RefusalsAndUnreadableRepliesReachTheCallbackOnce) {
         EXPECT_FALSE(outcome.response);
         EXPECT_FALSE(outcome.failure.empty());
     }
+}
+
+TEST_F(AvatarUploadTest, ARefusedTransferIsLoggedWithoutTheStoragesAnswer) {
+    CannedService quoting(R"({"code":200,"msg":"","data":{"up_link":"UP_LINK","headers":{}}})",
+                          "<Error>SignatureDoesNotMatch for /transfer?Signature=s3cr3t</Error>");
+    AvatarSetting::address = quoting.url();
+    std::shared_ptr<UploadAssetResponse> response;
+    bool ended = false;
+    Client::Tools::StartCoroutine(
+        [](std::shared_ptr<UploadAssetResponse>* stored, bool* done) -> engine::Routine {
+            co_await AvatarExtension::UploadPicture("x.png", std::make_shared<const std::string>("bytes"),
+                                                    stored);
+            *done = true;
+        }(&response, &ended));
+    ASSERT_TRUE(PumpUntil([&] { return ended; }));
+    EXPECT_FALSE(response);
+    EXPECT_EQ(LogCount("[ERROR] "), 1) << log_.text();
+    EXPECT_THAT(log_.text(), Not(HasSubstr("s3cr3t")));
 }
 
 TEST_F(AvatarUploadTest, AnUploadThatIsNeverRunSendsNothing) {
