@@ -83,10 +83,12 @@ public:
             self->resolver_.async_resolve(
                 address.host, address.port,
                 [self, address](error_code error, const tcp::resolver::results_type& found) {
-                    if (error) return self->Refused(error.message());
+                    // A step that ended just as the attempt was given up goes no further.
+                    if (error || self->closing_ || self->timed_out_) return self->Refused(error.message());
                     asio::async_connect(self->stream_.next_layer(), found,
                                         [self, address](error_code failed, const tcp::endpoint&) {
-                                            if (failed) return self->Refused(failed.message());
+                                            if (failed || self->closing_ || self->timed_out_)
+                                                return self->Refused(failed.message());
                                             self->stream_.read_message_max(kLargestMessage);
                                             self->stream_.binary(true);
                                             self->stream_.async_handshake(
