@@ -9,6 +9,7 @@
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/net/link_names.h"
+#include "game/net/message.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/traffic_statistics.h"
 #include "game/shell/gui_root.h"
@@ -121,6 +122,36 @@ TEST_F(Chests, FinishingEarlyPaysTheSkipAndEveryCardIsBooked) {
     EXPECT_EQ(self::player->gold(), shown.gold());
     EXPECT_EQ(self::player->item_num_size(), shown.item_num_size());
     EXPECT_EQ(self::player->qixp(), shown.qixp());
+}
+
+// The opening answer starts the reveal and leaves the slot to the chest list's own answer, which the
+// refresh asks for.
+TEST_F(Chests, AnOpenedSlotIsEmptiedByTheListsAnswer) {
+    LaunchWith([this](kez::player_t& player) {
+        player.set_box_ids(1, 2);
+        player.set_box_open_slot(2);
+        player.set_box_open_time(clock_ - 1);
+        player.set_gold(5000);
+    });
+    game().Click(kChestsButton);
+    game().Click(Slot(2));
+    std::vector<int> at_answer;
+    const engine::Subscription listening = game::Message::register_net_handle(
+        game::opclient_t::SMSG_END_OPEN_BOX,
+        {engine::kForever, [&at_answer] {
+             at_answer = {self::player->box_open_slot(), self::player->box_ids(1)};
+         }});
+    game().Click("ChestPanel/open_panel/open_btn");
+    game().WaitGone("MaskPanel");
+    EXPECT_THAT(at_answer, testing::ElementsAre(2, 2)) << "the opening answer leaves the slot as it was";
+
+    for (int click = 0; click < 300 && !game().IsShown("GainPanel"); ++click) {
+        game().Click("ChestPanel/bg");
+        game().StepSeconds(0.2f);
+    }
+    Gains();
+    EXPECT_EQ(self::player->box_ids(1), 0);
+    EXPECT_EQ(self::player->box_open_slot(), 0);
 }
 
 TEST_F(Chests, SevenDaysOfSigningInPayTripleWhileACardRuns) {

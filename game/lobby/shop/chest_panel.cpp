@@ -326,15 +326,12 @@ void ChestPanel::SMSG_START_OPEN_BOX() {
 }
 
 void ChestPanel::SMSG_END_OPEN_BOX(const protocol::game::smsg_end_open_box& reply) {
-    kez::player_t& player = *self::player;
+    const kez::player_t& player = *self::player;
     if (chest_slot == player.box_open_slot()) {
         open_panel_->SetActive(false);
         RemoveRepeatTimer("ChestPanel");
-        if (chest_slot >= 1 && chest_slot <= player.box_ids_size()) {
-            chest_id = player.box_ids(chest_slot - 1);
-            player.set_box_ids(chest_slot - 1, 0);
-        }
-        player.set_box_open_slot(0);
+        // The slot itself is emptied by the chest list's next answer, which the refresh asks for.
+        if (chest_slot >= 1 && chest_slot <= player.box_ids_size()) chest_id = player.box_ids(chest_slot - 1);
         if (reply.jewel() > 0) self::add_resource(kResourceJewel, -reply.jewel());
         StartReveal(reply, false);
     }
@@ -342,9 +339,7 @@ void ChestPanel::SMSG_END_OPEN_BOX(const protocol::game::smsg_end_open_box& repl
 }
 
 void ChestPanel::SMSG_OPEN_BATTLE_BOX(const protocol::game::smsg_end_open_box& reply) {
-    kez::player_t& player = *self::player;
-    if (player.box_zd_opened() == 0) {
-        player.set_box_zd_opened(1);
+    if (self::player->box_zd_opened() == 0) {
         chest_id = kBattleModel;
         open_panel_->SetActive(false);
         StartReveal(reply, false);
