@@ -125,8 +125,8 @@ TEST_F(Chests, FinishingEarlyPaysTheSkipAndEveryCardIsBooked) {
 }
 
 // The opening answer starts the reveal and leaves the slot to the chest list's own answer, which the
-// refresh asks for.
-TEST_F(Chests, AnOpenedSlotIsEmptiedByTheListsAnswer) {
+// refresh asks for. Each card then counts the balance up, and a resource card settles on what it gave.
+TEST_F(Chests, AnOpenedSlotIsEmptiedByTheListsAnswerAndEachCardEndsOnWhatItGave) {
     LaunchWith([this](kez::player_t& player) {
         player.set_box_ids(1, 2);
         player.set_box_open_slot(2);
@@ -145,10 +145,23 @@ TEST_F(Chests, AnOpenedSlotIsEmptiedByTheListsAnswer) {
     game().WaitGone("MaskPanel");
     EXPECT_THAT(at_answer, testing::ElementsAre(2, 2)) << "the opening answer leaves the slot as it was";
 
-    for (int click = 0; click < 300 && !game().IsShown("GainPanel"); ++click) {
+    int resource_cards = 0;
+    for (int card = 0; card < 20 && !game().IsShown("GainPanel"); ++card) {
+        const std::string bar = "ChestPanel/reward_view/reward/num_slider";
+        std::string shown;
+        for (int wait = 0; wait < 60 && (shown.empty() || shown != game().Text(bar + "/Label")); ++wait) {
+            shown = game().IsShown(bar) ? game().Text(bar + "/Label") : "";
+            game().StepSeconds(0.5f);
+        }
+        if (game().IsShown(bar + "/icon")) {
+            const std::string given = game().Text("ChestPanel/reward_view/reward/num");
+            EXPECT_EQ(game().Text(bar + "/Label"), given.empty() ? "1" : given);
+            ++resource_cards;
+        }
         game().Click("ChestPanel/bg");
         game().StepSeconds(0.2f);
     }
+    EXPECT_GT(resource_cards, 0);
     Gains();
     EXPECT_EQ(self::player->box_ids(1), 0);
     EXPECT_EQ(self::player->box_open_slot(), 0);

@@ -36,6 +36,8 @@ constexpr float kFastForward = 10;
 /// Ticks during which a finished card ignores clicks, and ticks before its count starts.
 constexpr float kLockTicks = 3;
 constexpr float kShakeTicks = 3;
+/// How far a resource card's figure moves each tick on its way to the amount given.
+constexpr int kSettleStep = 500;
 
 constexpr const char* particle_color[] = {"", "lg", "zg", "jg"};
 constexpr const char* light_color[] = {"", "light-blue", "light-purple", "light-yellow"};
@@ -554,6 +556,13 @@ void ChestPanel::Effect_num() {
         if (shake_time == kShakeTicks) bar.Get<engine::Animator>().Play("slider_shake");
         const int remaining = effect_num_end - effect_num_start;
         effect_num_start += remaining >= 1000 ? 200 : remaining >= 100 ? 50 : remaining >= 10 ? 5 : 1;
+    } else if (chestReward.type == kRewardResource || chestReward.value1 == kResourceTokenPoint) {
+        // Once the balance has counted up, a resource card settles on what the chest gave, and stays there
+        // rather than counting up to the balance again.
+        const int amount = chestReward.value2;
+        effect_num_start =
+            effect_num_start < amount ? std::min(effect_num_start + kSettleStep, amount) : amount;
+        effect_num_end = effect_num_start;
     }
     const bool points = chestReward.type == kRewardResource && chestReward.value1 == kResourceTokenPoint;
     if (effect_num_max == 0) {
