@@ -8,8 +8,10 @@
 #include "game/data/rules/possessions.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/lobby/shop/chest_mode.h"
 #include "game/net/link_names.h"
 #include "game/net/message.h"
+#include "game/net/proto/chest.pb.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/traffic_statistics.h"
 #include "game/shell/gui_root.h"
@@ -19,6 +21,7 @@
 #include "game/shell/shell_hooks.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
+#include "tests/driver/server_push.h"
 
 namespace test {
 namespace {
@@ -165,6 +168,24 @@ TEST_F(Chests, AnOpenedSlotIsEmptiedByTheListsAnswerAndEachCardEndsOnWhatItGave)
     Gains();
     EXPECT_EQ(self::player->box_ids(1), 0);
     EXPECT_EQ(self::player->box_open_slot(), 0);
+}
+
+// A badge card says how its role is had; one that comes with an offer says nothing, as badges do not make it.
+TEST_F(Chests, ABadgeCardOfARoleThatComesWithAnOfferSaysNothingOfBadges) {
+    LaunchWith([](kez::player_t& player) { player.set_fenxiang_state(1); });
+    for (const auto& [badge, tip] : {std::pair{10001002, game::ScriptText("ChestPanel_006")},
+                                     {10002006, std::string(" ")},
+                                     {10003005, std::string(" ")}}) {
+        GUIRoot::ShowGUI("ChestPanel", {game::chest_mode::kShare, 301});
+        self::player->set_fenxiang_state(1);
+        Push<protocol::game::smsg_end_open_box>(
+            game::opclient_t::SMSG_OPEN_FENXIANG_BOX,
+            fmt::format("id: 301 types: 2 value1s: {} value2s: 1 value3s: 0 jewel: 0", badge));
+        game().Wait("ChestPanel/reward_view/reward/tip");
+        EXPECT_EQ(game().Text("ChestPanel/reward_view/reward/tip"), tip) << badge;
+        GUIRoot::HideGUI("ChestPanel", true);
+        game().Step();
+    }
 }
 
 TEST_F(Chests, SevenDaysOfSigningInPayTripleWhileACardRuns) {

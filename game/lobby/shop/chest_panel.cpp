@@ -497,7 +497,7 @@ void ChestPanel::AddNum(int index) {
             } else if (role->get_type == 2 || role->get_type == 1) {
                 SetTextKey(card->Child("tip"), role->get_type == 2 ? "ChestPanel_007" : "ChestPanel_006");
                 fill.SetValue(1);
-            } else {
+            } else if (role->get_type == 0) {
                 SetTextKey(card->Child("tip"), "ChestPanel_004");
                 effect_num_max = role->suipian_cost;
                 if (n >= effect_num_max) ready("ChestPanel_005");
