@@ -7,6 +7,8 @@
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/records/role.pb.h"
 #include "game/shell/gui_root.h"
+#include "game/shell/lua_helper.h"
+#include "game/shell/resource_manager.h"
 #include "game/shell/shell_hooks.h"
 #include "localserver/server.h"
 #include "localserver/storage/players.h"
@@ -143,6 +145,33 @@ TEST_F(Roles, LevellingUpAsksForEnoughGoldAndThenChargesTheNewLevelsPrice) {
     game().WaitGone("MaskPanel");
     game().Step(5);
     ExpectKept(2, 2, 40);
+}
+
+// The gold went elsewhere while the level-up was on its way: the answer raises the level and shows nothing.
+TEST_F(Roles, ALevelUpAnsweredWhenThePurseIsShortRaisesTheLevelAndStopsThere) {
+    const int price = Config::get_t_role_level(2)->get_gold_cost(Config::get_t_role(kPip)->color);
+    Relaunch([&](localserver::Player& player) {
+        GiveFragments(player, 5);
+        player.record.set_gold(price);
+    });
+    OpenPip();
+    const std::string bar = kActions + "/up_slider/Label";
+    const std::string before = game().Text(bar);
+    server().HoldReplies(true);
+    game().Click(kLevelUp);
+    game().Click(kConfirm);
+    self::player->set_gold(price - 1);
+    constexpr int kUncounted = -1;
+    self::is_role_show = kUncounted;
+    server().HoldReplies(false);
+    game().WaitGone("MaskPanel");
+    game().Step(3);
+    EXPECT_EQ(PipLevel(), 2);
+    EXPECT_EQ(game().Text(bar), before) << "the role view is not drawn again";
+    EXPECT_EQ(self::is_role_show, kUncounted) << "nor are the roles counted again";
+    EXPECT_FALSE(
+        LuaHelper::GetResManager()->UnitRoot()->FindDescendant("Unit_createCharacter", engine::Search::kAll))
+        << "nor does the effect play";
 }
 
 TEST_F(Roles, DeployingMovesTheRoleIntoTheClearing) {

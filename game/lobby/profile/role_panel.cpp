@@ -578,14 +578,16 @@ void RolePanel::SMSG_ROLE_LEVELUP() {
     if (!cost) return;
     const bool affordable = Fragments(*role) >= cost->fragments && self::player->gold() >= cost->gold;
     if (!affordable) {
-        // The purse changed since; the server has booked what it charged and will say so.
+        // The purse changed since; the server has booked what it charged and will say so. Nothing more is
+        // shown for a level-up whose price is not in hand.
         self::role_upgrage(owned);
         self::add_all_type_num(rules::kProgressRoleLevelUp, 1);
-    } else {
-        rules::LevelUp(*self::player, *role, *owned, *cost);
-        self::calc_out_attr();
-        StoreHooks::refresh_money();
+        platform::_instance().on_game_user_upgrade(owned->level());
+        return;
     }
+    rules::LevelUp(*self::player, *role, *owned, *cost);
+    self::calc_out_attr();
+    StoreHooks::refresh_money();
     platform::_instance().on_game_user_upgrade(owned->level());
     ShowEffect();
     self::check_role();
