@@ -187,7 +187,8 @@ public:
     static void add_all_type_num(int t, int num);
     /// Recounts `is_achiv_show`: the achievement levels whose rewards can be claimed.
     static void check_achieve();
-    /// How many daily quests and activity rewards can be claimed.
+    /// How many daily quests and activity rewards can be claimed. A day's points below nothing become
+    /// nothing.
     static int check_task_daily_num();
 
     // Out-of-battle attributes and VIP cards.

@@ -65,7 +65,12 @@ void self::check_achieve() {
     }
 }
 
-int self::check_task_daily_num() { return player ? rules::ClaimableDailyCount(*player) : 0; }
+int self::check_task_daily_num() {
+    if (!player) return 0;
+    // A day's points below nothing are nothing, and are kept so.
+    if (player->daily_point() < 0) player->set_daily_point(0);
+    return rules::ClaimableDailyCount(*player);
+}
 
 void self::add_battle_result(const std::shared_ptr<kez::battle_his_t>& record) {
     if (!record) return;

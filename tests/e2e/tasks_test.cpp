@@ -3,6 +3,7 @@
 #include "game/data/rules/task_claims.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/lobby/profile/level_task.h"
 #include "game/lobby/social/friend_panel.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/shell/gui_root.h"
@@ -108,6 +109,13 @@ TEST_F(Tasks, ALevelTaskIsClaimedAndItsRewardsAreBookedAlikeOnBothSides) {
         EXPECT_TRUE(rules::Contains(self::player->task_reward(), kFirstTask));
         if (launch == 0) LaunchToHall();
     }
+}
+
+TEST_F(Tasks, CountingTheDailiesKeepsADayOfPointsBelowNothingAsNothing) {
+    self::player->set_daily_point(-30);
+    const int claimable = LevelTask::GetDailyTaskCompleteNumber();
+    EXPECT_EQ(self::player->daily_point(), 0);
+    EXPECT_EQ(claimable, rules::ClaimableDailyCount(*self::player));
 }
 
 TEST_F(Tasks, TheRosterOpensTheLevelThatALockedRoleNeeds) {
