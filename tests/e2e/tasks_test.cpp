@@ -1,5 +1,8 @@
 // The task screen: claims that the server books, that the client shows at once and that last.
 
+#include <gmock/gmock.h>
+
+#include "engine/ui/label.h"
 #include "game/data/rules/task_claims.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -116,6 +119,50 @@ TEST_F(Tasks, CountingTheDailiesKeepsADayOfPointsBelowNothingAsNothing) {
     const int claimable = LevelTask::GetDailyTaskCompleteNumber();
     EXPECT_EQ(self::player->daily_point(), 0);
     EXPECT_EQ(claimable, rules::ClaimableDailyCount(*self::player));
+}
+
+// The bonus lines stand 25 apart; a task's rewards stand 110 apart, each with its count after an "x" in the
+// colour of its quality, even a single one; a day's rewards stand 145 apart, leftwards.
+TEST_F(Tasks, TheTaskPagesPlaceTheirLinesAndRewardsAndCountEachTaskReward) {
+    constexpr int kFirstTask = 101;
+    Rds& single = const_cast<t_task&>(*Config::get_t_task(kFirstTask)).rewards.front();
+    const Rds kept = single;
+    single.value2 = 1;
+    game().Click(InHall(hall_button::kTasks));
+    game().Wait(kDaily);
+    const engine::Object& dailies = *game().Find(kDaily + "/daily_task_panel/content/1/rewards");
+    ASSERT_EQ(std::ssize(Config::get_t_daily(kOutToPlay)->rewards), dailies.child_count());
+    for (int k = 0; k < dailies.child_count(); ++k)
+        EXPECT_EQ(dailies.child(k).local_position(), engine::Vec3(-145.0f * static_cast<float>(k), 0, 0));
+
+    game().Click("LevelTask/left_menu/level_task");
+    const std::string task = "LevelTask/level_task_page/rightArea/exp_task/exp_task_1/task/task_rewards";
+    const std::vector<Rds>& rewards = Config::get_t_task(kFirstTask)->rewards;
+    std::vector<engine::Ref<engine::Object>> icons;
+    for (const engine::Ref<engine::Object>& icon : game().Find(task)->children()) {
+        if (icon->active()) icons.push_back(icon);
+    }
+    ASSERT_EQ(icons.size(), rewards.size());
+    const engine::Color colour_of[] = {{0, 0, 1, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}};
+    for (size_t j = 0; j < icons.size(); ++j) {
+        EXPECT_EQ(icons[j]->local_position(), engine::Vec3(-145 + 110.0f * static_cast<float>(j), -14, 0));
+        const auto& count = icons[j]->Get<engine::ui::Label>("num_label");
+        EXPECT_TRUE(count.object().active()) << j;
+        EXPECT_EQ(count.text(), "x" + std::to_string(rewards[j].value2));
+        const int quality = Config::get_t_reward(rewards[j].type, rewards[j].value1)->color % 10;
+        if (quality < 3) {
+            EXPECT_EQ(count.color(), colour_of[quality]) << j;
+        }
+    }
+    single = kept;
+
+    game().Click("LevelTask/level_task_page/bottomArea/content/5/circle");
+    std::vector<float> lines;
+    for (const engine::Ref<engine::Object>& line :
+         game().Find("LevelTask/level_task_page/leftArea/add_scrollview")->children()) {
+        if (line->active()) lines.push_back(line->local_position().y);
+    }
+    EXPECT_THAT(lines, testing::ElementsAre(65, 40, 15));
 }
 
 TEST_F(Tasks, TheRosterOpensTheLevelThatALockedRoleNeeds) {

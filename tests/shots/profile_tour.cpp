@@ -43,6 +43,9 @@ TEST_F(Tour, Tasks) {
     Shot("daily_tasks");
     game().Click("LevelTask/left_menu/level_task");
     Shot("level_tasks");
+    // A level of three bonuses, above the player's.
+    game().Click("LevelTask/level_task_page/bottomArea/content/5/circle");
+    Shot("level_tasks_ahead");
 }
 
 TEST_F(Tour, Bag) {

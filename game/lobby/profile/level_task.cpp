@@ -28,6 +28,32 @@ constexpr int kRewardSlots = 3;
 constexpr int kTaskSlots = 3;
 /// The activity bar is full at this many points, whatever the rewards ask.
 constexpr float kActivityBarPoints = 110;
+/// From one bonus line to the next, down from the first.
+constexpr float kBonusTop = 65;
+constexpr float kBonusPitch = 25;
+/// Where a task's rewards stand in their row, and a day's rewards in theirs.
+constexpr Vec3 kTaskRewardFirst{-145, -14, 0};
+constexpr float kTaskRewardPitch = 110;
+constexpr float kDailyRewardPitch = -145;
+
+/// A reward's frame by its quality, and by the quality's last digit for the special ones above 10.
+const std::map<int, std::string_view> frame_color{
+    {1, "djframe-blue"}, {2, "djframe-purple"}, {3, "djframe-y"}};
+const std::map<int, std::string_view> frame_color_two{
+    {1, "djframe-blue_sp"}, {2, "djframe-purple_sp"}, {3, "djframe-y_sp"}};
+/// A task reward's count, by its quality's last digit; other qualities keep the template's colour.
+const Color frame_true_color[] = {Color{0, 0, 1, 1}, Color{1, 0, 0, 1}, Color{1, 0, 0, 1}};
+
+std::string_view FrameOf(int colour) {
+    const auto entry = [](const std::map<int, std::string_view>& frames, int key) {
+        const auto found = frames.find(key);
+        return found != frames.end() ? found->second : frames.at(1);
+    };
+    if (colour < 2) return frame_color.at(1);
+    if (colour > IconPanel::kSpecialQuality)
+        return entry(frame_color_two, colour % IconPanel::kSpecialQuality);
+    return entry(frame_color, colour);
+}
 
 const kez::player_t& Player() { return *self::player; }
 
@@ -298,9 +324,20 @@ void LevelTask::UpdateSelectLevelIcon(int level, Ref<Object> item) {
     label.gradient = {.enabled = true, .top = look.top, .bottom = Color::Rgb(0xFFFFFF)};
 }
 
-void LevelTask::PaintRewardSlot(Object& slot, const Rds& reward) const {
-    slot.Child("holder").DestroyChildren();
-    AddRewardIcon(slot.Child("holder"), reward);
+void LevelTask::PaintRewardIcon(Object& slot, const Rds& reward) {
+    const tdic_reward* row = Config::get_t_reward(reward.type, reward.value1);
+    const int colour = row ? std::max(row->color, 0) : 0;
+    slot.Get<Sprite>().SetSprite(std::string(FrameOf(colour)));
+    Object& icon = slot.Child("level_reward_icon");
+    if (row) IconPanel::SetIcon(icon.Get<Sprite>(), row->icon);
+    icon.child(0).SetName(DetailKey(reward.type, reward.value1));
+    AddButtonEvent(icon, "click");
+}
+
+void LevelTask::PaintRewardSlot(Object& slot, const Rds& reward) {
+    PaintRewardIcon(slot, reward);
+    slot.Child("num").SetActive(reward.value2 > 1);
+    slot.Get<Label>("num").SetText(std::to_string(reward.value2));
     slot.SetActive(true);
 }
 
@@ -314,14 +351,13 @@ void LevelTask::RefreshLevelAddDesc() {
     level_task_adds.clear();
     // A bonus without a text keeps its line empty.
     Object& bonuses = level_page_->Child("leftArea/add_scrollview");
-    const float pitch = bonuses.Get<Grid>().cell.y;
     for (size_t k = 0; k < row->level_add.size(); ++k) {
         const fQua& bonus = row->level_add[k];
         const tdic_attr* attr = Config::get_t_acc_add(bonus.type, bonus.param1);
         if (!attr) continue;
         DT& line = GetObjByName(level_page_->Child("leftArea/desc_res"));
         line.obj->SetParent(bonuses);
-        line.obj->SetLocalPosition({0, -pitch * static_cast<float>(k), 0});
+        line.obj->SetLocalPosition({0, kBonusTop - kBonusPitch * static_cast<float>(k), 0});
         line.obj->SetLocalScale(Vec3(1));
         line.obj->SetActive(true);
         line.obj->Get<Label>("label").SetText(TimeUtil::gsub(attr->desc, "{N1}", bonus.param3));
@@ -370,11 +406,22 @@ void LevelTask::PaintTask(Object& task, int task_id) {
     task.Get<Label>("desc_label").SetText(row.desc);
     Object& rewards = task.Child("task_rewards");
     for (const Ref<Object>& icon : rewards.children()) icon->SetActive(false);
-    for (const Rds& reward : row.rewards) AddRewardIcon(rewards, reward);
-    for (const Ref<Object>& icon : rewards.children()) {
-        if (!icon->active()) icon->Destroy();
+    // Hidden icons stay taken from the pool until the tab lets its clones go.
+    for (size_t j = 0; j < row.rewards.size(); ++j) {
+        const Rds& reward = row.rewards[j];
+        Object& icon = *GetObjByName(level_page_->Child("rightArea/exp_reward_res")).obj;
+        icon.SetParent(rewards);
+        icon.SetLocalPosition(kTaskRewardFirst + Vec3(kTaskRewardPitch * static_cast<float>(j), 0, 0));
+        icon.SetLocalScale(Vec3(1));
+        icon.SetActive(true);
+        PaintRewardIcon(icon, reward);
+        const tdic_reward* shown = Config::get_t_reward(reward.type, reward.value1);
+        const int colour = shown ? std::max(shown->color, 0) % IconPanel::kSpecialQuality : 0;
+        Label& count = icon.Get<Label>("num_label");
+        count.object().SetActive(reward.value2 >= 1);
+        count.SetText("x" + std::to_string(reward.value2));
+        if (colour < std::ssize(frame_true_color)) count.SetColor(frame_true_color[colour]);
     }
-    rewards.Get<Grid>().Reposition();
     const bool claimed = rules::Contains(Player().task_reward(), task_id);
     const int progress = self::get_task_num(task_id);
     task.Get<Label>("score_label")
@@ -472,8 +519,18 @@ void LevelTask::RefreshDailyTask() {
         line->Get<Label>("desc").SetText(daily->desc);
         Object& rewards = line->Child("rewards");
         rewards.DestroyChildren();
-        for (const Rds& reward : daily->rewards) AddRewardIcon(rewards, reward);
-        rewards.Get<Grid>().Reposition();
+        int placed = 0;
+        for (const Rds& reward : daily->rewards) {
+            const tdic_reward* row = Config::get_t_reward(reward.type, reward.value1);
+            if (!row) continue;
+            Object& icon = *IconPanel::Instance->GetIcon("reward_res", {}, row->icon, std::max(row->color, 0),
+                                                         reward.value2);
+            icon.Child("icon").SetName(DetailKey(reward.type, reward.value1));
+            icon.SetParent(rewards);
+            icon.SetLocalScale(Vec3(1));
+            icon.SetLocalPosition({kDailyRewardPitch * static_cast<float>(placed++), 0, 0});
+            icon.SetActive(true);
+        }
         for (const char* mark : {"finished", "unfinished", "getUnfinished"})
             line->Child(mark).SetActive(false);
         Object& button = line->Child("daily_get_btn");

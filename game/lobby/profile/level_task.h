@@ -63,7 +63,9 @@ private:
     void ClearCurrent();
     void JumpToLevel(int level, bool from_go);
     void SelectLevel(int level);
-    void PaintRewardSlot(Object& slot, const Rds& reward) const;
+    /// The frame, picture and detail key of a level's or a task's reward.
+    void PaintRewardIcon(Object& slot, const Rds& reward);
+    void PaintRewardSlot(Object& slot, const Rds& reward);
     void PaintTask(Object& slot, int task_id);
     void RefreshRedDots() const;
     void Recharge() {}
