@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/ui/markup.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
@@ -228,11 +229,33 @@ TEST_F(Looks, CupTiersPageBothWaysWithTheirRulesAndTheCountdown) {
     game().Click(kCups + "/right_arrow");
     EXPECT_EQ(cups()->cur_cup_id(), 3) << "a tap during the slide is ignored";
     EXPECT_FALSE(game().IsShown(kCups + "/cur_tip"));
+    // The rule for losing a cup is written around the rule for winning one.
     const t_cup& third = *Config::get_t_cup_lv(3);
-    EXPECT_EQ(game().Text(kCups + "/single"),
-              Config::Format(ScriptText("CupPanel_001"), {third.sb}) +
-                  (third.jb < 1 ? "" : Config::Format(ScriptText("CupPanel_002"), {third.jb})));
-    for (int tier = 2; tier >= 1; --tier) {
+    ASSERT_GE(third.jb, 1);
+    const std::string win = Config::Format(ScriptText("CupPanel_001"), {third.sb});
+    EXPECT_EQ(game().Text(kCups + "/single"), Config::Format(ScriptText("CupPanel_002"), {win, third.jb}));
+    const auto read = [](const std::string& text) {
+        std::string letters;
+        for (const engine::ui::Symbol& symbol : engine::ui::ParseMarkup(text))
+            letters += static_cast<char>(symbol.code);
+        return letters;
+    };
+    EXPECT_EQ(read(game().Text(kCups + "/single")),
+              fmt::format("Finish in the top {} to win a cup; finish below {} and you lose one", third.sb,
+                          third.jb));
+    const auto team_rule = [](const t_cup& cup) {
+        const std::string team = cup.tsbnum < 1
+                                     ? Config::Format(ScriptText("CupPanel_004"), {cup.tsb})
+                                     : Config::Format(ScriptText("CupPanel_003"), {cup.tsb, cup.tsbnum});
+        return cup.tjb < 1 ? team : Config::Format(ScriptText("CupPanel_005"), {team, cup.tjb});
+    };
+    EXPECT_EQ(game().Text(kCups + "/team"), team_rule(third));
+    game().StepSeconds(CupPanel::kSlideSeconds + 0.1f);
+    game().Click(kCups + "/right_arrow");
+    const t_cup& fourth = *Config::get_t_cup_lv(4);
+    ASSERT_GE(fourth.tjb, 1);
+    EXPECT_EQ(game().Text(kCups + "/team"), team_rule(fourth));
+    for (int tier = 3; tier >= 1; --tier) {
         game().StepSeconds(CupPanel::kSlideSeconds + 0.1f);
         game().Click(kCups + "/left_arrow");
         EXPECT_EQ(cups()->cur_cup_id(), tier);

@@ -92,13 +92,13 @@ void CupPanel::InitCupInf(int id) {
     }
     reward_root->Get<Grid>().Reposition();
 
-    std::string single = Config::Format(ScriptText("CupPanel_001"), {cup->sb});
-    // The wrapper continues the sentence, so only its own figure is highlighted.
-    if (cup->jb >= 1) single += Config::Format(ScriptText("CupPanel_002"), {cup->jb});
-    SetText(main_panel->Child("single"), single);
+    // A rule for losing a cup holds the rule for winning one.
+    const std::string win = Config::Format(ScriptText("CupPanel_001"), {cup->sb});
+    SetText(main_panel->Child("single"),
+            cup->jb < 1 ? win : Config::Format(ScriptText("CupPanel_002"), {win, cup->jb}));
     std::string team = cup->tsbnum < 1 ? Config::Format(ScriptText("CupPanel_004"), {cup->tsb})
                                        : Config::Format(ScriptText("CupPanel_003"), {cup->tsb, cup->tsbnum});
-    if (cup->tjb >= 1) team += Config::Format(ScriptText("CupPanel_005"), {cup->tjb});
+    if (cup->tjb >= 1) team = Config::Format(ScriptText("CupPanel_005"), {team, cup->tjb});
     SetText(main_panel->Child("team"), team);
 
     RefreshArrow(cup->duan);
