@@ -53,6 +53,8 @@ public:
     static Ref<Object> GetPanel(std::string_view name);
     /// A hidden panel counts.
     static bool HasGUI(std::string_view name) { return static_cast<bool>(GetPanel(name)); }
+    /// Whether a panel class was registered under the name.
+    static bool IsRegistered(std::string_view name) { return factories_.contains(name); }
     /// The panels that exist, in the order they were built.
     static std::vector<std::string> names();
     static void RemoveAll();

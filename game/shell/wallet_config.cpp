@@ -1,12 +1,15 @@
 #include "game/shell/wallet_config.h"
 
 #include "engine/core/data.h"
+#include "game/shell/gui_root.h"
 
 namespace game {
 namespace {
 
 constexpr int kMainChain = 56;
 constexpr int kTestChain = 97;
+/// The wallet chooser's panel.
+constexpr const char* kChooser = "WalletSelect";
 
 }  // namespace
 
@@ -25,6 +28,12 @@ void WalletConfig::OnCreate() {
     const bool online = serverType == ServerType::ONLINE;
     chainId = online ? kMainChain : kTestChain;
     AssetQixAddress = online ? online_contract_ : test_contract_;
+}
+
+// Panels can be built once the root has made the game's managers, which it does as it starts, before this.
+// A shell without the game's screens has no chooser to build.
+void WalletConfig::OnStart() {
+    if (GUIRoot::IsRegistered(kChooser) && !GUIRoot::HasGUI(kChooser)) GUIRoot::ShowGUI(kChooser);
 }
 
 }  // namespace game

@@ -7,7 +7,7 @@
 namespace game {
 
 /// The chain that wallet calls name, and the addresses of the build. It lives in the main scene; until it
-/// is created every call names chain 0. The chooser and the manager are made when first needed.
+/// is created every call names chain 0. It builds the wallet chooser, which makes the wallet manager.
 class WalletConfig : public Component {
 public:
     static constexpr std::string_view kTypeName = "WalletConfig";
@@ -32,6 +32,7 @@ public:
 
 private:
     void OnCreate() override;
+    void OnStart() override;
 
     std::string test_contract_;
     std::string online_contract_;

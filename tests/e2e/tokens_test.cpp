@@ -4,7 +4,9 @@
 #include "game/data/rules/tokens.h"
 #include "game/data/self.h"
 #include "game/lobby/shop/wallet_manager.h"
+#include "game/lobby/shop/wallet_select.h"
 #include "game/net/proto/records/player.pb.h"
+#include "game/shell/gui_root.h"
 #include "game/shell/wallet_config.h"
 #include "localserver/handlers/handlers.h"
 #include "localserver/server.h"
@@ -77,6 +79,13 @@ protected:
 
     std::vector<std::string> calls_;
 };
+
+TEST_F(Tokens, TheWalletChooserStandsReadyAndHiddenFromTheStart) {
+    LaunchToHall();
+    ASSERT_TRUE(game::GUIRoot::HasGUI("WalletSelect")) << "made with the main scene's wallet settings";
+    EXPECT_TRUE(game::WalletSelect::Instance);
+    EXPECT_FALSE(game().IsShown("WalletSelect/root"));
+}
 
 TEST_F(Tokens, TypedAmountsKeepToTheWithdrawalLimitsAndAWithdrawalWaitsItsDay) {
     LaunchWith([](kez::player_t& player) { player.set_qixp(400'000); });

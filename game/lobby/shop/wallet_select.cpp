@@ -1,5 +1,7 @@
 #include "game/lobby/shop/wallet_select.h"
 
+#include "game/lobby/shop/wallet_manager.h"
+
 namespace game {
 
 WalletSelect& WalletSelect::GetInstance() {
@@ -9,6 +11,7 @@ WalletSelect& WalletSelect::GetInstance() {
 
 void WalletSelect::OnInit() {
     Instance = this;
+    WalletManager::GetInstance();
     OnClick("root/exit", &WalletSelect::CloseClick);
     OnClick("root/metamask_btn", &WalletSelect::MetamaskClick, "du");
     OnClick("root/tp_btn", &WalletSelect::TpClick, "du");
