@@ -87,6 +87,16 @@ TEST_F(Tokens, TheWalletChooserStandsReadyAndHiddenFromTheStart) {
     EXPECT_FALSE(game().IsShown("WalletSelect/root"));
 }
 
+TEST_F(Tokens, TheCodeScreenClosesWithoutATextToShow) {
+    LaunchToHall();
+    game::GUIRoot::ShowGUI("WalletConnectPanel");
+    game().Step(2);
+    EXPECT_FALSE(game::GUIRoot::HasGUI("WalletConnectPanel")) << "nothing to show";
+    game::GUIRoot::ShowGUI("WalletConnectPanel", {std::string("wc:glimmock@2")});
+    game().Step(2);
+    EXPECT_TRUE(game().IsShown("WalletConnectPanel/z_code"));
+}
+
 TEST_F(Tokens, TypedAmountsKeepToTheWithdrawalLimitsAndAWithdrawalWaitsItsDay) {
     LaunchWith([](kez::player_t& player) { player.set_qixp(400'000); });
     game().Click("TopPanel/Anchor_top_right/qix_pro/withdraw_btn");

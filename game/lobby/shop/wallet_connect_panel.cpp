@@ -18,6 +18,12 @@ void WalletConnectPanel::OnParam(const Params& param) {
     if (text.empty()) return CloseSelf();
     Get<ui::Texture>("z_code").SetImage(
         LuaHelper::GetShareManager()->ShareZcode(text, kCodePixels, kCodePixels));
+    shows_code_ = true;
+}
+
+// Shown with no arguments at all, it has nothing to show.
+void WalletConnectPanel::OnStart() {
+    if (!shows_code_) CloseSelf();
 }
 
 }  // namespace game
