@@ -30,6 +30,10 @@ BEventListener& AddBareListener(Object& object) { return object.AddComponent<BEv
 void GUIRoot::Init() {
     guis.clear();
     panel.clear();
+    // Each launch measures its screen anew with its first panel: a game entered again may have another
+    // window.
+    width = 0;
+    height = 0;
     for (const char* name : {"IconPanel", "AvaIconPanel", "NoticePanel"}) ShowGUI(name, {});
 }
 

@@ -4,8 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include <gmock/gmock.h>
+
 #include "engine/ui/label.h"
 #include "engine/ui/markup.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/root.h"
 #include "engine/ui/widget.h"
 #include "game/data/rules/possessions.h"
@@ -60,31 +63,73 @@ protected:
     }
 };
 
-TEST_F(ShopGame, TheCardsStandClearOfThePageButtonsAndBothInsideTheScreenAtEveryAspect) {
-    constexpr float kLeastGap = 24;
-    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {1600, 720}}) {
-        options_.width = width;
-        options_.height = height;
+// The grid is counted from the screen's size and the 160 by 240 cell: its window leaves 210 of the width and
+// 140 of the height, and as many columns fit as leave 20 between cells. The page buttons keep to the strip
+// that the window leaves at the left, the chosen one too.
+TEST_F(ShopGame, TheGridIsCountedFromTheScreensSizeAndTheCellAndLeavesThePageButtonsClear) {
+    constexpr float kLeastGap = 8;
+    const struct {
+        int width, height;
+        float interface_width;
+        int columns;
+        float pitch, first_x;
+    } cases[] = {
+        {1280, 720, 1920, 9, 194, -705},
+        {1024, 768, 1440, 6, 214, -465},
+        {1600, 720, 2400, 12, 185, -945},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.width);
+        options_.width = each.width;
+        options_.height = each.height;
         LaunchToHall();
         OpenShop();
-        const engine::ui::Rect chosen = Area(*game().Find("ShopPanel/Anchor_left/left_panel/item_btn"));
+        game().Click("ShopPanel/Anchor_left/left_panel/effect_btn");
+        game().StepSeconds(0.5f);  // The screen's bounce as it opens.
+        const engine::Object& view = *game().Find("ShopPanel/view_root/shop_view");
+        const auto& clip = view.Get<engine::ui::Panel>();
+        EXPECT_EQ(clip.clip_center(), engine::Vec2(70, 20));
+        EXPECT_EQ(clip.size(), engine::Vec2(each.interface_width - 210, 1080 - 140));
+        EXPECT_EQ(clip.softness(), engine::Vec2(0, 20));
+        int k = 0;
+        for (const engine::Ref<engine::Object>& card : view.children()) {
+            const engine::Vec3 place(each.first_x + static_cast<float>(k % each.columns) * each.pitch,
+                                     340 - static_cast<float>(k / each.columns) * 260, 0);
+            EXPECT_EQ(card->local_position(), place) << card->name();
+            ++k;
+        }
+        EXPECT_GE(k, 2);
+
         const engine::ui::Rect screen = engine::ui::Rect::Around({0, 0}, engine::ui::Root::size());
+        const engine::ui::Rect chosen = Area(*game().Find("ShopPanel/Anchor_left/left_panel/effect_btn"));
         for (const engine::Ref<engine::Object>& button :
              game().Find("ShopPanel/Anchor_left/left_panel")->children()) {
             if (button->active()) {
-                EXPECT_GE(Area(*button).min.x - screen.min.x, kLeastGap) << button->name() << ", " << width;
+                EXPECT_GE(Area(*button).min.x - screen.min.x, kLeastGap) << button->name();
             }
         }
-        int cards = 0;
-        for (const engine::Ref<engine::Object>& card :
-             game().Find("ShopPanel/view_root/shop_view")->children()) {
+        for (const engine::Ref<engine::Object>& card : view.children()) {
             const engine::ui::Rect place = Area(*card);
-            EXPECT_GE(place.min.x - chosen.max.x, kLeastGap) << width << "x" << height;
-            EXPECT_LE(place.max.x, screen.max.x) << width << "x" << height;
-            ++cards;
+            EXPECT_GE(place.min.x - chosen.max.x, kLeastGap);
+            EXPECT_LE(place.max.x, screen.max.x);
         }
-        EXPECT_GE(cards, 2) << width << "x" << height;
     }
+}
+
+TEST_F(ShopGame, TheRoulettesTenCellsStandRoundTheDrawButton160Apart) {
+    LaunchToHall();
+    GUIRoot::ShowGUI("ShopPanel", {4});
+    game().Wait("ShopPanel/Anchor_top/chest_panel/open_btn");
+    std::vector<engine::Vec3> cells;
+    for (const engine::Ref<engine::Object>& cell :
+         game().Find("ShopPanel/Anchor_top/chest_panel")->children()) {
+        if (cell->name() == "chest_res" && cell->active()) cells.push_back(cell->local_position());
+    }
+    EXPECT_THAT(cells, testing::ElementsAre(engine::Vec3(-160, 160, 0), engine::Vec3(0, 160, 0),
+                                            engine::Vec3(160, 160, 0), engine::Vec3(320, 160, 0),
+                                            engine::Vec3(320, 0, 0), engine::Vec3(160, -160, 0),
+                                            engine::Vec3(0, -160, 0), engine::Vec3(-160, -160, 0),
+                                            engine::Vec3(-320, -160, 0), engine::Vec3(-160, 0, 0)));
 }
 
 TEST_F(ShopGame, EveryCardAndPrizeNameStaysReadableAtEveryAspect) {

@@ -31,11 +31,19 @@ constexpr int kShopTypeOfPage[] = {0, rules::kShopItems, rules::kShopRoles, rule
 /// The least room between two columns of cards.
 constexpr int kColumnGap = 20;
 /// Between the top of the view and the first row, inside its soft edge.
-constexpr float kFirstRowGap = 10;
-/// The arrow shows while more than this lies hidden below the view.
-constexpr float kHiddenBelowArrow = 100;
-/// Between two cells of the roulette's ring.
-constexpr float kRingGap = 8;
+constexpr int kFirstRowGap = 10;
+/// What the view leaves of the screen's width and height, and where its middle stands from the left and top.
+constexpr int kViewMarginX = 210;
+constexpr int kViewMarginY = 140;
+constexpr int kViewLeft = 175;
+constexpr int kViewTop = 50;
+/// The arrow shows until the view has been scrolled to within this of the end of the cards.
+constexpr float kArrowReach = 40;
+/// The page buttons, one under the other from the top; the chosen one stands out.
+constexpr float kPageButtonX = -36;
+constexpr float kChosenPageButtonX = -16;
+constexpr int kPageButtonTop = 160;
+constexpr int kPageButtonPitch = 80;
 
 constexpr const char* kIdleLabel = "[c2e5ed]";
 constexpr const char* kChosenLabel = "[eebe6c]";
@@ -64,18 +72,16 @@ void ShopPanel::OnInit() {
     shop_res_ = Child("shop_res");
     effect_res_ = Child("effect_res");
     chest_res_ = Child("Anchor_top/chest_panel/chest_res");
-    chest_space = chest_res_->Get<Widget>().size() + Vec2(kRingGap);
     recharge_res_ = Child("recharge_res");
     shop_arrow_ = Child("shop_arrow");
-    const Vec2 cell = shop_res_->Get<Widget>().size();
-    shop_width = static_cast<int>(cell.x);
-    shop_height = static_cast<int>(cell.y);
-    // The view's window is the area that the screen's anchors leave it.
-    const Object& area = Child("view_area");
-    view_offset_x = area.local_position().x;
-    view_offset_y = area.local_position().y;
-    view_size_ = area.Get<Widget>().size();
-    shop_view_->object().Get<Panel>().SetClip({view_offset_x, view_offset_y}, view_size_);
+    const int W = GUIRoot::width;
+    const int H = GUIRoot::height;
+    view_offset_x = static_cast<float>((W - kViewMarginX) / 2 - W / 2 + kViewLeft);
+    view_offset_y = static_cast<float>(H / 2 - (H - kViewMarginY) / 2 - kViewTop);
+    view_size_ = {static_cast<float>(W - kViewMarginX), static_cast<float>(H - kViewMarginY)};
+    Panel& clip = shop_view_->object().Get<Panel>();
+    clip.SetClip({view_offset_x, view_offset_y}, view_size_);
+    clip.SetSoftness(view_softness);
 
     Object& left = Child("Anchor_left/left_panel");
     const Object& model = left.Child("shop_btn_res");
@@ -117,7 +123,12 @@ std::string ShopPanel::PageText(int index) const {
     return ScriptText(page_text[renamed ? std::size(page_text) - 1 : static_cast<size_t>(index)]);
 }
 
+float ShopPanel::PageButtonY(int index) {
+    return static_cast<float>(GUIRoot::height / 2 - kPageButtonTop - kPageButtonPitch * index);
+}
+
 void ShopPanel::ResetPageButton(Object& button, int index) const {
+    button.SetLocalPosition({kPageButtonX, PageButtonY(index), 0});
     button.SetLocalScale(Vec3(1));
     button.Get<Sprite>().SetSprite("zuolan1");
     button.Get<Label>("Label").SetText(kIdleLabel + PageText(index));
@@ -125,16 +136,16 @@ void ShopPanel::ResetPageButton(Object& button, int index) const {
 }
 
 void ShopPanel::CountLine() {
-    const int width = static_cast<int>(view_size_.x);
-    const int height = static_cast<int>(view_size_.y);
-    const Vec2 softness = shop_view_->object().Get<Panel>().softness();
-    const int a = width - shop_width;
-    for (int i = 2; i - 1 <= width / shop_width; ++i) {
+    const int W = GUIRoot::width;
+    const int H = GUIRoot::height;
+    const int a = W - shop_width - kViewMarginX;
+    for (int i = 2; i - 1 <= (W - kViewMarginX) / shop_width; ++i) {
         if (a / (i - 1) >= shop_width + kColumnGap) shop_x_line = i;
     }
     shop_space_x_ = std::ceil(static_cast<float>(a) / static_cast<float>(std::max(shop_x_line - 1, 1)));
-    shop_pos = {view_offset_x + static_cast<float>(shop_width / 2 - width / 2) + softness.x,
-                view_offset_y + static_cast<float>(height / 2 - shop_height / 2) - kFirstRowGap - softness.y,
+    shop_pos = {view_offset_x + static_cast<float>(shop_width / 2 + (kViewMarginX - W) / 2) + view_softness.x,
+                view_offset_y + static_cast<float>((H - kViewMarginY) / 2 - shop_height / 2) -
+                    static_cast<float>(kFirstRowGap) - view_softness.y,
                 0};
 }
 
@@ -157,9 +168,8 @@ void ShopPanel::SelectPage(int page) {
     content.SetLocalPosition(Vec3(0));
 
     for (int i = 0; i < std::ssize(page_btn_); ++i) ResetPageButton(*page_btn_[static_cast<size_t>(i)], i);
-    Child("Anchor_left/left_panel").Get<Grid>().Reposition();
     Object& chosen = *page_btn_[static_cast<size_t>(page - 1)];
-    chosen.SetLocalPosition(chosen.local_position() + Child("Anchor_left/chosen_shift").local_position());
+    chosen.SetLocalPosition({kChosenPageButtonX, PageButtonY(page - 1), 0});
     chosen.Get<Sprite>().SetSprite("zuolan2");
     chosen.Get<Sprite>("icon").SetSprite(std::string(page_icon[page - 1]) + "1");
     chosen.Get<Label>("Label").SetText(kChosenLabel + PageText(page - 1));
@@ -232,7 +242,7 @@ void ShopPanel::FinishList(int count) {
 
 void ShopPanel::UpdateArrow() {
     const float offset = std::abs(shop_view_->object().Get<Panel>().clip_offset().y);
-    shop_arrow_->SetActive(view_max - offset - view_size_.y > kHiddenBelowArrow);
+    shop_arrow_->SetActive(offset < view_max - static_cast<float>(GUIRoot::height) + kArrowReach);
 }
 
 void ShopPanel::BuyItem(Object& icon) {

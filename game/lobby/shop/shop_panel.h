@@ -56,6 +56,8 @@ private:
     void TeamJoin();
     void CountLine();
     void InitItemList(int type);
+    /// Where page button `index` stands, from the top of the screen down.
+    static float PageButtonY(int index);
     void ResetPageButton(Object& button, int index) const;
     void FinishList(int count);
     /// Shows the arrow while more cells lie below.
@@ -86,6 +88,7 @@ private:
     Vec3 shop_pos;
     float view_offset_x = 0;
     float view_offset_y = 0;
+    Vec2 view_softness{0, 20};
     Vec2 view_size_;
     float view_max = 0;
     Ref<ScrollView> shop_view_;
@@ -98,7 +101,7 @@ private:
 
     // The roulette. Sums of intervals are single precision, which decides the lap on which the spin can stop.
     float time_speed = 0.01f;
-    /// From one of the ring's cells to the next, across and down: a cell and a gap.
+    /// From one of the ring's cells to the next, across and down.
     Vec2 chest_space{160, 160};
     bool is_rolling = false;
     float roll_speed = 0.01f;
