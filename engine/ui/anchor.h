@@ -23,6 +23,13 @@ public:
         Follow();
     }
 
+    /// Room left inside the landmark's rectangle on each side; a stretched object fills the rest.
+    void SetMargin(Edges margin) {
+        margin_ = margin;
+        followed_.reset();
+        Follow();
+    }
+
     void Load(const Data& data) override;
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/object.h"
+#include "engine/ui/anchor.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/root.h"
 #include "engine/ui/widget.h"
@@ -64,6 +65,11 @@ void UILayer::To(UIWindow& window, int depth) {
     root->SetLocalPosition({0, 0, 0});
     root->SetLocalEulerAngles({0, 0, 0});
     root->SetLocalScale({1, 1, 1});
+    // A window stretched over its canvas fills it, whatever its template left around it.
+    if (const auto anchor = root->GetComponent<engine::ui::Anchor>()) {
+        anchor->SetMargin({});
+        anchor->SetOffset({0, 0});
+    }
 }
 
 void UILayer::Reset() { layers.clear(); }

@@ -15,6 +15,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/texture.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/widget.h"
 #include "host/core/asset_loader.h"
 #include "host/core/client_game.h"
 #include "host/core/client_running.h"
@@ -195,6 +196,21 @@ TEST_F(WindowsTest, TheCanvasesAreDrawnOverTwoCamerasOfTheHostsStackKeptWithTheE
     EXPECT_EQ(canvas_of(*low)->GetComponent<engine::ui::Root>()->camera, manager_.camera);
     EXPECT_EQ(canvas_of(*box)->GetComponent<engine::ui::Root>()->camera, manager_.topCamera);
     EXPECT_EQ(canvas_of(*box)->layer(), engine::Layer::kUi);
+}
+
+TEST_F(WindowsTest, AStretchedWindowFillsItsCanvasWhateverItsTemplateLeftAroundIt) {
+    UIWindow window;
+    window.set_gameObject(&engine::Templates::Instantiate(
+        engine::Data::Parse(
+            R"({"position": [30, 40], "Widget": {}, "Anchor": {"of": "parent", "stretch": "both", "margin": [10, 20, 30, 40]}})",
+            "framed"),
+        "framed"));
+    UILayer::To(window, 5);
+    Step();
+    const auto& canvas = *window.gameObject()->parent();
+    EXPECT_EQ(window.gameObject()->local_position(), Vec3(0));
+    EXPECT_EQ(window.gameObject()->GetComponent<engine::ui::Widget>()->size(),
+              canvas.GetComponent<engine::ui::Widget>()->size());
 }
 
 /// The launcher's windows over a scene that a world's camera shows.
