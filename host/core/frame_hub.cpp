@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "host/core/client_console.h"
 #include "host/core/client_events.h"
+#include "host/core/object_notices.h"
 
 namespace Tavrin {
 namespace {
@@ -134,7 +135,10 @@ void FrameHub::UnregisterConroutineStartu() {
 void FrameHub::AddEngineEventListener(engine::Ref<engine::Object> object, EngineEventNames kind,
                                       Listener listener) {
     if (!object) return;
-    object->GetOrAddComponent<FrameHub>().callbackList[kind].push_back(std::move(listener));
+    FrameHub& hub = object->GetOrAddComponent<FrameHub>();
+    hub.callbackList[kind].push_back(std::move(listener));
+    // The pointer and visibility are followed for the objects that listen for them.
+    if (ObjectNotices::Follows(kind)) ObjectNotices::Watch(&hub);
 }
 
 void FrameHub::ListenDestory(engine::Ref<engine::Object> object, Callback action) {
@@ -183,6 +187,7 @@ void FrameHub::OnDestroy() { TriggerEngineEvent(EngineEventNames::Destroyed, nul
 // What throws here is not caught: the frame loop reports it, and the rest of this pass waits for the next
 // frame.
 void FrameHub::OnUpdate() {
+    if (instance_ == this) ObjectNotices::Step();
     if (!update.empty()) Invoke(update);
     if (!schedules.empty()) {
         for (std::size_t i = schedules.size(); i-- > 0;) {

@@ -30,18 +30,8 @@ constexpr std::string_view kCloneSuffix = "(Clone)";
 std::vector<engine::Bounds> RendererBounds(const Object& object) {
     std::vector<engine::Bounds> found;
     object.Visit(engine::Search::kActive, [&](const Object& node) {
-        const auto add = [&](const std::shared_ptr<const engine::Mesh>& mesh) {
-            if (!mesh || mesh->bounds().empty()) return;
-            engine::Bounds world;
-            const engine::Bounds& local = mesh->bounds();
-            for (int corner = 0; corner < 8; ++corner)
-                world.Enclose(node.PointToWorld({corner & 1 ? local.most.x : local.least.x,
-                                                 corner & 2 ? local.most.y : local.least.y,
-                                                 corner & 4 ? local.most.z : local.least.z}));
-            found.push_back(world);
-        };
-        for (const auto& renderer : node.GetComponents<engine::MeshRenderer>()) add(renderer->mesh());
-        for (const auto& renderer : node.GetComponents<engine::SkinnedMeshRenderer>()) add(renderer->mesh());
+        const auto own = OwnRendererBounds(node);
+        found.insert(found.end(), own.begin(), own.end());
     });
     return found;
 }
@@ -157,6 +147,23 @@ LatestPictures& TextureRequests() {
 }
 
 }  // namespace
+
+std::vector<engine::Bounds> OwnRendererBounds(const Object& object) {
+    std::vector<engine::Bounds> found;
+    const auto add = [&](const std::shared_ptr<const engine::Mesh>& mesh) {
+        if (!mesh || mesh->bounds().empty()) return;
+        engine::Bounds world;
+        const engine::Bounds& local = mesh->bounds();
+        for (int corner = 0; corner < 8; ++corner)
+            world.Enclose(object.PointToWorld({corner & 1 ? local.most.x : local.least.x,
+                                               corner & 2 ? local.most.y : local.least.y,
+                                               corner & 4 ? local.most.z : local.least.z}));
+        found.push_back(world);
+    };
+    for (const auto& renderer : object.GetComponents<engine::MeshRenderer>()) add(renderer->mesh());
+    for (const auto& renderer : object.GetComponents<engine::SkinnedMeshRenderer>()) add(renderer->mesh());
+    return found;
+}
 
 Object& Instantiate(const Object& object, Ref<Object> parent, const Vec3& position, const Vec3& rotation,
                     const Vec3& scale) {

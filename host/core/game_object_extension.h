@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/image.h"
 #include "engine/core/object.h"
@@ -96,6 +97,8 @@ Ref<MeshCollider> GenericMeshCollider(Ref<Object> object);
 /// Takes every mesh collider off the object and its active descendants at once.
 void DestroyMeshCollider(Ref<Object> object);
 
+/// The world box of each renderer on the object itself.
+std::vector<engine::Bounds> OwnRendererBounds(const Object& object);
 /// The renderers' bounds at and below the object: grown from the average of their centres. Empty at the
 /// origin for none.
 engine::Bounds GetBoundingBox(Ref<Object> object);

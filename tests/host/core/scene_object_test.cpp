@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/data.h"
+#include "engine/core/input.h"
 #include "engine/core/screen.h"
 #include "engine/scene/mesh.h"
 #include "engine/scene/snapshot.h"
@@ -124,6 +125,47 @@ TEST_F(SceneObjectTest, LookupsFluentSettersAndTypedListeners) {
     leaf.GetComponent<FrameHub>()->TriggerEngineEvent(EngineEventNames::PointerDown, 5);
     leaf.GetComponent<FrameHub>()->TriggerEngineEvent(EngineEventNames::PointerDown, std::string("tap"));
     EXPECT_EQ(heard, (std::vector<std::string>{"none", "tap"}));
+}
+
+TEST_F(SceneObjectTest, ThePointerOnACollidersObjectAndItsRenderersInViewReachItsListeners) {
+    using Kind = EngineEventNames;
+    FrameHub::instance();
+    Object::Create("eye").AddComponent<engine::Camera>();
+    Object& crate = Cube("crate", {0, 0, 5});
+    crate.AddComponent<Collider>().extents = Vec3(0.5f);
+    Object& behind = Cube("behind", {0, 0, 9});
+    behind.AddComponent<Collider>().extents = Vec3(0.5f);
+    std::vector<std::string> heard;
+    const std::pair<Kind, const char*> kinds[] = {
+        {Kind::PointerEnter, "enter"}, {Kind::PointerOver, "over"},   {Kind::PointerDown, "down"},
+        {Kind::PointerDrag, "drag"},   {Kind::PointerUp, "up"},       {Kind::PointerUpAsButton, "button"},
+        {Kind::PointerExit, "exit"},   {Kind::BecameVisible, "seen"}, {Kind::BecameInvisible, "unseen"}};
+    for (const auto& kind : kinds)
+        for (Object* object : {&crate, &behind})
+            Go::ListenEngineEvent(object, kind.first,
+                                  Action<void(Value)>(object, [&heard, object, name = kind.second](Value) {
+                                      heard.push_back(object->name() + " " + name);
+                                  }));
+    const auto frame = [&](engine::Vec2 where, engine::PointerEvent::Phase phase) {
+        engine::Input::Current().Push(engine::PointerEvent{engine::kLeftMouseButton, phase, where});
+        heard.clear();
+        Step();
+        return heard;
+    };
+    using Phase = engine::PointerEvent::Phase;
+    const engine::Vec2 centre = engine::Screen::size() / 2.0f, corner(4, 4);
+    using Heard = std::vector<std::string>;
+    EXPECT_EQ(frame(centre, Phase::kMove), (Heard{"crate enter", "crate over", "crate seen", "behind seen"}))
+        << "the nearer collider stands in front";
+    EXPECT_EQ(frame(centre, Phase::kDown), (Heard{"crate over", "crate down"}));
+    EXPECT_EQ(frame(corner, Phase::kMove), (Heard{"crate exit", "crate drag"})) << "a drag goes on off it";
+    EXPECT_EQ(frame(corner, Phase::kUp), (Heard{"crate up"})) << "let go elsewhere: no click";
+    frame(centre, Phase::kMove);
+    frame(centre, Phase::kDown);
+    EXPECT_EQ(frame(centre, Phase::kUp), (Heard{"crate over", "crate up", "crate button"}));
+    crate.SetPosition({0, 0, -5});
+    EXPECT_EQ(frame(centre, Phase::kMove),
+              (Heard{"crate exit", "behind enter", "behind over", "crate unseen"}));
 }
 
 TEST_F(SceneObjectTest, CombiningMergesSkinsOverSharedBones) {
