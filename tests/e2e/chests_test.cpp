@@ -188,6 +188,18 @@ TEST_F(Chests, ABadgeCardOfARoleThatComesWithAnOfferSaysNothingOfBadges) {
     }
 }
 
+TEST_F(Chests, TheFirstSixDaysOfTheSignInStandFourToALine145By158Apart) {
+    LaunchToHall();
+    GUIRoot::ShowGUI("SignPanel", {});
+    game().Wait("SignPanel/main_panel/0");
+    for (int day = 0; day < 6; ++day) {
+        EXPECT_EQ(game().Find(fmt::format("SignPanel/main_panel/{}", day))->local_position(),
+                  engine::Vec3(-140 + 145.0f * static_cast<float>(day % 4),
+                               75 - 158.0f * static_cast<float>(day / 4), 0))
+            << day;
+    }
+}
+
 TEST_F(Chests, SevenDaysOfSigningInPayTripleWhileACardRuns) {
     LaunchToHall();
     for (int day = 0; day < 7; ++day) {

@@ -16,6 +16,11 @@ namespace {
 constexpr const char* kTimes = "x\xC2\xA0";
 /// The seventh day has a cell of its own.
 constexpr int kLastDay = 6;
+/// Where the first day stands, and the steps to the next day and to the next line of four.
+constexpr Vec3 sign_pos_{-140, 75, 0};
+constexpr float space_x_ = 145;
+constexpr float space_y_ = 158;
+constexpr int kDaysInLine = 4;
 /// The claim button once today's reward is taken.
 constexpr const char* kClaimedButton = "b1_gray";
 
@@ -49,9 +54,10 @@ void SignPanel::InitSignPanel() {
     const kez::player_t& player = *self::player;
     Object& main = Child("main_panel");
     const Object& model = main.Child("sign_res");
-    Object& days = main.Child("days");
     for (int i = 0; i < kLastDay; ++i) {
-        Object& cell = LuaHelper::Instantiate(model, days);
+        Object& cell = LuaHelper::Instantiate(model, main);
+        cell.SetLocalPosition({sign_pos_.x + space_x_ * static_cast<float>(i % kDaysInLine),
+                               sign_pos_.y - space_y_ * static_cast<float>(i / kDaysInLine), sign_pos_.z});
         cell.SetLocalScale(Vec3(1));
         cell.SetName(std::to_string(i));
         FillDay(cell, i);
@@ -62,7 +68,6 @@ void SignPanel::InitSignPanel() {
         }
         cell.SetActive(true);
     }
-    days.Get<Grid>().Reposition();
     Object& last = main.Child(std::to_string(kLastDay));
     FillDay(last, kLastDay);
     if (player.sign_index() == kLastDay) {
