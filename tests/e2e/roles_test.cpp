@@ -1,5 +1,6 @@
 // The roster: crafting, levelling up and deploying, booked alike by the client and the server.
 
+#include "engine/ui/panel.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
@@ -101,6 +102,15 @@ TEST_F(Roles, TheRosterPutsOwnedRolesFirstAndEachGroupByRisingColour) {
     for (const auto& [a, b, result] : cases)
         EXPECT_EQ(RolePanel::ComPareRole(a, b), result)
             << a.id << " " << a.color << ", " << b.id << " " << b.color;
+}
+
+TEST_F(Roles, TheRostersWindowIs800By900AboutItsPlace) {
+    game().Click(InHall(hall_button::kRoles));
+    game().Wait(kRow);
+    const auto& window = game().Find("RolePanel/Anchor_right/pack_panel/role_view")->Get<engine::ui::Panel>();
+    EXPECT_EQ(window.clip_center(), engine::Vec2(0, -40));
+    EXPECT_EQ(window.size(), engine::Vec2(800, 900));
+    EXPECT_EQ(window.softness(), engine::Vec2(0, 20));
 }
 
 TEST_F(Roles, CraftingSpendsTheFragmentsOnceAndPresentsTheRole) {

@@ -67,6 +67,7 @@ private:
 
     int cur_role_id_ = 0;
     int panel_state_ = kListView;
+    Vec2 view_softness{0, 20};
     std::vector<Ref<Object>> roleList;
 
     Ref<Object> pack_;
