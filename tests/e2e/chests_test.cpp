@@ -183,6 +183,9 @@ TEST_F(Chests, ABadgeCardOfARoleThatComesWithAnOfferSaysNothingOfBadges) {
             fmt::format("id: 301 types: 2 value1s: {} value2s: 1 value3s: 0 jewel: 0", badge));
         game().Wait("ChestPanel/reward_view/reward/tip");
         EXPECT_EQ(game().Text("ChestPanel/reward_view/reward/tip"), tip) << badge;
+        const engine::Object& icon = *game().Find("ChestPanel/reward_view/reward/reward_res");
+        EXPECT_EQ(icon.local_position(), engine::Vec3(0)) << "the icon stands at the card's middle";
+        EXPECT_EQ(icon.local_scale(), engine::Vec3(1));
         GUIRoot::HideGUI("ChestPanel", true);
         game().Step();
     }

@@ -430,7 +430,7 @@ void ChestPanel::ShowReward() {
         card.SetLocalScale(Vec3(1));
         const Ref<Object> icon = IconPanel::Instance->GetIcon("reward_res", {}, row->icon, row->color, 1);
         if (icon) {
-            icon->SetParent(card.Child("icon_root"));
+            icon->SetParent(card);
             icon->SetLocalPosition(Vec3(0));
             icon->SetLocalScale(Vec3(1));
             icon->Child("icon").SetName(std::to_string(chestReward.type) + "+" + std::to_string(row->id));
