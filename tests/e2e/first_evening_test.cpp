@@ -1,6 +1,8 @@
 // A newcomer's whole road, by input alone: in through the launcher, the tutorial, a battle online, every
 // lobby screen once, and back the next time with everything earned.
 
+#include <algorithm>
+
 #include <fmt/ranges.h>
 #include <gmock/gmock.h>
 
@@ -85,8 +87,11 @@ protected:
         game().Wait("FriendPanel/tuijian_panel");
         game().WaitGone("MaskPanel");
         const std::string suggestions = "FriendPanel/tuijian_panel/tuijian_view";
-        const std::string first = game().Find(suggestions)->children().front()->name();
-        game().Click(suggestions + "/" + first + "/add_btn");
+        // The list keeps an inactive mark of where its rows begin beside the rows themselves.
+        const auto& rows = game().Find(suggestions)->children();
+        const auto first = std::ranges::find_if(rows, [](const auto& row) { return row->active(); });
+        ASSERT_NE(first, rows.end()) << "the server suggests nobody";
+        game().Click(suggestions + "/" + (*first)->name() + "/add_btn");
         game().Click("NoticePanel/verify_panel/ok");
         game().WaitGone("NoticePanel/verify_panel");
         game().WaitGone("MaskPanel");
