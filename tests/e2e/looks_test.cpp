@@ -109,6 +109,11 @@ TEST_F(Looks, TheBagSellsAndUsesThroughTheQuantityDialogsAndListsWhatIsLeft) {
     game().Click(InHall(hall_button::kItems));
     game().Wait(kGrid);
     EXPECT_EQ(game().Text(info + "/item_name"), Config::get_t_item(kFragment)->name) << "the first is chosen";
+    for (const Ref<Object>& entry : game().Find(kGrid)->children()) {
+        if (entry->active()) {
+            EXPECT_EQ(entry->local_scale(), Vec3(2)) << "the list shows its entries at twice";
+        }
+    }
     game().Click(kBag + "/Anchor_top_right/single_sell_panel/sell_btn");
     game().Click("SellPanel/main_panel/add_ten_btn");
     game().Click("SellPanel/main_panel/ok_btn");

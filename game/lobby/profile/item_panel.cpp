@@ -44,6 +44,8 @@ const char* KindText(int kind) {
     }
 }
 constexpr int kWeaponKind = 3;
+/// The list's entries stand at twice the size of their templates.
+constexpr float kListScale = 2;
 
 int Worn(int kind) {
     const auto& worn = self::player->fashion_on();
@@ -140,7 +142,7 @@ Object& ItemPanel::ListEntry(std::vector<Ref<Object>>& pool, size_t index, std::
         pool.push_back(widget);
     }
     widget->SetSiblingIndex(static_cast<int>(index));
-    widget->SetLocalScale(Vec3(1));
+    widget->SetLocalScale(Vec3(kListScale));
     const Ref<Object> picture = widget->child_count() > 0 ? widget->child(0) : Ref<Object>{};
     if (picture) {
         picture->SetName(std::to_string(row.id));
