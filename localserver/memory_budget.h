@@ -14,5 +14,8 @@ inline constexpr std::size_t kLargestBattleFrame = 64 * 1024;
 inline constexpr std::size_t kHeldPerBattleLink = 4 * kLargestBattleFrame;
 /// Their share of the budget.
 inline constexpr std::size_t kBattleLinksShare = kMaxBattleLinks * (kHeldPerBattleLink + kLargestBattleFrame);
+/// What the logs of the running battles may hold together. Players' input is bounded in rate and in size,
+/// so only many battles full of floods come near it, and then no more input is taken until some are over.
+inline constexpr std::size_t kBattleLogsShare = 32 << 20;
 
 }  // namespace localserver

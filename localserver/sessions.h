@@ -25,9 +25,9 @@ public:
     };
 
     /// Frames still coming in and answers still going out, of every connection together: the server's
-    /// budget less what the battle links may hold. Players' requests are small, and they read what they are
-    /// sent, so whoever holds the most when this is reached is closed.
-    static constexpr std::size_t kUnreadBudget = kIncomingBudget - kBattleLinksShare;
+    /// budget less what the battle links and the battles' logs may hold. Players' requests are small, and
+    /// they read what they are sent, so whoever holds the most when this is reached is closed.
+    static constexpr std::size_t kUnreadBudget = kIncomingBudget - kBattleLinksShare - kBattleLogsShare;
     /// What a connection may leave unread of what it was sent: many times the largest answer, so that only
     /// a client that has stopped reading comes to it, and it is closed.
     static constexpr std::size_t kMostUnsentPerLink = 1 << 20;

@@ -25,9 +25,11 @@ constexpr int kSeedAddBound = 999;
 constexpr int kFirstReleaseCounter = 10'000'000;
 constexpr int kReleasesPerSeat = 100'000;
 
-// Far more than a player's input comes to, even after a stall; they keep one client from flooding the log.
-constexpr int kMostOpsPerFrame = 64;
-constexpr int kMostParameters = 8;
+// A throw takes the most parameters. With the rate of input, they keep one client from flooding the log.
+constexpr int kMostParameters = 5;
+/// What a player's input may take of the log for each frame of the battle: twice the logged step and aim of
+/// a player who never stands still.
+constexpr std::size_t kMostLoggedPerFrame = 28;
 
 // Values of smsg_battle_link::is_state.
 constexpr int kFreshStart = 0;
@@ -213,7 +215,10 @@ void Battle::Join(Seat& seat) {
 }
 
 void Battle::RelayInput(Seat& seat, const msg_battle_op& op) {
-    if (!in_play() || !seat.playing || ++seat.ops_this_frame > kMostOpsPerFrame) return;
+    if (!in_play() || !seat.playing || seat.ops_allowed <= 0 ||
+        seat.logged >= static_cast<std::size_t>(settings_.frames) * kMostLoggedPerFrame)
+        return;
+    --seat.ops_allowed;
     const auto code = static_cast<e_battle_msg>(op.opcode());
     if (!IsPlayerInput(code) || op.guid() != seat.card.guid() || op.param_ints_size() > kMostParameters) {
         engine::Log::Warning("server: player {} may not send this operation {}", seat.card.guid(),
@@ -222,7 +227,9 @@ void Battle::RelayInput(Seat& seat, const msg_battle_op& op) {
     }
     msg_battle_op input = MakeOp(code, op.guid());
     *input.mutable_param_ints() = op.param_ints();
+    const std::size_t before = log_.size();
     Publish(std::move(input));
+    seat.logged += log_.size() - before;
 }
 
 void Battle::Report(Seat& seat, const kez::battle_result_t& claim, Statistics& statistics) {
@@ -301,7 +308,7 @@ void Battle::ReleaseFrame() {
     tick.set_curzhen(next_frame_);
     tick.set_maxzhen(next_frame_);
     Broadcast(opclient_t::SMSG_BATTLE_ZHEN, game::Encode(tick));
-    for (Seat& seat : seats_) seat.ops_this_frame = 0;
+    for (Seat& seat : seats_) seat.ops_allowed = std::min(seat.ops_allowed + kOpsPerFrame, kOpsBurst);
 
     if (++next_frame_ == settings_.frames) {
         CallTime();

@@ -23,6 +23,11 @@ namespace localserver {
 
 enum class BattleType : int { kSingle = 0, kTeam = 1 };
 
+/// What a player's input comes to: a step and an aim every other frame, a throw or a talent now and then;
+/// and what may pile up while a link stalls.
+inline constexpr int kOpsPerFrame = 2;
+inline constexpr int kOpsBurst = 64;
+
 /// A human's place in a battle, which is kept until the battle is over.
 struct Seat {
     protocol::game::msg_battle_player_info card;
@@ -36,7 +41,10 @@ struct Seat {
     /// What the replay counted towards the player's goals; nothing before it is in, or when it failed.
     std::optional<protocol::referee::seat_goals> goals;
     bool settled = false;
-    int ops_this_frame = 0;
+    /// Operations that the player may still send: a few a frame, and a burst after a stall.
+    int ops_allowed = kOpsBurst;
+    /// Bytes of the log that the player's input takes.
+    std::size_t logged = 0;
     std::vector<std::function<void()>> after_settlement;
     /// While the link is fed the log that followed its link reply, and has the live stream held back.
     struct CatchingUp {
@@ -103,6 +111,8 @@ public:
     /// and the rest as the client's link takes it. Requests that follow each other closely are answered
     /// together.
     void SendHistory(Seat& seat);
+    /// Bytes that the log holds, which count against the server's budget.
+    std::size_t log_size() const { return log_.size(); }
     /// The encoded link reply from which a latecomer in that camp would replay the battle.
     std::string History(int self_camp = 0) const { return LinkReply(self_camp, next_frame_, log_.size()); }
     void Join(Seat& seat);

@@ -121,8 +121,12 @@ void Relay::Handle(const Endpoint& from, const game::Frame& frame) try {
             return battle.Join(seat);
         case opclient_t::CMSG_BATTLE_RESET:
             return battle.SendHistory(seat);
-        case opclient_t::CMSG_BATTLE_OP:
+        case opclient_t::CMSG_BATTLE_OP: {
+            std::size_t logged = 0;
+            for (const Battle& each : battles_) logged += each.log_size();
+            if (logged >= kBattleLogsShare) return;
             return battle.RelayInput(seat, game::Decode<pb::msg_battle_op>(frame.body));
+        }
         case opclient_t::CMSG_BATTLE_CODE: {
             const auto checksum = game::Decode<pb::msg_battle_code>(frame.body);
             return battle.audit().Compare(seat.card.guid(), checksum.zhen(), checksum.code(), statistics_);

@@ -266,6 +266,25 @@ TEST_F(RunningBattle, PlayersShareOneStreamThatHoldsOnlyTheirOwnInput) {
     EXPECT_NE(late.start.battle_guid(), ann_.start.battle_guid()) << "both seats are taken";
 }
 
+// A seat could have 64 operations logged each frame, far more than a player can make: one flooding client
+// grew the log by 61 MB over an eight-minute battle.
+TEST_F(RunningBattle, OneSeatsInputIsLoggedNoFasterThanAPlayerMakesIt) {
+    EnterTogether();
+    constexpr int kFlood = 3000;
+    for (int op = 0; op < kFlood; ++op) ann_.SendOp(MSG_BATTLE_MOVE, ann_.hall.guid);
+    const int from = bob_.next_frame;
+    for (int frame = 0; frame < 400; ++frame) bob_.Step();
+    int moves = 0;
+    int last = from;
+    for (const auto& op : bob_.ops) {
+        if (op.guid() != ann_.hall.guid || op.opcode() != static_cast<int>(MSG_BATTLE_MOVE)) continue;
+        ++moves;
+        last = op.zhen();
+    }
+    EXPECT_GT(moves, 0);
+    EXPECT_LE(moves, kOpsBurst + kOpsPerFrame * (last - from + 1)) << "over " << last - from + 1 << " frames";
+}
+
 // The hashes take their turns on a few threads, so a burst queued whole would hold every other password
 // sign-in back for as long as it took, and its copies of the requests for as long.
 TEST_F(RunningBattle, BurstOfWrongPasswordsLeavesTheBattleOnTimeAndQueuesOnlyItsFreeTries) {
@@ -534,7 +553,8 @@ TEST_P(FinishedBattle, ResetAfterTheEndBringsNoSecondEnd) {
     for (int burst = 0; burst < 4; ++burst) {  // Well over a kibibyte of log.
         for (int move = 0; move < 30; ++move) ann_.SendOp(MSG_BATTLE_MOVE, ann_.hall.guid);
         for (int move = 0; move < 30; ++move) ann_.AwaitOp(MSG_BATTLE_MOVE, ann_.hall.guid);
-        for (const int frame = ann_.next_frame; ann_.next_frame == frame;) ann_.Step();
+        // Long enough for the seat's allowance of input to come back.
+        for (const int frame = ann_.next_frame; ann_.next_frame < frame + 30 / kOpsPerFrame;) ann_.Step();
     }
     for (Fighter* fighter : {&ann_, &bob_}) fighter->PlayToTheEnd();
     bob_.link->Send(CMSG_BATTLE_RESET);
