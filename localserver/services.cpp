@@ -7,6 +7,7 @@
 #include "game/data/tables/config.h"
 #include "game/net/proto/reward.pb.h"
 #include "localserver/handlers/handlers.h"
+#include "localserver/refusal_log.h"
 #include "localserver/robots.h"
 
 namespace localserver {
@@ -148,7 +149,7 @@ void Services::Handle(SessionId session, const game::Frame& frame,
     try {
         Transact([&] { handler(Request{*this, session, sessions.GuidOf(session), frame}); });
     } catch (const Refusal& refusal) {
-        engine::Log::Info("server: refused {}: {}", game::OpcodeName(frame.opcode), refusal.what());
+        RefusalLog::Info("server: refused {}: {}", game::OpcodeName(frame.opcode), refusal.what());
         Refuse(session, refusal);
     } catch (const std::exception& error) {
         engine::Log::Error("server: {} failed: {}", game::OpcodeName(frame.opcode), error.what());

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "localserver/refusal_log.h"
 
 namespace localserver {
 namespace {
@@ -88,8 +89,8 @@ void Sessions::Flush() {
     for (const SessionId id : sent_to) {
         const auto found = sessions_.find(id);
         if (found == sessions_.end() || found->second.stream->unsent() <= kMostUnsentPerLink) continue;
-        engine::Log::Warning("server: closing a connection from {} that reads nothing of what it is sent",
-                             found->second.address);
+        RefusalLog::Warning("server: closing a connection from {} that reads nothing of what it is sent",
+                            found->second.address);
         Close(id);
     }
     if (!sent_to.empty()) KeepToBudget();
@@ -163,7 +164,7 @@ void Sessions::Receive(SessionId id, std::string_view bytes) {
             handlers_.on_frame(id, *frame);
         }
     } catch (const game::FrameError& error) {
-        engine::Log::Warning("server: closing a connection: {}", error.what());
+        RefusalLog::Warning("server: closing a connection: {}", error.what());
         Close(id);
     }
     KeepToBudget();
@@ -180,8 +181,8 @@ void Sessions::KeepToBudget() {
     };
     while (!sessions_.empty() && total() > kUnreadBudget) {
         const auto greediest = std::ranges::max_element(sessions_, {}, held);
-        engine::Log::Warning("server: closing a connection from {} that sends more than the server can hold",
-                             greediest->second.address);
+        RefusalLog::Warning("server: closing a connection from {} that sends more than the server can hold",
+                            greediest->second.address);
         Close(greediest->first);
     }
 }

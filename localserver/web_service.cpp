@@ -10,6 +10,7 @@
 #include "localserver/avatar_service.h"
 #include "localserver/http_server.h"
 #include "localserver/platform_service.h"
+#include "localserver/refusal_log.h"
 #include "localserver/services.h"
 #include "localserver/storage/secrets.h"
 
@@ -164,7 +165,7 @@ AccountStatus WebService::Register(const Form& form) {
     bool allowed = false;
     loop_.Invoke([&] { allowed = services_.new_accounts.Take(form.remote_addr, services_.now()); });
     if (!allowed) {
-        engine::Log::Warning("server: {} makes new accounts too fast", form.remote_addr);
+        RefusalLog::Warning("server: {} makes new accounts too fast", form.remote_addr);
         return AccountStatus::kHeldBack;
     }
     const std::string hash = HashPassword(password);

@@ -4,6 +4,7 @@
 #include "localserver/handlers/handlers.h"
 #include "localserver/password_tries.h"
 #include "localserver/player_life.h"
+#include "localserver/refusal_log.h"
 #include "localserver/services.h"
 
 namespace localserver {
@@ -105,7 +106,7 @@ void SignInByToken(const Request& request) {
     if (!guid) {
         const std::string& address = services.sessions.AddressOf(request.session);
         if (!services.new_accounts.Take(address, services.now())) {
-            engine::Log::Warning("server: {} makes new players too fast", address);
+            RefusalLog::Warning("server: {} makes new players too fast", address);
             throw Refusal("Server_too_many_players");
         }
         guid = services.accounts.AddToken(token);

@@ -9,6 +9,7 @@
 #include "game/net/proto/codec.h"
 #include "game/net/proto/frame.h"
 #include "game/net/proto/join_op.h"
+#include "localserver/refusal_log.h"
 #include "localserver/storage/secrets.h"
 
 namespace localserver {
@@ -221,8 +222,8 @@ void Battle::RelayInput(Seat& seat, const msg_battle_op& op) {
     --seat.ops_allowed;
     const auto code = static_cast<e_battle_msg>(op.opcode());
     if (!IsPlayerInput(code) || op.guid() != seat.card.guid() || op.param_ints_size() > kMostParameters) {
-        engine::Log::Warning("server: player {} may not send this operation {}", seat.card.guid(),
-                             op.opcode());
+        RefusalLog::Warning("server: player {} may not send this operation {}", seat.card.guid(),
+                            op.opcode());
         return;
     }
     msg_battle_op input = MakeOp(code, op.guid());

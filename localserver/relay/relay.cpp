@@ -6,6 +6,7 @@
 #include "game/net/proto/battle_link.pb.h"
 #include "game/net/proto/codec.h"
 #include "localserver/refusal.h"
+#include "localserver/refusal_log.h"
 
 namespace localserver {
 namespace {
@@ -104,7 +105,7 @@ void Relay::Receive(const Endpoint& from, std::string_view bytes) {
         Send(from, refusal.frame());
         Drop(from);
     } catch (const game::FrameError& error) {
-        engine::Log::Warning("server: closing a battle link: {}", error.what());
+        RefusalLog::Warning("server: closing a battle link: {}", error.what());
         Drop(from);
     }
 }
@@ -137,7 +138,7 @@ void Relay::Handle(const Endpoint& from, const game::Frame& frame) try {
             return Send(from, Refusal("Server_unsupported").frame());
     }
 } catch (const game::DecodeError& error) {
-    engine::Log::Warning("server: dropping a frame of a battle link: {}", error.what());
+    RefusalLog::Warning("server: dropping a frame of a battle link: {}", error.what());
 }
 
 void Relay::TakeSeat(const Endpoint& from, const pb::cmsg_battle_link& request) {

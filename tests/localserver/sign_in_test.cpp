@@ -22,6 +22,7 @@
 #include "game/net/proto/rank.pb.h"
 #include "game/net/proto/records/social.pb.h"
 #include "localserver/backoff.h"
+#include "localserver/refusal_log.h"
 #include "localserver/storage/accounts.h"
 #include "localserver/storage/secrets.h"
 #include "tests/localserver/heap_watch.h"
@@ -549,6 +550,34 @@ TEST_F(SignIn, OneAddressSignsInAClassroomAtMostAndLeavesRoomForOthers) {
         return false;
     };
     EXPECT_TRUE(signed_in());
+}
+
+// Each refused request wrote a line, so a flood of them filled the disk as fast as it came.
+TEST_F(SignIn, RefusalsAreLoggedAtABoundedRateWithACountOfThoseLeftOut) {
+    GameLink link(port());
+    link.SignIn("ann");
+    constexpr int kRefused = 1000;
+    for (int request = 0; request < kRefused; ++request) link.Send(CMSG_RECHARGE);
+    for (int request = 0; request < kRefused; ++request)
+        EXPECT_THAT(link.AwaitError(), Says("Server_unsupported"));
+    const auto lines = [&](const std::string& wanted) {
+        const std::string text = log_.text();
+        int count = 0;
+        for (auto at = text.find(wanted); at != std::string::npos; at = text.find(wanted, at + 1)) ++count;
+        return count;
+    };
+    const int written = lines("server: refused CMSG_RECHARGE");
+    EXPECT_LE(written, RefusalLog::kBurst + 1);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    link.Send(CMSG_RECHARGE);
+    EXPECT_THAT(link.AwaitError(), Says("Server_unsupported"));
+    const std::string text = log_.text();
+    const auto count = text.rfind(" more lines of refusals were left out of the log");
+    ASSERT_NE(count, std::string::npos);
+    const auto start = text.rfind("server: ", count) + std::string("server: ").size();
+    EXPECT_GE(std::stoi(text.substr(start, count - start)), kRefused - written);
+    EXPECT_EQ(lines("server: refused CMSG_RECHARGE"), written + 1);
 }
 
 TEST_F(SignIn, NoRequestWithRandomFieldsMakesAHandlerFail) {
