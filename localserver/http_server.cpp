@@ -42,8 +42,24 @@ void NameOf(int (*end)(int, sockaddr*, socklen_t*), socket_t socket, std::string
     port = std::stoi(service.data());
 }
 
-void CloseSocket(socket_t socket) {
-    shutdown(socket, SHUT_RDWR);
+/// How long a closing connection's unread bytes are waited for: a close with bytes unread resets the
+/// connection, and the client may lose the answer.
+constexpr Clock::duration kLinger = std::chrono::seconds(1);
+
+/// Closes after reading what has come, for at most `linger`.
+void CloseSocket(socket_t socket, Clock::duration linger = kLinger) {
+    shutdown(socket, SHUT_WR);
+    std::array<char, 4096> unread{};
+    // A few pieces at most, so that a client that sends on holds nothing up.
+    constexpr int kMostPieces = 64;
+    const auto until = Clock::now() + linger;
+    for (int piece = 0; piece < kMostPieces; ++piece) {
+        pollfd ready{.fd = socket, .events = POLLIN};
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+        if (poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0))) <= 0 ||
+            recv(socket, unread.data(), unread.size(), MSG_DONTWAIT) <= 0)
+            break;
+    }
     close(socket);
 }
 
@@ -162,10 +178,13 @@ void HttpServer::AllowUpload() {
     if (current_stream) current_stream->AllowUpload();
 }
 
+void HttpServer::WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+
 bool HttpServer::process_and_close_socket(socket_t socket) {
     std::string address;
     int port = 0;
     NameOf(getpeername, socket, address, port);
+    bool busy = false;
     {
         const std::lock_guard lock(mutex_);
         Address& entry = addresses_[address];
@@ -174,11 +193,16 @@ bool HttpServer::process_and_close_socket(socket_t socket) {
                 entry.waiting.push_back(socket);
                 return true;
             }
-            send(socket, kBusy.data(), kBusy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-            CloseSocket(socket);
-            return false;
+            busy = true;
+        } else {
+            ++entry.served;
         }
-        ++entry.served;
+    }
+    if (busy) {
+        // Told at once, with no worker held for it.
+        send(socket, kBusy.data(), kBusy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        CloseSocket(socket, Clock::duration::zero());
+        return false;
     }
     for (socket_t next = socket; next != INVALID_SOCKET; next = NextOf(address)) Serve(next);
     return true;

@@ -37,6 +37,9 @@ public:
 
     /// From a pre-routing handler: the request being routed on this thread is an upload.
     static void AllowUpload();
+    /// Once bound: lets as many connections wait to be accepted as the system allows, where the library
+    /// lets five, so that a burst of them is not reset.
+    void WidenBacklog();
 
 private:
     bool process_and_close_socket(socket_t socket) override;

@@ -85,6 +85,7 @@ void WebService::Bind() {
                                   std::to_string(settings.http_port) + ": " + std::strerror(errno));
     }
     port_ = static_cast<std::uint16_t>(port);
+    http_->WidenBacklog();
 }
 
 void WebService::ServeDescriptions() {

@@ -19,6 +19,7 @@ struct Request;
 
 namespace localserver {
 
+class HttpServer;
 class Services;
 
 /// The HTTP side: the server description and the account service. Its threads reach `services` through the
@@ -49,7 +50,7 @@ private:
 
     engine::io::EventLoop& loop_;
     Services& services_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<HttpServer> http_;
     std::uint16_t port_ = 0;
     std::jthread listener_;
 };
