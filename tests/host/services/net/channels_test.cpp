@@ -271,40 +271,50 @@ private:
 };
 
 TEST_F(ChannelTest, APeerThatStreamsSmallMessagesIsReadNoFasterThanTheFramesTakeThem) {
-    // Beyond what the channel may hold, the peer can only fill the sockets' own buffers.
+    // Beyond what the channel may hold, the peer can only fill the sockets' buffers, or the KCP windows.
     constexpr std::uint64_t kMostWrittenUnread = std::uint64_t{32} << 20;
-    for (const bool tcp : {true, false}) {
-        std::optional<StreamingPeer> stream;
+    constexpr std::uint64_t kMostSentUnacknowledged = std::uint64_t{1} << 20;
+    for (const std::string kind : {"tcp", "websocket", "kcp"}) {
+        std::optional<StreamingPeer> tcp;
         std::optional<WebSocketEchoPeer> web;
+        std::optional<KcpEchoPeer> kcp;
         std::shared_ptr<IChannel> channel;
-        if (tcp) {
-            stream.emplace();
-            channel =
-                std::make_shared<TCPChannel>("127.0.0.1", stream->port(), std::make_unique<TextCodec>());
-        } else {
+        const std::atomic<std::uint64_t>* written = nullptr;
+        if (kind == "tcp") {
+            tcp.emplace();
+            channel = std::make_shared<TCPChannel>("127.0.0.1", tcp->port(), std::make_unique<TextCodec>());
+            written = &tcp->written;
+        } else if (kind == "websocket") {
             web.emplace();
             web->stream = true;
             channel = std::make_shared<Web::WebSocket>(web->url(), std::make_unique<TextCodec>());
+            written = &web->written;
+        } else {
+            kcp.emplace(6);
+            kcp->stream = true;
+            channel =
+                std::make_shared<KCPChannel>(6, "127.0.0.2", kcp->port(), std::make_unique<TextCodec>());
+            written = &kcp->written;
         }
-        const std::atomic<std::uint64_t>& written = tcp ? stream->written : web->written;
         auto recorder = std::make_shared<Recorder>();
         channel->AddOutput(recorder);
         channel->Connect();
-        ASSERT_TRUE(PumpUntil([&] { return !recorder->messages().empty(); })) << tcp;
+        if (kind == "kcp") channel->WriteAndFlush(std::string("go"));  // The peer learns where to send.
+        ASSERT_TRUE(PumpUntil([&] { return !recorder->messages().empty(); })) << kind;
 
         // No frame runs for a while: the channel stops reading, so the peer stops getting rid of its bytes.
         std::this_thread::sleep_for(3s);
-        const std::uint64_t unread = written;
-        EXPECT_LT(unread, kMostWrittenUnread) << tcp;
+        const std::uint64_t unread = *written;
+        EXPECT_LT(unread, kind == "kcp" ? kMostSentUnacknowledged : kMostWrittenUnread) << kind;
         const std::size_t before = recorder->heard.size();
         Pump();
         EXPECT_LE(recorder->heard.size() - before, static_cast<std::size_t>(ChannelInbox::kDeliveredPerFrame))
-            << tcp;
+            << kind;
 
         // Frames take the messages in order, and reading goes on as they do.
-        ASSERT_TRUE(PumpUntil([&] { return written > unread + (1 << 20); })) << tcp;
+        ASSERT_TRUE(PumpUntil([&] { return *written > unread + (1 << 20); })) << kind;
         const auto messages = recorder->messages();
-        for (std::size_t i = 0; i < messages.size(); ++i) ASSERT_EQ(messages[i], std::to_string(i)) << tcp;
+        for (std::size_t i = 0; i < messages.size(); ++i) ASSERT_EQ(messages[i], std::to_string(i)) << kind;
         EXPECT_EQ(recorder->heard.front(), "on");
         channel->Close();
         Pump();

@@ -84,6 +84,26 @@ public:
     int disposed = 0;
 };
 
+/// The text codec's bytes of one message.
+inline std::string Framed(const std::string& text) {
+    const auto size = static_cast<std::uint32_t>(text.size());
+    return std::string{static_cast<char>(size >> 24), static_cast<char>(size >> 16),
+                       static_cast<char>(size >> 8), static_cast<char>(size)} +
+           text;
+}
+
+/// Sends the numbers from 0 up as messages of the text codec, `per_write` at a time through `write`, until it
+/// fails; counts the bytes that got out.
+template <class Write>
+void StreamNumbers(Write write, int per_write, std::atomic<std::uint64_t>& written) {
+    for (int next = 0;;) {
+        std::string batch;
+        for (const int end = next + per_write; next < end; ++next) batch += Framed(std::to_string(next));
+        if (!write(batch)) return;
+        written += batch.size();
+    }
+}
+
 /// A KCP end that echoes every message, on 127.0.0.2 with SO_REUSEADDR so that a client may bind its port.
 /// The port is reserved: a client closes its socket and binds it again, and one that the system handed out
 /// could be taken by another program in between.
@@ -103,6 +123,10 @@ public:
     /// Without echo it only counts what arrives, as a sink for one-way traffic.
     std::atomic<bool> echo = true;
     std::atomic<std::uint64_t> received_bytes = 0;
+    /// Once a client has spoken, it sends numbers without end, as fast as its window lets it, instead of
+    /// echoing; `written` counts the bytes its transport took.
+    std::atomic<bool> stream = false;
+    std::atomic<std::uint64_t> written = 0;
 
 private:
     void Run(std::stop_token stop) {
@@ -138,40 +162,29 @@ private:
                     std::vector<std::uint8_t> message(static_cast<std::size_t>(length));
                     kcp->Recv(message);
                     received_bytes += message.size();
-                    if (echo) kcp->Send(message);
+                    if (echo && !stream) kcp->Send(message);
                 }
                 kcp->Flush();  // Answer at once rather than at the next interval.
+            }
+            for (; stream && kcp && kcp->WaitSnd() < kStreamWindow; ++streamed_) {
+                const std::string message = Framed(std::to_string(streamed_));
+                kcp->Send(std::span(reinterpret_cast<const std::uint8_t*>(message.data()), message.size()));
+                written += message.size();
+                active = true;
             }
             if (kcp) kcp->Update(now);
             if (!active) std::this_thread::sleep_for(500us);
         }
     }
 
+    static constexpr int kStreamWindow = 256;
+
     int conversation_;
+    int streamed_ = 0;
     asio::io_context context_;
     asio::ip::udp::socket socket_{context_};
     std::jthread thread_;
 };
-
-/// The text codec's bytes of one message.
-inline std::string Framed(const std::string& text) {
-    const auto size = static_cast<std::uint32_t>(text.size());
-    return std::string{static_cast<char>(size >> 24), static_cast<char>(size >> 16),
-                       static_cast<char>(size >> 8), static_cast<char>(size)} +
-           text;
-}
-
-/// Sends the numbers from 0 up as messages of the text codec, `per_write` at a time through `write`, until it
-/// fails; counts the bytes that got out.
-template <class Write>
-void StreamNumbers(Write write, int per_write, std::atomic<std::uint64_t>& written) {
-    for (int next = 0;;) {
-        std::string batch;
-        for (const int end = next + per_write; next < end; ++next) batch += Framed(std::to_string(next));
-        if (!write(batch)) return;
-        written += batch.size();
-    }
-}
 
 /// A WebSocket server that echoes every message. With `garble` it answers the upgrade with bytes that are no
 /// answer; with `silent` it takes the upgrade in and never answers, until the client goes or `kSilentHold`
