@@ -24,7 +24,8 @@ public:
     static constexpr int MAX_RETRY_COUNT = 5;
     static constexpr std::chrono::seconds kAttemptTime{60};
     static constexpr float kRetryPause = 1;
-    /// The most a download may bring when no package announces a length, or announces none but 0.
+    /// The most a download may bring when no length is known: it has no package, or one of length 0, as a
+    /// bundle fetched by its address has.
     static constexpr std::int64_t kLargestDownload = std::int64_t{1} << 30;
 
     DownloadContext(std::string url, std::uint32_t version, std::uint32_t crc);
