@@ -2,8 +2,11 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <atomic>
 #include <thread>
 
+#include "engine/core/time.h"
 #include "engine/core/utf8.h"
 #include "engine/desktop/image_codec.h"
 #include "engine/io/files.h"
@@ -25,6 +28,25 @@ using Phase = engine::PointerEvent::Phase;
 constexpr float kSlideInSeconds = 2;
 constexpr int kDragFrames = 6;
 constexpr std::string_view kLauncherCanvas = "Canvas";
+
+/// In microseconds, which a frame adds up to without drifting from game time by more than a second a day.
+std::atomic<std::uint64_t> game_clock_us{0};
+constexpr std::uint64_t kFrameUs = 1'000'000 / 30;
+
+std::uint64_t WallClockUs() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+/// The program's calendar, and its server's unless the test gives that one a clock of its own.
+app::Options WithGameClock(app::Options options) {
+    // Only the thread that steps the program writes it; the server's thread reads it.
+    game_clock_us = std::max(game_clock_us.load(), WallClockUs());
+    if (options.local_server.clock) return options;
+    options.local_server.clock = &Driver::GameClock;
+    engine::Time::SetUnixClock([] { return static_cast<std::int64_t>(Driver::GameClock()); });
+    return options;
+}
 
 /// Prefers an active match: lists keep hidden rows under the same names as their shown ones.
 Ref<Object> FindBelow(Object& parent, std::string_view path) {
@@ -57,11 +79,16 @@ Driver::Driver(const app::Options& options)
     : exceptions_before_(engine::ReportedExceptionCount()),
       plays_game_(options.scene.empty()),
       embeds_server_(options.server_url.empty()),
-      application_(options) {}
+      application_(WithGameClock(options)) {}
+
+Driver::~Driver() { engine::Time::SetUnixClock({}); }
+
+std::uint64_t Driver::GameClock() { return game_clock_us.load() / 1000; }
 
 void Driver::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         AwaitReplies();
+        game_clock_us += kFrameUs;
         application_.Step(kFrame);
         if (engine::ReportedExceptionCount() != exceptions_before_)
             throw DriverError("an exception reached the frame loop");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -23,7 +24,9 @@ public:
 /// Frames are always 1/30 s of game time. They run as fast as they can, but however busy the machine is, game
 /// time never outruns the embedded server: no frame starts until the requests sent so far are answered. While
 /// the game starts up, signs in, waits behind its mask or plays online, the driver keeps real time, as
-/// servers do.
+/// servers do. The program's calendar and its embedded server's follow game time, unless the options give the
+/// server a clock: a minute that a test steps through is a minute to both, as it is for a player. It starts
+/// from the wall clock and never runs back, not even when a test starts the program again.
 class Driver {
 public:
     static constexpr float kFrame = 1.0f / 30;
@@ -31,6 +34,10 @@ public:
     static constexpr float kPatience = 30;
 
     explicit Driver(const app::Options& options);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    /// The embedded server's calendar in game time: milliseconds since 1970 UTC.
+    static std::uint64_t GameClock();
 
     app::Application& application() { return application_; }
 
