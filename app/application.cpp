@@ -12,6 +12,7 @@
 #include "engine/desktop/browser.h"
 #include "engine/desktop/image_codec.h"
 #include "game/battle/battle_players.h"
+#include "game/battle_view/control/battle.h"
 #include "game/flow/state.h"
 #include "game/net/network_manager.h"
 #include "game/shell/app_facade.h"
@@ -120,6 +121,8 @@ void Application::Launch(const Options& options) {
     const std::string url = server_ ? server_->url() : options.server_url;
     LaunchSettings::default_url = url;
     LaunchSettings::development_url = url;
+    // Another server's setting is not known here, and the battles' own length is never too short for it.
+    game::Battle::offline_frames = server_ ? options.local_server.battle.frames : game::rules::kBattleFrames;
     Tavrin::Avatar::Demo::AvatarExample::service_address = url;
     if (!options.scene.empty()) {
         // A load that fails is only logged, and would leave an empty window.

@@ -6,13 +6,18 @@
 #include <map>
 #include <string>
 
+#include "game/data/rules/battle_length.h"
+
 namespace localserver {
 
 struct BattleSettings {
     int seats = 6;  ///< Players of a single battle; robots take the seats that no human does.
     int teams = 2;
     int team_size = 3;
-    int frames = 9600;  ///< The battle's length. The HUD's clock always counts down from this default.
+    /// Every battle's length, online and offline; the tutorial's closing fight is shortened in proportion.
+    /// The HUD's clock of an online battle always counts down from the default, and a client with a server of
+    /// its own plays its offline battles for this long.
+    int frames = game::rules::kBattleFrames;
     std::chrono::microseconds tick = std::chrono::milliseconds(50);
     int checksum_period = 100;  ///< In frames.
     /// How long a battle waits for its first link before it is given up, unplayed and unpaid.
@@ -26,9 +31,6 @@ struct BattleSettings {
     std::chrono::milliseconds finished_link_timeout{10'000};
     /// How long a team searches for others before robots fill its battle.
     std::chrono::milliseconds team_search{500};
-    /// An offline battle reported sooner than this after its start pays nothing: eight minutes of the
-    /// player's clock, less the notice's way here.
-    std::chrono::milliseconds shortest_offline_battle{8 * 60'000 - 5'000};
     /// Pays by the first client report that has every list, as if it were the replay's: only for tests that
     /// set a battle's outcome in the client's world.
     bool trust_reports = false;

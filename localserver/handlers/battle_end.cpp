@@ -99,14 +99,15 @@ void EndOfflineBattle(const Request& request) {
     Services& services = request.services;
     const int rank = request.Read<pb::cmsg_offline_battle_end>().rank();
     Player player = services.players.Load(request.guid);
-    const std::uint64_t started = player.record.offline_battle_time();
-    if (rank < 1 || rank > kOfflineSeats || started == 0) throw Refusal("Server_bad_request");
-    const auto shortest =
-        static_cast<std::uint64_t>(services.settings.battle.shortest_offline_battle.count());
-    if (services.now() < started + shortest) {
+    const std::uint64_t soonest = player.record.offline_battle_time();
+    // The tutorial's battle ends only after its lessons, whose end the server hears of first.
+    const bool in_lessons = player.record.is_guide() == 1;
+    if (rank < 1 || rank > kOfflineSeats || soonest == 0 || in_lessons) throw Refusal("Server_bad_request");
+    if (services.now() < soonest) {
         engine::Log::Warning(
-            "server: player {} reports an offline battle after {} s, too soon to have played it",
-            request.guid, (services.now() - std::min(started, services.now())) / 1000);
+            "server: player {} reports an offline battle {} s before it can be over, too soon to have played "
+            "it",
+            request.guid, (soonest - services.now() + 999) / 1000);
         throw Refusal("Server_bad_request");
     }
     player.record.clear_offline_battle_time();

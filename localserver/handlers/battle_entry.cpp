@@ -1,3 +1,4 @@
+#include "game/data/rules/battle_length.h"
 #include "game/net/proto/battle_entry.pb.h"
 #include "localserver/handlers/handlers.h"
 #include "localserver/handlers/seat_offer.h"
@@ -6,6 +7,7 @@ namespace localserver {
 namespace {
 
 using enum opclient_t;
+namespace rules = game::rules;
 
 void EnterSingleBattle(const Request& request) {
     Services& services = request.services;
@@ -17,18 +19,30 @@ void EnterSingleBattle(const Request& request) {
                   SeatOffer<pb::smsg_single_battle>(services, *services.relay.SeatInPlay(request.guid)));
 }
 
+/// The offline battle's record holds the soonest time at which its end may be heard of.
 void NoteOfflineBattle(const Request& request) {
     // 0 also comes when the leave dialog merely opens, so it must not void the battle.
     if (request.Read<pb::cmsg_offline_battle>().fight() == 0) return;
-    Player player = request.services.players.Load(request.guid);
-    player.record.set_offline_battle_time(request.services.now());
-    request.services.players.Save(player);
+    Services& services = request.services;
+    Player player = services.players.Load(request.guid);
+    // The tutorial's battle has no end while its lessons run: all that is known yet is the fight after them.
+    const int frames = services.settings.battle.frames;
+    const bool tutorial = player.record.is_guide() == 1;
+    player.record.set_offline_battle_time(
+        rules::SoonestEnd(services.now(), tutorial ? rules::TutorialFightFrames(frames) : frames));
+    services.players.Save(player);
 }
 
 void FinishTutorial(const Request& request) {
-    Player player = request.services.players.Load(request.guid);
+    Services& services = request.services;
+    Player player = services.players.Load(request.guid);
+    // The lessons are over, and the tutorial's battle goes on for its closing fight from now.
+    if (player.record.is_guide() == 1 && player.record.offline_battle_time() != 0) {
+        player.record.set_offline_battle_time(
+            rules::SoonestEnd(services.now(), rules::TutorialFightFrames(services.settings.battle.frames)));
+    }
     player.record.set_is_guide(0);
-    request.services.players.Save(player);
+    services.players.Save(player);
     request.Reply(SMSG_GUIDE);
 }
 

@@ -71,7 +71,14 @@ void AwaitEnd(Driver& game) {
     if (Battle::is_online) {
         game.application().server().CallTime();
     } else {
-        Battle::turnTime = 0;
+        // The frames still to come, and a little to spare.
+        constexpr float kFrameSeconds = 0.05f;
+        constexpr float kSpareSeconds = 10;
+        const double frames_left =
+            Battle::exTime + Battle::turnTime * 60 / kFrameSeconds - BattlePlayers::zhen;
+        const float patience = static_cast<float>(std::max(0.0, frames_left)) * kFrameSeconds + kSpareSeconds;
+        game.WaitUntil(
+            "the battle's end", [] { return Battle::is_end; }, patience);
     }
     game.Wait("BattlePanel/end_panel");
     game.StepSeconds(1.1f);

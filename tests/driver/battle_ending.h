@@ -11,7 +11,8 @@ void EnterTeamBattle(Driver& game);
 /// Rigs the scores so that the local player comes in that place, whatever happens in the time left.
 void RigPlace(int place);
 
-/// Ends the battle now, and waits until its first end screen takes clicks.
+/// Ends an online battle now; plays an offline one, or the tutorial's closing fight, to the end of its time
+/// in game time, as fast as the machine can. Then waits until its first end screen takes clicks.
 void AwaitEnd(Driver& game);
 
 /// From the first end screen, once it takes clicks, through the cups and the details to the list of

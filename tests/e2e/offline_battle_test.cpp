@@ -11,8 +11,10 @@
 #include "game/battle_view/input/battle_skill_range.h"
 #include "game/battle_view/models/pooled_effects.h"
 #include "game/battle_view/scene/battle_scene.h"
+#include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/state.h"
+#include "game/net/proto/records/player.pb.h"
 #include "game/shell/lua_helper.h"
 #include "game/shell/map_manager.h"
 #include "tests/driver/battle_entry.h"
@@ -213,12 +215,18 @@ TEST_F(OfflineBattle, AnEffectTakenOnAsASnowmanKeepsItsSizeAfterwards) {
     EXPECT_NEAR(sparkle->world_scale().x, 1, 0.001f);
 }
 
-TEST_F(OfflineBattle, EndsByItsClockAndLeavesNothingBehind) {
-    Battle::turnTime = 0.25;
+class ShortOfflineBattle : public OfflineBattle {
+protected:
+    ShortOfflineBattle() { options_.local_server.battle.frames = 300; }
+};
+
+// The server's setting shortens the battle, and the rule by which the server pays it, alike.
+TEST_F(ShortOfflineBattle, EndsByItsClockIsPaidAndLeavesNothingBehind) {
     game().WaitUntil("the end", [] { return Battle::is_end; });
     game().StepSeconds(1);
     EXPECT_EQ(BattlePlayers::max_zhen, 300);
     EXPECT_EQ(engine::Time::scale(), 1);
+    game().WaitUntil("the rewards", [] { return self::player->gold() > 0; });
 
     Battle::hreturn();
     game().StepSeconds(5);

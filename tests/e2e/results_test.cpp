@@ -90,7 +90,13 @@ protected:
     }
 };
 
-TEST_F(Results, ABeginnersPracticePaysWhatItShows) {
+class PracticeResults : public Results {
+protected:
+    // Battles of ten seconds, so that the place rigged at their start is the place at their end.
+    PracticeResults() { options_.local_server.battle.frames = 200; }
+};
+
+TEST_F(PracticeResults, ABeginnersPracticePaysWhatItShows) {
     EnterOfflineBattle(LaunchToHall());
     RigPlace(2);
     AwaitEnd(game());
@@ -122,7 +128,7 @@ TEST_F(Results, ABeginnersPracticePaysWhatItShows) {
     ReturnExpecting(gold, 58, 1);
 }
 
-TEST_F(Results, LaterPracticeSkipsTheCupAndPaysGoldUpToTheCap) {
+TEST_F(PracticeResults, LaterPracticeSkipsTheCupAndPaysGoldUpToTheCap) {
     LaunchToHall();
     Edit([](kez::player_t& player) { player.set_level(3); });
     self::calc_out_attr();

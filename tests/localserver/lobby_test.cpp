@@ -156,6 +156,8 @@ TEST_F(Lobby, OfflineBattlePaysOnceAndRanksOnlyBeginners) {
         return link_.Await<pb::smsg_offline_battle_end>(SMSG_OFFLINE_BATTLE_END);
     };
     const int gold = GoldOfFirstWin(link_.SignIn("token"));
+    link_.Send(CMSG_GUIDE);
+    link_.Await(SMSG_GUIDE);
     const auto beginner = play();
     EXPECT_EQ(std::tuple(beginner.gold(), beginner.exp(), beginner.cup()), std::tuple(gold, 60, 1));
     EXPECT_THAT(Refused(CMSG_OFFLINE_BATTLE_END, report), Says("Server_bad_request"));
@@ -169,24 +171,74 @@ TEST_F(Lobby, OfflineBattlePaysOnceAndRanksOnlyBeginners) {
     EXPECT_EQ(player.cup(), 1);
 }
 
-TEST_F(Lobby, OfflineReportIsHeldToTheModesSeatsAndLength) {
-    link_.SignIn("token");
-    const auto start = [&] {
-        link_.Send(CMSG_OFFLINE_BATTLE, Make<pb::cmsg_offline_battle>("fight: 8"));
-        link_.Send(CMSG_BATTLE_DAILY);
-        link_.Await(SMSG_BATTLE_DAILY);
-    };
-    start();
-    now_ += 60'000;
-    EXPECT_THAT(Refused(CMSG_OFFLINE_BATTLE_END, Make<pb::cmsg_offline_battle_end>("rank: 1")),
-                Says("Server_bad_request"))
-        << "a minute is too short";
+TEST_F(Lobby, OfflineReportIsHeldToTheModesSeats) {
+    link_.Send(CMSG_GUIDE);
+    link_.Await(SMSG_GUIDE);
+    link_.Send(CMSG_OFFLINE_BATTLE, Make<pb::cmsg_offline_battle>("fight: 8"));
+    link_.StoredPlayer();  // Once the notice is in.
     now_ += 8 * 60'000;
     EXPECT_THAT(Refused(CMSG_OFFLINE_BATTLE_END, Make<pb::cmsg_offline_battle_end>("rank: 7")),
-                Says("Server_bad_request"))
-        << "six seats";
+                Says("Server_bad_request"));
     link_.Send(CMSG_OFFLINE_BATTLE_END, Make<pb::cmsg_offline_battle_end>("rank: 6"));
     link_.Await<pb::smsg_offline_battle_end>(SMSG_OFFLINE_BATTLE_END);
+}
+
+/// A battle that the client times itself: a practice battle, or the tutorial's, whose lessons last as long as
+/// the player takes and are followed by a closing fight.
+struct TimedBattle {
+    const char* what;
+    int frames;  ///< The server's setting, which shortens every battle.
+    bool tutorial;
+    std::uint64_t lessons_ms;  ///< The tutorial's; never over when absent.
+    std::optional<std::uint64_t> then_ms;
+    bool paid;
+};
+
+TEST(TimedBattles, ArePaidOnceTheyCanBeOverAndNotBefore) {
+    constexpr std::uint64_t kMinute = 60'000;
+    const TimedBattle battles[] = {
+        {"a practice battle", 9600, false, 0, 8 * kMinute, true},
+        {"a practice battle that cannot have been played", 9600, false, 0, 7 * kMinute, false},
+        {"the tutorial, as a newcomer plays it in six and a half minutes", 9600, true, 4 * kMinute, 150'000,
+         true},
+        {"the tutorial, too soon after its lessons", 9600, true, 10 * kMinute, 2 * kMinute, false},
+        {"the tutorial, before its lessons are over", 9600, true, 10 * kMinute, std::nullopt, false},
+        {"a shortened practice battle", 800, false, 0, 40'000, true},
+        {"a shortened practice battle, too soon", 800, false, 0, 30'000, false},
+        {"a shortened tutorial", 800, true, kMinute, 12'500, true},
+        {"a shortened tutorial, too soon", 800, true, kMinute, 5'000, false},
+    };
+    for (const TimedBattle& battle : battles) {
+        test::TempFolder folder;
+        std::atomic<std::uint64_t> now = 1'704'513'600'000;
+        Server server(Settings{
+            .data_dir = folder.path(), .robots = 0, .battle = {.frames = battle.frames}, .clock = [&now] {
+                return now.load();
+            }});
+        GameLink link(server.settings().game_port);
+        ASSERT_EQ(link.SignIn("token").player().is_guide(), 1);
+        if (!battle.tutorial) {
+            link.Send(CMSG_GUIDE);
+            link.Await(SMSG_GUIDE);
+        }
+        link.Send(CMSG_OFFLINE_BATTLE, Make<pb::cmsg_offline_battle>("fight: 8"));
+        link.StoredPlayer();  // Once the notice is in.
+        if (battle.tutorial) {
+            now += battle.lessons_ms;
+            if (battle.then_ms) {
+                link.Send(CMSG_GUIDE);
+                link.Await(SMSG_GUIDE);
+            }
+        }
+        now += battle.then_ms.value_or(0);
+        link.Send(CMSG_OFFLINE_BATTLE_END, Make<pb::cmsg_offline_battle_end>("rank: 1"));
+        if (battle.paid) {
+            EXPECT_GT(link.Await<pb::smsg_offline_battle_end>(SMSG_OFFLINE_BATTLE_END).gold(), 0)
+                << battle.what;
+        } else {
+            EXPECT_THAT(link.AwaitError(), Says("Server_bad_request")) << battle.what;
+        }
+    }
 }
 
 TEST_F(Lobby, FriendRequestWaitsForItsReceiver) {

@@ -16,7 +16,13 @@ constexpr char kCupScreen[] = "BattlePanel/cup_panel/bg";
 constexpr char kDetailsRead[] = "BattlePanel/detail_panel/main_panel/ok_btn";
 constexpr char kReturn[] = "BattlePanel/result_panel/baseboard/return";
 
-TEST_F(Tour, ResultsOfAWin) {
+class ResultsTour : public Tour {
+protected:
+    // Battles of ten seconds, so that the place rigged at their start is the place at their end.
+    ResultsTour() { options_.local_server.battle.frames = 200; }
+};
+
+TEST_F(ResultsTour, ResultsOfAWin) {
     EnterOfflineBattle(Launch());
     game().Click("BattlePanel/topright/settings/pic");
     Shot("results_leave");
@@ -40,7 +46,7 @@ TEST_F(Tour, ResultsOfAWin) {
     game().Click(kReturn);
 }
 
-TEST_F(Tour, ResultsOfEachCupMove) {
+TEST_F(ResultsTour, ResultsOfEachCupMove) {
     Launch();
     const std::tuple<const char*, int, int> moves[] = {{"results_tier_up", 7, 2},
                                                        {"results_star_lost", 20, 6},

@@ -27,8 +27,7 @@ namespace game {
 namespace {
 
 constexpr char kTaskName[] = "Battle";
-constexpr double kBattleMinutes = 8;
-constexpr double kTutorialMinutes = 2.5;
+constexpr double kFramesPerMinute = 1200;
 constexpr float kFrameSeconds = 0.05f;
 
 class Host final : public WorldHost {
@@ -64,7 +63,9 @@ void Battle::Awake(const std::string& map_name, bool online, bool is_guide) {
     BattlePlayers::settings = {.map_name = map_name, .is_online = online, .is_newplayer_guide = is_guide};
     isPause = false;
     ch_pause = false;
-    turnTime = is_guide ? kTutorialMinutes : kBattleMinutes;
+    // An online battle's end is the server's, and its clock counts down from the battles' own length.
+    const int frames = online ? rules::kBattleFrames : offline_frames;
+    turnTime = (is_guide ? rules::TutorialFightFrames(frames) : frames) / kFramesPerMinute;
     exTime = 0;
     offlinet_ = 0;
     IsScore = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/battle/battle_constants.h"
+#include "game/data/rules/battle_length.h"
 #include "game/net/proto/codec.h"
 #include "game/net/proto/fwd.h"
 #include "game/net/proto/opcodes.h"
@@ -43,7 +44,10 @@ public:
     static inline bool isPause = false;   ///< Holds the offline clock.
     static inline bool ch_pause = false;  ///< The tutorial's lock on walking.
     static inline double turnTime = 8;    ///< The battle's length in minutes.
-    static inline int exTime = 0;         ///< The frame from which that length counts.
+    /// How long an offline battle lasts, and in proportion the tutorial's closing fight, which the server
+    /// measures by its own setting: a program with a server of its own takes that setting's length.
+    static inline int offline_frames = rules::kBattleFrames;
+    static inline int exTime = 0;  ///< The frame from which that length counts.
     static inline Ref<BattlePanel> battle_panel;
     /// The server's verdict on a team match; null until it arrives.
     static inline std::shared_ptr<const protocol::game::smsg_match_battle_result> smsg_Match_Battle_Result;
