@@ -17,6 +17,8 @@ constexpr std::size_t kHistoryLength = 10;
 // An offline battle has no log here, so its report is held only to what the mode allows: its six seats, and
 // its length, which a pause only adds to.
 constexpr int kOfflineSeats = 6;
+/// What a refused report costs the player: the battle's rewards, and nothing that was earned before it.
+constexpr char kNotCounted[] = "Server_battle_not_counted";
 
 /// Fills in the gold, experience and cup that the client's end screens have shown.
 void FillRewards(auto& end, const Player& player, int personal_rank, int cup_change, bool online,
@@ -102,13 +104,13 @@ void EndOfflineBattle(const Request& request) {
     const std::uint64_t soonest = player.record.offline_battle_time();
     // The tutorial's battle ends only after its lessons, whose end the server hears of first.
     const bool in_lessons = player.record.is_guide() == 1;
-    if (rank < 1 || rank > kOfflineSeats || soonest == 0 || in_lessons) throw Refusal("Server_bad_request");
+    if (rank < 1 || rank > kOfflineSeats || soonest == 0 || in_lessons) throw Refusal(kNotCounted);
     if (services.now() < soonest) {
         engine::Log::Warning(
             "server: player {} reports an offline battle {} s before it can be over, too soon to have played "
             "it",
             request.guid, (soonest - services.now() + 999) / 1000);
-        throw Refusal("Server_bad_request");
+        throw Refusal(kNotCounted);
     }
     player.record.clear_offline_battle_time();
 

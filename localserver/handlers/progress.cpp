@@ -43,7 +43,7 @@ void AddBattleCounts(const Request& request) {
     const auto report = request.Read<Report>();
     if (report.id_size() != report.num_size() ||
         std::ranges::any_of(report.num(), [](int num) { return num < 0; })) {
-        throw Refusal("Server_bad_request");
+        throw Refusal("Server_counts_not_taken");
     }
     // The battle's rewards may raise the level, which opens tasks. The client books rewards first when both
     // replies reach it in one frame, so they always come first here.

@@ -218,6 +218,11 @@ TEST_F(Results, TheScreensWaitASecondAndThenLeadOutEvenWithoutALocalUnit) {
     hud->show_end();
     hud->CountPlayerCup();
     EXPECT_EQ(game().Text(kEnd + "/top/mid/text"), "-1");
+    // A report without a place pays nothing, and the player is told what that costs.
+    game().WaitUntil("the refusal", [&] {
+        return game().IsShown("MessagePanel/Anchor_top/baseboard/des") &&
+               Toast() == ScriptText("Server_battle_not_counted");
+    });
     game().StepSeconds(1.1f);
     for (const std::string& button : {kEnd + "/back", kCup + "/bg", kDetail + "/ok_btn"})
         game().Click(button);

@@ -137,9 +137,9 @@ TEST_F(Lobby, CountsReportedWithoutAReplayedBattleOpenNoClaim) {
     EXPECT_THAT(link_.StoredPlayer().achieve_id(), ElementsAre());
     EXPECT_THAT(Refused(CMSG_ACHIEVE, Make<pb::cmsg_achieve>("id: {}", goal.id)), Says("Server_not_earned"));
     EXPECT_THAT(Refused(CMSG_BATTLE_ACHIEVE, Make<pb::cmsg_battle_achieve>("id: [1, 2] num: 1")),
-                Says("Server_bad_request"));
+                Says("Server_counts_not_taken"));
     EXPECT_THAT(Refused(CMSG_BATTLE_TASK, Make<pb::cmsg_battle_task>("id: 1 num: -1")),
-                Says("Server_bad_request"));
+                Says("Server_counts_not_taken"));
     EXPECT_THAT(log_.text(), HasSubstr("reported other battle counts than its replay"));
 }
 
@@ -160,7 +160,7 @@ TEST_F(Lobby, OfflineBattlePaysOnceAndRanksOnlyBeginners) {
     link_.Await(SMSG_GUIDE);
     const auto beginner = play();
     EXPECT_EQ(std::tuple(beginner.gold(), beginner.exp(), beginner.cup()), std::tuple(gold, 60, 1));
-    EXPECT_THAT(Refused(CMSG_OFFLINE_BATTLE_END, report), Says("Server_bad_request"));
+    EXPECT_THAT(Refused(CMSG_OFFLINE_BATTLE_END, report), Says("Server_battle_not_counted"));
 
     Edit([](kez::player_t& player) { player.set_level(3); });
     const auto veteran = play();
@@ -178,7 +178,7 @@ TEST_F(Lobby, OfflineReportIsHeldToTheModesSeats) {
     link_.StoredPlayer();  // Once the notice is in.
     now_ += 8 * 60'000;
     EXPECT_THAT(Refused(CMSG_OFFLINE_BATTLE_END, Make<pb::cmsg_offline_battle_end>("rank: 7")),
-                Says("Server_bad_request"));
+                Says("Server_battle_not_counted"));
     link_.Send(CMSG_OFFLINE_BATTLE_END, Make<pb::cmsg_offline_battle_end>("rank: 6"));
     link_.Await<pb::smsg_offline_battle_end>(SMSG_OFFLINE_BATTLE_END);
 }
@@ -236,7 +236,7 @@ TEST(TimedBattles, ArePaidOnceTheyCanBeOverAndNotBefore) {
             EXPECT_GT(link.Await<pb::smsg_offline_battle_end>(SMSG_OFFLINE_BATTLE_END).gold(), 0)
                 << battle.what;
         } else {
-            EXPECT_THAT(link.AwaitError(), Says("Server_bad_request")) << battle.what;
+            EXPECT_THAT(link.AwaitError(), Says("Server_battle_not_counted")) << battle.what;
         }
     }
 }
