@@ -68,20 +68,30 @@ void RigPlace(int place) {
 }
 
 void AwaitEnd(Driver& game) {
+    // The frames still to come, with the server's finish and a little to spare.
+    constexpr float kFrameSeconds = 0.05f;
+    constexpr float kSpareSeconds = 10;
+    // An online battle's clock on screen counts down from the battles' own length, whatever the server's is.
+    const double length = Battle::is_online ? game.application().server().settings().battle.frames
+                                            : Battle::exTime + Battle::turnTime * 60 / kFrameSeconds;
+    const double frames_left = length - BattlePlayers::zhen;
+    const float patience = static_cast<float>(std::max(0.0, frames_left)) * kFrameSeconds + kSpareSeconds;
     if (Battle::is_online) {
-        game.application().server().CallTime();
+        game.AwaitInRealTime(
+            "the battle's end", [] { return Battle::is_end; },
+            std::chrono::seconds(static_cast<int>(patience)));
     } else {
-        // The frames still to come, and a little to spare.
-        constexpr float kFrameSeconds = 0.05f;
-        constexpr float kSpareSeconds = 10;
-        const double frames_left =
-            Battle::exTime + Battle::turnTime * 60 / kFrameSeconds - BattlePlayers::zhen;
-        const float patience = static_cast<float>(std::max(0.0, frames_left)) * kFrameSeconds + kSpareSeconds;
         game.WaitUntil(
             "the battle's end", [] { return Battle::is_end; }, patience);
     }
     game.Wait("BattlePanel/end_panel");
     game.StepSeconds(1.1f);
+}
+
+void EndOnlineBattleNow(Driver& game) {
+    if (!Battle::is_online) throw DriverError("an offline battle ends by its clock alone");
+    game.application().server().CallTime();
+    AwaitEnd(game);
 }
 
 void OpenResultList(Driver& game) {

@@ -18,8 +18,6 @@ GameTest::GameTest() : options_{.data_dir = data_.path(), .display = app::Displa
     engine::Random::Seed(seed ? static_cast<std::uint32_t>(std::stoul(seed)) : 1);
     options_.local_server.tutorial = false;
     options_.local_server.robots = 0;  // Lists then hold the players that a test makes, and only them.
-    // Tests set battles' outcomes in the game's own world.
-    options_.local_server.battle.trust_reports = true;
 }
 
 Driver& GameTest::Launch() { return driver_.emplace(options_); }

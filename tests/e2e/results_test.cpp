@@ -146,7 +146,15 @@ TEST_F(PracticeResults, LaterPracticeSkipsTheCupAndPaysGoldUpToTheCap) {
     ReturnExpecting(7, exp, 0);
 }
 
-TEST_F(Results, AnOnlineWinPaysWhatItShowsAndCountsTowardsGoals) {
+class OnlineResults : public Results {
+protected:
+    // The places and kills are set in this client's world, which the server's replay of the battle never
+    // sees, so the server pays by the client's report; and the battle is ended as soon as they are set,
+    // before the robots can change them (EndOnlineBattleNow).
+    OnlineResults() { options_.local_server.battle.trust_reports = true; }
+};
+
+TEST_F(OnlineResults, AWinPaysWhatItShowsAndCountsTowardsGoals) {
     constexpr int kKillsAchievement = 301;
     constexpr int kKillsDaily = 2;
     constexpr int kWinDaily = 4;
@@ -159,7 +167,7 @@ TEST_F(Results, AnOnlineWinPaysWhatItShowsAndCountsTowardsGoals) {
         BattlePlayers::progress().OnlyBattleKillRelation(*BattlePlayers::me,
                                                          *BattlePlayers::players_list.back());
     }
-    AwaitEnd(game());
+    EndOnlineBattleNow(game());
     game().WaitUntil("the win to be booked", [] { return self::player->box_zd_num() == 3; });
     game().Click(kEnd + "/back");
     game().Click(kCup + "/bg");
@@ -181,7 +189,7 @@ TEST_F(Results, AnOnlineWinPaysWhatItShowsAndCountsTowardsGoals) {
     EXPECT_EQ(self::get_daily_num(kWinDaily), 1);
 }
 
-TEST_F(Results, ATeamsLossCostsAStarButPaysByOwnRank) {
+TEST_F(OnlineResults, ATeamsLossCostsAStarButPaysByOwnRank) {
     constexpr int kCupThatTeamsCanLose = 15;
     LaunchToHall();
     Edit([](kez::player_t& player) { player.set_cup(kCupThatTeamsCanLose); });
@@ -191,7 +199,7 @@ TEST_F(Results, ATeamsLossCostsAStarButPaysByOwnRank) {
                              : unit->player.camp == BattlePlayers::self_camp ? 0
                                                                              : 1000;
     }
-    AwaitEnd(game());
+    EndOnlineBattleNow(game());
     EXPECT_EQ(game().Text(kEnd + "/top/mid/text"), "2");
     game().Click(kEnd + "/back");
     game().Wait(kCup + "/main_panel/cup_view/pre_cup/2/effect");

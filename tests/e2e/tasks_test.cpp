@@ -174,12 +174,20 @@ TEST_F(Tasks, TheRosterOpensTheLevelThatALockedRoleNeeds) {
     EXPECT_TRUE(game().IsShown("LevelTask/level_task_page/rightArea/no_exp_task"));
 }
 
-TEST_F(GameTest, AnOnlineBattleMovesTheCountersThatTheTaskScreenShows) {
+class OnlineTasks : public GameTest {
+protected:
+    // The win is set in this client's world, which the server's replay of the battle never sees, so the
+    // server counts by the client's report; and the battle is ended as soon as the win is set, before the
+    // robots can take it (EndOnlineBattleNow).
+    OnlineTasks() { options_.local_server.battle.trust_reports = true; }
+};
+
+TEST_F(OnlineTasks, AnOnlineBattleMovesTheCountersThatTheTaskScreenShows) {
     constexpr int kWinDaily = 4;
     LaunchToHall();
     EnterSingleBattle(game());
     RigPlace(1);
-    AwaitEnd(game());
+    EndOnlineBattleNow(game());
     ReturnThroughResults(game());
     game().Wait(InHall(hall_button::kTasks));
     DismissCelebrations(game());

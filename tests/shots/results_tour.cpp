@@ -22,6 +22,14 @@ protected:
     ResultsTour() { options_.local_server.battle.frames = 200; }
 };
 
+class TeamResultsTour : public Tour {
+protected:
+    // The places are set in this client's world, which the server's replay of the battle never sees, so the
+    // server pays by the client's report; and the battle is ended as soon as they are set, before the robots
+    // can change them (EndOnlineBattleNow).
+    TeamResultsTour() { options_.local_server.battle.trust_reports = true; }
+};
+
 TEST_F(ResultsTour, ResultsOfAWin) {
     EnterOfflineBattle(Launch());
     game().Click("BattlePanel/topright/settings/pic");
@@ -64,10 +72,10 @@ TEST_F(ResultsTour, ResultsOfEachCupMove) {
     }
 }
 
-TEST_F(Tour, ResultsOfTeams) {
+TEST_F(TeamResultsTour, ResultsOfTeams) {
     EnterTeamBattle(LaunchToHall());
     RigPlace(5);
-    AwaitEnd(game());
+    EndOnlineBattleNow(game());
     Shot("results_team_place");
     game().Click(kContinue);
     game().Click(kCupScreen);
