@@ -293,9 +293,11 @@ void KCPChannel::Update() {
     }
     // While the main thread has as much as it may hold, messages wait in the transport, whose window then
     // closes on the server.
-    for (int size; !ReceiveHeld() && (size = kcp_->PeekSize()) > 0;) {
+    // An empty message from the peer goes to the codec like any other: left in the transport, it would hold
+    // back every message behind it.
+    for (int size; !ReceiveHeld() && (size = kcp_->PeekSize()) >= 0;) {
         ByteBuf message(size);
-        if (kcp_->Recv(message.GetRaw()) <= 0) break;
+        if (kcp_->Recv(message.GetRaw()) < 0) break;
         message.WriterIndex(size);
         OnReceived(
             [this, message = std::move(message)]() mutable {

@@ -357,6 +357,70 @@ TEST_F(KcpChannelTest, MessagesArriveWholeAndInOrderThroughALossyProxy) {
     EXPECT_FALSE(channel->IsConnected());
 }
 
+/// A KCP server written out by hand, since the transport sends no empty message: once the client has spoken,
+/// it pushes an empty message and then a text, again and again until the client's acknowledgements would stop
+/// a real server (it reads none).
+class EmptyMessagePeer {
+public:
+    explicit EmptyMessagePeer(std::uint32_t conversation) {
+        socket_.open(asio::ip::udp::v4());
+        socket_.set_option(asio::ip::udp::socket::reuse_address(true));
+        socket_.bind({asio::ip::make_address("127.0.0.2"), ::test::FreePort()});
+        socket_.non_blocking(true);
+        const std::string after = Framed("after");
+        datagram_ = Push(conversation, 0, {});
+        const auto second = Push(conversation, 1, std::vector<std::uint8_t>(after.begin(), after.end()));
+        datagram_.insert(datagram_.end(), second.begin(), second.end());
+        thread_ = std::jthread([this](std::stop_token stop) {
+            std::vector<std::uint8_t> buffer(2048);
+            asio::ip::udp::endpoint client;
+            bool spoken = false;
+            while (!stop.stop_requested()) {
+                boost::system::error_code error;
+                for (; socket_.receive_from(asio::buffer(buffer), client, 0, error), !error;) spoken = true;
+                if (spoken) socket_.send_to(asio::buffer(datagram_), client, 0, error);
+                std::this_thread::sleep_for(20ms);
+            }
+        });
+    }
+
+    std::uint16_t port() const { return socket_.local_endpoint().port(); }
+
+private:
+    /// A push segment of a whole message: conversation, command 81, no further fragment, window 128, serial.
+    static std::vector<std::uint8_t> Push(std::uint32_t conversation, std::uint8_t serial,
+                                          const std::vector<std::uint8_t>& data) {
+        std::vector<std::uint8_t> segment(24, 0);
+        for (int i = 0; i < 4; ++i)
+            segment[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(conversation >> (8 * i));
+        segment[4] = 81;
+        segment[6] = 128;
+        segment[12] = serial;
+        segment[20] = static_cast<std::uint8_t>(data.size());
+        segment.insert(segment.end(), data.begin(), data.end());
+        return segment;
+    }
+
+    asio::io_context context_;
+    asio::ip::udp::socket socket_{context_};
+    std::vector<std::uint8_t> datagram_;
+    std::jthread thread_;
+};
+
+TEST_F(KcpChannelTest, AnEmptyMessageGoesToTheCodecAndTheNextOneStillArrives) {
+    EmptyMessagePeer peer(11);
+    auto channel = std::make_shared<KCPChannel>(11, "127.0.0.2", peer.port(), std::make_unique<TextCodec>());
+    auto recorder = std::make_shared<Recorder>();
+    channel->AddOutput(recorder);
+    ASSERT_FALSE(channel->Connect().IsFaulted());
+    channel->WriteAndFlush(std::string("hello"));  // The server learns where to send.
+    ASSERT_TRUE(PumpUntil([&] { return !recorder->messages().empty(); }));
+    EXPECT_THAT(recorder->heard, ElementsAre("on", "", "after"))
+        << "the text codec reads no bytes as no text";
+    channel->Close();
+    Pump();
+}
+
 TEST_F(KcpChannelTest, SilenceIsReportedPassAfterPassOnlyOnceTheServerHasSpoken) {
     KcpEchoPeer peer(4);
     auto channel = std::make_shared<KCPChannel>(4, "127.0.0.2", peer.port(), std::make_unique<TextCodec>());
