@@ -169,8 +169,8 @@ TEST_F(Growth, TalentsRollWithTheWorldAndArePickedByClickOrKey) {
     PickTalent(game(), number == 1 ? Key::k1 : Key::k3);
     game().StepSeconds(1);
     EXPECT_FALSE(Shows("Bottom/talent_panel"));
-    EXPECT_THAT(Row("Bottom/foodsIcon"), ElementsAre(Pair(std::to_string(std::min(first, second)), -48),
-                                                     Pair(std::to_string(std::max(first, second)), 48)));
+    EXPECT_THAT(Row("Bottom/foodsIcon"), ElementsAre(Pair(std::to_string(std::min(first, second)), -56),
+                                                     Pair(std::to_string(std::max(first, second)), 56)));
 }
 
 class GrowthAtFourToThree : public Growth {
@@ -242,6 +242,9 @@ TEST_F(Growth, TheRollOffersWhatIsLeftToLearn) {
         const Vec2 pixel = game().PixelOf("BattlePanel/" + path);
         game().Point(kDown, pixel);
         const std::string text = Text("JsDesPanel/talentDescBlock");
+        const Object& tip = hud().Child("JsDesPanel");
+        EXPECT_NEAR(tip.local_position().y - tip.parent()->PointToLocal(hud().Child(path).position()).y, 60,
+                    0.01f);
         game().Point(kUp, pixel);
         EXPECT_FALSE(Shows("JsDesPanel"));
         return text;

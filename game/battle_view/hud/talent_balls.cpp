@@ -7,6 +7,12 @@
 #include "game/shell/prelude.h"
 
 namespace game {
+namespace {
+
+/// From one ball's centre to the next along a row.
+constexpr float kBallPitch = 112;
+
+}  // namespace
 
 TalentBalls::TalentBalls(BattlePanel& hud)
     : hud_(hud),
@@ -20,11 +26,11 @@ void TalentBalls::Show(const TalentLevels& owned) {
         ball.Get<Label>("sprite/num").SetText(std::to_string(level));
     }
     for (const auto& [id, ball] : talent_ball_pools_) ball->SetActive(owned.contains(id));
-    hud_.LiftTalentPanel(pitch() * static_cast<float>(RowsFor(static_cast<int>(owned.size())) - 1));
+    hud_.LiftTalentPanel(row_pitch() * static_cast<float>(RowsFor(static_cast<int>(owned.size())) - 1));
 }
 
 int TalentBalls::RowsFor(int count) const {
-    const int fitting = std::max(1, static_cast<int>(row().Get<Widget>().size().x / pitch()));
+    const int fitting = std::max(1, static_cast<int>(row().Get<Widget>().size().x / kBallPitch));
     return std::max(1, (count + fitting - 1) / fitting);
 }
 
@@ -37,10 +43,10 @@ Vec2 TalentBalls::SlotOf(const TalentLevels& owned, int talent_id) const {
     const int per_row = (count + rows - 1) / rows;
     const int line = index / per_row;
     const int in_line = std::min(per_row, count - line * per_row);
-    return {pitch() * (index % per_row - (in_line - 1) / 2.0f), pitch() * line};
+    return {kBallPitch * (index % per_row - (in_line - 1) / 2.0f), row_pitch() * line};
 }
 
-float TalentBalls::pitch() const { return talentBall_res_->Get<HitBox>().size().x; }
+float TalentBalls::row_pitch() const { return talentBall_res_->Get<HitBox>().size().y; }
 
 Object& TalentBalls::GetTalentBallByID(int talent_ball_id) {
     Ref<Object>& ball = talent_ball_pools_[talent_ball_id];

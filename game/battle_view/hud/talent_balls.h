@@ -23,8 +23,8 @@ public:
     Vec2 SlotOf(const TalentLevels& owned, int talent_id) const;
     /// How many rows that many balls take.
     int RowsFor(int count) const;
-    /// From one ball to the next: a ball's touch target, so that targets abut but never overlap.
-    float pitch() const;
+    /// From one row of balls to the next: a ball's touch target, so that rows never overlap.
+    float row_pitch() const;
 
 private:
     /// Makes the ball on first use.
