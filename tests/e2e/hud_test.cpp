@@ -267,6 +267,9 @@ TEST_F(Hud, TeamMessagesGoThroughTheServerAndShowFiveAtATime) {
                 ElementsAre(stage.ally(0).player.name, stage.ally(1).player.name));
 
     Click("topright/kjMsg");
+    const Object& list = hud().Child("topright/cts");
+    ASSERT_EQ(list.child_count(), std::ssize(Config::l_battle_msg));
+    for (int i = 0; i < list.child_count(); ++i) EXPECT_EQ(list.child(i).local_position().y, -40.0f * i);
     hud().Child("topright/cts").child(1).SetName("help");
     Click("topright/cts/help/2");
     EXPECT_FALSE(Shows("topright/cts"));

@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::size_t kMostShown = 5;
 constexpr float kSecondsShown = 2;
+constexpr float kEntryPitch = 40;
 
 constexpr int kFlashes = 2;
 constexpr float kFlashSeconds = 0.5f;
@@ -46,13 +47,11 @@ void QuickMessages::ToggleList() {
 
 void QuickMessages::InitBattleMsg() {
     JlMsgRoot_->DestroyChildren();
-    // Entries touch, so each is as easy to hit as its button is tall.
-    const float pitch = JlMsgItem_->Child("bx").Get<Widget>().size().y;
     float height = 0;
     for (const t_battle_msg* row : Config::l_battle_msg) {
         Object& entry = JlMsgItem_->Clone(JlMsgRoot_);
         entry.SetLocalPosition({0, height, 0});
-        height -= pitch;
+        height -= kEntryPitch;
         entry.Get<Label>().SetText(row->msg);
         Object& button = entry.Child("bx");
         button.SetName(std::to_string(row->id));
