@@ -6,6 +6,10 @@
 #include "game/battle/world_view.h"
 #include "game/shell/b_event_listener.h"
 
+namespace engine::ui {
+class Label;
+}
+
 namespace game {
 
 class bobjpool;
@@ -90,6 +94,8 @@ public:
     /// Counts down from `count`, which stands in for the text's "{0}".
     void show_boss_tips(const std::string& text, int count, bool sound);
     void ClosePlayertime();
+    /// Flashes the label gold and large twice, over two seconds of real time; it ends white at its size.
+    static Routine ColorChange(Ref<engine::ui::Label> label);
 
     // Rankings. Places count from 1; what is not ranked gives -1 or null.
 

@@ -16,6 +16,9 @@ inline constexpr int kEnergyCells = 3;
 
 inline bool IsTeamBattle() { return BattlePlayers::battle_type == battle_kind::kTeam; }
 
+/// A routine's wait of real time, whatever the engine's time scale.
+inline engine::WaitAwaiter WaitForMinus(float seconds = 1) { return engine::RealSeconds(seconds); }
+
 /// Hands out panel depths from `first` down to `last`, round and round.
 class DepthCycle {
 public:

@@ -17,17 +17,17 @@ constexpr float kFlashSeconds = 0.5f;
 constexpr float kFlashScale = 1.5f;
 constexpr int kFlashColor = 0xF6DF0D;
 
-/// The label goes when its teammate leaves, which may be in the middle of this.
-Routine ColorChange(Ref<Label> label) {
+}  // namespace
+
+// The label goes when its teammate leaves, which may be in the middle of this.
+Routine BattlePanel::ColorChange(Ref<Label> label) {
     for (int step = 0; step < 2 * kFlashes && label; ++step) {
         const bool is_lit = step % 2 == 0;
         label->SetColor(is_lit ? Color::Rgb(kFlashColor) : Color());
         label->object().SetLocalScale(Vec3(is_lit ? kFlashScale : 1));
-        co_await engine::RealSeconds(kFlashSeconds);
+        co_await WaitForMinus(kFlashSeconds);
     }
 }
-
-}  // namespace
 
 QuickMessages::QuickMessages(BattlePanel& hud)
     : hud_(hud),
@@ -83,7 +83,7 @@ void QuickMessages::Update() {
         }
         if (!message.go->active()) {
             message.go->SetActive(true);
-            hud_.StartRoutine(ColorChange(message.lb));
+            hud_.StartRoutine(BattlePanel::ColorChange(message.lb));
         }
         message.tm -= Time::real_delta();
     }
