@@ -297,7 +297,7 @@ TEST_F(Growth, StatesDrainInARowAndOnlyOnesOwnBlindnessDarkens) {
     me().add_buff(kSlowed, 0, 4000);
     game().StepSeconds(1);
     EXPECT_TRUE(Shows("zhimang"));
-    EXPECT_THAT(Row("Bottom/un_normal_state"), ElementsAre(Pair("101", -47.5f), Pair("8", 47.5f)));
+    EXPECT_THAT(Row("Bottom/un_normal_state"), ElementsAre(Pair("8", -47.5f), Pair("101", 47.5f)));
     EXPECT_NEAR(FillOf("Bottom/un_normal_state/101/state_bg"), 0.5f, 0.05f);
 
     game().StepSeconds(1.3f);

@@ -65,14 +65,18 @@ void StateIcons::UnNormalState(int buff_id) {
 void StateIcons::Start(int id) {
     const std::optional<int> end = UpdateSkillBuffer(id);
     if (!end) return;
-    const auto shown = std::ranges::find(un_normal_states_time, id, &ShownState::id);
-    ShownState& state = shown != un_normal_states_time.end() ? *shown : un_normal_states_time.emplace_back();
-    state = {id, std::max(*end - BattlePlayers::zhen, 0)};
+    auto shown = std::ranges::lower_bound(un_normal_states_time, id, {}, &ShownState::id);
+    if (shown == un_normal_states_time.end() || shown->id != id)
+        shown = un_normal_states_time.insert(shown, {id});
+    shown->total = std::max(*end - BattlePlayers::zhen, 0);
 }
 
 void StateIcons::UnNormalStateAnimation() {
-    std::erase_if(un_normal_states_time, [this](const ShownState& state) { return !Drain(state); });
+    // A state that ends keeps its place in the row until the next frame.
+    for (const ShownState& state : un_normal_states_time)
+        un_normal_state_pools_.at(state.id)->SetActive(true);
     AdjustUnNormalStatePos();
+    std::erase_if(un_normal_states_time, [this](const ShownState& state) { return !Drain(state); });
 }
 
 void StateIcons::AdjustUnNormalStatePos() {

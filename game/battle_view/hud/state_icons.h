@@ -40,7 +40,7 @@ private:
 
     Ref<Object> row_;  ///< Lays the shown icons out in the order of their children.
     std::map<int, Ref<Object>> un_normal_state_pools_;
-    std::vector<ShownState> un_normal_states_time;  ///< From left to right.
+    std::vector<ShownState> un_normal_states_time;  ///< By id, which is their order from left to right.
     Ref<Object> zhimang_;
 };
 
