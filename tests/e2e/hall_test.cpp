@@ -393,9 +393,11 @@ TEST_F(Hall, TheChatPreviewKeepsTenLinesAndFollowsOnlyFromItsBottom) {
 }
 
 TEST_F(Hall, TheOffersRewardsStandInARowInsideTheirCardAndWell) {
+    // Clear of the frame around the card or the well.
+    constexpr float kFrame = 8;
     const auto inside = [](const engine::ui::Rect& inner, const engine::ui::Rect& outer) {
-        return inner.min.x >= outer.min.x && inner.max.x <= outer.max.x && inner.min.y >= outer.min.y &&
-               inner.max.y <= outer.max.y;
+        return inner.min.x >= outer.min.x + kFrame && inner.max.x <= outer.max.x - kFrame &&
+               inner.min.y >= outer.min.y + kFrame && inner.max.y <= outer.max.y - kFrame;
     };
     LaunchToHall();
     game().Click(InHall(hall_button::kVip));
@@ -405,7 +407,7 @@ TEST_F(Hall, TheOffersRewardsStandInARowInsideTheirCardAndWell) {
         ASSERT_EQ(rewards->child_count(), 4) << card;
         for (int i = 0; i < 4; ++i) {
             const Object& icon = rewards->child(i);
-            EXPECT_EQ(icon.local_position().x, -95 + 95.0f * static_cast<float>(i)) << card;
+            EXPECT_EQ(icon.local_position().x, -135 + 90.0f * static_cast<float>(i)) << card;
             EXPECT_TRUE(inside(Area(icon), Area(root))) << card << " " << i;
         }
     }

@@ -28,7 +28,8 @@ struct RewardRow {
     float first;
     float pitch;
 };
-constexpr RewardRow kCardRewards{-95, 95};
+/// Four rewards 95 apart would stand on a card's frame: 90 apart they keep clear of it.
+constexpr RewardRow kCardRewards{-135, 90};
 constexpr RewardRow kFirstRechargeRewards{0, 100};
 constexpr Showcase kFirstRechargeRole{2006, {-33.7f, -0.39f, 0}};
 
