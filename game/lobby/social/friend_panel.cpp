@@ -83,7 +83,7 @@ void FriendPanel::OnInit() {
     social_rows_ = RowList(Child("social_view"), Child("social_view/social_res"));
     search_rows_ = RowList(Child("search_panel/search_view"), Child("search_panel/search_view/search_res"));
     tuijian_rows_ = RowList(Child("tuijian_panel/tuijian_view"), Child("search_panel/search_view/search_res"),
-                            Child("tuijian_panel/tuijian_view/first_row").local_position());
+                            Child("tuijian_panel/first_row").local_position());
     apply_rows_ = RowList(Child("apply_panel/apply_view"), Child("apply_panel/apply_view/apply_res"));
     gift_rows_ = RowList(Child("gift_panel/gift_view"), Child("gift_panel/gift_view/gift_res"));
     search_input_ = Get<TextInput>("search_panel/search_input");
