@@ -15,7 +15,8 @@ void BackPanel::OnInit() {
 }
 
 void BackPanel::OnParam(const Params& param) {
-    const int mode = param.Or<int>(0, kLevelAndCup);
+    show_mode_ = param.Or<int>(0, kLevelAndCup);
+    const int mode = show_mode_;
     const bool with_level = mode == kLevelAndCup || mode == kLevelOnly;
     SetActive(account_->Child("lv"), with_level);
     SetActive(account_->Child("exp"), with_level);

@@ -21,7 +21,10 @@ public:
     void jewelRechg();
 
 private:
-    Vec3 name_at_;  ///< Above the level, by the template.
+    void OnDestroy() override { show_mode_ = kLevelAndCup; }
+
+    int show_mode_ = kLevelAndCup;  ///< A Mode.
+    Vec3 name_at_;                  ///< Above the level, by the template.
 };
 
 }  // namespace game
