@@ -1,3 +1,5 @@
+#include <ranges>
+
 #include "game/battle/battle_operation.h"
 #include "game/battle/battle_players.h"
 #include "game/data/tables/config.h"
@@ -29,9 +31,10 @@ void BattleAnimal::add_buff(int id, int yc, std::optional<int> time, std::option
 
 void BattleAnimal::remove_buff(int id) {
     const t_battle_buff* buff = Config::get_t_battle_buff(id);
-    const auto held = std::ranges::find(animal.buffs, id);
-    if (!buff || held == animal.buffs.end()) return;
-    EraseBuffAt(held - animal.buffs.begin());
+    // A restored record may list an id twice; the later entry goes.
+    const auto held = std::ranges::find(animal.buffs | std::views::reverse, id);
+    if (!buff || held == animal.buffs.rend()) return;
+    EraseBuffAt(animal.buffs.rend() - held - 1);
     TakeBackBuff(*buff);
 }
 

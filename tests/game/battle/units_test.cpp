@@ -79,6 +79,13 @@ TEST_F(Units, BuffsRefreshShareLooksAndEndOnEveryFourthFrame) {
     EXPECT_THAT(bp.player.buffs, ElementsAre(buff_ids::kCocoa, buff_ids::kShield));
     EXPECT_EQ(bp.player.hp, 1000);
     EXPECT_EQ(bp.buff_effect.at(1).num, 1);
+
+    // A restored record may list a buff twice: an early end takes the later entry.
+    bp.player.buffs = {buff_ids::kCocoa, buff_ids::kShield, buff_ids::kCocoa};
+    bp.player.buffs_time = {21, 0, 77};
+    bp.remove_buff(buff_ids::kCocoa);
+    EXPECT_THAT(bp.player.buffs, ElementsAre(buff_ids::kCocoa, buff_ids::kShield));
+    EXPECT_THAT(bp.player.buffs_time, ElementsAre(21, 0));
 }
 
 TEST_F(Units, ConfusionTurnsAWalkerRoundAndMirrorsItsOrders) {
