@@ -68,8 +68,9 @@ protocol::game::msg_battle_state TakeSnapshot() {
     for (const auto& [tid, be] : BattlePlayers::effects) {
         *state.add_effects() = TypeTransform::toMsgBattleEffect(be.effect);
     }
-    for (const auto& [tid, holder] : BattlePlayers::items)
-        TypeTransform::toMsgBattleItem(holder->item, state);
+    std::vector<battle_item_base> items;
+    for (const auto& [tid, holder] : BattlePlayers::items) items.push_back(holder->item);
+    TypeTransform::toBattleItem(items, *state.mutable_items(), *state.mutable_bases());
     return state;
 }
 
@@ -86,7 +87,8 @@ void RestoreSnapshot(const protocol::game::msg_battle_state& state) {
         if (auto record = TypeTransform::toBattleBoss(msg)) BattlePlayers::addboss(std::move(*record), false);
     }
     for (const auto& msg : state.effects()) BattlePlayers::add_effect2(TypeTransform::toBattleEffect(msg));
-    for (const battle_item_base& item : TypeTransform::toBattleItem(state)) BattlePlayers::add_item2(item);
+    for (const battle_item_base& item : TypeTransform::toBattleItem(state.items(), state.bases()))
+        BattlePlayers::add_item2(item);
     BattlePlayers::change_player_list();
     BattlePlayers::change_effect_list();
 }

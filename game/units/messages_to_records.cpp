@@ -168,10 +168,11 @@ EffectState TypeTransform::toBattleEffect(const msg_battle_effect& msg) {
     return info;
 }
 
-std::vector<battle_item_base> TypeTransform::toBattleItem(const msg_battle_state& state) {
+std::vector<battle_item_base> TypeTransform::toBattleItem(const Messages<msg_battle_item>& items,
+                                                          const Messages<msg_battle_item_base>& bases) {
     std::vector<battle_item_base> records;
-    for (const msg_battle_item& msg : state.items()) records.push_back(ReadItem(msg.item(), msg.birth_pos()));
-    for (const msg_battle_item_base& msg : state.bases()) records.push_back(ReadItem(msg, 0));
+    for (const msg_battle_item& msg : items) records.push_back(ReadItem(msg.item(), msg.birth_pos()));
+    for (const msg_battle_item_base& msg : bases) records.push_back(ReadItem(msg, 0));
     return records;
 }
 

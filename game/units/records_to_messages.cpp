@@ -151,11 +151,17 @@ msg_battle_effect TypeTransform::toMsgBattleEffect(const EffectState& info) {
     return msg;
 }
 
-void TypeTransform::toMsgBattleItem(const battle_item_base& info, msg_battle_state& state) {
-    if (info.birth_pos == 0) return WriteItem(info, *state.add_bases());
-    msg_battle_item& msg = *state.add_items();
-    WriteItem(info, *msg.mutable_item());
-    msg.set_birth_pos(info.birth_pos);
+void TypeTransform::toBattleItem(const std::vector<battle_item_base>& list, Messages<msg_battle_item>& items,
+                                 Messages<msg_battle_item_base>& bases) {
+    for (const battle_item_base& info : list) {
+        if (info.birth_pos == 0) {
+            WriteItem(info, *bases.Add());
+            continue;
+        }
+        msg_battle_item& msg = *items.Add();
+        WriteItem(info, *msg.mutable_item());
+        msg.set_birth_pos(info.birth_pos);
+    }
 }
 
 }  // namespace game

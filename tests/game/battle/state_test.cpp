@@ -52,11 +52,17 @@ TEST_F(State, EveryFieldOfTheWireSurvivesTheRecords) {
               monster.DebugString());
     EXPECT_EQ(T::toMsgBattleEffect(T::toBattleEffect(effect)).DebugString(), effect.DebugString());
 
-    const battle_item_base loose{1, 2, 3, 4, 5, 6, 0};
-    const battle_item_base tagged{7, 8, 9, 10, 11, 12, 13};
+    // Tagged pick-ups travel apart from the others and come back ahead of them.
+    const battle_item_base three{1, 2, 3, 4, 5, 6, 3};
+    const battle_item_base loose{7, 8, 9, 10, 11, 12, 0};
+    const battle_item_base five{13, 14, 15, 16, 17, 18, 5};
     msg_battle_state state;
-    for (const auto& item : {loose, tagged}) T::toMsgBattleItem(item, state);
-    EXPECT_THAT(T::toBattleItem(state), ElementsAre(tagged, loose));
+    T::toBattleItem({three, loose, five}, *state.mutable_items(), *state.mutable_bases());
+    ASSERT_EQ(state.items_size(), 2);
+    EXPECT_EQ(state.items(1).birth_pos(), 5);
+    ASSERT_EQ(state.bases_size(), 1);
+    EXPECT_EQ(state.bases(0).tid(), 7);
+    EXPECT_THAT(T::toBattleItem(state.items(), state.bases()), ElementsAre(three, five, loose));
 }
 
 TEST_F(State, MalformedUnitsAreLeftOutOfARestoredWorld) {
