@@ -3,27 +3,27 @@
 namespace game {
 
 void Heap::Add(NavTriangle& nt) {
-    if (current_ == maxLength) return;
-    list_[current_] = &nt;
-    AdjustTop(current_++);
+    if (current == maxLength) return;
+    list[current] = &nt;
+    AdjustTop(current++);
 }
 
 NavTriangle& Heap::RemoveHeap(int index) {
-    NavTriangle& taken = *list_[index];
-    Swap(index, --current_);
+    NavTriangle& taken = *list[index];
+    Swap(index, --current);
     AdjustDown(index);
     return taken;
 }
 
 int Heap::GetIndex(const NavTriangle& t) const {
-    for (int i = 0; i < current_; ++i) {
-        if (list_[i] == &t) return i;
+    for (int i = 0; i < current; ++i) {
+        if (list[i] == &t) return i;
     }
     return -1;
 }
 
 void Heap::SortAll() {
-    for (int k = (current_ - 1) / 2; k >= 0; --k) AdjustDown(k);
+    for (int k = (current - 1) / 2; k >= 0; --k) AdjustDown(k);
 }
 
 void Heap::AdjustTop(int pos) {
@@ -36,9 +36,9 @@ void Heap::AdjustTop(int pos) {
 }
 
 void Heap::AdjustDown(int index) {
-    while (2 * index + 1 < current_) {
+    while (2 * index + 1 < current) {
         int child = 2 * index + 1;
-        if (child + 1 < current_ && Less(child + 1, child)) ++child;
+        if (child + 1 < current && Less(child + 1, child)) ++child;
         if (!Less(child, index)) return;
         Swap(child, index);
         index = child;

@@ -12,8 +12,8 @@ class Heap {
 public:
     static constexpr int maxLength = 1000;
 
-    int size() const { return current_; }
-    void Clear() { current_ = 0; }
+    int size() const { return current; }
+    void Clear() { current = 0; }
     /// A full heap drops the triangle.
     void Add(NavTriangle& nt);
     NavTriangle& RemoveHeap(int index);
@@ -25,11 +25,11 @@ public:
 private:
     void AdjustTop(int pos);
     void AdjustDown(int index);
-    void Swap(int firstIndex, int secIndex) { std::swap(list_[firstIndex], list_[secIndex]); }
-    bool Less(int a, int b) const { return list_[a]->C < list_[b]->C; }
+    void Swap(int firstIndex, int secIndex) { std::swap(list[firstIndex], list[secIndex]); }
+    bool Less(int a, int b) const { return list[a]->C < list[b]->C; }
 
-    std::array<NavTriangle*, maxLength> list_{};
-    int current_ = 0;
+    std::array<NavTriangle*, maxLength> list{};
+    int current = 0;
 };
 
 }  // namespace game
