@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Holds the HTTP side with requests sent a byte at a time from one address, and times what another address
-asks meanwhile: the server description and a sign-in by password.
+asks meanwhile: the server description, a sign-in by password and the download of a package.
 
     slow_http.py PORT [CLIENTS] [GAP_SECONDS] [SLOW_ADDRESS]
 """
@@ -56,5 +56,7 @@ base = f"http://127.0.0.1:{port}/"
 timed("GET server.json", lambda: urllib.request.urlopen(base + "server.json", timeout=70).read()[:40])
 form = urllib.parse.urlencode({"username": "nobody", "password": "guess"}).encode()
 timed("POST account/login", lambda: urllib.request.urlopen(base + "account/login", form, timeout=70).read())
+timed("GET assets/android/glimmock_core.bundle",
+      lambda: f"{len(urllib.request.urlopen(base + 'assets/android/glimmock_core.bundle', timeout=70).read())} bytes")
 stop.set()
 print("slow clients answered:", sorted(answers))
