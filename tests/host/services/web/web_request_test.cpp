@@ -213,10 +213,13 @@ TEST_F(WebRequestTest, AFailedExchangeRecordsTheErrorAndTheBody) {
 }
 
 TEST_F(WebRequestTest, AnAnswerPastTheLargestTextFailsAsItComes) {
-    // Without end, and without a length: only what arrives can be counted.
-    std::atomic<std::uint64_t> sent = 0;
-    site_.server_.Get("/endless", [&](const httplib::Request&, httplib::Response& response) {
-        response.set_chunked_content_provider("text/plain", [&](std::size_t, httplib::DataSink& sink) {
+    // Without end, and without a length: only what arrives can be counted. The count is made before the
+    // server's threads are, which the thread sanitizer could not otherwise tell, as the handler runs inside
+    // the library that it does not see into.
+    static std::atomic<std::uint64_t> sent;
+    sent = 0;
+    site_.server_.Get("/endless", [](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
             const std::string piece(64 * 1024, 'e');
             if (!sink.write(piece.data(), piece.size())) return false;
             sent += piece.size();
@@ -234,10 +237,12 @@ TEST_F(WebRequestTest, AnAnswerPastTheLargestTextFailsAsItComes) {
 }
 
 TEST_F(WebRequestTest, AnAnswerThatTricklesInFailsAtTheExchangesDeadline) {
-    // A byte a second: never silent long enough to count as stalled.
-    std::atomic<bool> gone = false;
-    site_.server_.Get("/trickle", [&](const httplib::Request&, httplib::Response& response) {
-        response.set_chunked_content_provider("text/plain", [&](std::size_t, httplib::DataSink& sink) {
+    // A byte a second: never silent long enough to count as stalled. The flag is made before the server's
+    // threads, as the count above is.
+    static std::atomic<bool> gone;
+    gone = false;
+    site_.server_.Get("/trickle", [](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
             if (!sink.write("t", 1)) {
                 gone = true;
                 return false;
