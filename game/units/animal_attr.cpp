@@ -2,6 +2,8 @@
 
 #include "game/battle/battle_operation.h"
 #include "game/data/tables/role_tables.h"
+#include "game/units/battle_animal_boss.h"
+#include "game/units/battle_animal_monster.h"
 #include "game/units/battle_animal_player.h"
 
 namespace game {
@@ -81,6 +83,11 @@ int AnimalAttr::WoundStep() const {
     const int most = max_hp();
     return BattleOperation::toInt((most - bp.animal.hp) * 5.0 / most);
 }
+
+AnimalBossAttr::AnimalBossAttr(const BattleAnimalBoss& boss) : AnimalAttr(boss), aba(boss) {}
+
+AnimalMonsterAttr::AnimalMonsterAttr(const BattleAnimalMonster& penguin)
+    : AnimalAttr(penguin), bam(penguin) {}
 
 AnimalPlayerAttr::AnimalPlayerAttr(const BattleAnimalPlayer& player) : AnimalAttr(player), bap(player) {}
 

@@ -3,6 +3,8 @@
 namespace game {
 
 class BattleAnimal;
+class BattleAnimalBoss;
+class BattleAnimalMonster;
 class BattleAnimalPlayer;
 
 /// The formulas that turn a unit's role row and attribute vector into combat values. Creatures and the boss
@@ -51,6 +53,22 @@ protected:
 private:
     int Bonus(int slot, int slot_by_sex) const;
     int WoundStep() const;
+};
+
+/// The boss's formulas: the common ones.
+class AnimalBossAttr : public AnimalAttr {
+public:
+    explicit AnimalBossAttr(const BattleAnimalBoss& boss);
+
+    const BattleAnimalBoss& aba;
+};
+
+/// A penguin's formulas: the common ones.
+class AnimalMonsterAttr : public AnimalAttr {
+public:
+    explicit AnimalMonsterAttr(const BattleAnimalMonster& penguin);
+
+    const BattleAnimalMonster& bam;
 };
 
 /// A player's values also grow with its role's level, its battle level, its experience and its kills.

@@ -9,6 +9,7 @@ BattleAnimalBoss::BattleAnimalBoss(battle_boss record)
     : BattleAnimal(std::make_shared<battle_boss>(std::move(record))),
       player(static_cast<battle_boss&>(animal)) {
     player.type = unit_type::Boss;
+    attr = std::make_unique<AnimalBossAttr>(*this);
 }
 
 double BattleAnimalBoss::get_scale() const {

@@ -18,6 +18,7 @@ BattleAnimalMonster::BattleAnimalMonster(battle_monster record)
     : BattleAnimal(std::make_shared<battle_monster>(std::move(record))),
       player(static_cast<battle_monster&>(animal)) {
     player.type = unit_type::Monster;
+    attr = std::make_unique<AnimalMonsterAttr>(*this);
 }
 
 double BattleAnimalMonster::get_scale() const {
