@@ -1,4 +1,4 @@
-#include <ranges>
+#include <algorithm>
 
 #include "game/battle/battle_operation.h"
 #include "game/battle/battle_players.h"
@@ -32,7 +32,7 @@ void BattleAnimal::add_buff(int id, int yc, std::optional<int> time, std::option
 void BattleAnimal::remove_buff(int id) {
     const t_battle_buff* buff = Config::get_t_battle_buff(id);
     // A restored record may list an id twice; the later entry goes.
-    const auto held = std::ranges::find(animal.buffs | std::views::reverse, id);
+    const auto held = std::find(animal.buffs.rbegin(), animal.buffs.rend(), id);
     if (!buff || held == animal.buffs.rend()) return;
     EraseBuffAt(animal.buffs.rend() - held - 1);
     TakeBackBuff(*buff);
