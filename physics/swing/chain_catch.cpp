@@ -36,7 +36,9 @@ void SetRangeOn(SmoothJoint& chain, int k, bool on) {
 }  // namespace
 
 void ChainCatch::CatchAllClear() {
-    for (std::vector<bool>& flags : Catch) flags.assign(flags.size(), false);
+    for (int c = 0; Reaches(Catch, c) && Reaches(SJList, c); ++c) {
+        if (SJList[c]) Catch[c].assign(Catch[c].size(), false);
+    }
 }
 
 void ChainCatch::Load(const Data& data) {
@@ -73,15 +75,18 @@ void ChainCatch::Init() {
 }
 
 void ChainCatch::BasePosSet() {
-    targets_.assign(SJList.size(), {});
-    Catch.assign(SJList.size(), {});
+    // With no chains there is nothing to record, and what was recorded stays.
+    if (SJList.empty()) return;
+    if (Catch.size() != SJList.size()) Catch.assign(SJList.size(), {});
+    if (targets_.size() != SJList.size()) targets_.assign(SJList.size(), {});
     for (std::size_t c = 0; c < SJList.size(); ++c) {
-        if (!SJList[c] || !SJList[c]->FixedJointNo) continue;
-        for (const Ref<Object>& target : OrEmpty(SJList[c]->FixedTarget)) {
+        if (!SJList[c] || !SJList[c]->FixedJointNo || !SJList[c]->FixedTarget) continue;
+        targets_[c].clear();
+        for (const Ref<Object>& target : *SJList[c]->FixedTarget) {
             targets_[c].push_back(
                 target ? Target{target->position(), target->local_scale(), target->rotation()} : Target());
         }
-        Catch[c].resize(targets_[c].size());
+        Catch[c].assign(targets_[c].size(), false);
     }
 }
 

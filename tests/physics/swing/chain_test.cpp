@@ -187,6 +187,18 @@ TEST_F(SwingTest, IsCaughtByWhatItTouchesAndReleasedWhenThatLeaves) {
     EXPECT_TRUE(engine::NearlyEqual(target.position(), home));
     EXPECT_TRUE((*chain.IKRangeOn)[0]);
     EXPECT_TRUE(catcher.CatchSet()[0][0]) << "no second catch until it is cleared";
+
+    catcher.CatchAllClear();
+    EXPECT_FALSE(catcher.CatchSet()[0][0]);
+    // Flags of a chain that has gone are left alone, even by a registration that finds no chains at all.
+    catcher.CatchSet()[0][0] = true;
+    rig_->Get<SmoothJoint>().Remove();
+    Step(1, kStep);
+    catcher.CatchAllClear();
+    catcher.SJAutoSetOn = true;
+    catcher.Validate();
+    ASSERT_EQ(catcher.CatchSet().size(), 1u);
+    EXPECT_TRUE(catcher.CatchSet()[0][0]);
 }
 
 TEST_F(SwingTest, StaysFiniteThroughTeleportsZeroLengthBonesLostJointsAndAnyFrameTime) {
