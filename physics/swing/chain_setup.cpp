@@ -189,8 +189,11 @@ void Chain::InitFixedTargets() {
     VIKPos.assign(OrEmpty(FixedTarget).empty() ? 0 : joint_count(), {});
     fixJointNoList = OrEmpty(FixedJointNo);
     std::ranges::sort(fixJointNoList);
-    IKtgl.assign(fixJointNoList.size(), 0);
-    IKRF.assign(fixJointNoList.size(), false);
+    // Without target numbers the last measurements and range flags stay as they were.
+    if (FixedJointNo) {
+        IKtgl.assign(fixJointNoList.size(), 0);
+        IKRF.assign(fixJointNoList.size(), false);
+    }
     if (!fixJointNoList.empty() && (fixJointNoList.front() < 0 || fixJointNoList.back() > joint_count())) {
         Log::Info("FixedJointNo Range outside");
     }

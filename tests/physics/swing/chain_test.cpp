@@ -122,11 +122,16 @@ TEST_F(SwingTest, OnlyTheGamesChainHasAFloorAndAJointCap) {
 }
 
 TEST_F(SwingTest, AFixedTargetHoldsItsJointUp) {
-    const Chain& chain = Build(
+    Chain& chain = Build(
         R"("FixedTargetOn": true, "FixedTarget": ["target"], "FixedJointNo": [4], "IKRangeOn": [false])");
     Step(300, kStep);
     EXPECT_LT(glm::distance(chain.JointPosition(kTip), rig_->Child("target").position()), 0.1f);
     ExpectWhole(chain);
+
+    chain.FixedJointNo.reset();
+    chain.ChildAutoSetOn = true;
+    chain.SJDataReset();
+    EXPECT_EQ(chain.RangeHitIK().size(), 1u) << "a set-up without target numbers keeps the range flags";
 }
 
 TEST_F(SwingTest, GroupedChainsKeepTheirDistance) {
