@@ -201,5 +201,19 @@ TEST_F(OnlineTasks, AnOnlineBattleMovesTheCountersThatTheTaskScreenShows) {
     EXPECT_EQ(game().Text("LevelTask/level_task_page/rightArea/exp_task/exp_task_1/task/score_label"), "1/1");
 }
 
+// The reward pop-up says a tap anywhere closes it, the task list behind it too.
+TEST_F(Tasks, ATapOverTheTaskListClosesTheRewardPopUp) {
+    game().Click(InHall(hall_button::kTasks));
+    game().Wait(kDaily);
+    const engine::Vec2 over_list = game().PixelOf(kDaily + "/daily_task_panel");
+    game().Click(kClaimDaily);
+    game().Wait("GainPanel");
+    game().WaitGone("MaskPanel");
+    game().Step(30);
+    game().Point(engine::PointerEvent::Phase::kDown, over_list);
+    game().Point(engine::PointerEvent::Phase::kUp, over_list);
+    game().WaitGone("GainPanel");
+}
+
 }  // namespace
 }  // namespace test
