@@ -158,6 +158,11 @@ TEST_F(Tour, Tokens) {
     game.Wait("NftRewardPanel/anchor/content/get_btn");
     Shot("nft_rewards");
     ExpectToastClearOfTitles();
+    game.Click("NftRewardPanel/anchor/content/get_btn");
+    game.Wait("GainPanel/bg");
+    game.Click("GainPanel/bg");
+    game.Wait("NftRewardPanel/anchor/content/get_btn/yes_get");
+    Shot("nft_rewards_claimed");
 }
 
 }  // namespace
