@@ -13,7 +13,7 @@ namespace localserver {
 struct BattleSettings {
     int seats = 6;  ///< Players of a single battle; robots take the seats that no human does.
     int teams = 2;
-    int team_size = 3;
+    int team_size = 5;  ///< As many as the team room has seats.
     /// Every battle's length, online and offline; the tutorial's closing fight is shortened in proportion.
     /// The HUD's clock of an online battle always counts down from the default, and a client with a server of
     /// its own plays its offline battles for this long.

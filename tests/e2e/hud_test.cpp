@@ -11,6 +11,7 @@
 #include "game/data/tables/config.h"
 #include "game/flow/state.h"
 #include "game/shell/prelude.h"
+#include "localserver/settings.h"
 #include "tests/driver/battle_stage.h"
 #include "tests/driver/game_test.h"
 
@@ -263,8 +264,9 @@ TEST_F(Hud, TeamMessagesGoThroughTheServerAndShowFiveAtATime) {
     BattleStage& stage = Enter(BattleStage::kOnlineTeam);
     const auto messages = [] { return TextsBelow("left/team_msg_panel"); };
     EXPECT_EQ(BarOf(stage.ally(0)).Get<Sprite>("bg/hp/fill").sprite_name(), "zdxt_004");
-    EXPECT_THAT(TextsBelow("center/teamer_guide_panel"),
-                ElementsAre(stage.ally(0).player.name, stage.ally(1).player.name));
+    std::vector<std::string> allies;
+    for (int k = 0; k + 1 < localserver::Settings{}.battle.team_size; ++k) allies.push_back(stage.ally(k).player.name);
+    EXPECT_EQ(TextsBelow("center/teamer_guide_panel"), allies);
 
     Click("topright/kjMsg");
     const Object& list = hud().Child("topright/cts");

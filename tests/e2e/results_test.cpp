@@ -210,9 +210,11 @@ TEST_F(OnlineResults, ATeamsLossCostsAStarButPaysByOwnRank) {
     game().Click(kDetail + "/ok_btn");
 
     const auto rows = game().Find(kBoard + "/Panel/view_01/content");
-    ASSERT_EQ(rows->child_count(), 6);
+    // The winners first, then the own team, led by the own row.
+    const localserver::BattleSettings teams;
+    ASSERT_EQ(rows->child_count(), teams.teams * teams.team_size);
     EXPECT_THAT(Badges(rows->child(0)), testing::Contains("zdjsbq_002"));
-    const Object& own = rows->child(3);
+    const Object& own = rows->child(teams.team_size);
     EXPECT_EQ(own.Get<Label>("name").text(), self::player->name());
     EXPECT_EQ(own.Get<Sprite>("result").sprite_name(), "lszj_lose");
     EXPECT_EQ(own.Get<Label>("cup_add").text(), "[ff0000]-1[-]");

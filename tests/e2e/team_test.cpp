@@ -56,6 +56,14 @@ protected:
     std::string StartLabel() { return game().Text(kStart + "/Label"); }
 };
 
+// The room shows as many seats as the server's team holds, so that no seat shown stays closed.
+TEST_F(Team, TheRoomHasASeatForEveryPlaceOfTheServersTeam) {
+    CreateTeam();
+    int seats = 0;
+    for (const Ref<Object>& seat : game().Find(kFace + "Ancheor_member/Grid")->children()) seats += seat->active();
+    EXPECT_EQ(seats, localserver::Settings{}.battle.team_size);
+}
+
 TEST_F(Team, LeaderStartsAndCancelsAndLeavesOnlyWhenIdle) {
     CreateTeam(std::chrono::minutes(1));
     EXPECT_EQ(TeamPanel::Instance->leader(), self::player->guid());
