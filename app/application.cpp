@@ -135,6 +135,10 @@ void Application::Launch(const Options& options) {
     const std::string token =
         options.token ? *options.token : device_.credentials().Get(AppFacade::kSavedTokenKey);
     if (options.launcher) {
+        // The launcher speaks the player's language too: its own texts, and its offer of a new version,
+        // which the device's language setting chooses.
+        SpeakLauncherTexts(options.language);
+        device_.settings().SetInt(Tavrin::Startup::kLanguageKey, options.language);
         PendingSubGame() = {token, url, options.language, options.account};
         PointLauncherAt(url);
         engine::Templates::Require("scenes/launcher");

@@ -71,6 +71,15 @@ TEST_F(LauncherTest, ANewerPackageOnTheServerIsDownloadedByTheNextLaunch) {
     ReachHallWithoutABox();
 }
 
+TEST_F(LauncherTest, ANewVersionIsOfferedInTheLanguageOfTheLaunch) {
+    options_.language = 0;
+    options_.local_server.platform_version = "2.0";
+    Launch();
+    game().Wait(kBox + "btn_entry");
+    EXPECT_EQ(game().Text(kBox + "info"), "游戏有更新，请前往官网下载新的安装包");
+    EXPECT_EQ(game().Text(kBox + "btn_entry/be_text"), "确定");
+}
+
 TEST_F(LauncherTest, AServerThatCannotBeReachedEndsInTheVersionBoxWhoseButtonQuits) {
     options_.server_url = "http://127.0.0.1:9/";
     Launch();
