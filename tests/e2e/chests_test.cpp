@@ -202,6 +202,15 @@ TEST_F(Chests, TheFirstSixDaysOfTheSignInStandFourToALine145By158Apart) {
                                75 - 158.0f * static_cast<float>(day / 4), 0))
             << day;
     }
+    // The seventh day comes last, after the sixth on its line, and the frame holds all seven.
+    const engine::ui::Rect last = Area("SignPanel/main_panel/6");
+    const engine::ui::Rect sixth = Area("SignPanel/main_panel/5");
+    EXPECT_GT(last.min.x, sixth.max.x);
+    EXPECT_LT(last.min.y, sixth.max.y);
+    EXPECT_GT(last.max.y, sixth.min.y);
+    for (int day = 0; day < 7; ++day) {
+        EXPECT_TRUE(Within(fmt::format("SignPanel/main_panel/{}", day), "SignPanel/main_panel/frame")) << day;
+    }
 }
 
 TEST_F(Chests, SevenDaysOfSigningInPayTripleWhileACardRuns) {
