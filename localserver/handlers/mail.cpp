@@ -16,12 +16,15 @@ using game::Rds;
 /// Seven days.
 constexpr std::uint64_t kKeepingMs = 604800000;
 
-/// The server's greeting to every new player, in both of the game's languages since it does not know which
-/// one the player reads.
-constexpr const char* kWelcomeTitle = "Welcome! 欢迎！";
-constexpr const char* kWelcomeText =
-    "Welcome to the snowfield! Here is a little something to start with.\n"
-    "欢迎来到雪原！送你一点见面礼。";
+/// The server's greeting to every new player, in the language that the server is set to speak.
+struct Welcome {
+    const char* title;
+    const char* text;
+};
+constexpr Welcome kWelcomeEnglish{"Welcome!", "Welcome to the snowfield! Here is a little something to start with."};
+constexpr Welcome kWelcomeChinese{"欢迎！", "欢迎来到雪原！送你一点见面礼。"};
+/// Of the language numbers: below it Chinese.
+constexpr int kFirstEnglish = 2;
 constexpr const char* kWelcomeSender = "Glimmock";
 const Rds kWelcomeGifts[] = {{game::kRewardResource, game::kResourceGold, 200},
                              {game::kRewardItem, game::rules::kHornItem, 2}};
@@ -149,8 +152,9 @@ void SendMail(Services& services, std::uint64_t owner, kez::post_t mail) {
 
 void SendWelcomeMail(Services& services, std::uint64_t owner) {
     kez::post_t mail;
-    mail.set_title(kWelcomeTitle);
-    mail.set_text(kWelcomeText);
+    const Welcome& welcome = services.settings.language < kFirstEnglish ? kWelcomeChinese : kWelcomeEnglish;
+    mail.set_title(welcome.title);
+    mail.set_text(welcome.text);
     mail.set_sender_name(kWelcomeSender);
     for (const Rds& gift : kWelcomeGifts) {
         mail.add_type(gift.type);

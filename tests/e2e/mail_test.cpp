@@ -82,6 +82,8 @@ TEST_F(Mailbox, TheWelcomePaysOnceAndCanThenBeDeleted) {
     game().Click(kRows + game().Find(kRows)->children().back()->name());
     Answer();
     EXPECT_EQ(game().Text(kDetail + "form/form_label"), "Glimmock");
+    EXPECT_EQ(game().Text(kDetail + "title"), "Welcome!");
+    EXPECT_THAT(game().Text(kDetail + "desc"), testing::StartsWith("Welcome to the snowfield!"));
     // Sent a moment ago: under a minute of the week has gone.
     EXPECT_EQ(game().Text(kDetail + "limit_time"), TimeUtil::count_time_day(kWeek - 1, 3));
     EXPECT_TRUE(game().IsShown(kDetail + "get_btn"));
@@ -113,6 +115,19 @@ TEST_F(Mailbox, TheWelcomePaysOnceAndCanThenBeDeleted) {
     game().Click("MailPanel/mail_panel/del_all_btn");
     game().Click("SelectPanel/double_panel/yes");
     EXPECT_EQ(Toast(), ScriptText("MailPanel_001"));
+}
+
+// The server greets a player who plays in Chinese in Chinese alone.
+TEST_F(GameTest, TheWelcomeMailSpeaksTheLanguageOfTheGame) {
+    options_.language = 0;
+    LaunchToHall().WaitGone("MessagePanel");
+    game().Click(InHall(hall_button::kMail));
+    game().Wait("MailPanel/mail_panel");
+    game().WaitGone("MaskPanel");
+    game().Click(kRows + game().Find(kRows)->children().back()->name());
+    game().WaitGone("MaskPanel");
+    EXPECT_EQ(game().Text(kDetail + "title"), "欢迎！");
+    EXPECT_EQ(game().Text(kDetail + "desc"), "欢迎来到雪原！送你一点见面礼。");
 }
 
 TEST_F(Mailbox, UncollectedMailComesFirstAndReadingPlainMailCountsItOnce) {
