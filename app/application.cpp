@@ -89,7 +89,8 @@ Application::Application(const Options& options)
     if (options.display != Display::kNone) OpenDisplay(options);
     if (options.server_url.empty()) {
         localserver::Settings settings = options.local_server;
-        settings.language = options.language;  // The embedded server writes to its one player in his language.
+        settings.language =
+            options.language;  // The embedded server writes to its one player in his language.
         server_ = StartServer(std::move(settings), device_.data_dir());
     }
     world_.routines().Start(engine::kForever, KeepSaving(device_.settings()));

@@ -55,7 +55,7 @@ struct Settings {
     bool tutorial = true;  ///< Whether new players start in the tutorial.
     /// The language of the server's own mail, numbered as the game's: 0 and 1 Chinese, else English.
     int language = 2;
-    int robots = 12;       ///< Robot players, kept on the leaderboards and among the friend suggestions.
+    int robots = 12;  ///< Robot players, kept on the leaderboards and among the friend suggestions.
     /// The launcher's current version, which the platform version service announces, and where to get it.
     std::string platform_version = "1.0";
     std::string platform_download;

@@ -21,7 +21,8 @@ struct Welcome {
     const char* title;
     const char* text;
 };
-constexpr Welcome kWelcomeEnglish{"Welcome!", "Welcome to the snowfield! Here is a little something to start with."};
+constexpr Welcome kWelcomeEnglish{"Welcome!",
+                                  "Welcome to the snowfield! Here is a little something to start with."};
 constexpr Welcome kWelcomeChinese{"欢迎！", "欢迎来到雪原！送你一点见面礼。"};
 /// Of the language numbers: below it Chinese.
 constexpr int kFirstEnglish = 2;

@@ -26,7 +26,8 @@ void DeclareOptions(CLI::App& app, localserver::Settings& settings) {
     app.add_flag("!--no-tutorial", settings.tutorial, "Start new players in the hall");
     app.add_option("--robots", settings.robots, "Robot players kept on the leaderboards")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--language", settings.language, "Language of the server's mail: 0 or 1 Chinese, 2 English")
+    app.add_option("--language", settings.language,
+                   "Language of the server's mail: 0 or 1 Chinese, 2 English")
         ->check(CLI::Range(0, 2));
 
     localserver::BattleSettings& battle = settings.battle;

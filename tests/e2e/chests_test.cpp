@@ -333,8 +333,10 @@ TEST_F(Chests, ACollectiblesDailyPointsAreClaimedOnce) {
     game().Wait("NftRewardPanel/anchor/content/get_btn/yes_get");
     EXPECT_FALSE(game().Find("NftRewardPanel/anchor/content/get_btn")->Get<engine::ui::HitBox>().enabled());
     // The mark stands over the claim's words and hides them.
-    EXPECT_TRUE(Within("NftRewardPanel/anchor/content/get_btn/Label", "NftRewardPanel/anchor/content/get_btn/yes_get"));
-    EXPECT_EQ(game().Find("NftRewardPanel/anchor/content/get_btn/yes_get")->Get<engine::ui::Sprite>().color().a, 1);
+    EXPECT_TRUE(Within("NftRewardPanel/anchor/content/get_btn/Label",
+                       "NftRewardPanel/anchor/content/get_btn/yes_get"));
+    EXPECT_EQ(
+        game().Find("NftRewardPanel/anchor/content/get_btn/yes_get")->Get<engine::ui::Sprite>().color().a, 1);
     const std::uint64_t points = self::player->qixp();
     EXPECT_GT(points, 0u);
     LaunchToHall();

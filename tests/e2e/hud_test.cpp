@@ -265,7 +265,8 @@ TEST_F(Hud, TeamMessagesGoThroughTheServerAndShowFiveAtATime) {
     const auto messages = [] { return TextsBelow("left/team_msg_panel"); };
     EXPECT_EQ(BarOf(stage.ally(0)).Get<Sprite>("bg/hp/fill").sprite_name(), "zdxt_004");
     std::vector<std::string> allies;
-    for (int k = 0; k + 1 < localserver::Settings{}.battle.team_size; ++k) allies.push_back(stage.ally(k).player.name);
+    for (int k = 0; k + 1 < localserver::Settings{}.battle.team_size; ++k)
+        allies.push_back(stage.ally(k).player.name);
     EXPECT_EQ(TextsBelow("center/teamer_guide_panel"), allies);
 
     Click("topright/kjMsg");

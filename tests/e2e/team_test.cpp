@@ -60,7 +60,8 @@ protected:
 TEST_F(Team, TheRoomHasASeatForEveryPlaceOfTheServersTeam) {
     CreateTeam();
     int seats = 0;
-    for (const Ref<Object>& seat : game().Find(kFace + "Ancheor_member/Grid")->children()) seats += seat->active();
+    for (const Ref<Object>& seat : game().Find(kFace + "Ancheor_member/Grid")->children())
+        seats += seat->active();
     EXPECT_EQ(seats, localserver::Settings{}.battle.team_size);
 }
 
