@@ -51,6 +51,7 @@ protected:
     static std::vector<std::string> Badges(const Object& row) {
         std::vector<std::string> sprites;
         for (const auto& badge : row.Child("hornor_icons").children()) {
+            EXPECT_EQ(badge->local_position(), Vec3(36.0f * std::ssize(sprites), 5, 0));
             sprites.push_back(badge->Get<Sprite>().sprite_name());
         }
         return sprites;

@@ -23,6 +23,9 @@ constexpr char kOwnRow[] = "nxxt_002";
 constexpr char kWinnerRow[] = "nxxt_003";
 constexpr char kWinningTeamRow[] = "nxxt_004";
 
+constexpr float kBadgePitch = 36;
+constexpr float kBadgeRise = 5;
+
 constexpr int kPaidTeam = 2;
 constexpr int kWinRateTitle = 5;
 
@@ -152,15 +155,16 @@ void ResultScreen::ShowBadges(Object& row, const std::string& guid) const {
     const Honours& honours = outcome_.honours;
     Object& shelf = row.Child("hornor_icons");
     shelf.DestroyChildren();
+    int placed = 0;
     for (const auto& [holders, sprite] :
          {std::pair(&honours.mvpList, "zdjsbq_002"), std::pair(&honours.cgList, "zdjsbq_001"),
           std::pair(&honours.max_killList, "zdjsbq_003")}) {
         if (!rules::Contains(*holders, guid)) continue;
         Object& badge = Attach(row.Child("hor_item").Clone(), shelf);
+        badge.SetLocalPosition({kBadgePitch * static_cast<float>(placed++), kBadgeRise, 0});
         badge.Get<Sprite>().SetSprite(sprite);
         hud_.AddButtonEvent(badge, "click");
     }
-    shelf.Get<Grid>().Reposition();
 }
 
 std::string_view ResultScreen::CupChangeText(const Finisher& finisher) const {
