@@ -196,9 +196,9 @@ TEST_F(GuideScriptTest, PointersFollowTheirTargetsAndGoWithThem) {
     ASSERT_THAT(trail, SizeIs(3));
     EXPECT_NEAR(trail.back()->position().x, kStart.x / 1e4 + 3, 0.01);
     EXPECT_NEAR(trail.back()->forward().x, -1, 0.01);
-    // A marker's origin is its tip, which the row's offset moves off the target.
+    // A left marker stands 300 right of and 80 above its target, and the row's offset moves it further.
     EXPECT_EQ(Shown("guide_res_left", Widget("guide_panel")).at(0)->position(),
-              Widget("bottomleft/move").position() + Vec3(10, 0, 0));
+              Widget("bottomleft/move").position() + Vec3(310, 80, 0));
 
     me().SetPosition({340000, 360000});
     game().StepSeconds(0.5f);

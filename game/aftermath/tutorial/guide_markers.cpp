@@ -13,6 +13,9 @@
 namespace game {
 namespace {
 
+/// The left marker stands off its target; its template draws the tip back on it.
+constexpr Vec3 kLeftMarkerShift{300, 80, 0};
+
 Vec3 OffsetOf(const t_guide_init& gd) { return {gd.offset_x, gd.offset_y, 0}; }
 
 /// A label beside a button reads as part of it, so a press on it counts as one on the button. Elsewhere the
@@ -30,7 +33,8 @@ GuideMarkers::GuideMarkers(BattlePanel& hud) : guide_panel_(hud.Child("guide_pan
 
 void GuideMarkers::set_guide(Object& target, const t_guide_init& gd, int left) {
     const guide_obj& marker = MarkerOf(gd.id, left);
-    const Vec3 place = marker.obj->PointToLocal(target.PointToWorld(marker.obj->local_position()));
+    Vec3 place = marker.obj->PointToLocal(target.PointToWorld(marker.obj->local_position()));
+    if (left == guide_marker::kLeft) place += kLeftMarkerShift;
     marker.obj->SetLocalPosition(place + OffsetOf(gd));
 
     marker.guide_label->object().SetActive(!gd.param_string.empty());
