@@ -1,6 +1,7 @@
 #include "game/shell/app_facade.h"
 
 #include "engine/core/data.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/io/device.h"
 #include "game/shell/lua_manager.h"
@@ -56,6 +57,7 @@ void AppFacade::OnCreate() {
 }
 
 void AppFacade::OnStart() {
+    engine::Screen::SetSleepTimeout(engine::Screen::kNeverSleep);
     engine::Time::SetTargetFrameRate(platform_config_common::GameFrameRate);
     TakeManagers();
     AttachBridges();

@@ -1,4 +1,6 @@
 #include "engine/core/input.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
 #include "game/shell/lua_helper.h"
 #include "game/shell/mobile_keyboard.h"
 #include "game/shell/platform_config.h"
@@ -30,6 +32,16 @@ TEST_F(LifecycleTest, LaunchValuesThatAreLeftOutTakeTheirDefaults) {
         EXPECT_EQ(LaunchSettings::languageType, test.language);
     }
     EXPECT_THROW(AppFacade::LaunchGame({"token", "url", "2"}), std::invalid_argument);
+}
+
+TEST_F(LifecycleTest, TheRunningGameKeepsTheScreenAwakeAtThirtyFrames) {
+    engine::Screen::SetSleepTimeout(engine::Screen::kSystemSetting);
+    engine::Time::SetTargetFrameRate(60);
+    AppFacade::LeaveGame();
+    AppFacade::LaunchGame();
+    Step();
+    EXPECT_EQ(engine::Screen::sleep_timeout(), engine::Screen::kNeverSleep);
+    EXPECT_EQ(engine::Time::target_frame_rate(), 30);
 }
 
 TEST_F(LifecycleTest, LeavingTakesEveryManagerAndRelaunchingMakesNewOnes) {
