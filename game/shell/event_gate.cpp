@@ -8,6 +8,7 @@
 namespace game {
 
 void EventGate::EnableButtonClickLimit(std::string_view name) {
+    if (name.empty()) return DisableButtonClickLimit();
     std::vector<std::string> names;
     for (const std::string_view piece : engine::Split(name, ',')) names.emplace_back(piece);
     disable_button_list = std::move(names);

@@ -13,7 +13,8 @@ public:
     void Cancel_UI_Click_Response() { _cancel_UI_Click_Response = true; }
     void Enable_UI_Click_Response() { _cancel_UI_Click_Response = false; }
 
-    /// Blocks the widgets named in a comma-separated list, and only those. Names are not trimmed.
+    /// Blocks the widgets named in a comma-separated list, and only those. Names are not trimmed; an empty
+    /// list blocks nothing.
     void EnableButtonClickLimit(std::string_view name);
     void DisableButtonClickLimit() { disable_button_list.clear(); }
 

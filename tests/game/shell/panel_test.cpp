@@ -120,6 +120,8 @@ TEST_F(PanelTest, TheGateDropsEverythingButReleases) {
     Click("Note/a");
     EXPECT_EQ(TakeTrace(), "down up a ");
     EXPECT_EQ(panel.current_click_name(), "a");
+    panel.EnableButtonClickLimit("");
+    EXPECT_TRUE(panel.Admits(""));
 
     // The other binder takes over the click, and has a gate of its own.
     panel.Cancel_UI_Click_Response();
