@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "game/net/connection.h"
 #include "game/net/link_names.h"
 #include "game/net/proto/codec.h"
+#include "game/net/proto/frame.h"
 #include "game/shell/singleton.h"
 
 namespace game {
@@ -25,6 +27,9 @@ struct LinkHandlers {
 /// that owns the name, frames to the message manager.
 class NetworkManager : public SceneSingleton<NetworkManager> {
 public:
+    /// Bodies of this many bytes or more are sent compressed.
+    static constexpr std::int32_t COMPRESS_SIZE = kCompressSize;
+
     /// Lasts for the process.
     static void SetLink(const std::string& name, LinkHandlers handlers);
     /// From any thread.

@@ -35,8 +35,8 @@ std::string Join(bool compressed, opclient_t opcode, std::string_view body) {
 }  // namespace
 
 std::string BuildFrame(opclient_t opcode, std::string_view body) {
-    return body.size() >= COMPRESS_SIZE ? Join(true, opcode, utils::Compress(body))
-                                        : Join(false, opcode, body);
+    return body.size() >= static_cast<std::size_t>(kCompressSize) ? Join(true, opcode, utils::Compress(body))
+                                                                  : Join(false, opcode, body);
 }
 
 void FrameReader::Append(std::string_view bytes) {

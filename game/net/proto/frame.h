@@ -11,8 +11,8 @@
 
 namespace game {
 
-/// Bodies of this many bytes or more travel compressed.
-inline constexpr std::size_t COMPRESS_SIZE = 1024;
+/// Bodies of this many bytes or more travel compressed, whichever side sends them.
+inline constexpr std::int32_t kCompressSize = 1024;
 /// The largest body accepted, as it travels and once inflated.
 inline constexpr std::size_t kMaxBodySize = 16 << 20;
 
