@@ -28,7 +28,7 @@ kez::battle_result_t BuildResultReport() {
     report.set_type(BattlePlayers::battle_type);
     for (const auto& unit : BattlePlayers::battle_type == battle_kind::kTeam ? RankByTeam() : RankByScore()) {
         const battle_player& player = unit->player;
-        engine::Log::Info("reporting the result of {}", player.guid);
+        engine::Log::Info("bp.player.guid:{}", player.guid);
         report.add_player_guids(GuidNumber(player.guid));
         report.add_names(player.name);
         report.add_role_ids(player.role_id);

@@ -5,6 +5,7 @@
 #include "game/net/proto/records/battle.pb.h"
 #include "game/units/type_transform.h"
 #include "tests/game/battle/field_test.h"
+#include "tests/support/log_capture.h"
 
 namespace test {
 namespace {
@@ -116,8 +117,10 @@ protected:
 };
 
 TEST_F(Results, TheReportRanksPlayersOrTeamsAndAwardsHonours) {
+    const test::LogCapture log;
     auto report = BuildResultReport();
     EXPECT_THAT(report.player_guids(), ElementsAre(5, 1000001, 2, 3, 4));
+    EXPECT_THAT(log.text(), testing::HasSubstr("bp.player.guid:5\nbp.player.guid:1000001\n"));
     EXPECT_THAT(report.ranks(), ElementsAre(1, 2, 3, 4, 5));
     EXPECT_THAT(report.achieves(), ElementsAre(0, 0, 6, 4, 4));
     EXPECT_EQ(PlaceOf(RankByKills(), kMe), 4);
