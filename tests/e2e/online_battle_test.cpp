@@ -75,6 +75,8 @@ TEST_F(OnlineBattle, IsPlayedToItsEndAndReported) {
     WalkAndThrow();
     EXPECT_TRUE(LuaHelper::GetNetManager()->Isconnect(kBattleStateLink));
 
+    // Ended once the walk and the throws are in, which are all that this test looks at; the server's replay
+    // of what was played pays it, as at the end of the time.
     game().application().server().CallTime();
     game().WaitUntil("the rewards", [] { return self::player->battle_num() == 1; });
     EXPECT_TRUE(Battle::is_end);
