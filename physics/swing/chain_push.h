@@ -42,11 +42,11 @@ private:
     std::vector<Vec3> basePos;
     std::vector<Quat> baseRot;
     float fpsTime = 1;
-    float vecData = 0;  ///< How far out the chain is, up to EndRange.
-    float powd = 0;     ///< One joint's share of the chain.
-    float movRes = 0;   ///< The solver's own resistance and gravity...
-    float gravity = 0;
-    float sjvpd = 0;     ///< ...and how much of them it has now.
+    float vecData = 0;   ///< How far out the chain is, up to EndRange.
+    float powd = 0;      ///< One joint's share of the chain.
+    float movRes = 0;    ///< The solver's own resistance.
+    float sjvpd = 0;     ///< How much of its own resistance and gravity the solver has now.
+    float gravity = 0;   ///< The solver's own gravity.
     bool setSJ = false;  ///< The push has stopped growing.
     bool hitIK = false;  ///< The last fixed target has its joint in range.
 };

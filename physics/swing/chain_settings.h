@@ -15,12 +15,10 @@ struct ChainSettings : AngleLimits {
     Ref<Object> RootObj;
     Objects JointObj;      ///< Root first.
     Ref<Object> Centroid;  ///< The centre of the centrifugal force.
-    bool FixRoot = true;
 
     // Collision.
     bool ColliderAutoSetOn = false;  ///< Fills CollList from the sets under ColliderRootObj.
     OptionalList<Ref<Object>> ColliderRootObj;
-    OptionalList<Ref<SmoothColliderClass>> CollList;
     bool JointCollisionOn = true;
     bool RadiusAllOn = false;  ///< Fills CollisionRadius with CollisionRadiusAll.
     float CollisionRadiusAll = 0.005f;
@@ -48,6 +46,8 @@ struct ChainSettings : AngleLimits {
     float IKRange = 0.1f;
     float AddIKSpring = 0.1f;
     bool IKRangeDecline = true;
+
+    bool FixRoot = true;  ///< The root joint never turns.
 
     // How freely the bones turn.
     float AddEffect = 1;
@@ -86,6 +86,9 @@ struct ChainSettings : AngleLimits {
     float AddPressure = 0;
     float AddPressureGravity = 1;
     float AddImpact = 0;
+
+    /// What ColliderAutoSetOn gathered: the collider records this chain keeps out of.
+    OptionalList<Ref<SmoothColliderClass>> CollList;
 
     void LoadSettings(const Data& data, const Object& origin);
     void RemapSettings(const CloneMap& map);
