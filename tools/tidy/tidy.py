@@ -78,14 +78,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("build", type=pathlib.Path, help="the build folder whose compile_commands.json is read")
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
-    parser.add_argument("files", nargs="*", type=pathlib.Path, help="only these files (default: all of ours)")
+    parser.add_argument("paths", nargs="*", type=pathlib.Path,
+                        help="only the files at these paths or in these folders (default: all of ours)")
     arguments = parser.parse_intermixed_args()
     build = arguments.build.resolve()
 
     files = our_sources(build)
-    if arguments.files:
-        wanted = {path.resolve() for path in arguments.files}
-        files = {path: entry for path, entry in files.items() if path in wanted}
+    if arguments.paths:
+        wanted = [path.resolve() for path in arguments.paths]
+        files = {path: entry for path, entry in files.items()
+                 if any(path == place or place in path.parents for place in wanted)}
     version = subprocess.run(["clang-tidy", "--version"], capture_output=True, check=True).stdout
     header_filter = "^" + regex_escape(str(ROOT)) + "/(" + "|".join(OURS) + ")/"
     salt = version + (ROOT / ".clang-tidy").read_bytes() + header_filter.encode() + b"\0"
