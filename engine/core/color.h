@@ -15,7 +15,8 @@ struct Color {
     }
     /// From 0xRRGGBB.
     static constexpr Color Rgb(std::uint32_t rgb) {
-        return Bytes(rgb >> 16 & 255, rgb >> 8 & 255, rgb & 255);
+        return Bytes(static_cast<int>(rgb >> 16 & 255), static_cast<int>(rgb >> 8 & 255),
+                     static_cast<int>(rgb & 255));
     }
     /// From exactly six or eight hexadecimal digits.
     static std::optional<Color> FromHex(std::string_view digits);

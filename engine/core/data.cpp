@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/json_includes.h"
 
@@ -71,7 +72,8 @@ Data Data::Load(std::string_view path) {
 }
 
 Data Data::Parse(std::string_view text, std::string name) {
-    const auto document = std::make_shared<Document>(Document{name, ParseJson(text, name)});
+    Json root = ParseJson(text, name);
+    const auto document = std::make_shared<Document>(Document{std::move(name), std::move(root)});
     return {document, &document->root, ""};
 }
 

@@ -9,7 +9,7 @@ namespace {
 /// every frame would otherwise have them all worked out again. Bit for bit, so that -0 still replaces 0.
 template <class T>
 bool Unchanged(const T& written, const T& held) {
-    return std::memcmp(&written, &held, sizeof(T)) == 0;
+    return std::memcmp(&written, &held, sizeof(T)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 }  // namespace

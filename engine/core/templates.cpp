@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/world.h"
 
@@ -77,7 +78,8 @@ Ref<Component> Templates::AddComponent(Object& object, std::string_view type_nam
 }
 
 Object& Templates::Instantiate(const Data& data, std::string name, Ref<Object> parent) {
-    const Entry entry = Build(data, name, std::make_shared<const std::string>(name));
+    auto path = std::make_shared<const std::string>(name);
+    const Entry entry = Build(data, std::move(name), std::move(path));
     return entry.prototype->Clone(parent);
 }
 

@@ -129,7 +129,9 @@ void QuadBatch::Add(GLuint texture, const std::array<QuadVertex, 4>& quad,
 bool QuadBatch::SameQuad(size_t index, size_t last) const {
     const Run& run = runs_[quad_runs_[index]];
     const Run& flushed = flushed_runs_[flushed_quad_runs_[last]];
+    // The corners bit for bit: a quad drawn again from the same numbers is the same quad.
     return run.texture == flushed.texture && run.clip == flushed.clip &&
+           // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
            std::memcmp(&vertices_[index * kCorners], &flushed_vertices_[last * kCorners],
                        kCorners * sizeof(QuadVertex)) == 0;
 }
@@ -242,14 +244,16 @@ std::vector<ui::Rect> QuadBatch::JoinedOpaque(size_t first, const PixelBox& over
 
 void QuadBatch::Upload() {
     glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_.id());
-    glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(QuadVertex), vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     if (vertices_.size() / 4 <= indexed_quads_) return;
     indexed_quads_ = vertices_.size() / 2;  // Twice the need, so that this is rare.
     std::vector<GLuint> indices;
     for (GLuint first = 0; first < indexed_quads_ * 4; first += 4) {
         indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                 indices.data(), GL_STATIC_DRAW);
 }
 
 PixelBox QuadBatch::QuadPixels(size_t quad, Vec2 pixel_size, Vec2 unit_size) const {

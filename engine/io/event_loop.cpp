@@ -22,7 +22,7 @@ struct EventLoop::Thread {
 
 EventLoop::EventLoop() : thread_(std::make_unique<Thread>()) {}
 
-EventLoop::~EventLoop() {
+EventLoop::~EventLoop() {  // NOLINT(bugprone-exception-escape): see the header
     Post([this] { context().stop(); });
     thread_->runner.join();
 }
@@ -89,7 +89,7 @@ LoopTimer::LoopTimer(EventLoop& loop, std::chrono::microseconds period, std::fun
     Resume();
 }
 
-LoopTimer::~LoopTimer() { Pause(); }
+LoopTimer::~LoopTimer() { Pause(); }  // NOLINT(bugprone-exception-escape): see the header
 
 void LoopTimer::Pause() {
     loop_.Invoke([this] { ticker_->Pause(); });

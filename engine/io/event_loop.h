@@ -18,8 +18,9 @@ namespace engine::io {
 class EventLoop {
 public:
     EventLoop();
-    /// Finishes the work already posted, then ends the thread.
-    ~EventLoop();
+    /// Finishes the work already posted, then ends the thread. Should that fail, the program ends: a thread
+    /// that cannot be stopped must not outlive the loop that it serves.
+    ~EventLoop();  // NOLINT(bugprone-exception-escape)
 
     /// Runs `work` on the loop's thread, later.
     void Post(std::function<void()> work);
@@ -41,7 +42,9 @@ private:
 class LoopTimer {
 public:
     LoopTimer(EventLoop& loop, std::chrono::microseconds period, std::function<void()> tick);
-    ~LoopTimer();
+    /// Stops the ticks first; should that fail, the program ends, as ticks must not reach a timer that is
+    /// gone.
+    ~LoopTimer();  // NOLINT(bugprone-exception-escape)
     LoopTimer(const LoopTimer&) = delete;
     LoopTimer& operator=(const LoopTimer&) = delete;
 

@@ -164,7 +164,8 @@ private:
     void AddHeader(const std::string& line) {
         curl_slist* grown = curl_slist_append(header_list_.get(), line.c_str());
         if (!grown) throw IoError("cannot prepare an HTTP request's headers");
-        header_list_.release();
+        // The grown list begins with the nodes that the old one held: it takes them over.
+        static_cast<void>(header_list_.release());
         header_list_.reset(grown);
     }
 

@@ -140,11 +140,11 @@ std::vector<bool> InnerTriangles(std::span<const Vertex> vertices, std::span<con
         if (!solid) continue;
         for (size_t i = 0; i + 2 < indices.size(); i += 3) {
             if (inner[i / 3] || (i >= part.first && i < part.first + part.count)) continue;
-            inner[i / 3] =
-                std::all_of(indices.begin() + i, indices.begin() + i + 3, [&](std::uint32_t index) {
-                    return vertices[index].pose == solid->pose && still[index] &&
-                           Inside(*solid, At(vertices, index));
-                });
+            const std::span<const std::uint32_t> corners = indices.subspan(i, 3);
+            inner[i / 3] = std::ranges::all_of(corners, [&](std::uint32_t index) {
+                return vertices[index].pose == solid->pose && still[index] &&
+                       Inside(*solid, At(vertices, index));
+            });
         }
     }
     return inner;

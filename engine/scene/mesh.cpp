@@ -66,7 +66,9 @@ void Cut(std::span<std::uint32_t> triangles, const std::vector<Vertex>& vertices
 
 std::uint64_t HashOf(const PackedVertex& vertex) {
     std::array<std::uint64_t, sizeof(PackedVertex) / 8> words;
-    std::memcpy(words.data(), &vertex, sizeof vertex);
+    // Its members are plain numbers without padding: only glm's zeroing constructors make it not trivially
+    // copyable.
+    std::memcpy(words.data(), &vertex, sizeof vertex);  // NOLINT(bugprone-undefined-memory-manipulation)
     std::uint64_t hash = 0;
     for (const std::uint64_t word : words) hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
     return hash ^ (hash >> 29);
@@ -120,6 +122,8 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std
 void Mesh::ShareCorners(const std::vector<PackedVertex>& packed) {
     const size_t count = vertices_.size();
     const auto same = [&](std::uint32_t a, std::uint32_t b) {
+        // Bit for bit, as the hash reads them: corners that differ only in the sign of a zero stay apart.
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         if (std::memcmp(&packed[a], &packed[b], sizeof(PackedVertex)) != 0) return false;
         return std::ranges::all_of(
             blend_shapes_, [&](const BlendShape& shape) { return shape.offsets[a] == shape.offsets[b]; });
