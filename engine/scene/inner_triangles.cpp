@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -83,7 +84,8 @@ bool Closed(const std::vector<int>& corners) {
 std::optional<Solid> SolidOf(std::span<const Vertex> vertices, std::span<const std::uint32_t> triangles,
                              const std::vector<bool>& still) {
     if (triangles.size() < 12) return std::nullopt;
-    Solid solid{.least = Point(INFINITY), .most = Point(-INFINITY), .pose = vertices[triangles[0]].pose};
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    Solid solid{.least = Point(kInfinity), .most = Point(-kInfinity), .pose = vertices[triangles[0]].pose};
     Point centre(0);
     for (const std::uint32_t index : triangles) {
         if (vertices[index].pose != solid.pose || !still[index]) return std::nullopt;

@@ -1,5 +1,7 @@
 #include "engine/ui/popup_list.h"
 
+#include <utility>
+
 #include "engine/core/data.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/pointers.h"
@@ -9,7 +11,7 @@ namespace engine::ui {
 
 void PopupList::SetValue(std::string value) {
     label_->SetText(value);
-    if (std::exchange(value_, value) != value) on_change.Emit();
+    if (std::exchange(value_, std::move(value)) != value_) on_change.Emit();
 }
 
 void PopupList::OnClick() { list_->active() || items_.empty() ? Close() : Open(); }
