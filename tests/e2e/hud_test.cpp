@@ -296,6 +296,24 @@ TEST_F(Hud, TeamMessagesGoThroughTheServerAndShowFiveAtATime) {
     EXPECT_FALSE(Shows("topright/rank/rank_list2"));
 }
 
+// A boss warning counts to a moment within the battle, never past its end.
+TEST_F(Hud, ABossWarningEndsWhereItWouldOutlastTheBattle) {
+    Enter();
+    const auto leave_seconds = [](int seconds) {
+        Battle::exTime =
+            BattlePlayers::zhen + seconds * kFramesPerSecond - Battle::turnTime * 60 * kFramesPerSecond;
+    };
+    leave_seconds(30);
+    hud().show_boss_tips("in {0}", 5, false);
+    Settle();
+    EXPECT_EQ(Text("top/tips"), "in 5");
+    leave_seconds(3);
+    game().StepSeconds(1);
+    EXPECT_EQ(Text("top/tips"), "");
+    game().StepSeconds(3);
+    EXPECT_EQ(Text("top/tips"), "") << "nor does it come back";
+}
+
 TEST_F(Hud, LeavingInTheMiddleOfEverythingLeavesNothingRunning) {
     BattleStage& stage = Enter();
     hud().show_boss_tips("in {0}", 9, true);

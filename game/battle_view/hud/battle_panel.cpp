@@ -138,6 +138,8 @@ void BattlePanel::RefreshReadouts() {
     skill_buttons_->update_cd(*BattlePlayers::me);
     exp_bar_->ShowLevel(BattlePlayers::me->player.level);
     clock_->Refresh();
+    // The tutorial has no end to count to.
+    if (!Battle::is_newplayer_guide) boss_warning_->EndPast(HudClock::SecondsLeft());
     if (IsTeamBattle()) {
         RefreshRankByTeam();
         team_arrows_->update_teamer_guide_arrow();

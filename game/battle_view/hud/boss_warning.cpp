@@ -32,4 +32,12 @@ void BossWarning::PlayTimesForLabel() {
             TimerName(total_sound_times), [this] { PlayTimesForLabel(); }, 1);
 }
 
+void BossWarning::EndPast(int seconds_left) {
+    // The count on screen is one above the next.
+    if (!wave_state || total_sound_times + 1 <= seconds_left) return;
+    ClosePlayertime();
+    tips_->SetEnabled(false);
+    tips_label_->SetText("");
+}
+
 }  // namespace game

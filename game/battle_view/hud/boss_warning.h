@@ -14,6 +14,8 @@ public:
     void show_boss_tips(const std::string& text, int count, bool sound);
     /// Ends the countdown at its next step.
     void ClosePlayertime() { wave_state = false; }
+    /// A countdown that would end after the battle does is ended, and its count taken off the screen.
+    void EndPast(int seconds_left);
 
 private:
     void PlayTimesForLabel();

@@ -16,12 +16,12 @@ namespace {
 constexpr int kCountdownSeconds = 120;
 constexpr int kFinalSeconds = 10;
 
-int SecondsLeft() {
+}  // namespace
+
+int HudClock::SecondsLeft() {
     const double frames = Battle::exTime + Battle::turnTime * 60 * kFramesPerSecond - BattlePlayers::zhen;
     return BattleOperation::toInt(std::max(frames, 0.0) / kFramesPerSecond);
 }
-
-}  // namespace
 
 HudClock::HudClock(BattlePanel& hud)
     : hud_(hud),

@@ -15,6 +15,8 @@ public:
     void Refresh();
     /// The tutorial starts without the clock.
     void Show();
+    /// Of the battle, whole.
+    static int SecondsLeft();
 
 private:
     static constexpr double kReadoutPeriod = 2;
