@@ -201,6 +201,26 @@ TEST_F(OnlineTasks, AnOnlineBattleMovesTheCountersThatTheTaskScreenShows) {
     EXPECT_EQ(game().Text("LevelTask/level_task_page/rightArea/exp_task/exp_task_1/task/score_label"), "1/1");
 }
 
+// A claim's experience and the level it reaches show at once in the bar above the tasks.
+TEST_F(Tasks, AClaimThatLevelsUpShowsTheNewLevelInTheBar) {
+    game().application().server().EditPlayer(self::player->guid(), [](kez::player_t& player) {
+        player.set_level(1);
+        player.set_exp(Config::get_t_exp(2)->exp - 5);
+    });
+    LaunchToHall();
+    game().Click(InHall(hall_button::kTasks));
+    game().Wait(kDaily);
+    const std::string bar = "BackPanel/Anchor_top_left/account_info/";
+    EXPECT_EQ(game().Text(bar + "lv/Label"), "1");
+    game().Click(kClaimDaily);
+    game().Wait("GainPanel");
+    game().WaitGone("MaskPanel");
+    ASSERT_EQ(self::player->level(), 2);
+    EXPECT_EQ(game().Text(bar + "lv/Label"), "2");
+    EXPECT_EQ(game().Text(bar + "exp/Label"),
+              fmt::format("{}/{}", self::player->exp(), Config::get_t_exp(3)->exp));
+}
+
 // The reward pop-up says a tap anywhere closes it, the task list behind it too.
 TEST_F(Tasks, ATapOverTheTaskListClosesTheRewardPopUp) {
     game().Click(InHall(hall_button::kTasks));

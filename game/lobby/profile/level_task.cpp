@@ -324,6 +324,11 @@ void LevelTask::UpdateSelectLevelIcon(int level, Ref<Object> item) {
     label.gradient = {.enabled = true, .top = look.top, .bottom = Color::Rgb(0xFFFFFF)};
 }
 
+void LevelTask::ShowGrants() {
+    StoreHooks::refresh_info();
+    StoreHooks::refresh_money();
+}
+
 void LevelTask::PaintRewardIcon(Object& slot, const Rds& reward) {
     const tdic_reward* row = Config::get_t_reward(reward.type, reward.value1);
     const int colour = row ? std::max(row->color, 0) : 0;
@@ -571,6 +576,7 @@ void LevelTask::SMSG_LEVEL_REWARD(const smsg_level_reward& reply) {
     if (!level) return;
     const Grants grants = Grants::Of(reply);
     grants.Book(false);
+    ShowGrants();
     rules::MarkLevelRewardClaimed(*self::player, *level);
     std::vector<std::string> hidden = {"LevelTask", "BackPanel"};
     if (!grants.rewards.empty()) {
@@ -590,6 +596,7 @@ void LevelTask::SMSG_TASK() {
     rules::MarkTaskClaimed(*self::player, *id);
     const Grants grants{.rewards = task->rewards};
     grants.Book(false);
+    ShowGrants();
     GUIRoot::ShowGUI("GainPanel", {grants.rewards});
     UpdateSelectLevelIcon(current_level_);
     RefreshLevelAddDesc();
@@ -603,6 +610,7 @@ void LevelTask::SMSG_DAILY() {
     rules::MarkDailyClaimed(*self::player, *daily);
     const Grants grants{.rewards = daily->rewards};
     grants.Book(false);
+    ShowGrants();
     GUIRoot::ShowGUI("GainPanel", {grants.rewards});
     RefreshDailyTask();
     StoreHooks::show_tip();
@@ -614,6 +622,7 @@ void LevelTask::SMSG_DAILY_REWARD() {
     if (!row) return;
     const Rds reward{row->type, row->value1, row->value2, row->value3};
     self::add_reward(reward, false);
+    ShowGrants();
     GUIRoot::ShowGUI("GainPanel", {std::vector<Rds>{reward}});
     rules::MarkActivityRewardClaimed(*self::player, *id);
     RefreshDailyTask();

@@ -59,6 +59,8 @@ private:
     void AppendLevelItem(int level);
     void LoadLevelItem();
     void UpdateSelectLevelIcon(int level, Ref<Object> item = nullptr);
+    /// After rewards are booked, the bar above shows the new level, experience and balances.
+    void ShowGrants();
     DT& GetObjByName(Object& model);
     void ClearCurrent();
     void JumpToLevel(int level, bool from_go);
