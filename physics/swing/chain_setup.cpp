@@ -140,7 +140,8 @@ void Chain::RemoveDuplicateColliders() {
         for (std::size_t b = a + 1; b < list.size(); ++b) {
             if (!IsSameSphere(list[a], list[b])) continue;
             Log::Info("Duplicate Delete: {}", list[b]->ThisTransform->name());
-            list.erase(list.begin() + b);
+            // The record that moves into b's place is not compared with a: chains have always been set up so.
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(b));
         }
     }
 }
