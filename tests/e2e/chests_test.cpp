@@ -6,6 +6,7 @@
 #include "engine/ui/hit_area.h"
 #include "engine/ui/sprite.h"
 #include "game/data/rules/chest_clock.h"
+#include "game/data/rules/chest_loot.h"
 #include "game/data/rules/possessions.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -102,6 +103,18 @@ TEST_F(Chests, AnUnlockRunsOnTheServersClockThroughARestartAndTooFewJewelsKeepTh
     EXPECT_FALSE(game().IsShown("ChestPanel")) << "three jewels or more for nine minutes";
     game().Click("SelectPanel/double_panel/no");
     EXPECT_TRUE(game().IsShown("ChestPanel/open_panel/unlock_btn")) << "the dialog comes back as it was";
+}
+
+TEST_F(Chests, TheBattleChestSaysItIsFullOnlyAtTheCountItNeeds) {
+    constexpr int kOverFull = 4;
+    LaunchWith([](kez::player_t& player) { player.set_box_zd_num(kOverFull); });
+    const int need = Config::get_t_chest(game::rules::kBattleChest)->time;
+    ASSERT_LT(need, kOverFull);
+    game().Click(kChestsButton);
+    const std::string chest = "ChestShowPanel/main_panel/battle_chest/";
+    game().Wait(chest + "Label");
+    EXPECT_EQ(game().Text(chest + "Label"), fmt::format("{}/{}", kOverFull, need));
+    EXPECT_FALSE(game().IsShown(chest + "open_tip"));
 }
 
 TEST_F(Chests, FinishingEarlyPaysTheSkipAndEveryCardIsBooked) {

@@ -162,7 +162,7 @@ void ChestShowPanel::InitBattleChest() {
     if (player.box_zd_opened() < 1) {
         SetTextKey(battle.Child("tip"), "ChestShowPanel_007");
         SetText(battle.Child("Label"), fmt::format("{}/{}", player.box_zd_num(), need));
-        if (player.box_zd_num() >= need) {
+        if (player.box_zd_num() == need) {
             SetTextKey(battle.Child("Label"), "ChestShowPanel_008");
             SetActive(battle.Child("open_tip"), true);
         }
