@@ -222,8 +222,11 @@ public:
 
     // items.cpp
 
-    /// Snow without a size `pr` draws one. Null for a kind without a row.
-    static std::shared_ptr<battle_item> add_item(int id, int x, int y, std::optional<int> pr = {});
+    /// Snow without a size `pr` draws one. Null for a kind without a row. A spawn point names itself as
+    /// `birth_pos`, but every item made in the battle is recorded as born nowhere, so that a spawn point
+    /// counts its own items as occupying its area too.
+    static std::shared_ptr<battle_item> add_item(int id, int x, int y, std::optional<int> pr = {},
+                                                 int birth_pos = 0);
     static std::shared_ptr<battle_item> add_item2(const battle_item_base& record);
     /// Drops an item near (x, y).
     static void add_random_item(int id, int x, int y, int max_dis = 20000);

@@ -43,7 +43,7 @@ void Refill(const t_battle_item_pos& area) {
         const t_battle_refresh_item* choice = DrawByWeight(area.bts);
         for (int i = 0; choice && i < choice->amount; ++i) {
             const WorldPoint point = BattleOperation::get_avilialbe_xy2(area.pos_x, area.pos_y, area.max_dis);
-            BattlePlayers::add_item(choice->id, point.x, point.y, 1);
+            BattlePlayers::add_item(choice->id, point.x, point.y, 1, area.id);
         }
     }
 }
@@ -75,7 +75,8 @@ void PickUp(BattleAnimalPlayer& bp) {
 
 }  // namespace
 
-std::shared_ptr<battle_item> BattlePlayers::add_item(int id, int x, int y, std::optional<int> pr) {
+std::shared_ptr<battle_item> BattlePlayers::add_item(int id, int x, int y, std::optional<int> pr,
+                                                     [[maybe_unused]] int birth_pos) {
     battle_item_base record{.tid = tid++, .id = id, .x = x, .y = y, .param = 1, .zhen = zhen};
     if (IsSnow(id)) record.param = pr ? *pr : DrawSnowSize();
     return add_item2(record);
