@@ -377,6 +377,10 @@ TEST_F(Friends, RowsStandAPitchApartFromTheirFirstPlaceAndWholeInTheList) {
         const engine::ui::Rect badge = Area(row.Child("cup_root").child(0));
         EXPECT_TRUE(Apart(badge, Area(row.Child("avatar_root").child(0)))) << k;
         EXPECT_TRUE(Apart(badge, Area(row.Child("name")))) << k;
+        // Nor does the portrait's gender mark cover the cup.
+        const Ref<Object> gender = row.Child("avatar_root").FindDescendant("sex");
+        ASSERT_TRUE(gender && gender->active()) << k;
+        EXPECT_TRUE(Apart(Area(*gender), Area(*row.Child("cup_root").FindDescendant("cup_icon")))) << k;
     }
 }
 
