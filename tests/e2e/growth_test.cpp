@@ -217,6 +217,23 @@ TEST_F(GrowthAtFourToThree, EveryTalentOwnedWrapsTheRowAtFullSizeBelowTheOffer) 
         const ui::Rect around = in_interface(neighbour, *area);
         for (const ui::Rect& target : targets) EXPECT_TRUE(target.Intersection(around).empty()) << path;
     }
+
+    // In one row, 90 apart, all of them would run off the page's shelf.
+    game().Click("BattlePanel/bottomright/jkb");
+    game().StepSeconds(1);
+    const std::string page = "JobLines_panel/ContentBlock/rightBlock/sxPanel/";
+    const Object& shelf = hud().Child(page + "shelf");
+    const ui::Rect well = in_interface(shelf, *ui::AreaOf(shelf));
+    int entries = 0;
+    for (const Ref<Object>& entry : hud().Child(page + "JobInfo").children()) {
+        if (!entry->active()) continue;
+        for (const auto& box : entry->GetComponentsInChildren<ui::HitBox>()) {
+            const ui::Rect target = in_interface(box->object(), box->bounds());
+            EXPECT_EQ(target.Intersection(well), target) << box->object().name();
+            ++entries;
+        }
+    }
+    EXPECT_EQ(entries, std::ssize(Config::t_talents));
 }
 
 TEST_F(Growth, TheRollOffersWhatIsLeftToLearn) {
