@@ -258,6 +258,19 @@ TEST_F(Hud, ArrowsAndTheBossPanelFollowTheirTargets) {
     Settle();
     EXPECT_EQ(Text("left/buff/label"), "1");
     game().WaitGone("BattlePanel/left/buff", 2);
+
+    // With two players there is no third place, and its arrow is left as it stands.
+    std::vector<std::string> others;
+    for (const auto& unit : BattlePlayers::players_list) {
+        if (unit->player.guid != stage.me().player.guid && unit->player.guid != stage.enemy(0).player.guid)
+            others.push_back(unit->player.guid);
+    }
+    for (const std::string& guid : others) BattlePlayers::delplayer(guid);
+    BattlePlayers::change_player_list();
+    ASSERT_EQ(BattlePlayers::players_list.size(), 2);
+    hud().Child("center/guid/third").SetActive(true);
+    Settle();
+    EXPECT_TRUE(Shows("center/guid/third"));
 }
 
 TEST_F(Hud, TeamMessagesGoThroughTheServerAndShowFiveAtATime) {

@@ -24,14 +24,16 @@ void GuideArrows::SetGuidArrow() {
         for (const Ref<Object>& arrow : arrow_pools) arrow->SetActive(false);
         return;
     }
-    if (Battle::is_newplayer_guide) return;
+    if (Battle::is_newplayer_guide || BattlePlayers::players_list.empty()) return;
     std::array<std::optional<Vec2>, std::tuple_size_v<decltype(arrow_pools)>> directions;
     directions[0] = DirectionTo(BattlePlayers::BossIsActive() ? BattlePlayers::Boss.get() : nullptr);
     for (int rank = 1; rank < std::ssize(arrow_pools); ++rank) {
         directions[rank] = DirectionTo(standings_.get_rank_by_rank(rank));
     }
     const auto poses = PlaceArrows(directions, ScreenSize(), margin_, spacing_);
-    for (int i = 0; i < std::ssize(arrow_pools); ++i) {
+    // A place that no player can hold leaves its arrow as it was.
+    const int slots = std::min(std::ssize(arrow_pools), std::ssize(BattlePlayers::players_list) + 1);
+    for (int i = 0; i < slots; ++i) {
         Object& arrow = *arrow_pools[i];
         arrow.SetActive(poses[i].has_value());
         if (!poses[i]) continue;
