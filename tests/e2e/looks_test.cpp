@@ -137,6 +137,26 @@ TEST_F(Looks, TheBagSellsAndUsesThroughTheQuantityDialogsAndListsWhatIsLeft) {
     EXPECT_EQ(std::pair(self::get_item_num(kFragment), self::get_item_num(kParcel)), held);
 }
 
+// On a narrow screen the details stand beside the icon, under the grid: a long name keeps off the icon's
+// frame and inside its card.
+TEST_F(Looks, TheBagsDetailsKeepClearOfTheIconAtEveryAspect) {
+    game().application().server().EditPlayer(self::player->guid(), [](kez::player_t& player) {
+        player.add_fashion_id(101);  // the longest name of the snowballs
+    });
+    const std::string info = kBag + "/Anchor_top_right/infor_panel";
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {1600, 720}}) {
+        options_.width = width;
+        options_.height = height;
+        LaunchToHall().WaitGone("MessagePanel");
+        game().Click(InHall(hall_button::kItems));
+        game().Click(kBag + "/Anchor_left/left_panel/ball_btn");
+        for (const char* part : {"/item_name", "/item_amount"}) {
+            EXPECT_FALSE(Overlap(info + part, info + "/item_icon")) << part << ", " << width;
+            EXPECT_TRUE(Within(info + part, info + "/back")) << part << ", " << width;
+        }
+    }
+}
+
 TEST_F(Looks, AnEmptyTabSaysSoAndSelectsNothing) {
     game().Click(InHall(hall_button::kItems));
     game().Wait(kGrid);
