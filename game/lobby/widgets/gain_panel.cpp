@@ -21,6 +21,8 @@ void GainPanel::OnInit() {
     rows_at_ = reward_root_->object().local_position();
     GUIRoot::UIEffectScalePos(Child("main_panel"), true, GUIRoot::kBounce);
     OnClick("bg", &GainPanel::Dismiss);
+    // The window between the icons is no part of the backdrop, but the hint says a tap anywhere closes.
+    OnClick("main_panel/reward_view", &GainPanel::Dismiss);
 }
 
 void GainPanel::OnParam(const Params& param) {
