@@ -67,8 +67,14 @@ void UnitView::FaceAndAnimate(BattleAnimal& bp) {
     } else if (!keeps_pose) {
         BattlePlayers::action(bp, record.is_move ? "run" : "ready");
     }
-    jfr = YawOf(heading);
-    obj->SetLocalEulerAngles({0, jfr, 0});
+    // A spin that has ended is turned back to the facing, but its angle stays where the next spin starts.
+    const float facing = YawOf(heading);
+    if (facing != lastr) {
+        jfr = lastr = facing;
+        obj->SetLocalEulerAngles({0, facing, 0});
+    } else if (jfr != facing) {
+        obj->SetLocalEulerAngles({0, facing, 0});
+    }
 }
 
 }  // namespace game

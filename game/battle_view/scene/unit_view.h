@@ -79,7 +79,8 @@ private:
 
     SampleTrack track_;
     std::array<Vec3, 3> jump_curve_{};
-    float jfr = 0;                   ///< The model's yaw.
+    float lastr = 0;                 ///< The facing last chosen, as a yaw.
+    float jfr = 0;                   ///< The yaw last given to the model: the facing, or a jump's spin.
     std::optional<float> alpha = 1;  ///< As last applied; none makes the next one apply.
 };
 
