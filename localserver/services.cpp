@@ -73,7 +73,10 @@ Services::Services(engine::io::EventLoop& loop, Settings initial_settings)
       routes_(AllRoutes()) {
     settings.game_port = sessions.port();
     settings.battle_port = relay.port();
-    Transact([this] { EnlistRobots(*this); });
+    Transact([this] {
+        players.Upgrade(settings.battle.frames);
+        EnlistRobots(*this);
+    });
 }
 
 std::uint64_t Services::now() const {

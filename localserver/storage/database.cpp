@@ -73,7 +73,6 @@ constexpr const char* kSchema = R"(
     CREATE INDEX IF NOT EXISTS mails_by_owner ON mails (owner);
     CREATE TABLE IF NOT EXISTS robots (guid INTEGER PRIMARY KEY);
     INSERT INTO guids SELECT 1000000 WHERE NOT EXISTS (SELECT * FROM guids);
-    PRAGMA user_version = 1;
     COMMIT;
 )";
 
@@ -124,7 +123,13 @@ void Database::Open(const std::string& folder) {
     handle_.reset(handle);
     Check(status);
     Check(sqlite3_busy_timeout(handle, kBusyTimeoutMs));
+    version_ = static_cast<int>(Run("PRAGMA user_version").at(0).number(0));
     Check(sqlite3_exec(handle, kSchema, nullptr, nullptr, nullptr));
+}
+
+void Database::SetVersion(int version) {
+    Run(("PRAGMA user_version = " + std::to_string(version)).c_str());
+    version_ = version;
 }
 
 void Database::Check(int status) const {

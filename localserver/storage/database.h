@@ -53,6 +53,11 @@ public:
     /// A number never given out before. All lie above the guids of robots and creatures.
     std::uint64_t NewGuid();
 
+    /// The version of what the stored records mean, as the file was found: 0 for a file made just now.
+    int version() const { return version_; }
+    /// Marks the file as holding records of `version`; within a transaction, undone with it.
+    void SetVersion(int version);
+
 private:
     using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
@@ -63,6 +68,7 @@ private:
     sqlite3_stmt* Prepared(const char* sql);
 
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle_;
+    int version_ = 0;
     /// After the handle, so that they are finalized before it closes.
     std::unordered_map<std::string, Statement> statements_;
 };

@@ -1,5 +1,6 @@
 #include "localserver/storage/players.h"
 
+#include "game/data/rules/battle_length.h"
 #include "game/net/proto/codec.h"
 #include "game/net/proto/login.pb.h"
 
@@ -11,6 +12,24 @@ protocol::game::smsg_login_player Player::ToMessage() const {
     for (const auto& role : roles) *message.add_roles() = *role;
     message.mutable_battle_his()->Add(history.begin(), history.end());
     return message;
+}
+
+void Players::Upgrade(int battle_frames) {
+    const int version = database_.version();
+    if (version == kVersion) return;
+    if (version > kVersion) {
+        throw StorageError("the players were stored by a newer server, version " + std::to_string(version));
+    }
+    if (version == 1) {
+        for (const Database::Row& row : database_.Run("SELECT guid FROM players")) {
+            Player player = Load(row.number(0));
+            const std::uint64_t started = player.record.offline_battle_time();
+            if (started == 0) continue;
+            player.record.set_offline_battle_time(game::rules::SoonestEnd(started, battle_frames));
+            Save(player);
+        }
+    }
+    database_.SetVersion(kVersion);
 }
 
 std::optional<Player> Players::Find(std::uint64_t guid) {

@@ -25,7 +25,16 @@ struct Player {
 /// The stored players. Nothing is cached: a request loads a player, changes the copy and saves it.
 class Players {
 public:
+    /// What the records mean. 1: a player's offline battle held the time it started. 2: it holds the soonest
+    /// time at which its end may be heard of.
+    static constexpr int kVersion = 2;
+
     explicit Players(Database& database) : database_(database) {}
+
+    /// Reads records that an older server stored as this one means them, once, within a transaction. A
+    /// battle of `battle_frames` under way at the change can end no sooner than before. Throws StorageError
+    /// for a file of a newer server, which this one would misread.
+    void Upgrade(int battle_frames);
 
     std::optional<Player> Find(std::uint64_t guid);
     /// Throws StorageError when there is no such player.

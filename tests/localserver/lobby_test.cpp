@@ -3,6 +3,7 @@
 #include "game/net/proto/reward.pb.h"
 #include "game/net/proto/social.pb.h"
 #include "localserver/storage/database.h"
+#include "localserver/storage/players.h"
 #include "tests/localserver/server_fixture.h"
 
 namespace localserver {
@@ -169,6 +170,34 @@ TEST_F(Lobby, OfflineBattlePaysOnceAndRanksOnlyBeginners) {
     EXPECT_EQ(player.gold(), beginner.gold() + veteran.gold());
     EXPECT_EQ(player.battle_gold(), player.gold());
     EXPECT_EQ(player.cup(), 1);
+}
+
+TEST_F(Lobby, OfflineBattleStoredByAnOlderServerEndsNoSoonerThanBefore) {
+    link_.Send(CMSG_GUIDE);
+    link_.Await(SMSG_GUIDE);
+    link_.Send(CMSG_OFFLINE_BATTLE, Make<pb::cmsg_offline_battle>("fight: 8"));
+    link_.StoredPlayer();  // Once the notice is in.
+    // An older server kept the time at which the battle started, and said so in its file.
+    const std::uint64_t started = now_;
+    Edit([&](kez::player_t& player) { player.set_offline_battle_time(started); });
+    const Settings settings = server_->settings();
+    server_.reset();
+    Database(folder_.path()).SetVersion(1);
+    server_.emplace(settings);
+
+    GameLink link(port());
+    link.SignIn("token");
+    now_ += 60'000;
+    link.Send(CMSG_OFFLINE_BATTLE_END, Make<pb::cmsg_offline_battle_end>("rank: 1"));
+    EXPECT_THAT(link.AwaitError(), Says("Server_battle_not_counted"));
+    now_ = started + 8 * 60'000;
+    link.Send(CMSG_OFFLINE_BATTLE_END, Make<pb::cmsg_offline_battle_end>("rank: 1"));
+    link.Await<pb::smsg_offline_battle_end>(SMSG_OFFLINE_BATTLE_END);
+
+    // A file that a newer server wrote is not misread.
+    server_.reset();
+    Database(folder_.path()).SetVersion(Players::kVersion + 1);
+    EXPECT_THROW(server_.emplace(settings), StorageError);
 }
 
 TEST_F(Lobby, OfflineReportIsHeldToTheModesSeats) {
