@@ -104,6 +104,18 @@ TEST_F(WidgetsTest, AToastFitsItsTextFadesAndStartsOver) {
     EXPECT_FALSE(GUIRoot::HasGUI("MessagePanel"));
 }
 
+TEST_F(WidgetsTest, AToastTooWideForOneLineKeepsEveryLineOnItsBoard) {
+    const std::string board = "MessagePanel/Anchor_top/baseboard";
+    GUIRoot::ShowGUI("MessagePanel",
+                     {ScriptText("Server_battle_not_counted") + " " + ScriptText("Server_counts_not_taken")});
+    game().Step();
+    EXPECT_GT(game().Find(board)->Get<Label>("des").height(), 44) << "two lines at least";
+    EXPECT_TRUE(Within(board + "/des", board));
+    GUIRoot::ShowGUI("MessagePanel", {"short"});
+    game().Step();
+    EXPECT_EQ(game().Find(board)->Get<Widget>().height(), 44) << "one line again";
+}
+
 TEST_F(WidgetsTest, TheMaskSwallowsClicksBeforeItShows) {
     GUIRoot::ShowGUI("DetailPanel", {"1+2"});
     GUIRoot::ShowGUI("MaskPanel", {});

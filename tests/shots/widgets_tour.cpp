@@ -46,6 +46,8 @@ TEST_F(Tour, SharedPopUps) {
     show("dialog_choice", "SelectPanel",
          {ScriptText("GameTcp_004"), ScriptText("GameTcp_005"), nullptr, ScriptText("GameTcp_007")});
     show("wait_mask", "MaskPanel", {});
+    show("toast_long", "MessagePanel",
+         {ScriptText("Server_battle_not_counted") + " " + ScriptText("Server_counts_not_taken")});
     show("rewards", "GainPanel",
          {std::vector<Rds>{{kRewardResource, kResourceGold, 500},
                            {kRewardResource, kResourceTokenPoint, 125},

@@ -12,7 +12,8 @@ public:
 private:
     void OnUpdate() override;
 
-    float time_ = 0;  ///< Seconds left.
+    float time_ = 0;         ///< Seconds left.
+    float line_height_ = 0;  ///< The board's height for a text of one line, as it was made.
 };
 
 }  // namespace game
