@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "game/battle/battle_operation.h"
 #include "game/battle/battle_players.h"
@@ -13,40 +15,111 @@
 namespace game {
 namespace {
 
+using google::protobuf::Descriptor;
 using google::protobuf::FieldDescriptor;
-using google::protobuf::Message;
 
-int SumOfFields(const Message& message);
+/// Reads a message as the wire carries it: cheaper by far than asking reflection for every value, and the
+/// wire holds exactly the fields that are set, as reflection lists them.
+class WireReader {
+public:
+    explicit WireReader(std::string_view bytes) : rest_(bytes) {}
 
-/// What one value adds to the checksum; `index` picks it from a list, and is unused otherwise.
-int Term(const Message& message, const FieldDescriptor* field, int index) {
-    const auto& values = *message.GetReflection();
-    const bool listed = field->is_repeated();
-    switch (field->cpp_type()) {
-        case FieldDescriptor::CPPTYPE_INT32:
-            return listed ? values.GetRepeatedInt32(message, field, index) : values.GetInt32(message, field);
-        case FieldDescriptor::CPPTYPE_BOOL:
-            return values.GetBool(message, field);
-        case FieldDescriptor::CPPTYPE_UINT64:  // A guid counts as its text.
-            return BattleOperation::string2int(std::to_string(values.GetUInt64(message, field)));
-        case FieldDescriptor::CPPTYPE_STRING:
-            return BattleOperation::string2int(listed ? values.GetRepeatedString(message, field, index)
-                                                      : values.GetString(message, field));
-        case FieldDescriptor::CPPTYPE_MESSAGE:
-            return SumOfFields(listed ? values.GetRepeatedMessage(message, field, index)
-                                      : values.GetMessage(message, field));
-        default:
-            throw std::logic_error("the checksum has no rule for " + field->full_name());
+    bool done() const { return rest_.empty(); }
+    std::uint64_t Varint() {
+        std::uint64_t value = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const auto byte = static_cast<std::uint8_t>(Take(1).front());
+            value |= std::uint64_t{byte & 0x7FU} << shift;
+            if ((byte & 0x80U) == 0) return value;
+        }
+        throw std::logic_error("the snapshot holds an overlong number");
     }
+    std::string_view Delimited() { return Take(Varint()); }
+    void Skip(int wire_type) {
+        switch (wire_type) {
+            case kVarint:
+                Varint();
+                return;
+            case kFixed64:
+                Take(8);
+                return;
+            case kDelimited:
+                Delimited();
+                return;
+            case kFixed32:
+                Take(4);
+                return;
+            default:
+                throw std::logic_error("the snapshot holds a group");
+        }
+    }
+
+    static constexpr int kVarint = 0;
+    static constexpr int kFixed64 = 1;
+    static constexpr int kDelimited = 2;
+    static constexpr int kFixed32 = 5;
+
+private:
+    std::string_view Take(std::uint64_t count) {
+        if (count > rest_.size()) throw std::logic_error("the snapshot ends inside a field");
+        const std::string_view taken = rest_.substr(0, count);
+        rest_.remove_prefix(count);
+        return taken;
+    }
+
+    std::string_view rest_;
+};
+
+/// A guid counts as its text.
+std::uint32_t SumOfDigits(std::uint64_t value) {
+    std::uint32_t sum = 0;
+    do {
+        sum += '0' + value % 10;
+        value /= 10;
+    } while (value != 0);
+    return sum;
 }
 
-int SumOfFields(const Message& message) {
-    std::vector<const FieldDescriptor*> fields;
-    message.GetReflection()->ListFields(message, &fields);
-    int sum = 0;
-    for (const FieldDescriptor* field : fields) {
-        const int count = field->is_repeated() ? message.GetReflection()->FieldSize(message, field) : 1;
-        for (int index = 0; index < count; ++index) sum += Term(message, field, index);
+std::uint32_t SumOfBytes(std::string_view text) {
+    return static_cast<std::uint32_t>(BattleOperation::string2int(text));
+}
+
+/// The wrapping sum of the values of `bytes`, a message of `type` as written on the wire.
+std::uint32_t SumOfFields(std::string_view bytes, const Descriptor& type) {
+    WireReader wire(bytes);
+    std::uint32_t sum = 0;
+    while (!wire.done()) {
+        const std::uint64_t tag = wire.Varint();
+        const int wire_type = static_cast<int>(tag & 7U);
+        const FieldDescriptor* field = type.FindFieldByNumber(static_cast<int>(tag >> 3));
+        if (!field) {
+            wire.Skip(wire_type);
+            continue;
+        }
+        switch (field->cpp_type()) {
+            case FieldDescriptor::CPPTYPE_INT32:
+            case FieldDescriptor::CPPTYPE_BOOL:
+                // An int32 is written as its 64-bit sign extension, whose low half it is; a list may be
+                // packed.
+                if (wire_type != WireReader::kDelimited) {
+                    sum += static_cast<std::uint32_t>(wire.Varint());
+                } else {
+                    for (WireReader list(wire.Delimited()); !list.done();)
+                        sum += static_cast<std::uint32_t>(list.Varint());
+                }
+                break;
+            case FieldDescriptor::CPPTYPE_UINT64:
+                sum += SumOfDigits(wire.Varint());
+                break;
+            case FieldDescriptor::CPPTYPE_STRING:
+                sum += SumOfBytes(wire.Delimited());
+                break;
+            case FieldDescriptor::CPPTYPE_MESSAGE:
+                sum += SumOfFields(wire.Delimited(), *field->message_type());
+                break;
+            default:
+                throw std::logic_error("the checksum has no rule for " + field->full_name());
+        }
     }
     return sum;
 }
@@ -99,7 +172,10 @@ int StateChecksum() {
     state.clear_tid();
     state.clear_init_item();
     for (auto& player : *state.mutable_players()) player.clear_region_id();
-    const int sum = SumOfFields(state);
+    std::string bytes;
+    // Its own presence bits, which the checksum follows, rather than the wire's rules of values.
+    if (!state.SerializePartialToString(&bytes)) throw std::logic_error("the snapshot cannot be written");
+    const auto sum = static_cast<int>(SumOfFields(bytes, *state.GetDescriptor()));
     return sum == 0 ? 1 : sum;
 }
 
