@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 
 #include "game/battle/battle_players.h"
+#include "game/battle_view/control/battle.h"
 #include "game/battle_view/hud/battle_panel.h"
 #include "game/data/rules/progress.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/net/proto/battle_entry.pb.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/shell/prelude.h"
 #include "game/units/guid.h"
@@ -208,6 +210,13 @@ TEST_F(OnlineResults, ATeamsLossCostsAStarButPaysByOwnRank) {
     EXPECT_EQ(game().Text(kDetail + "/rank"), "2");
     EXPECT_EQ(game().Text(kDetail + "/exp"), "[00ff00]60");
     const int gold = Figure("battle_gold");
+    // The local server holds no paid matches: the own row's stake comes as a paid match's result would.
+    auto paid = std::make_shared<protocol::game::smsg_match_battle_result>();
+    paid->set_team_type(2);
+    paid->mutable_battle_result()->add_player_guids(GuidNumber(self::guid));
+    paid->mutable_battle_result()->add_winrate(625);
+    paid->mutable_battle_result()->add_winlose(15000);
+    Battle::smsg_Match_Battle_Result = paid;
     game().Click(kDetail + "/ok_btn");
 
     const auto rows = game().Find(kBoard + "/Panel/view_01/content");
@@ -219,6 +228,8 @@ TEST_F(OnlineResults, ATeamsLossCostsAStarButPaysByOwnRank) {
     EXPECT_EQ(own.Get<Label>("name").text(), self::player->name());
     EXPECT_EQ(own.Get<Sprite>("result").sprite_name(), "lszj_lose");
     EXPECT_EQ(own.Get<Label>("cup_add").text(), "[ff0000]-1[-]");
+    EXPECT_EQ(own.Get<Label>("points_ratio").text(), "62.5%\n1.5" + Config::get_t_resource(10)->name);
+    EXPECT_FALSE(rows->child(0).Child("points_ratio").active()) << "a player without a stake";
     ReturnExpecting(gold, 60, kCupThatTeamsCanLose - 1);
 }
 

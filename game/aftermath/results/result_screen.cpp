@@ -45,7 +45,7 @@ std::string WinningsText(const std::string& guid) {
     for (int i = std::min({match->player_guids_size(), match->winrate_size(), match->winlose_size()});
          i-- > 0;) {
         if (match->player_guids(i) != GuidNumber(guid)) continue;
-        return fmt::format("{}%\n{} {}", match->winrate(i) / 10.0, self::getNumRate(match->winlose(i)),
+        return fmt::format("{}%\n{}{}", match->winrate(i) / 10.0, self::getNumRate(match->winlose(i)),
                            currency ? currency->name : "");
     }
     return {};
