@@ -126,6 +126,7 @@ void ExchangePanel::SendExchange() {
 }
 
 void ExchangePanel::SetRecord(const protocol::game::msg_qixp_withdraw_log_list& log) {
+    DicRecordData.clear();
     DicRecordTime.clear();
     Object& content = Child("withdraw/right_panel/content");
     SetActive(content.Child("empty"), log.withdraw_list_size() == 0);
@@ -141,7 +142,8 @@ void ExchangePanel::SetRecord(const protocol::game::msg_qixp_withdraw_log_list& 
         SetActive(row.Child("time_label"), !done);
         if (!done) {
             SetText(row.Child("time_label"), "");
-            DicRecordTime.push_back({entry.ctime(), row.Get<Label>("time_label")});
+            DicRecordData[entry.ctime()] = entry.ctime();
+            DicRecordTime.emplace(entry.ctime(), row.Get<Label>("time_label"));
         }
         SetText(row.Child("dec_label"), Config::Format(Config::get_t_lang("t_withdrawal_03"),
                                                        {self::GetTime(static_cast<double>(entry.ctime())),
@@ -152,12 +154,12 @@ void ExchangePanel::SetRecord(const protocol::game::msg_qixp_withdraw_log_list& 
 }
 
 void ExchangePanel::Refresh() {
-    if (DicRecordTime.empty()) return;
+    if (DicRecordData.empty()) return;
     const std::uint64_t now = self::GetTimeStamp(true);
-    for (const Pending& pending : DicRecordTime) {
-        if (pending.time_label)
-            pending.time_label->SetText(
-                TimeUtil::count_time(rules::TimeLeft(pending.ctime + rules::kWithdrawalWaitMs, now)));
+    for (const auto& [ctime, time_label] : DicRecordTime) {
+        if (time_label)
+            time_label->SetText(TimeUtil::count_time(
+                rules::TimeLeft(DicRecordData.at(ctime) + rules::kWithdrawalWaitMs, now)));
     }
 }
 

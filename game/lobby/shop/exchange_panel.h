@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <map>
 
 #include "game/data/rules/tokens.h"
 #include "game/lobby/widgets/full_screen_panel.h"
@@ -37,18 +37,15 @@ private:
     void SetRecord(const protocol::game::msg_qixp_withdraw_log_list& log);
     void WalletCheckSinger(const protocol::game::smsg_get_qix_transfer_tx& reply);
 
-    /// A pending withdrawal's countdown.
-    struct Pending {
-        std::uint64_t ctime = 0;
-        Ref<Label> time_label;
-    };
-
     ExchangeType page_ = ExchangeType::none;
     rules::TokenLimits withdraw_ = rules::TokenLimits::Default(rules::kPointsToTokensRule);
     rules::TokenLimits exchange_ = rules::TokenLimits::Default(rules::kTokensToJewelsRule);
     std::uint64_t w_fromNum = 0;
     std::uint64_t r_fromNum = 0;
-    std::vector<Pending> DicRecordTime;
+    /// Pending withdrawals by creation time, and the label that counts each one down. Rows that share a
+    /// creation time each keep their own label.
+    std::map<std::uint64_t, std::uint64_t> DicRecordData;
+    std::multimap<std::uint64_t, Ref<Label>> DicRecordTime;
     RowPool recordListObj;
     RequestGuard request_;
 };
