@@ -109,6 +109,21 @@ TEST_F(WorldChat, ALineScrolledAwayFromCountsAsUnreadUntilThePlayerLooks) {
     EXPECT_FALSE(game().IsShown(kInput + "unread_btn"));
 }
 
+// A drag that ends within 50 of the end of the lines reads them, though the newest line is not yet all in
+// view.
+TEST_F(WorldChat, ADragThatEndsNearTheNewestLineReadsWhatArrived) {
+    Open();
+    for (int i = 0; i < 10; ++i)
+        PushChat(SMSG_CHAT, 7, 0, "a long line that fills the list " + std::to_string(i));
+    const std::string view = kChat + "Anchor_left/msg_panel/chat_view";
+    game().Drag(view, {0, -20});
+    game().StepSeconds(1);
+    Push<smsg_sys_info>(SMSG_SYS_INFO, "text: 'one'");
+    ASSERT_TRUE(game().IsShown(kInput + "unread_btn"));
+    game().Drag(view, {0, 60});
+    EXPECT_FALSE(game().IsShown(kInput + "unread_btn"));
+}
+
 // The list's window is the column's, between the tabs and the input bar: one the interface's height less 110,
 // at the column's place, would pass under both.
 TEST_F(WorldChat, TheListsWindowStandsBetweenTheTabsAndTheInputBarAtEveryAspect) {

@@ -33,6 +33,15 @@ constexpr int kHornLine = 1;
 
 constexpr const char* kTabSprite = "lt_haoyoudi";
 
+/// Whether the newest lines are in view: the list is scrolled to within 50 of the end of what it holds.
+bool NewestInView(const ChatList::Measures& at) { return at.clip_y < at.viewh - at.maxh + 50; }
+
+/// Whether a line that has just arrived goes unread: the list stands scrolled away from it, by more than a
+/// third of its spacing past the room left by the newest lines.
+bool ArrivesUnread(const ChatList::Measures& at) {
+    return at.clip_y >= at.pre_height / 3 + (at.viewh - at.maxh - at.pre_height + 100);
+}
+
 /// Where the first line's top lies in the list: the interface's height less the room that the tabs and the
 /// input bar take, halved, and a little margin below the window's top.
 float FirstLine() { return static_cast<float>(GUIRoot::height - 120) / 2 - 35; }
@@ -160,11 +169,11 @@ void ChatPanel::NewSysMessage(const smsg_sys_info& info) {
     Object& shown = view.Child("sys_msg_res").Clone(view);
     Label& label = shown.Get<Label>();
     label.SetText(info.text());
-    const bool away = lines_.Add(shown, label);
-    if (away) CountUnread();
+    lines_.Add(shown, label);
 }
 
 void ChatPanel::CountUnread() {
+    if (!ArrivesUnread(lines_.Measure())) return;
     ++unread_msg;
     const std::string button = "main_panel/Anchor_bottom_left/input_panel/unread_btn";
     SetText(button + "/Label", Config::Format(ScriptText("ChatPanel_005"), {unread_msg}));
@@ -173,11 +182,10 @@ void ChatPanel::CountUnread() {
 
 void ChatPanel::SMSG_CHAT(const smsg_chat& line) {
     if (wndClass == kSystem || (line.type() != kWorldLine && line.type() != kHornLine)) return;
-    const bool away = !lines_.ShowsNewest();
     NewMesssage(line);
     if (line.player_guid() == (self::player ? self::player->guid() : 0)) {
         CheckLatestMsg();
-    } else if (away) {
+    } else {
         CountUnread();
     }
     if (line.type() == kHornLine) horn_msgs_.push_back(line);
@@ -186,6 +194,7 @@ void ChatPanel::SMSG_CHAT(const smsg_chat& line) {
 void ChatPanel::SMSG_SYS_INFO(const smsg_sys_info& info) {
     if (wndClass == kChannel) return;
     NewSysMessage(info);
+    CountUnread();
 }
 
 void ChatPanel::CheckLatestMsg() {
@@ -194,7 +203,7 @@ void ChatPanel::CheckLatestMsg() {
 }
 
 void ChatPanel::OnDragFinished(Object& /*view*/) {
-    if (!lines_.ShowsNewest()) return;
+    if (!NewestInView(lines_.Measure())) return;
     unread_msg = 0;
     SetActive("main_panel/Anchor_bottom_left/input_panel/unread_btn", false);
 }

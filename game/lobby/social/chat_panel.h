@@ -31,6 +31,7 @@ private:
     void ClearInit();
     void NewMesssage(const protocol::game::smsg_chat& line);
     void NewSysMessage(const protocol::game::smsg_sys_info& info);
+    /// Counts the line just added as unread when the list stands scrolled away from it.
     void CountUnread();
     void CheckLatestMsg();
     void OnDragFinished(Object& view) override;

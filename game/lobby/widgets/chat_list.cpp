@@ -7,6 +7,10 @@ namespace {
 
 /// A view this close to its bottom still counts as showing the newest line.
 constexpr float kFollowSlack = 24;
+/// A line's box is this much shorter than its spacing, and the window's height this much taller than the
+/// height that the unread rules take.
+constexpr float kBoxBelowSpacing = 20;
+constexpr float kWindowOverView = 10;
 
 }  // namespace
 
@@ -19,7 +23,7 @@ ChatList::ChatList(ScrollView& view, size_t most_lines, std::optional<float> fir
 void ChatList::Clear() {
     for (const Line& line : lines_) line.object->Destroy();
     lines_.clear();
-    maxh_ = minh_ = 0;
+    maxh_ = minh_ = first_height_ = 0;
     ScrollTo(0);
 }
 
@@ -36,6 +40,7 @@ bool ChatList::Add(Object& line, float height) {
     line.SetLocalPosition({0, first_line_ - maxh_, 0});
     line.SetActive(true);
     lines_.push_back({line, height});
+    if (maxh_ == 0) first_height_ = height;
     maxh_ += height;
     if (!was_away) ShowNewest();
 
@@ -55,6 +60,14 @@ bool ChatList::Add(Object& line, const Widget& text) {
     float height = below_text + line.Get<Widget>("gap").size().y;
     if (const Ref<Widget> own = line.GetComponent<Widget>()) height = std::max(height, own->size().y);
     return Add(line, height);
+}
+
+ChatList::Measures ChatList::Measure() const {
+    Measures measures{.clip_y = view_->panel().clip_offset().y, .viewh = ViewHeight() - kWindowOverView};
+    if (lines_.empty()) return measures;
+    measures.pre_height = lines_.back().height;
+    measures.maxh = first_height_ - kBoxBelowSpacing + maxh_ - measures.pre_height;
+    return measures;
 }
 
 void ChatList::ShowNewest() { ScrollTo(std::max(minh_, Lead() + maxh_ - ViewHeight())); }

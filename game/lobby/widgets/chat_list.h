@@ -33,6 +33,15 @@ public:
 
     size_t size() const { return lines_.size(); }
 
+    /// Where the list stands, in the measures that the world chat's unread rules are written in.
+    struct Measures {
+        float clip_y = 0;  ///< The window's clip offset.
+        float viewh = 0;   ///< The window's height less 10.
+        float maxh = 0;  ///< The first line's box (its spacing less 20), then the spacing of each later one.
+        float pre_height = 0;  ///< The newest line's spacing.
+    };
+    Measures Measure() const;
+
 private:
     struct Line {
         Ref<Object> object;
@@ -54,6 +63,7 @@ private:
     std::deque<Line> lines_;  ///< Oldest first.
     float maxh_ = 0;          ///< The height of every line ever added.
     float minh_ = 0;          ///< The height of those dropped since.
+    float first_height_ = 0;  ///< The height of the first line added since the list was cleared.
 };
 
 }  // namespace game
