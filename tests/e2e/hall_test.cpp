@@ -392,6 +392,57 @@ TEST_F(Hall, TheChatPreviewKeepsTenLinesAndFollowsOnlyFromItsBottom) {
               system.Get<Label>("name").height());
 }
 
+TEST_F(Hall, TheChatPreviewsPartsStandInARowAndClearOfTheNextLines) {
+    LaunchToHall();
+    const Object& view = *game().Find(InHall("Anchor_bottom_left/chat_panel/chat_view"));
+    const auto say = [](int type, const std::string& text) {
+        protocol::game::smsg_chat chat;
+        chat.set_player_name("Wren");
+        chat.set_type(type);
+        chat.set_text(text);
+        HallPanel::Instance->SMSG_CHAT(chat);
+    };
+    say(0, "Snow!");
+    say(1, "A broadcast that runs on for long enough to take a second row of the strip.");
+    protocol::game::smsg_sys_info info;
+    info.set_text("A system line that is a good deal wider than the preview, and so wraps.");
+    HallPanel::Instance->SMSG_SYS_INFO(info);
+    say(0, "Snow!");
+    ASSERT_EQ(view.child_count(), 4);
+
+    const auto y = [](const Object& line, const char* part) { return line.Child(part).local_position().y; };
+    for (const auto& [index, region, name] : {std::tuple{0, 30, 71}, {1, 61, 101}}) {
+        const Object& line = view.child(index);
+        EXPECT_EQ(line.Child("region").local_position(), Vec3(region, -1, 0)) << index;
+        EXPECT_EQ(line.Child("name").local_position(), Vec3(name, -1, 0)) << index;
+        EXPECT_EQ(line.Child("text").local_position(),
+                  Vec3(name + line.Get<Label>("name").width() + 10, 7, 0))
+            << index;
+    }
+    // A system line's first row stands where its name does; the rows that its wrapping adds hang below.
+    const Object& system = view.child(2);
+    const float row = static_cast<float>(view.child(0).Get<Label>("name").height());
+    const auto& name = system.Get<Label>("name");
+    ASSERT_GT(name.height(), row);
+    EXPECT_EQ(system.Child("name").local_position().x, 30);
+    EXPECT_EQ(y(system, "name") + static_cast<float>(name.height()) / 2, row / 2);
+    EXPECT_EQ(y(system, "text"), 7);
+
+    const auto parts = [this](const Object& line) {
+        std::vector<engine::ui::Rect> areas;
+        for (const char* part : {"title", "tip", "region", "name", "text"}) {
+            const Object& shown = line.Child(part);
+            if (shown.active_in_hierarchy()) areas.push_back(Area(shown));
+        }
+        return areas;
+    };
+    for (int above = 0; above + 1 < view.child_count(); ++above) {
+        for (const engine::ui::Rect& upper : parts(view.child(above)))
+            for (const engine::ui::Rect& lower : parts(view.child(above + 1)))
+                EXPECT_TRUE(upper.Intersection(lower).empty()) << "line " << above << " and the next";
+    }
+}
+
 TEST_F(Hall, TheOffersRewardsStandInARowInsideTheirCardAndWell) {
     // Clear of the frame around the card or the well.
     constexpr float kFrame = 8;

@@ -19,22 +19,22 @@ constexpr float kGapAfterName = 10;
 /// What even the longest name leaves; a limit of nothing would mean no limit.
 constexpr float kNarrowestText = 64;
 
-void SetX(Object& part, float x) { part.SetLocalPosition({x, part.local_position().y, 0}); }
-
 /// Returns the label that follows the name.
-Label& PlaceName(const Object& line, std::string text, float x) {
+Label& PlaceName(const Object& line, std::string text, const ChatPreview::Columns& columns) {
     Label& name = line.Get<Label>("name");
     name.SetText(std::move(text));
-    SetX(name.object(), x);
-    SetX(line.Child("text"), x + static_cast<float>(name.width()) + kGapAfterName);
+    name.object().SetLocalPosition(columns.name);
+    line.Child("text").SetLocalPosition(
+        {columns.name.x + static_cast<float>(name.width()) + kGapAfterName, columns.text_y, 0});
     return line.Get<Label>("text");
 }
 
 ChatPreview::Columns ColumnsOf(const Object& columns) {
     const Ref<Object> region = columns.Find("region");
     const Ref<Widget> name = columns.Child("name").GetComponent<Widget>();
-    return {.region = region ? region->local_position().x : 0,
-            .name = columns.Child("name").local_position().x,
+    return {.region = region ? region->local_position() : Vec3(),
+            .name = columns.Child("name").local_position(),
+            .text_y = columns.Child("text").local_position().y,
             .width = name ? name->size().x : 0};
 }
 
@@ -57,11 +57,11 @@ void ChatPreview::NewMesssage(const protocol::game::smsg_chat& chat) {
 
     const t_region* region = Config::get_t_foregion(chat.region_id());
     line.Get<Sprite>("region").SetSprite(region ? region->icon : "");
-    SetX(line.Child("region"), columns.region);
+    line.Child("region").SetLocalPosition(columns.region);
 
     Label& name = line.Get<Label>("name");
     IconPanel::InitVipLabel(name, chat.name_color());
-    Label& text = PlaceName(line, chat.player_name() + ":", columns.name);
+    Label& text = PlaceName(line, chat.player_name() + ":", columns);
     text.SetMaxWidth(std::max(columns.width - static_cast<float>(name.width()), kNarrowestText));
     text.SetText(chat.text());
     Append(line);
@@ -71,7 +71,13 @@ void ChatPreview::NewSysMessage(const protocol::game::smsg_sys_info& info) {
     Object& line = NewLine("HallPanel_003");
     line.Child("tip").SetActive(false);
     line.Child("region").SetActive(false);
-    PlaceName(line, info.text(), system_.name).SetText("");
+    // The text may wrap: its first row stands where a name stands, and the others hang below it rather than
+    // reach up into the line above.
+    Label& name = line.Get<Label>("name");
+    name.SetText("");
+    const float row = static_cast<float>(name.height());
+    PlaceName(line, info.text(), system_).SetText("");
+    name.object().SetLocalPosition(system_.name - Vec3(0, (static_cast<float>(name.height()) - row) / 2, 0));
     Append(line);
 }
 

@@ -15,10 +15,12 @@ public:
     void NewMesssage(const protocol::game::smsg_chat& chat);
     void NewSysMessage(const protocol::game::smsg_sys_info& info);
 
-    /// Where the parts of a line start, and how wide its name and text may be together.
+    /// Where the parts of a line stand, and how wide its name and text may be together. The text's place
+    /// across follows the name's width.
     struct Columns {
-        float region = 0;
-        float name = 0;
+        Vec3 region;
+        Vec3 name;
+        float text_y = 0;
         float width = 0;
     };
 
