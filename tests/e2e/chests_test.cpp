@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/scene/animator.h"
 #include "engine/ui/hit_area.h"
 #include "engine/ui/sprite.h"
 #include "game/data/rules/chest_clock.h"
@@ -182,6 +183,41 @@ TEST_F(Chests, AnOpenedSlotIsEmptiedByTheListsAnswerAndEachCardEndsOnWhatItGave)
     Gains();
     EXPECT_EQ(self::player->box_ids(1), 0);
     EXPECT_EQ(self::player->box_open_slot(), 0);
+}
+
+// The bar shakes all the while a card counts up, not only as it starts.
+TEST_F(Chests, ACardsBarShakesForAsLongAsItCountsUp) {
+    LaunchWith([this](kez::player_t& player) {
+        player.set_box_ids(1, 2);
+        player.set_box_open_slot(2);
+        player.set_box_open_time(clock_ - 1);
+    });
+    game().Click(kChestsButton);
+    game().Click(Slot(2));
+    game().Click("ChestPanel/open_panel/open_btn");
+    game().WaitGone("MaskPanel");
+
+    const std::string bar = "ChestPanel/reward_view/reward/num_slider";
+    int counting_ticks = 0;
+    for (int card = 0; card < 20 && !game().IsShown("GainPanel"); ++card) {
+        std::string shown;
+        for (int tick = 0; tick < 400; ++tick) {
+            game().StepSeconds(0.02f);
+            if (!game().IsShown(bar)) continue;
+            const std::string now = game().Text(bar + "/Label");
+            if (!shown.empty() && now.find('/') == std::string::npos &&
+                shown.find('/') == std::string::npos && std::stoll(now) > std::stoll(shown)) {
+                ++counting_ticks;
+                const auto& shake = game().Find(bar)->Get<engine::Animator>();
+                EXPECT_EQ(shake.current_state(), "slider_shake") << "at " << now;
+                EXPECT_LE(shake.normalized_time(), 1.0f) << "at " << now;
+            }
+            shown = now;
+        }
+        game().Click("ChestPanel/bg");
+        game().StepSeconds(0.2f);
+    }
+    EXPECT_GT(counting_ticks, 10) << "a count longer than one shake";
 }
 
 // A badge card says how its role is had; one that comes with an offer says nothing, as badges do not make it.

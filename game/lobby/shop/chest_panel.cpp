@@ -49,6 +49,11 @@ int ColourKey(int colour) {
     return key >= 1 && key <= 3 ? key : 1;
 }
 
+/// Asked at every step of a count: a shake under way runs on, and another starts once it has ended.
+void ShakeBar(engine::Animator& bar) {
+    if (bar.current_state() != "slider_shake" || bar.normalized_time() >= 1.0f) bar.Play("slider_shake");
+}
+
 }  // namespace
 
 void ChestPanel::OnInit() {
@@ -553,7 +558,7 @@ void ChestPanel::Effect_num() {
     if (effect_num_start < effect_num_end) {
         shake_time += 1;
         if (shake_time < kShakeTicks) return;
-        if (shake_time == kShakeTicks) bar.Get<engine::Animator>().Play("slider_shake");
+        ShakeBar(bar.Get<engine::Animator>());
         const int remaining = effect_num_end - effect_num_start;
         effect_num_start += remaining >= 1000 ? 200 : remaining >= 100 ? 50 : remaining >= 10 ? 5 : 1;
     } else if (chestReward.type == kRewardResource || chestReward.value1 == kResourceTokenPoint) {
