@@ -5,13 +5,16 @@
 namespace game {
 namespace {
 
+/// Where a count to `points` stops: the first level from `from_level` up that takes at least as many points
+/// (the top when none does), or the one below it when it takes more.
 int LevelReached(int from_level, int points) {
     int level = from_level;
-    while (const tdic_achievement_reward* next = Config::get_t_achievement_reward(level + 1)) {
-        if (points < next->total_point) break;
-        ++level;
+    for (; level < Config::max_achieve_level; ++level) {
+        const tdic_achievement_reward* row = Config::get_t_achievement_reward(level);
+        if (row && row->total_point >= points) break;
     }
-    return level;
+    const tdic_achievement_reward* reached = Config::get_t_achievement_reward(level);
+    return reached && reached->total_point == points ? level : level - 1;
 }
 
 }  // namespace
