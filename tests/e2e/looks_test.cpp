@@ -237,6 +237,25 @@ TEST_F(Looks, TheAvatarGridStandsItsFirstEntryOneColumnLeft) {
     for (const auto& [index, place] : places) EXPECT_EQ(entries[index]->local_position(), place) << index;
 }
 
+// The portraits and frames are drawn larger than the grid's pitch of 110: at their full size neighbours would
+// overlap, so the entries come smaller.
+TEST_F(Looks, TheAvatarGridsNeighboursStandClearOfEachOther) {
+    OpenAvatars();
+    for (const char* tab : {"avatar_btn", "frame_btn"}) {
+        game().Click(kAvatars + "/left_panel/" + tab);
+        const std::vector<Ref<Object>> entries =
+            GUIRoot::GetPanel("AvatarPanel")->Child("avatar_view").children();
+        ASSERT_GE(entries.size(), 6u) << tab;
+        const auto drawn = [&](size_t index) {
+            const Object& entry = *entries[index];
+            return Area(entry.Find("frame") ? entry.Child("frame") : entry);
+        };
+        for (const auto& [one, other] : {std::pair{1, 2}, {1, 5}, {0, 1}})
+            EXPECT_TRUE(drawn(one).Intersection(drawn(other)).empty())
+                << tab << ": " << one << " and " << other;
+    }
+}
+
 TEST_F(Looks, CupTiersPageBothWaysWithTheirRulesAndTheCountdown) {
     constexpr std::int64_t kDay = 86'400'000;
     constexpr int kSilverOne = 5;  // Tier 2, one star.
