@@ -146,6 +146,24 @@ TEST_F(Notices, AnInvitationThatComesDuringADialogWaitsBehindItAndAnswersOnceItC
     EXPECT_EQ(Inviters(), "1");
 }
 
+TEST_F(Notices, InvitationsWaitUnseenWhileAScreenStandsInTheHallsPlaceAndCountOn) {
+    Invite(1);
+    game().Click(InHall(hall_button::kFriends));
+    game().Wait("FriendPanel/friend_panel");
+    EXPECT_FALSE(game().IsShown(kStrip)) << "the friends and their private chat are left clear";
+    Invite(2);
+    EXPECT_FALSE(game().IsShown(kStrip));
+    game().StepSeconds(5);
+    game().Click("BackPanel/Anchor_top_left/top_left_panel/back_btn");
+    game().Wait("HallPanel");
+    EXPECT_TRUE(game().IsShown(kStrip));
+    EXPECT_EQ(Inviters(), "21");
+    const std::string first = game().Text(kRows + "1/ok_btn/Label");
+    EXPECT_LE(std::stoi(first.substr(first.find('(') + 1)), 25) << first;
+    game().Click(kRows + "1/no_btn");
+    EXPECT_EQ(Inviters(), "2");
+}
+
 TEST_F(Notices, JoiningATeamThatIsGoneKeepsTheInvitationsAndABattleDropsThem) {
     Invite(1);
     game().Click(kRows + "0/ok_btn");

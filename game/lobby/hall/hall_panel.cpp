@@ -64,6 +64,7 @@ Social AsRelation(const msg_team_player& player) {
 
 void HallPanel::OnInit() {
     Instance = this;
+    ShowInvitations();
     red_dots_.emplace(object());
     chat_.emplace(Child("Anchor_bottom_left/chat_panel"));
     modes_.emplace(*this);
@@ -132,6 +133,10 @@ void HallPanel::OnDestroy() {
     HallScene::Instance().RemoveFashion();
     HallScene::Instance().RemoveUIRole();
     GUIRoot::HideGUI("TopPanel", true);
+}
+
+void HallPanel::ShowInvitations() {
+    if (NoticePanel::Instance) NoticePanel::Instance->FollowHall();
 }
 
 void HallPanel::OnUpdate() {

@@ -62,8 +62,12 @@ public:
 
 private:
     // hall_panel.cpp
+    void OnEnable() override { ShowInvitations(); }
+    void OnDisable() override { ShowInvitations(); }
     void OnUpdate() override;
     void OnDestroy() override;
+    /// The team invitations show while the hall is up.
+    static void ShowInvitations();
     void SetUpScene();
     void BindButtons();
     void RegisterMessage();

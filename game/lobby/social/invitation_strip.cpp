@@ -50,6 +50,11 @@ void InvitationStrip::RefreshInvertList() {
     InitInvertList();
 }
 
+void InvitationStrip::ShowOverHall(bool hall_shown) {
+    hall_shown_ = hall_shown;
+    strip_->SetActive(hall_shown_ && !invert_list_.empty());
+}
+
 void InvitationStrip::InitInvertList() {
     Object& rows = grid_->object();
     int shown_before = 0;
@@ -66,7 +71,7 @@ void InvitationStrip::InitInvertList() {
     }
     panel_.SetText(strip_->Child("heading/Label"),
                    Config::Format(Config::get_t_ui_string("invitations_count"), {invert_list_.size()}));
-    strip_->SetActive(!invert_list_.empty());
+    strip_->SetActive(hall_shown_ && !invert_list_.empty());
     grid_->Reposition();
     // Rows that went may leave the view scrolled past the end of those that stay. The countdown alone moves
     // nothing, so as not to pull against a finger that holds the list past its end.

@@ -19,6 +19,9 @@ public:
     void Clear();
     /// Counts down; call once a second.
     void RefreshInvertList();
+    /// The strip is the hall's: while another screen stands in the hall's place, the invitations wait unseen
+    /// and go on counting down.
+    void ShowOverHall(bool hall_shown);
 
 private:
     struct Invitation {
@@ -37,6 +40,7 @@ private:
     Ref<ScrollView> view_;  ///< Shows a few rows at once.
     Ref<Grid> grid_;        ///< Its rows are reused by position.
     std::vector<Invitation> invert_list_;
+    bool hall_shown_ = false;
 };
 
 }  // namespace game

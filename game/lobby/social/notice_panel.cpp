@@ -45,6 +45,10 @@ void NoticePanel::RemoveInvert(const smsg_team_invert& invitation) {
     invitations_->Remove(invitation.player().guid());
 }
 
+void NoticePanel::FollowHall() {
+    invitations_->ShowOverHall(HallPanel::Instance && HallPanel::Instance->IsRunning());
+}
+
 const chat_msg* NoticePanel::GetMsg(int pos) const {
     return pos >= 1 && pos < std::ssize(chat_msg_) ? &chat_msg_[pos] : nullptr;
 }

@@ -29,6 +29,8 @@ public:
     /// Drops the pending team invitations.
     void FiniInvert() { invitations_->Clear(); }
     void RemoveInvert(const protocol::game::smsg_team_invert& invitation);
+    /// Shows the pending team invitations while the hall is up, and keeps them out of sight while it is not.
+    void FollowHall();
 
     /// Opens the friend-request box for that player.
     void InitAddPanel(uint64_t target_guid) { request_box_->Open(target_guid); }
