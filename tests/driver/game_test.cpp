@@ -5,6 +5,8 @@
 #include <regex>
 
 #include "engine/core/random.h"
+#include "engine/desktop/platform.h"
+#include "engine/ui/root.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "game/shell/gui_root.h"
@@ -24,6 +26,19 @@ Driver& GameTest::Launch() { return driver_.emplace(options_); }
 
 engine::ui::Rect GameTest::Area(const engine::Object& object) {
     return engine::ui::ToInterface(object, engine::ui::AreaOf(object).value());
+}
+
+std::vector<engine::Pixel> GameTest::Drawn(const engine::ui::Rect& area) {
+    const engine::Image frame = game().application().platform().Capture();
+    const auto pixel = [](engine::Vec2 point) {
+        return glm::ivec2(engine::ui::Root::InterfaceToScreen(point));
+    };
+    const glm::ivec2 low = glm::max(pixel(area.min), glm::ivec2(0));
+    const glm::ivec2 high = glm::min(pixel(area.max), glm::ivec2(frame.width, frame.height));
+    std::vector<engine::Pixel> pixels;
+    for (int y = low.y; y < high.y; ++y)
+        for (int x = low.x; x < high.x; ++x) pixels.push_back(frame.at(x, y));
+    return pixels;
 }
 
 bool GameTest::Overlap(const std::string& one, const std::string& other) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
+#include "engine/core/image.h"
 #include "engine/core/object.h"
 #include "engine/ui/rect.h"
 #include "tests/driver/driver.h"
@@ -30,6 +32,8 @@ protected:
     /// Where a widget stands on the screen, in interface units.
     static engine::ui::Rect Area(const engine::Object& object);
     engine::ui::Rect Area(const std::string& path) { return Area(*game().Find(path)); }
+    /// The pixels that the current frame draws inside an area in interface units, row by row.
+    std::vector<engine::Pixel> Drawn(const engine::ui::Rect& area);
 
     void TearDown() override;
 

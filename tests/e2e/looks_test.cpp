@@ -314,5 +314,26 @@ TEST_F(Looks, CupTiersPageBothWaysWithTheirRulesAndTheCountdown) {
     game().WaitGone("CupPanel");
 }
 
+TEST_F(Looks, ABadgeSlidesInAndOutOfItsStandWithoutCrossingTheDialog) {
+    game().Click("TopPanel/Anchor_top_left/account_info/cup_btn");
+    game().Wait(kCups);
+    game().Click(kCups + "/right_arrow");
+    game().StepSeconds(CupPanel::kSlideSeconds + 0.5f);
+    // Between the stand and the dialog's edge on the left, and the stand and the rules on the right.
+    const engine::ui::Rect stand = Area(kCups + "/stand");
+    const engine::ui::Rect dialog = Area(kCups + "/box");
+    const engine::ui::Rect beside[] = {{{dialog.min.x, stand.min.y}, {stand.min.x, stand.max.y}},
+                                       {{stand.max.x, stand.min.y}, {stand.max.x + 48, stand.max.y}}};
+    std::vector<std::vector<engine::Pixel>> at_rest;
+    for (const engine::ui::Rect& side : beside) at_rest.push_back(Drawn(side));
+
+    game().Click(kCups + "/right_arrow");
+    for (float slid = 0; slid < CupPanel::kSlideSeconds; slid += Driver::kFrame) {
+        for (int side = 0; side < 2; ++side)
+            EXPECT_TRUE(Drawn(beside[side]) == at_rest[side]) << (side ? "right" : "left") << " at " << slid;
+        game().Step();
+    }
+}
+
 }  // namespace
 }  // namespace test
