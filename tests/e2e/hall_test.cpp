@@ -1,5 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <ranges>
+
+#include "engine/core/world.h"
+#include "engine/scene/camera.h"
 #include "engine/ui/root.h"
 #include "game/data/rules/economy.h"
 #include "game/data/self.h"
@@ -473,6 +478,43 @@ TEST_F(Hall, TheOffersRewardsStandInARowInsideTheirCardAndWell) {
         EXPECT_EQ(rewards->child(j).local_position().x, 100.0f * static_cast<float>(j));
         EXPECT_TRUE(inside(Area(rewards->child(j)), Area(main + "well"))) << j;
     }
+}
+
+TEST_F(Hall, TheOffersRolesStandClearOfTheirRewardsAsTheyMove) {
+    LaunchToHall();
+    engine::Camera& roles = engine::World::Current().FindByName("Camera_UIRole")->Get<engine::Camera>();
+    // The icons as drawn with the roles and without them, at moments through the roles' moves. A role leaves
+    // at most a faint tint where it stands near.
+    constexpr int kTint = 8;
+    const auto covered = [](const std::vector<engine::Pixel>& one, const std::vector<engine::Pixel>& other) {
+        return std::ranges::count_if(std::views::iota(size_t{0}, one.size()), [&](size_t i) {
+            return std::abs(one[i].r - other[i].r) + std::abs(one[i].g - other[i].g) +
+                       std::abs(one[i].b - other[i].b) >
+                   kTint;
+        });
+    };
+    const auto expect_clear = [&](const std::string& rewards) {
+        const Object& icons = *game().Find(rewards);
+        ASSERT_GT(icons.child_count(), 0) << rewards;
+        for (int moment = 0; moment < 8; ++moment) {
+            for (int i = 0; i < icons.child_count(); ++i) {
+                const engine::ui::Rect icon = Area(icons.child(i));
+                const std::vector<engine::Pixel> with_roles = Drawn(icon);
+                roles.SetEnabled(false);
+                EXPECT_EQ(covered(Drawn(icon), with_roles), 0) << rewards << " " << i << " at " << moment;
+                roles.SetEnabled(true);
+            }
+            game().StepSeconds(0.4f);
+        }
+    };
+    game().Click(InHall(hall_button::kVip));
+    for (const char* card : {"vip_m", "vip_y"})
+        expect_clear(InHall(std::string("vip_panel/main_panel/") + card + "/reward_root"));
+    game().Click(InHall("vip_panel/main_panel/Anchor/vip_close_btn"));
+
+    self::player->set_first_recharge(1);
+    HallPanel::Instance->RoleToHall(3);
+    expect_clear(InHall("first_panel/main_panel/reward_root"));
 }
 
 TEST_F(Hall, TheBattleItemsOpenOnTheFirstEachTime) {

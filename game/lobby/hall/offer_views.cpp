@@ -31,7 +31,9 @@ struct RewardRow {
 /// Four rewards 95 apart would stand on a card's frame: 90 apart they keep clear of it.
 constexpr RewardRow kCardRewards{-135, 90};
 constexpr RewardRow kFirstRechargeRewards{0, 100};
-constexpr Showcase kFirstRechargeRole{2006, {-33.7f, -0.39f, 0}};
+/// As low as the showcase camera stands, so that the role fills the dialog's left side from the top of its
+/// frame down.
+constexpr Showcase kFirstRechargeRole{2006, {-33.7f, -0.73f, 0}};
 
 struct Card {
     const char* node;
