@@ -91,7 +91,7 @@ void BattleInsideMsg(const Op& op) {
 void Dispatch(const Op& op) {
     using enum e_battle_msg;
     const auto code = static_cast<e_battle_msg>(op.opcode());
-    if (!BattlePlayers::jiasu) engine::Log::Info("op: {} => {}", op.opcode(), BattleMsgName(code));
+    engine::Log::Info("op: {} => {}", op.opcode(), BattleMsgName(code));
 
     // clang-format off
     switch (code) {

@@ -55,6 +55,20 @@ TEST_F(FrameLoop, OperationsWaitForTheirFrameAndPastOnesAreDropped) {
     EXPECT_THAT(log_.text(), HasSubstr("dropped operation 107"));
 }
 
+TEST_F(FrameLoop, EveryOperationPlayedIsLoggedAlsoWhileCatchingUp) {
+    AddPlayer(kMe);
+    for (const bool catching_up : {false, true}) {
+        Arena::jiasu = catching_up;
+        Queue(MakeOp(MSG_BATTLE_MOVE, kFirstHuman, {catching_up ? 90 : 180}));
+        Play(1);
+    }
+    const std::string line = fmt::format("op: {} => MSG_BATTLE_MOVE\n", static_cast<int>(MSG_BATTLE_MOVE));
+    const std::string log = log_.text();
+    int logged = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++logged;
+    EXPECT_EQ(logged, 2) << log;
+}
+
 TEST_F(FrameLoop, AHumanTakesARobotsSeatLeavesItToTheAiAndReturns) {
     for (const char* guid : {"2", "10", "9"}) AddPlayer(guid);
     for (const char* guid : {"2", "10"}) Arena::FindUnit(guid)->animal.camp = 1;
