@@ -5,6 +5,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "game/battle/battle_operation.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/models/pooled_effects.h"
 #include "game/battle_view/scene/sample_track.h"
@@ -54,9 +55,9 @@ void ItemViews::Add(const battle_item_base& item) {
 }
 
 void ItemViews::Throw(const battle_item_base& item, WorldPoint from) {
-    const Vec3 start = ScenePoint(from);
-    const Vec3 landing = ScenePoint({item.x, item.y});
-    item_speeds[item.tid] = {Find(item.tid), start, landing, glm::distance(start, landing)};
+    const std::int64_t ll = BattleOperation::get_distance(from.x, from.y, item.x, item.y);
+    const float speed = static_cast<float>(ll) / kWorldUnitsPerSceneUnit / kDropSeconds;
+    item_speeds[item.tid] = {Find(item.tid), ScenePoint(from), ScenePoint({item.x, item.y}), ll, speed};
 }
 
 void ItemViews::Remove(const battle_item_base& item, const BattleAnimal* taker) {
@@ -100,14 +101,15 @@ void ItemViews::ItemPos(const Arrival& on_arrival) {
 bool ItemViews::Fly(Drop& drop) {
     if (!drop.obj) return true;
     const float left = glm::distance(drop.at, drop.landing);
-    const float step = drop.length / kDropSeconds * Time::delta();
+    const double step = drop.speed * static_cast<double>(Time::delta());
     if (step >= left) {
         drop.obj->SetLocalPosition(drop.landing + kUp * kRestingHeight);
         return true;
     }
-    drop.at += engine::Normalized(drop.landing - drop.at) * step;
-    const float from_nearer_end = std::min(left, drop.length - left);
-    drop.obj->SetLocalPosition(drop.at + kUp * (from_nearer_end * from_nearer_end + kRestingHeight));
+    drop.at += engine::Normalized(drop.landing - drop.at) * static_cast<float>(step);
+    const float half = static_cast<float>(drop.ll) / kWorldUnitsPerSceneUnit * 0.5f;
+    const float height = half - std::abs(half - left);
+    drop.obj->SetLocalPosition(drop.at + kUp * (height * height + kRestingHeight));
     return false;
 }
 

@@ -35,7 +35,8 @@ private:
         Ref<Object> obj;
         Vec3 at;  ///< On the ground beneath it.
         Vec3 landing;
-        float length = 0;
+        std::int64_t ll = 0;  ///< The whole distance in world units, which sets the speed and the arc.
+        float speed = 0;      ///< In scene units a second.
     };
     struct Taking {
         Ref<Object> obj;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "game/battle/battle_players.h"
 #include "game/battle_view/scene/item_views.h"
+#include "game/battle_view/scene/sample_track.h"
 #include "game/data/tables/config.h"
 #include "game/units/battle_animal_monster.h"
 #include "tests/game/shell/support/shell_test.h"
@@ -69,6 +71,17 @@ TEST_F(ItemFlightTest, ADropArcsOverItsWayAndRestsWhereItLands) {
     EXPECT_EQ(item->local_position(), Vec3(2, 0.1f, 0));
     Fly();
     EXPECT_EQ(item->local_position(), Vec3(2, 0.1f, 0)) << "a landed item stays put";
+}
+
+TEST_F(ItemFlightTest, ADropsSpeedComesFromItsDistanceInWholeWorldUnits) {
+    // Three units each way is 4.24 units, which counts as 4: the flight takes 6% longer than 0.7 s, and
+    // lands on the first frame that would carry it past the landing point.
+    const Ref<Object> item = Drop({3, 3}, {0, 0});
+    ASSERT_TRUE(item);
+    const Vec3 landed = ScenePoint({3, 3}) + Vec3(0, 0.1f, 0);
+    int frames = 1;
+    for (Fly(); frames < 100 && item->local_position() != landed; ++frames) Fly();
+    EXPECT_EQ(frames, static_cast<int>(std::ceil(0.7f * std::sqrt(18.0f) / 4 / kTick)));
 }
 
 TEST_F(ItemFlightTest, ADropWithNowhereToGoLandsAtOnce) {
