@@ -4,24 +4,20 @@
 
 #include "game/battle/cell_index.h"
 #include "game/battle/obstancle.h"
-#include "game/units/nav/nav_graph.h"
-#include "game/units/nav/nav_mesh.h"
+#include "game/units/nav/map_meshes.h"
 
 namespace game {
 namespace {
 
 struct LoadedMap {
     obstancle grass;
-    navMeshInfo unit_mesh;
-    navMeshInfo effect_mesh;
     CellIndex<std::string> by_guid;
     CellIndex<int> by_tid;
 };
 
 LoadedMap loaded;
 
-void LoadMesh(navMeshInfo& mesh, const std::string& name) {
-    mesh.load_nav(name);
+void RequireMesh(const navMeshInfo& mesh, const std::string& name) {
     if (mesh.nodes.empty()) throw std::runtime_error("the navigation mesh " + name + " is missing or empty");
 }
 
@@ -30,9 +26,10 @@ void LoadMesh(navMeshInfo& mesh, const std::string& name) {
 void BattleGrid::Init(const std::string& map_name) {
     loaded = {};
     loaded.grass.load_obs(map_name);
-    LoadMesh(loaded.unit_mesh, map_name + "_nav");
-    LoadMesh(loaded.effect_mesh, map_name + "_nav1");
-    NavUtil::InitNavTriInfoFromNavMesh(loaded.unit_mesh);
+    MapMeshes& meshes = MapMeshes::Current();
+    meshes.load_nmi(map_name);
+    RequireMesh(meshes.m_nmi1, map_name + "_nav");
+    RequireMesh(meshes.m_nmi2, map_name + "_nav1");
 
     const int width = loaded.grass.get_x() * GRID_SIZE / BLOCK_SIZE;
     const int height = loaded.grass.get_y() * GRID_SIZE / BLOCK_SIZE;
@@ -40,11 +37,7 @@ void BattleGrid::Init(const std::string& map_name) {
     loaded.by_tid = {width, height};
 }
 
-void BattleGrid::Fini() {
-    NavUtil::Clear();
-    loaded.unit_mesh.clear();
-    loaded.effect_mesh.clear();
-}
+void BattleGrid::Fini() { MapMeshes::Current().clear_nmi(); }
 
 bool BattleGrid::add(grid_type layer, const std::string& guid, int x, int y) {
     return loaded.by_guid.Add(layer, guid, x, y);
@@ -74,10 +67,10 @@ int BattleGrid::get_cao(int x, int y) {
 }
 
 bool BattleGrid::can_move(std::int64_t x, std::int64_t y) {
-    return loaded.unit_mesh.can_move(static_cast<int>(x), static_cast<int>(y));
+    return MapMeshes::Current().can_move(static_cast<int>(x), static_cast<int>(y));
 }
 
-bool BattleGrid::can_effect_move(int x, int y) { return loaded.effect_mesh.can_move(x, y); }
+bool BattleGrid::can_effect_move(int x, int y) { return MapMeshes::Current().can_move1(x, y); }
 
 WorldPoint BattleGrid::get_move_point(int x1, int y1, int xx, int yy) {
     constexpr int kPrecision = 1000;

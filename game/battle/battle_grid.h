@@ -35,6 +35,7 @@ public:
     /// The number of the grass patch at the point, or 0.
     static int get_cao(int x, int y);
 
+    /// Walkability for units and for effects, as the map's meshes answer it (`MapMeshes::Current`).
     static bool can_move(std::int64_t x, std::int64_t y);
     static bool can_effect_move(int x, int y);
     static bool can_move1(int x, int y) { return can_effect_move(x, y); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/shell/singleton.h"
+#include "game/units/nav/map_meshes.h"
 
 namespace engine {
 class Camera;
@@ -11,8 +12,9 @@ class Camera;
 
 namespace game {
 
-/// The loaded scene and the camera that looks at it. The map's navigation meshes belong to BattleGrid.
-class MapManager : public SceneSingleton<MapManager> {
+/// The loaded scene, the camera that looks at it, and the map's navigation meshes (`load_nmi`, `can_move`,
+/// `m_nmi1` and the rest), which the battle's grid loads and asks while the manager lives.
+class MapManager : public SceneSingleton<MapManager>, public MapMeshes {
 public:
     /// Who moves the camera: this manager each frame, or the battle through SetVCam.
     enum CameraMode { kLobbyCamera = 1, kBattleCamera = 2 };
@@ -60,6 +62,7 @@ private:
         Vec3 m_target_v1;
     };
 
+    void OnCreate() override { Serve(); }
     void OnStart() override;
     void OnLateUpdate() override;
     void OnDestroy() override { UnloadScene(); }

@@ -1,5 +1,7 @@
 // Scenes, the camera, effects and sound.
 
+#include <fmt/format.h>
+
 #include "engine/core/assets.h"
 #include "engine/core/screen.h"
 #include "engine/scene/camera.h"
@@ -86,6 +88,26 @@ TEST_F(StageTest, TheBattleCameraShakesAroundItsPlaceWhileTheListenerStays) {
     EXPECT_EQ(resources().AudioListener()->position(), follow);
     for (int frame = 0; frame < 17; ++frame) maps().SetVCam(offset);
     EXPECT_EQ(camera.local_position(), follow + offset);
+}
+
+TEST_F(StageTest, TheMapsMeshesAreTheOnesTheBattleAsksUntilTheyAreCleared) {
+    const auto square = [](int from, int to) {
+        return fmt::format(
+            R"({{"v": [[{0}, {0}], [{1}, {0}], [{1}, {1}], [{0}, {1}]], "p": [[0, 1, 2, 3]]}})", from, to);
+    };
+    assets_.Write("config/mission/hill_nav.json", square(0, 100000));
+    assets_.Write("config/mission/hill_nav1.json", square(200000, 300000));
+    EXPECT_EQ(&MapMeshes::Current(), static_cast<MapMeshes*>(&maps()));
+
+    maps().load_nmi("hill");
+    EXPECT_EQ(std::pair(maps().can_move(50000, 50000), maps().can_move(250000, 250000)),
+              std::pair(true, false));
+    EXPECT_EQ(std::pair(maps().can_move1(50000, 50000), maps().can_move1(250000, 250000)),
+              std::pair(false, true));
+    EXPECT_FALSE(maps().m_nmi2.nodes.empty());
+    maps().clear_nmi();
+    EXPECT_FALSE(maps().can_move(50000, 50000));
+    EXPECT_FALSE(maps().can_move1(250000, 250000));
 }
 
 TEST_F(StageTest, ProjectsIntoInterfaceUnitsAtAnyWindowSize) {
