@@ -2,7 +2,9 @@
 
 #include "game/data/store_hooks.h"
 #include "game/flow/flow_hooks.h"
+#include "game/flow/login_panel.h"
 #include "game/flow/server_hooks.h"
+#include "game/flow/state.h"
 #include "game/lobby/hall/start_panel.h"
 #include "game/lobby/widgets/ava_icon_panel.h"
 #include "game/lobby/widgets/back_panel.h"
@@ -53,7 +55,10 @@ void WireWidgets() {
 
     LobbyHooks::close_load_panel = WhenOpen(&LoadPanel::close);
 
-    AccountScreenHooks::init_panel = WhenOpen(&StartPanel::InitPanel);
+    WebHooks::init_panel = WhenOpen(&StartPanel::InitPanel);
+    WebHooks::sign_in = [] { LoginPanel::Instance().Init(); };
+    WebHooks::return_to_account_screen = &ReturnToAccountScreen;
+    WebHooks::sign_out = &State::Reset;
     AccountScreenHooks::show_start_view = WhenOpen(&StartPanel::OfferRetry);
     AccountScreenHooks::get_token = [] {
         return StartPanel::Instance ? StartPanel::Instance->getToken() : "";

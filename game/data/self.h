@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/callback.h"
+#include "engine/io/http_client.h"
 #include "game/data/tables/reward.h"
 #include "game/net/proto/fwd.h"
 
@@ -232,6 +234,28 @@ public:
     static bool ReadShareText(std::string_view reply);
 
     static bool is_whitelist(std::string_view user_name);
+
+    // The server description, fetched before every sign-in, and the posts to the account service.
+
+    using HttpCallback = engine::Callback<void(const engine::io::HttpResponse&)>;
+    /// Who asks for the server description.
+    static constexpr int kForAccountScreen = 1;
+    static constexpr int kForSignIn = 2;
+    static constexpr float kDefaultTimeLimit = 10;
+
+    static void InitServer(int code);
+    static void load_server(const engine::io::HttpResponse& download);
+    /// Posts behind the mask, which `back_func` must lift. A failure or a time-out lifts it and tells the
+    /// player.
+    static void send_http(const std::string& url, const engine::io::HttpForm& form, HttpCallback back_func,
+                          const std::string& text = {}, float time = kDefaultTimeLimit);
+    static void over_time_http();
+    static void fail_http();
+    static void load_weburl(std::string url, HttpCallback callback);
+    /// Signs in once the notices, the share description and these texts have all been loaded.
+    static void load_share_text(const engine::io::HttpResponse& download);
+    /// Starts the sign-in.
+    static void Init();
 };
 
 }  // namespace game

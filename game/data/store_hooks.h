@@ -22,4 +22,16 @@ struct StoreHooks {
     static inline Hook<void()> account_level_up{"StoreHooks::account_level_up"};
 };
 
+/// What the store's business over the web needs of the sign-in flow and the account screen.
+struct WebHooks {
+    /// `LoginPanel::Init`.
+    static inline Hook<void()> sign_in{"WebHooks::sign_in"};
+    /// The server description has arrived for the account screen: `StartPanel::InitPanel`.
+    static inline Hook<void()> init_panel{"WebHooks::init_panel"};
+    /// Lifts the mask and lets the player try again: `ReturnToAccountScreen`.
+    static inline Hook<void()> return_to_account_screen{"WebHooks::return_to_account_screen"};
+    /// The local sign-out: `State::Reset`.
+    static inline Hook<void()> sign_out{"WebHooks::sign_out"};
+};
+
 }  // namespace game

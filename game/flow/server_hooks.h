@@ -12,8 +12,6 @@ namespace game {
 
 /// What signing in needs of the account screen.
 struct AccountScreenHooks {
-    /// The server description has arrived: `StartPanel::InitPanel`.
-    static inline Hook<void()> init_panel{"AccountScreenHooks::init_panel"};
     /// The text of the token field: `StartPanel::getToken`.
     static inline Hook<std::string()> get_token{"AccountScreenHooks::get_token"};
     /// A step towards signing in has failed, perhaps with no view shown: `StartPanel::OfferRetry`.

@@ -5,10 +5,10 @@
 
 #include "engine/core/parse_number.h"
 #include "engine/scene/quality.h"
+#include "game/data/self.h"
 #include "game/flow/game_tcp.h"
 #include "game/flow/grants.h"
 #include "game/flow/state.h"
-#include "game/flow/web_service.h"
 #include "game/lobby/profile/achieve_animation.h"
 #include "game/lobby/shop/share_mode.h"
 #include "game/net/prompts.h"
@@ -186,7 +186,7 @@ void SetPanel::ReadGongGao() {
         prompts::HideMask();
         if (panel) panel->ShowGongGao(download);
     };
-    WebService::load_weburl(Field(*notice, "url"), {kForever, arrived});
+    self::load_weburl(Field(*notice, "url"), {kForever, arrived});
 }
 
 void SetPanel::ShowGongGao(const engine::io::HttpResponse& download) {

@@ -7,7 +7,6 @@
 #include "game/data/self.h"
 #include "game/flow/login_panel.h"
 #include "game/flow/state.h"
-#include "game/flow/web_service.h"
 #include "game/lobby/hall/account_rules.h"
 #include "game/net/prompts.h"
 #include "game/shell/share_manager.h"
@@ -77,7 +76,7 @@ void StartPanel::OnInit() {
     BindClose(*register_panel_, "rg_close_btn");
     BindClose(*mod_panel_, "mod_close_btn");
 
-    WebService::InitServer(WebService::kForAccountScreen);
+    self::InitServer(self::kForAccountScreen);
     setToken();
 }
 
@@ -136,14 +135,12 @@ void StartPanel::ShowRegistration() {
     ShowView(*register_panel_);
 }
 
-void StartPanel::OnStartButton() {
-    described_ ? StartGame() : WebService::InitServer(WebService::kForAccountScreen);
-}
+void StartPanel::OnStartButton() { described_ ? StartGame() : self::InitServer(self::kForAccountScreen); }
 
 void StartPanel::StartGame() {
     State::Reset();
     prompts::ShowMask(ScriptText("StartPanel_002"));
-    WebService::InitServer(WebService::kForSignIn);
+    self::InitServer(self::kForSignIn);
 }
 
 void StartPanel::InputLogin() { Login(Value(login_panel_, "username"), Value(login_panel_, "password")); }
@@ -214,7 +211,7 @@ void StartPanel::Post(const std::string& operation, const engine::io::HttpForm& 
         if (const auto code = engine::TryParseNumber<int>(reply.body)) return on_code(*code);
         Log::Error("e:the account service's answer is not a number");
     };
-    WebService::send_http(self::login_url + operation, form, {this, on_reply}, wait_text);
+    self::send_http(self::login_url + operation, form, {this, on_reply}, wait_text);
 }
 
 }  // namespace game

@@ -1,10 +1,11 @@
 #include "tests/game/flow/online/online_test.h"
 
 #include "game/data/self.h"
+#include "game/data/store_hooks.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/login_panel.h"
 #include "game/flow/server_hooks.h"
-#include "game/flow/web_service.h"
 #include "game/net/message_manager.h"
 #include "game/net/network_manager.h"
 #include "game/net/prompts.h"
@@ -34,7 +35,10 @@ OnlineTest::OnlineTest() {
     StartupHooks::take_network_manager = &NetworkManager::Instance;
     StartupHooks::take_message_manager = &MessageManager::Instance;
     StartupHooks::take_game_manager = &GameManager::Instance;
-    AccountScreenHooks::init_panel = [this] { described_ = true; };
+    WebHooks::init_panel = [this] { described_ = true; };
+    WebHooks::sign_in = [] { LoginPanel::Instance().Init(); };
+    WebHooks::return_to_account_screen = &ReturnToAccountScreen;
+    WebHooks::sign_out = &State::Reset;
     AccountScreenHooks::show_start_view = [this] { start_view_shown_ = true; };
 
     for (const std::string name :
@@ -64,14 +68,14 @@ void OnlineTest::Launch(const std::string& token) {
     RunUntil([] { return IsShown("StartPanel"); });
     Config::t_preload.clear();  // The battle's effects belong to layers that are not here.
     described_ = false;
-    WebService::InitServer(WebService::kForAccountScreen);
+    self::InitServer(self::kForAccountScreen);
     RunUntil([this] { return described_; });
 }
 
 void OnlineTest::PressStart() {
     State::Reset();
     prompts::ShowMask("");
-    WebService::InitServer(WebService::kForSignIn);
+    self::InitServer(self::kForSignIn);
     RunUntil([] { return !IsShown("MaskPanel"); });
 }
 

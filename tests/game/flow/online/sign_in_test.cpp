@@ -2,7 +2,6 @@
 #include "game/data/self.h"
 #include "game/flow/game_tcp.h"
 #include "game/flow/login_panel.h"
-#include "game/flow/web_service.h"
 #include "game/net/network_manager.h"
 #include "game/net/prompts.h"
 #include "game/net/proto/records/player.pb.h"
@@ -79,8 +78,8 @@ TEST_F(SignInTest, AnAccountSignsInWithItsPasswordOnly) {
     AppFacade::IsToke = false;
 
     std::string status;
-    WebService::send_http(self::login_url + "reg", {{"username", "snowfox"}, {"password", "secret-word"}},
-                          {kForever, [&](const HttpResponse& reply) { status = reply.body; }});
+    self::send_http(self::login_url + "reg", {{"username", "snowfox"}, {"password", "secret-word"}},
+                    {kForever, [&](const HttpResponse& reply) { status = reply.body; }});
     RunUntil([&] { return !status.empty(); });
     ASSERT_EQ(status, "0");
 
@@ -192,14 +191,14 @@ TEST_F(SignInTest, RetryingAFailedFirstConnectCompletesTheSignIn) {
 
 TEST_F(SignInTest, AnAccountPostThatFailsOrHangsLiftsTheMask) {
     Launch();
-    const HttpCallback never{kForever, [](const HttpResponse&) { FAIL(); }};
-    WebService::send_http(server_->url() + "missing", {}, never);
+    const self::HttpCallback never{kForever, [](const HttpResponse&) { FAIL(); }};
+    self::send_http(server_->url() + "missing", {}, never);
     RunUntil([] { return !IsShown("MaskPanel"); });
     RunTicks(11);
     EXPECT_TRUE(Shows("MessagePanel", "PlayerData_005"));
 
     const Parrot silent;
-    WebService::send_http(silent.url(), {}, never);
+    self::send_http(silent.url(), {}, never);
     RunTicks(10);
     EXPECT_FALSE(IsShown("MaskPanel"));
     EXPECT_TRUE(Shows("MessagePanel", "PlayerData_004"));

@@ -1,18 +1,16 @@
-#include "game/flow/web_service.h"
-
+// The player store's business over HTTP: the server description and the posts to the account service.
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/parse_number.h"
 #include "game/data/self.h"
+#include "game/data/store_hooks.h"
 #include "game/data/tables/config.h"
-#include "game/flow/login_panel.h"
-#include "game/flow/server_hooks.h"
-#include "game/flow/state.h"
-#include "game/net/prompts.h"
+#include "game/shell/gui_root.h"
 #include "game/shell/lua_helper.h"
 #include "game/shell/platform_config.h"
 #include "game/shell/timer_manager.h"
+#include "game/shell/tool_manager.h"
 
 namespace game {
 namespace {
@@ -20,6 +18,12 @@ namespace {
 using engine::Log;
 using engine::ParseNumber;
 using nlohmann::json;
+
+constexpr char kMask[] = "MaskPanel";
+
+void ShowNoticeKey(const std::string& key) {
+    GUIRoot::ShowGUI("MessagePanel", {Config::get_t_script_str(key)});
+}
 
 /// Servers write numbers as numbers or as text. Absent gives `fallback`; a list or an object throws.
 std::string TextOf(const json& value, const std::string& fallback = {}) {
@@ -48,24 +52,27 @@ void StoreDescription(const std::string& text) {
     self::whitelist = std::move(whitelist);
 }
 
+/// The dialog whose button signs out locally.
 void ShowLoadFailure() {
-    ReturnToAccountScreen();
-    prompts::ShowDialogKey("PlayerData_002", "PlayerData_003", {kForever, &State::Reset});
+    WebHooks::return_to_account_screen();
+    GUIRoot::ShowGUI("SelectPanel",
+                     {Config::get_t_script_str("PlayerData_002"), Config::get_t_script_str("PlayerData_003"),
+                      Action(kForever, [] { WebHooks::sign_out(); })});
 }
 
 }  // namespace
 
-void WebService::InitServer(int code) {
-    self::load_sever_code = code;
+void self::InitServer(int code) {
+    load_sever_code = code;
     load_weburl(platform_config_common::m_common_url + "server.json?v=" + TimerManager::dtnow().stamp(),
                 {kForever, load_server});
-    if (code == kForAccountScreen) prompts::ShowMask(Config::get_t_script_str("PlayerData_001"));
+    if (code == kForAccountScreen) GUIRoot::ShowGUI(kMask, {Config::get_t_script_str("PlayerData_001")});
 }
 
-void WebService::Init() { LoginPanel::Instance().Init(); }
+void self::Init() { WebHooks::sign_in(); }
 
-void WebService::load_server(const engine::io::HttpResponse& download) {
-    if (self::load_sever_code == kForAccountScreen) prompts::HideMask();
+void self::load_server(const engine::io::HttpResponse& download) {
+    if (load_sever_code == kForAccountScreen) GUIRoot::HideGUI(kMask, true);
     if (!download.ok()) {
         Log::Warning("The server description could not be fetched from {}: {}",
                      platform_config_common::m_common_url, download.error);
@@ -78,36 +85,36 @@ void WebService::load_server(const engine::io::HttpResponse& download) {
         Log::Warning("The server description is unusable: {}", error.what());
         return ShowLoadFailure();
     }
-    if (self::load_sever_code == kForAccountScreen) return AccountScreenHooks::init_panel();
-    if (self::load_sever_code == kForSignIn) Init();
+    if (load_sever_code == kForAccountScreen) return WebHooks::init_panel();
+    if (load_sever_code == kForSignIn) Init();
 }
 
-void WebService::send_http(const std::string& url, const engine::io::HttpForm& form, HttpCallback back_func,
-                           const std::string& text, float time) {
-    self::load_http_url = url;
-    prompts::ShowMask(text);
+void self::send_http(const std::string& url, const engine::io::HttpForm& form, HttpCallback back_func,
+                     const std::string& text, float time) {
+    load_http_url = url;
+    GUIRoot::ShowGUI(kMask, {text});
     LuaHelper::GetToolManager()->load_http(url, form, std::move(back_func), {kForever, fail_http});
     LuaHelper::GetTimerManager()->AddTimer("PlayerData", {kForever, over_time_http}, time);
 }
 
-void WebService::over_time_http() {
-    if (!LuaHelper::GetToolManager()->unload_http(self::load_http_url)) return;
-    prompts::HideMask();
-    prompts::ShowNoticeKey("PlayerData_004");
+void self::over_time_http() {
+    if (!LuaHelper::GetToolManager()->unload_http(load_http_url)) return;
+    GUIRoot::HideGUI(kMask, true);
+    ShowNoticeKey("PlayerData_004");
 }
 
-void WebService::fail_http() {
-    prompts::HideMask();
-    prompts::ShowNoticeKey("PlayerData_005");
+void self::fail_http() {
+    GUIRoot::HideGUI(kMask, true);
+    ShowNoticeKey("PlayerData_005");
 }
 
-void WebService::load_weburl(std::string url, HttpCallback callback) {
+void self::load_weburl(std::string url, HttpCallback callback) {
     LuaHelper::GetToolManager()->load_url(std::move(url), std::move(callback));
 }
 
-void WebService::load_share_text(const engine::io::HttpResponse& download) {
-    const bool has_texts = download.ok() && self::ReadShareText(download.body);
-    if (has_texts && self::load_gonggao_state && self::load_share_state) return Init();
+void self::load_share_text(const engine::io::HttpResponse& download) {
+    const bool has_texts = download.ok() && ReadShareText(download.body);
+    if (has_texts && load_gonggao_state && load_share_state) return Init();
     ShowLoadFailure();
 }
 
