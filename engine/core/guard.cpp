@@ -23,6 +23,8 @@ void ReportException(std::string_view where) {
     }
 }
 
+void CountException() { ++reported_count; }
+
 void ReportFault(std::string_view what) {
     ++reported_count;
     Log::Error("{}", what);

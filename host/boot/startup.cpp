@@ -256,21 +256,27 @@ engine::Routine Startup::LoadAssembly(std::string assemblyName, std::vector<std:
     engine::Routine wait = logic->Waitting();
     co_await wait;
     const auto asset = logic->EnsureExecutedSuccessful() ? logic->result() : nullptr;
+    const Assembly* assembly = nullptr;
     try {
         if (!asset) throw std::runtime_error("the logic asset " + assemblyName + " could not be loaded");
         const Json named = Json::parse(asset->text(), nullptr, false);
         const std::string module = named.is_object() ? named.value("assembly", "") : "";
-        const Assembly* assembly = AssemblyExtension::GetAssembly(module);
+        assembly = AssemblyExtension::GetAssembly(module);
         if (!assembly)
             throw std::runtime_error("the logic asset " + assemblyName + " names no compiled-in logic");
         if (std::ranges::none_of(assembly->types,
                                  [](const TypeInfo& type) { return type.methods.contains("Main"); }))
             throw std::runtime_error("the logic " + module + " has no entry \"Main\"");
-        AssemblyExtension::InvokeMethod(assembly, "Main", Objects{});
-    } catch (...) {
+    } catch (const std::exception&) {
+        // A package without the logic it names: the player is told, and the launcher closes.
         Client::Console::WriteError(std::current_exception());
         Box(kGameFailed, Quit, Quit);
+        co_return;
     }
+    // What the game's entry throws is a fault of the game, counted as the frame loop counts its own; the
+    // player is told all the same.
+    Client::Console::Guarded([&] { AssemblyExtension::InvokeMethod(assembly, "Main", Objects{}); },
+                             [](const std::exception_ptr&) { Box(kGameFailed, Quit, Quit); });
 }
 
 }  // namespace Tavrin

@@ -29,11 +29,9 @@ void GameEventHandler::OnTigger(const Value& data) {
             action.removed = true;
             std::erase(actions, *entry);
         }
-        try {
+        Client::Console::Guarded([&] {
             if (action.callback) action.callback(data);
-        } catch (...) {
-            Client::Console::WriteError(std::current_exception());
-        }
+        });
     }
 }
 

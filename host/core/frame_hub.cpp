@@ -151,11 +151,7 @@ void FrameHub::ListenDestory(engine::Ref<engine::Object> object, Callback action
 void FrameHub::TriggerEngineEvent(EngineEventNames kind, const Value& args) {
     const auto found = callbackList.find(kind);
     if (found == callbackList.end() || found->second.empty()) return;
-    try {
-        Invoke(found->second, args);
-    } catch (...) {
-        Client::Console::WriteError(std::current_exception());
-    }
+    Client::Console::Guarded([&] { Invoke(found->second, args); });
 }
 
 void FrameHub::OnContact(ContactPhase phase, bool trigger, Collider& other) {
@@ -197,18 +193,14 @@ void FrameHub::OnUpdate() {
                 schedules.erase(schedules.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
             }
-            try {
-                schedule->Execute();
-            } catch (...) {
-                Client::Console::WriteError(std::current_exception());
-            }
+            Client::Console::Guarded([&] { schedule->Execute(); });
         }
     }
     if (instance_ == this) inMainThread.Drain();
 }
 
 void FrameHub::OnFixedUpdate() {
-    try {
+    Client::Console::Guarded([&] {
         if (!fixedUpdate.empty()) Invoke(fixedUpdate);
         for (std::size_t i = countdowns.size(); i-- > 0;) {
             if (i >= countdowns.size()) continue;
@@ -217,9 +209,7 @@ void FrameHub::OnFixedUpdate() {
             if (countdown->completed || countdown->isCanceled)
                 countdowns.erase(countdowns.begin() + static_cast<std::ptrdiff_t>(i));
         }
-    } catch (...) {
-        Client::Console::WriteError(std::current_exception());
-    }
+    });
 }
 
 void FrameHub::OnLateUpdate() {

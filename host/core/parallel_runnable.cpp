@@ -75,11 +75,7 @@ void ParallelRunnable::Dispose() {
 namespace Tavrin::Execute::ParallelRunnableExtension::detail {
 
 engine::Routine LoggedOnly(std::function<void()> call) {
-    try {
-        call();
-    } catch (...) {
-        Client::Console::WriteError(std::current_exception());
-    }
+    Client::Console::Guarded(call);
     co_return;
 }
 

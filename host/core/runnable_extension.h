@@ -47,12 +47,7 @@ inline engine::Routine Ended() { co_return; }
 
 template <class T>
 engine::Routine Guarded(std::shared_ptr<T> task, std::function<void()> call) {
-    try {
-        call();
-    } catch (...) {
-        Client::Console::WriteError(std::current_exception());
-        task->SetResult(std::current_exception());
-    }
+    Client::Console::Guarded(call, [&](const std::exception_ptr& failure) { task->SetResult(failure); });
     co_return;
 }
 

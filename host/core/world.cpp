@@ -220,11 +220,7 @@ void WorldManager::RunCurrent(void (World::*step)()) {
     // Held for the step, which may close the world.
     const std::shared_ptr<World> world = current;
     if (!world) return;
-    try {
-        (world.get()->*step)();
-    } catch (...) {
-        Client::Console::WriteError(std::current_exception());
-    }
+    Client::Console::Guarded([&] { (world.get()->*step)(); });
 }
 
 void WorldManager::OnUpdateWorld() { RunCurrent(&World::Update); }

@@ -124,11 +124,7 @@ UIWindow& OnClick(UIWindow* view, const std::string& name, std::function<void()>
     engine::ui::Listener::Of(*child).on_click = {
         *child, [action = std::move(action), clickSoundPath](engine::Object&) {
             PlayClickSound(clickSoundPath);
-            try {
-                action();
-            } catch (...) {
-                Client::Console::WriteError(std::current_exception());
-            }
+            Client::Console::Guarded(action);
         }};
     return window;
 }

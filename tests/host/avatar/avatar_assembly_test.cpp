@@ -199,6 +199,7 @@ TEST_F(AvatarAssemblyTest, ASkeletonThatNeverCameIsSaidBeforeTheAvatarIsAnnounce
     EXPECT_THROW(Client::Avatar::GetElementComponent(5), std::runtime_error);
     const std::vector list = {Part(Element::Hair, "hair.bundle", "hair.png")};
     EXPECT_THROW(Client::Avatar::SetElementData(&list), std::runtime_error);
+    expected_exceptions_ = 1;  // the skeleton's step, which fails by throwing
 }
 
 TEST_F(AvatarAssemblyTest, AModelThatArrivesAfterItsSlotWasClearedIsDropped) {

@@ -7,12 +7,13 @@
 #include "host/avatar/avatar_assets.h"
 #include "host/core/frame_hub.h"
 #include "host/core/singleton.h"
+#include "tests/support/world_test.h"
 
 namespace Tavrin::Avatar::AvatarAssets {
 namespace {
 
 /// A launcher whose world the test ends, as the program ends, with its loads still waiting.
-class AvatarAssetsTest : public testing::Test {
+class AvatarAssetsTest : public test::CountedFailuresTest {
 protected:
     AvatarAssetsTest() {
         ResetSingletons();

@@ -2,6 +2,7 @@
 
 #include "host/avatar/avatar_records.h"
 #include "host/core/singleton.h"
+#include "tests/support/world_test.h"
 
 namespace Tavrin::Avatar {
 namespace {
@@ -74,7 +75,7 @@ TEST(AvatarRecordsTest, ConfigsAndOptionsKeepTheirKeyOrder) {
               R"("quality":null,"pid":7})");
 }
 
-class BonesConfigTest : public testing::Test {
+class BonesConfigTest : public test::CountedFailuresTest {
 protected:
     ~BonesConfigTest() override { ResetSingletons(); }
     BonesConfig& bones_ = BonesConfig::instance();

@@ -455,6 +455,7 @@ TEST_F(PageBridgeTest, ADraftReopenedWhileNoSkeletonIsInPlaceIsRefusedWithANotic
     const Json options = {{"address", server_.url()}, {"skeleton", Address("nobody_skeleton.bundle")}};
     page_.Call("Initialized", options.dump());
     Until("INITIALIZED_COMPLATED_EVENT");  // with no skeleton, as while one picked anew loads
+    expected_exceptions_ = 1;              // the skeleton's step, which fails by throwing
     Paint::BinaryWriter writer;
     Paint::SavedPainting::WriteHead(writer, 5, Hair().dump());
     writer.Write(std::uint8_t{0});

@@ -17,6 +17,7 @@
 #include "host/services/ui/window_manager.h"
 #include "host/services/web/file_download.h"
 #include "host/services/web/web_service.h"
+#include "tests/support/world_test.h"
 
 namespace Tavrin::Execute {
 namespace {
@@ -25,7 +26,7 @@ namespace {
 const std::string kNowhere = "http://127.0.0.1:1/";
 
 /// A launcher whose world the test ends, as the program ends, with its tasks still waiting to start.
-class UnstartedTasksTest : public testing::Test {
+class UnstartedTasksTest : public test::CountedFailuresTest {
 protected:
     UnstartedTasksTest() {
         ResetSingletons();

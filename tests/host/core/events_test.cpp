@@ -93,6 +93,7 @@ TEST_F(EventsTest, ListenersThatThrowOrChangeTheListMidWalkNeitherStopNorRepeatI
     heard_.clear();
     Events::Notify("e");
     EXPECT_EQ(heard_, (std::vector<std::string>{"late", "remover", "self"}));
+    expected_exceptions_ = 2;  // the listener that throws, once each notification
 }
 
 TEST_F(EventsTest, TypedRegistrationsCastTheDataAndFailOnAnother) {
@@ -101,6 +102,7 @@ TEST_F(EventsTest, TypedRegistrationsCastTheDataAndFailOnAnother) {
     Events::Notify("int", "not a number");
     EXPECT_EQ(heard_, std::vector<std::string>{"42"});
     EXPECT_EQ(LogCount("[ERROR] Tavrin::InvalidCastException"), 1) << log_.text();
+    expected_exceptions_ = 1;  // the cast that failed
 }
 
 struct Scored : GameEventArgs<Scored> {};

@@ -130,6 +130,9 @@ TEST_F(FrameHubTest, AFailingScheduleOrCountdownIsLoggedAndTheLoopGoesOn) {
     EXPECT_EQ(LogCount("[ERROR] std::runtime_error: schedule"), 2);
     EXPECT_GE(LogCount("[ERROR] std::runtime_error: countdown"), 2);
     EXPECT_EQ(FrameHub::instance().countdowns.size(), 1u);  // its completion is never reached
+    // Every failure logged is counted once, however many fixed steps the frames held.
+    expected_exceptions_ =
+        LogCount("[ERROR] std::runtime_error: schedule") + LogCount("[ERROR] std::runtime_error: countdown");
 }
 
 TEST_F(FrameHubTest, WaitsCountScaledTimeAndEndOfFrameComesAfterTheLateCallbacks) {
@@ -175,6 +178,7 @@ TEST_F(FrameHubTest, ObjectListenersRunInOrderAndAFailureEndsTheNotification) {
     box.GetComponent<FrameHub>()->OnApplicationQuit();
     EXPECT_EQ(calls_, std::vector<int>{1});
     EXPECT_EQ(LogCount("[ERROR] std::runtime_error: quit listener"), 1);
+    expected_exceptions_ = 1;
     box.Destroy();
     Step();
     EXPECT_EQ(calls_, (std::vector<int>{1, 9}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/core/package_info.h"
+#include "tests/support/world_test.h"
 
 namespace Tavrin {
 namespace {
@@ -15,7 +16,7 @@ PackageInfo::Ptr Record(std::string name, std::vector<std::string> dependencies 
     return record;
 }
 
-class PackageListTest : public testing::Test {
+class PackageListTest : public test::CountedFailuresTest {
 protected:
     ~PackageListTest() override { PackageInfo::packages.clear(); }
 };

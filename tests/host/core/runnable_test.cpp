@@ -82,6 +82,7 @@ TEST_F(RunnableTest, StepsRunInTurnAndAFailureIsRecordedWithoutStoppingThem) {
     EXPECT_FALSE(task->EnsureExecutedSuccessful());
     EXPECT_FALSE(task->EnsureExecutedSuccessful());
     EXPECT_EQ(LogCount("[ERROR] std::runtime_error: broken step"), 3);  // the step, then each question
+    expected_exceptions_ = 1;  // the step that threw, however often its failure is asked for
     Step(1, 0.2f);
     EXPECT_EQ(task->result(), 0);
     EXPECT_TRUE(task->EnsureExecutedSuccessful());
@@ -103,6 +104,7 @@ TEST_F(RunnableTest, ASlowFrameAfterAFailureStillShowsTheFailureToEveryWaiter) {
         Ext::Execute(
             child, [this](int) { return Sleep(0.3f, &trace_, "child"); }, 0);
         Ext::Execute(child, [] { throw std::runtime_error("child failed"); });
+        ++expected_exceptions_;
         Ext::Execute(parent, [&succeeded, child] { return WaitForChild(child, &succeeded); });
         // Frames of uneven length: short ones up to the child's end, then one slow frame.
         Step(1, 0.011f);
@@ -188,6 +190,7 @@ TEST_F(RunnableTest, ParallelStepsRunSideBySideAndWaitersResumeBeforeTheFinishin
     EXPECT_EQ(std::vector<std::string>(trace_.begin() + 6, trace_.end()),
               (std::vector<std::string>{"finish+", "waiter", "finish-"}));
     EXPECT_EQ(LogCount("[ERROR] std::runtime_error: finishing"), 1);
+    expected_exceptions_ = 1;
     EXPECT_EQ(registry().runnables.count("group"), 0u);  // at once, with no linger
 }
 

@@ -136,6 +136,8 @@ TEST_F(WorldTest, LogicSystemsRunEachFixedStepAndAFailureEndsOnlyThatStep) {
     EXPECT_THROW(world->LoadLogicSystem<Other>(), NotImplementedException);
     world->LoadLogicSystem(Class::Of<SystemA>());
     EXPECT_EQ(world->_systems.size(), 2u);
+    // Each step that B ended, counted once though it is logged twice.
+    expected_exceptions_ = LogCount("[ERROR] std::runtime_error: system");
 }
 
 /// Closes itself from its own frame step, as a world that is done may.

@@ -9,11 +9,12 @@
 #include "host/avatar/paint/drawing_setting.h"
 #include "host/core/binary_extension.h"
 #include "host/core/singleton.h"
+#include "tests/support/world_test.h"
 
 namespace test {
 
 /// A fresh brush for each test: the stamp, white, width 4, the pen.
-class PaintTest : public testing::Test {
+class PaintTest : public CountedFailuresTest {
 protected:
     PaintTest() {
         Tavrin::ResetSingletons();

@@ -495,6 +495,7 @@ TEST_F(WindowsTest, ExtensionsReachChildrenByNameOnce) {
     UIExtension::OnClick(box.get(), "btn_entry", [] { throw std::runtime_error("broken button"); });
     Click(*box, "btn_entry");
     EXPECT_EQ(LogCount("broken button"), 1);
+    expected_exceptions_ = 1;
 
     EXPECT_EQ(box->GetChild("later"), nullptr);
     engine::Object::Create("later", box->gameObject());
