@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 
-#include <algorithm>
-#include <ranges>
+#include <cstdlib>
 
 #include "engine/core/world.h"
 #include "engine/scene/camera.h"
@@ -487,11 +486,13 @@ TEST_F(Hall, TheOffersRolesStandClearOfTheirRewardsAsTheyMove) {
     // at most a faint tint where it stands near.
     constexpr int kTint = 8;
     const auto covered = [](const std::vector<engine::Pixel>& one, const std::vector<engine::Pixel>& other) {
-        return std::ranges::count_if(std::views::iota(size_t{0}, one.size()), [&](size_t i) {
-            return std::abs(one[i].r - other[i].r) + std::abs(one[i].g - other[i].g) +
-                       std::abs(one[i].b - other[i].b) >
-                   kTint;
-        });
+        int count = 0;
+        for (size_t i = 0; i < one.size(); ++i) {
+            const int change = std::abs(one[i].r - other[i].r) + std::abs(one[i].g - other[i].g) +
+                               std::abs(one[i].b - other[i].b);
+            count += change > kTint;
+        }
+        return count;
     };
     const auto expect_clear = [&](const std::string& rewards) {
         const Object& icons = *game().Find(rewards);
