@@ -432,7 +432,7 @@ TEST_F(Hall, TheChatPreviewsPartsStandInARowAndClearOfTheNextLines) {
     EXPECT_EQ(y(system, "name") + static_cast<float>(name.height()) / 2, row / 2);
     EXPECT_EQ(y(system, "text"), 7);
 
-    const auto parts = [this](const Object& line) {
+    const auto parts = [](const Object& line) {
         std::vector<engine::ui::Rect> areas;
         for (const char* part : {"title", "tip", "region", "name", "text"}) {
             const Object& shown = line.Child(part);
