@@ -20,6 +20,9 @@ constexpr int kPageSide = 2048;
 /// Pages after the first start this small and double: a battle's interface overflows its first page by a
 /// picture or two, and a second full page would hold 16 MB for them.
 constexpr int kFirstOverflowSide = 512;
+/// And double no further than this. The driver holds every pixel of a page from the start, and the newest
+/// page is mostly empty: after a tour of the lobby, a full-sized fourth page held 14 MB that nothing used.
+constexpr int kLargestOverflowSide = 1024;
 /// Larger pictures would crowd the small ones onto further pages, and every change of page costs a call.
 constexpr int kLargestSharedSide = 512;
 constexpr int kShelfStep = 16;
@@ -91,7 +94,7 @@ TexturePages::Shelf* TexturePages::FindRoom(Page& page, int width, int height) {
 int TexturePages::NextSharedSide() const {
     const auto shared = std::ranges::count_if(pages_, &Page::shared);
     if (shared == 0) return kPageSide;
-    return std::min(kPageSide, kFirstOverflowSide << std::min<std::ptrdiff_t>(shared - 1, 8));
+    return std::min(kLargestOverflowSide, kFirstOverflowSide << std::min<std::ptrdiff_t>(shared - 1, 8));
 }
 
 TexturePages::Page& TexturePages::AddPage(glm::ivec2 size, bool shared) {

@@ -101,7 +101,7 @@ TEST_F(InterfaceRendererTest, APictureDrawnIntoIsUploadedAgainOnlyWhenItChanged)
     EXPECT_EQ(At({0, 0}), kGreen);
 }
 
-TEST_F(InterfaceRendererTest, PagesAfterTheFirstStartSmallAndDouble) {
+TEST_F(InterfaceRendererTest, PagesAfterTheFirstStartSmallAndDoubleOnce) {
     TexturePages pages;
     // With its gutter a quarter of a page across, so that sixteen fill the first page.
     const Bitmap quarter{510, 510, std::vector<uint32_t>(510 * 510, 0xFF0000FFu)};
@@ -116,6 +116,11 @@ TEST_F(InterfaceRendererTest, PagesAfterTheFirstStartSmallAndDouble) {
         << "then one twice as large";
     EXPECT_NE(regions[16].texture, regions[0].texture);
     EXPECT_NE(regions[17].texture, regions[16].texture);
+    // Two fit beside the small one; the third needs a page of its own.
+    for (int i = 0; i < 3; ++i) regions.push_back(pages.Add(quarter));
+    EXPECT_EQ(pages.pixel_count(), size_t{2048} * 2048 + 512 * 512 + 2 * 1024 * 1024) << "and no larger";
+    EXPECT_EQ(regions[19].texture, regions[17].texture);
+    EXPECT_NE(regions[20].texture, regions[17].texture);
     // The whole overflow page is the picture, within its gutter.
     EXPECT_EQ(regions[16].uv.min, Vec2(1, 511) / 512.0f);
     EXPECT_EQ(regions[16].uv.max, Vec2(511, 1) / 512.0f);
