@@ -84,6 +84,15 @@ std::uint32_t SumOfBytes(std::string_view text) {
     return static_cast<std::uint32_t>(BattleOperation::string2int(text));
 }
 
+/// Most messages number their fields as they list them, which spares a search.
+const FieldDescriptor* FieldNumbered(const Descriptor& type, int number) {
+    if (number >= 1 && number <= type.field_count()) {
+        const FieldDescriptor* listed = type.field(number - 1);
+        if (listed->number() == number) return listed;
+    }
+    return type.FindFieldByNumber(number);
+}
+
 /// The wrapping sum of the values of `bytes`, a message of `type` as written on the wire.
 std::uint32_t SumOfFields(std::string_view bytes, const Descriptor& type) {
     WireReader wire(bytes);
@@ -91,7 +100,7 @@ std::uint32_t SumOfFields(std::string_view bytes, const Descriptor& type) {
     while (!wire.done()) {
         const std::uint64_t tag = wire.Varint();
         const int wire_type = static_cast<int>(tag & 7U);
-        const FieldDescriptor* field = type.FindFieldByNumber(static_cast<int>(tag >> 3));
+        const FieldDescriptor* field = FieldNumbered(type, static_cast<int>(tag >> 3));
         if (!field) {
             wire.Skip(wire_type);
             continue;

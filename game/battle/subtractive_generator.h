@@ -19,8 +19,12 @@ public:
             value = Wrap(previous - value);
             previous = cell;
         }
+        // Each cell takes away the one 31 places on, counted round the cells.
+        constexpr int kAhead = 31;
         for (int pass = 0; pass < 4; ++pass) {
-            for (int i = 1; i <= kCells; ++i) cells_[i] = Wrap(cells_[i] - cells_[1 + (i + 30) % kCells]);
+            for (int i = 1; i <= kCells - kAhead; ++i) cells_[i] = Wrap(cells_[i] - cells_[i + kAhead]);
+            for (int i = kCells - kAhead + 1; i <= kCells; ++i)
+                cells_[i] = Wrap(cells_[i] - cells_[i + kAhead - kCells]);
         }
     }
 
