@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,9 +51,18 @@ Subscription SurviveDisplayErrors() {
     return Subscription([=] { set_handler(previous); });
 }
 
-/// Before the driver starts: a number the player set is left as it is. Other drivers do not read it.
+/// The cores that this process may run on, which may be fewer than the machine has.
+unsigned UsableCores() {
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+/// Before the driver starts: a number the player set is left as it is. Other drivers do not read it. More
+/// threads than cores to run them take turns on them: a battle's frames on four of a larger machine's cores
+/// took a quarter longer with nine threads than with four.
 void LimitSoftwareRendererThreads() {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = UsableCores();
     setenv("LP_NUM_THREADS", std::to_string(std::min(cores, kMostRendererThreads)).c_str(), /*overwrite=*/0);
 }
 
