@@ -1,8 +1,12 @@
 // The bag, the portraits and frames, and the cup tiers.
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "engine/ui/markup.h"
+#include "engine/ui/stacking.h"
+#include "engine/ui/widget.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
@@ -155,6 +159,31 @@ TEST_F(Looks, TheBagsDetailsKeepClearOfTheIconAtEveryAspect) {
             EXPECT_TRUE(Within(info + part, info + "/back")) << part << ", " << width;
         }
     }
+}
+
+// The ring round the chosen entry covers the corner where its count stands: the count is drawn in front.
+TEST_F(Looks, TheChosenEntrysCountStandsInFrontOfItsRing) {
+    Relaunch([](kez::player_t& player) {
+        player.add_item_id(10001001);
+        player.add_item_num(7);
+    });
+    game().Click(InHall(hall_button::kItems));
+    game().Wait(kGrid);
+    const Object* chosen = nullptr;
+    for (const Ref<Object>& entry : game().Find(kGrid)->children()) {
+        if (entry->active() && entry->Child("select_icon").active()) chosen = entry.get();
+    }
+    ASSERT_TRUE(chosen);
+    const Object& count = chosen->Child("num");
+    ASSERT_TRUE(count.active());
+    EXPECT_FALSE(Area(count).Intersection(Area(chosen->Child("select_icon"))).empty());
+    std::vector<const Object*> drawn;
+    for (const auto& placed : engine::ui::Stacking::Current().Widgets())
+        drawn.push_back(&placed.component->object());
+    const auto ring = std::ranges::find(drawn, &chosen->Child("select_icon"));
+    ASSERT_NE(ring, drawn.end());
+    EXPECT_NE(std::ranges::find(ring, drawn.end(), &count), drawn.end())
+        << "the count is drawn behind the ring";
 }
 
 TEST_F(Looks, AnEmptyTabSaysSoAndSelectsNothing) {
