@@ -18,26 +18,11 @@ inline constexpr char kFollowNobody[] = "0";
 
 /// The simulated state of an effect; it travels as `msg_battle_effect`.
 struct EffectState {
-    int tid = 0;
-    int re_tid = 0;  ///< The release it descends from.
-    int id = 0;      ///< Its `t_skill_effect` row.
-    int sx = 0;      ///< Start.
-    int sy = 0;
-    int x = 0;
-    int y = 0;
-    int xx = 0;  ///< Target.
-    int yy = 0;
-    int r = 0;
-    std::string re_guid;  ///< The launcher.
-    int re_ur = 0;        ///< How far ahead of the launcher it started.
-    std::vector<std::string> hit_guids;
-    int time = 0;      ///< Frame of creation.
-    int dd_time = 0;   ///< Frame at which `hit_guids` was last emptied.
-    int state = 0;     ///< 1 once a timed effect has stopped hitting.
-    int len = 0;       ///< Flight length.
-    int pre_zhen = 0;  ///< Frames the throw was charged.
-    int camp = 0;
-    std::string follow_guid;  ///< The unit that a mark sticks to.
+#include "game/battle/declare_fields.inc"
+
+#include "game/battle/effect_fields.inc"
+
+#include "game/battle/end_fields.inc"
 
     bool operator==(const EffectState&) const = default;
 };

@@ -4,13 +4,11 @@ namespace game {
 
 /// The simulated state of a pick-up.
 struct battle_item_base {
-    int tid = 0;
-    int id = 0;  ///< Its `t_battle_item` row.
-    int x = 0;
-    int y = 0;
-    int param = 0;      ///< The size of snow; 1 for everything else.
-    int zhen = 0;       ///< Frame of creation.
-    int birth_pos = 0;  ///< Spawn-point tag; only a snapshot can make it other than 0.
+#include "game/battle/declare_fields.inc"
+
+#include "game/battle/item_fields.inc"
+
+#include "game/battle/end_fields.inc"
 
     bool operator==(const battle_item_base&) const = default;
 };
