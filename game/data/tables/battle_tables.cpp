@@ -32,96 +32,91 @@ const t_hp_recover* BattleTables::get_t_hp_recover(int id) { return t_hp_recover
 const t_scarf* BattleTables::get_t_scarf(int id) { return t_scarfs.Find(id); }
 
 void BattleTables::parse_t_battle_exp(const TableSource& source) {
+    constexpr Columns columns{&t_battle_exp::level,     &t_battle_exp::exp,    &t_battle_exp::gexp,
+                              &t_battle_exp::bexp,      &t_battle_exp::bscore, Skip{},
+                              &t_battle_exp::max_dis,   &t_battle_exp::huifu,  &t_battle_exp::item_num2,
+                              &t_battle_exp::item_rate2};
     t_battle_exps.Clear();
     max_battle_level = 1;
     for (const Row& row : Table(source, "t_battle_exp")) {
         t_battle_exp& step = row.AddTo(t_battle_exps);
-        step.level = row.Int(0);
-        step.exp = row.Int(1);
-        step.gexp = row.Int(2);
-        step.bexp = row.Int(3);
-        step.bscore = row.Int(4);
+        row.Read(step, columns);
         step.max_bl = row.IntFrom(step.bexp > 0 ? 1 : 0, 5);  // Pieces of size 0 would never use up the drop.
-        step.max_dis = row.Int(6);
-        step.huifu = row.Int(7);
-        step.item_num2 = row.Int(8);
-        step.item_rate2 = row.Int(9);
         max_battle_level = std::max(max_battle_level, step.level);
     }
 }
 
 void BattleTables::parse_t_bodysize(const TableSource& source) {
+    constexpr Columns columns{&t_bodysize::id, &t_bodysize::score, &t_bodysize::scale, &t_bodysize::dis,
+                              &t_bodysize::snowsize};
     t_bodysizes.Clear();
     max_score_level = 0;
     for (const Row& row : Table(source, "t_bodysize")) {
         t_bodysize& size = row.AddTo(t_bodysizes);
-        size.id = row.Int(0);
-        size.score = row.Int(1);
-        size.scale = row.Int(2);
-        size.dis = row.Int(3);
-        size.snowsize = row.Int(4);
+        row.Read(size, columns);
         max_score_level = std::max(max_score_level, size.id);
     }
 }
 
 void BattleTables::parse_t_battle_item(const TableSource& source) {
+    constexpr Columns columns{&t_battle_item::id,
+                              &t_battle_item::name,
+                              &t_battle_item::type,
+                              &t_battle_item::effect,
+                              &t_battle_item::geffect,
+                              &t_battle_item::skill,
+                              &t_battle_item::max,
+                              Skip{},
+                              Translated(&t_battle_item::desc),
+                              &t_battle_item::icon,
+                              &t_battle_item::param1,
+                              &t_battle_item::param2};
     t_battle_items.Clear();
     t_battle_ability_ball.clear();
     for (const Row& row : Table(source, "t_battle_item")) {
         t_battle_item& item = row.AddTo(t_battle_items);
-        item.id = row.Int(0);
-        item.name = row.Text(1);
-        item.type = row.Int(2);
-        item.effect = row.Text(3);
-        item.geffect = row.Text(4);
-        item.skill = row.Int(5);
-        item.max = row.Int(6);
-        item.desc = row.Translated(8);
-        item.icon = row.Int(9);
-        item.param1 = row.Int(10);
-        item.param2 = row.Int(11);
+        row.Read(item, columns);
         if (item.type == kAbilityBall) t_battle_ability_ball.push_back(&item);
     }
 }
 
 void BattleTables::parse_t_battle_buff(const TableSource& source) {
+    constexpr Columns columns{&t_battle_buff::id,
+                              &t_battle_buff::name,
+                              &t_battle_buff::effect_type,
+                              &t_battle_buff::effect,
+                              &t_battle_buff::effect_end,
+                              &t_battle_buff::effect_bone,
+                              Skip{12},
+                              &t_battle_buff::time};
     t_battle_buffs.Clear();
     for (const Row& row : Table(source, "t_battle_buff")) {
         t_battle_buff& buff = row.AddTo(t_battle_buffs);
-        buff.id = row.Int(0);
-        buff.name = row.Text(1);
-        buff.effect_type = row.Int(2);
-        buff.effect = row.Text(3);
-        buff.effect_end = row.Text(4);
-        buff.effect_bone = row.Text(5);
+        row.Read(buff, columns);
         for (const int x : row.Groups(6, 4, 3, Keep::kPositive)) {
             buff.attr.push_back({row.Int(x), row.Int(x + 1), row.Int(x + 2)});
         }
-        buff.time = row.Int(18);
     }
 }
 
 void BattleTables::parse_t_battle_attr(const TableSource& source) {
+    constexpr Columns columns{&t_battle_attr::id, Skip{3}, &t_battle_attr::isBadState, &t_battle_attr::icon,
+                              &t_battle_attr::icon_bg};
     t_battle_attrs.Clear();
     for (const Row& row : Table(source, "t_battle_attr")) {
         t_battle_attr& attr = row.AddTo(t_battle_attrs);
-        attr.id = row.Int(0);
-        attr.isBadState = row.Int(4);
-        attr.icon = row.Text(5);
-        attr.icon_bg = row.Text(6);
+        row.Read(attr, columns);
     }
 }
 
 void BattleTables::parse_t_battle_item_pos(const TableSource& source) {
+    constexpr Columns columns{&t_battle_item_pos::id,      &t_battle_item_pos::name,
+                              &t_battle_item_pos::pos_x,   &t_battle_item_pos::pos_y,
+                              &t_battle_item_pos::max_dis, &t_battle_item_pos::max_amount};
     t_battle_refresh_items.Clear();
     for (const Row& row : Table(source, "t_battle_item_pos")) {
         t_battle_item_pos& area = row.AddTo(t_battle_refresh_items);
-        area.id = row.Int(0);
-        area.name = row.Text(1);
-        area.pos_x = row.Int(2);
-        area.pos_y = row.Int(3);
-        area.max_dis = row.Int(4);
-        area.max_amount = row.Int(5);
+        row.Read(area, columns);
         for (const int x : row.Groups(6, 12, 4, Keep::kAll)) {
             area.bts.push_back({row.Int(x), row.Text(x + 1), row.Int(x + 2), row.Int(x + 3)});
         }
@@ -129,27 +124,24 @@ void BattleTables::parse_t_battle_item_pos(const TableSource& source) {
 }
 
 void BattleTables::parse_t_hp_recover(const TableSource& source) {
+    constexpr Columns columns{&t_hp_recover::id, &t_hp_recover::min_score, &t_hp_recover::max_score,
+                              &t_hp_recover::buff_id};
     t_hp_recovers.Clear();
     max_score_buff_id = 0;
     for (const Row& row : Table(source, "t_hp_recover")) {
         t_hp_recover& tier = row.AddTo(t_hp_recovers);
-        tier.id = row.Int(0);
-        tier.min_score = row.Int(1);
-        tier.max_score = row.Int(2);
-        tier.buff_id = row.Int(3);
+        row.Read(tier, columns);
         max_score_buff_id = std::max(max_score_buff_id, tier.id);
     }
 }
 
 void BattleTables::parse_t_scarf(const TableSource& source) {
+    constexpr Columns columns{&t_scarf::id, &t_scarf::min, &t_scarf::max, &t_scarf::pf_name};
     t_scarfs.Clear();
     max_pf_level = 1;
     for (const Row& row : Table(source, "t_scarf")) {
         t_scarf& scarf = row.AddTo(t_scarfs);
-        scarf.id = row.Int(0);
-        scarf.min = row.Int(1);
-        scarf.max = row.Int(2);
-        scarf.pf_name = row.Text(3);
+        row.Read(scarf, columns);
         max_pf_level = std::max(max_pf_level, scarf.id);
     }
 }

@@ -50,6 +50,20 @@ const t_task* GoalTables::get_t_task(int id) { return t_tasks.Find(id); }
 const t_daily* GoalTables::get_t_daily(int id) { return t_dailys.Find(id); }
 
 void GoalTables::parse_t_achievement(const TableSource& source) {
+    constexpr Columns columns{&t_achievement::id,
+                              Skip{},
+                              Translated(&t_achievement::name),
+                              Skip{},
+                              Translated(&t_achievement::desc),
+                              &t_achievement::dtype,
+                              &t_achievement::pre,
+                              &t_achievement::target_num,
+                              &t_achievement::type_id,
+                              Skip{4},
+                              &t_achievement::point,
+                              &t_achievement::max_star,
+                              &t_achievement::star,
+                              &t_achievement::icon};
     t_achievements.Clear();
     t_achieve_types.Clear();
     t_achieve_trees.Clear();
@@ -58,18 +72,8 @@ void GoalTables::parse_t_achievement(const TableSource& source) {
     const Table table(source, "t_achievement");
     for (const Row& row : table) {
         t_achievement& achievement = row.AddTo(t_achievements);
-        achievement.id = row.Int(0);
-        achievement.name = row.Translated(2);
-        achievement.desc = row.Translated(4);
-        achievement.dtype = row.Int(5);
-        achievement.pre = row.Int(6);
-        achievement.target_num = row.Int(7);
-        achievement.type_id = row.Int(8);
+        row.Read(achievement, columns);
         ReadParams(achievement, row, 9);
-        achievement.point = row.Int(13);
-        achievement.max_star = row.Int(14);
-        achievement.star = row.Int(15);
-        achievement.icon = row.Text(16);
         t_achieve_types[achievement.type_id].push_back(&achievement);
     }
 
@@ -87,12 +91,12 @@ void GoalTables::parse_t_achievement(const TableSource& source) {
 }
 
 void GoalTables::parse_t_achievement_reward(const TableSource& source) {
+    constexpr Columns columns{&tdic_achievement_reward::id, &tdic_achievement_reward::level_up_point};
     t_achievement_reward.Clear();
     max_achieve_level = 0;
     for (const Row& row : Table(source, "t_achievement_reward")) {
         tdic_achievement_reward& level = row.ReplaceIn(t_achievement_reward);
-        level.id = row.Int(0);
-        level.level_up_point = row.Int(1);
+        row.Read(level, columns);
         level.rewards = row.Rewards(2, 3, Keep::kPositive);
         max_achieve_level = std::max(max_achieve_level, level.id);
     }
@@ -107,16 +111,14 @@ void GoalTables::parse_t_achievement_reward(const TableSource& source) {
 }
 
 void GoalTables::parse_t_task(const TableSource& source) {
+    constexpr Columns columns{&t_task::id,    Skip{},         Translated(&t_task::desc),
+                              &t_task::level, &t_task::dtype, &t_task::target_num,
+                              &t_task::type};
     t_tasks.Clear();
     t_task_types.Clear();
     for (const Row& row : Table(source, "t_task")) {
         t_task& task = row.AddTo(t_tasks);
-        task.id = row.Int(0);
-        task.desc = row.Translated(2);
-        task.level = row.Int(3);
-        task.dtype = row.Int(4);
-        task.target_num = row.Int(5);
-        task.type = row.Int(6);
+        row.Read(task, columns);
         ReadParams(task, row, 7);
         task.rewards = row.Rewards(11, 2, Keep::kNonZero);
         t_task_types[task.type].push_back(&task);
@@ -124,16 +126,19 @@ void GoalTables::parse_t_task(const TableSource& source) {
 }
 
 void GoalTables::parse_t_daily(const TableSource& source) {
+    constexpr Columns columns{&t_daily::id,
+                              Skip{},
+                              Translated(&t_daily::name),
+                              Skip{},
+                              Translated(&t_daily::desc),
+                              &t_daily::dtype,
+                              &t_daily::target_num,
+                              &t_daily::type};
     t_dailys.Clear();
     t_daily_types.Clear();
     for (const Row& row : Table(source, "t_daily")) {
         t_daily& daily = row.AddTo(t_dailys);
-        daily.id = row.Int(0);
-        daily.name = row.Translated(2);
-        daily.desc = row.Translated(4);
-        daily.dtype = row.Int(5);
-        daily.target_num = row.Int(6);
-        daily.type = row.Int(7);
+        row.Read(daily, columns);
         ReadParams(daily, row, 8);
         daily.rewards = row.Rewards(12, 3, Keep::kNonZero);
         t_daily_types[daily.type].push_back(&daily);

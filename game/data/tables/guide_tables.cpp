@@ -42,72 +42,58 @@ OrderedMap<int, guide_step> GuideTables::ArrangeGuideSteps() {
 }
 
 void GuideTables::parse_t_guide(const TableSource& source) {
+    constexpr Columns columns{&t_guide::id, &t_guide::step_id, &t_guide::step_child_id};
     t_guides.Clear();
     max_guide_step = 0;
     for (const Row& row : Table(source, "t_guide")) {
         t_guide& guide = row.AddTo(t_guides);
-        guide.id = row.Int(0);
-        guide.step_id = row.Int(1);
-        guide.step_child_id = row.Int(2);
+        row.Read(guide, columns);
         max_guide_step = std::max(max_guide_step, guide.step_id);
     }
 }
 
 void GuideTables::parse_t_guide_init(const TableSource& source) {
+    constexpr Columns columns{&t_guide_init::id,        &t_guide_init::guide_id,     &t_guide_init::type,
+                              &t_guide_init::param_int, &t_guide_init::param1,       &t_guide_init::param2,
+                              &t_guide_init::param3,    &t_guide_init::param_string, &t_guide_init::offset_x,
+                              &t_guide_init::offset_y};
     t_guide_inits.Clear();
     for (const Row& row : Table(source, "t_guide_init")) {
         t_guide_init& action = t_guide_inits[row.Int(1)].emplace_back();
-        action.id = row.Int(0);
-        action.guide_id = row.Int(1);
-        action.type = row.Int(2);
-        action.param_int = row.Int(3);
-        action.param1 = row.Int(4);
-        action.param2 = row.Int(5);
-        action.param3 = row.Int(6);
-        action.param_string = row.Text(7);
-        action.offset_x = row.Int(8);
-        action.offset_y = row.Int(9);
+        row.Read(action, columns);
     }
 }
 
 void GuideTables::parse_t_guide_condition(const TableSource& source) {
+    constexpr Columns columns{&t_guide_condition::id,          &t_guide_condition::guide_id,
+                              &t_guide_condition::type,        &t_guide_condition::type_child_id,
+                              &t_guide_condition::param_int,   &t_guide_condition::param1,
+                              &t_guide_condition::param2,      &t_guide_condition::param3,
+                              &t_guide_condition::param_string};
     t_guide_conditions.Clear();
     for (const Row& row : Table(source, "t_guide_condition")) {
         t_guide_condition& condition = t_guide_conditions[row.Int(1)].emplace_back();
-        condition.id = row.Int(0);
-        condition.guide_id = row.Int(1);
-        condition.type = row.Int(2);
-        condition.type_child_id = row.Int(3);
-        condition.param_int = row.Int(4);
-        condition.param1 = row.Int(5);
-        condition.param2 = row.Int(6);
-        condition.param3 = row.Int(7);
-        condition.param_string = row.Text(8);
+        row.Read(condition, columns);
     }
 }
 
 void GuideTables::parse_t_guide_btn_path(const TableSource& source) {
+    constexpr Columns columns{&t_guide_btn_path::id, &t_guide_btn_path::path};
     t_guide_btn_paths.Clear();
     for (const Row& row : Table(source, "t_guide_btn_path")) {
         t_guide_btn_path& button = row.AddTo(t_guide_btn_paths);
-        button.id = row.Int(0);
-        button.path = row.Text(1);
+        row.Read(button, columns);
     }
 }
 
 void GuideTables::parse_t_preguide(const TableSource& source) {
+    constexpr Columns columns{&t_preguide::id,       &t_preguide::guide_id, &t_preguide::type,
+                              &t_preguide::offset_x, &t_preguide::offset_y, &t_preguide::param_int,
+                              &t_preguide::param1,   &t_preguide::param2,   &t_preguide::param3};
     t_preguides.Clear();
     for (const Row& row : Table(source, "t_preguide")) {
         t_preguide& action = t_preguides[row.Int(1)].emplace_back();
-        action.id = row.Int(0);
-        action.guide_id = row.Int(1);
-        action.type = row.Int(2);
-        action.offset_x = row.Int(3);
-        action.offset_y = row.Int(4);
-        action.param_int = row.Int(5);
-        action.param1 = row.Int(6);
-        action.param2 = row.Int(7);
-        action.param3 = row.Int(8);
+        row.Read(action, columns);
     }
 }
 

@@ -32,112 +32,128 @@ const t_avatar* ItemTables::get_t_avatar_id(int role_id) {
 }
 
 void ItemTables::parse_t_resource(const TableSource& source) {
+    constexpr Columns columns{&tdic_resource::id,
+                              Skip{},
+                              Translated(&tdic_resource::name),
+                              &tdic_resource::color,
+                              Skip{},
+                              &tdic_resource::icon,
+                              &tdic_resource::mid_icon,
+                              &tdic_resource::small_icon,
+                              Skip{},
+                              Translated(&tdic_resource::desc)};
     t_resource.Clear();
     for (const Row& row : Table(source, "t_resource")) {
         tdic_resource& resource = row.ReplaceIn(t_resource);
-        resource.id = row.Int(0);
-        resource.name = row.Translated(2);
-        resource.color = row.Int(3);
-        resource.icon = row.Text(5);
-        resource.mid_icon = row.Text(6);
-        resource.small_icon = row.Text(7);
-        resource.desc = row.Translated(9);
+        row.Read(resource, columns);
     }
 }
 
 void ItemTables::parse_t_item(const TableSource& source) {
+    constexpr Columns columns{&tdic_item::id,
+                              Skip{},
+                              Translated(&tdic_item::name),
+                              &tdic_item::color,
+                              &tdic_item::type,
+                              &tdic_item::level,
+                              Skip{},
+                              Translated(&tdic_item::desc),
+                              &tdic_item::icon,
+                              &tdic_item::price,
+                              &tdic_item::sell_type,
+                              &tdic_item::sell,
+                              &tdic_item::def1,
+                              &tdic_item::def2,
+                              &tdic_item::def3,
+                              &tdic_item::def4};
     t_item.Clear();
     t_item_ids.clear();
     for (const Row& row : Table(source, "t_item")) {
         tdic_item& item = row.ReplaceIn(t_item);
-        item.id = row.Int(0);
-        item.name = row.Translated(2);
-        item.color = row.Int(3);
-        item.type = row.Int(4);
-        item.level = row.Int(5);
-        item.desc = row.Translated(7);
-        item.icon = row.Text(8);
-        item.price = row.Int(9);
-        item.sell_type = row.Int(10);
-        item.sell = row.Int(11);
-        item.def1 = row.Int(12);
-        item.def2 = row.Int(13);
-        item.def3 = row.Int(14);
-        item.def4 = row.Int(15);
+        row.Read(item, columns);
         if (item.type == kItemFragment) item.color += kFragmentColorOffset;
         t_item_ids.push_back(item.id);
     }
 }
 
 void ItemTables::parse_t_avatar(const TableSource& source) {
+    constexpr Columns columns{&t_avatar::id,
+                              Skip{},
+                              Translated(&t_avatar::name),
+                              &t_avatar::role_id,
+                              &t_avatar::icon,
+                              Translated(&t_avatar::desc1),
+                              Translated(&t_avatar::desc2),
+                              &t_avatar::color,
+                              &t_avatar::lock_state};
     t_avatars.Clear();
     t_avatar_ids.clear();
     for (const Row& row : Table(source, "t_avatar")) {
         t_avatar& avatar = row.AddTo(t_avatars);
-        avatar.id = row.Int(0);
-        avatar.name = row.Translated(2);
-        avatar.role_id = row.Int(3);
-        avatar.icon = row.Text(4);
-        avatar.desc1 = row.Translated(5);
-        avatar.desc2 = row.Translated(6);
-        avatar.color = row.Int(7);
-        avatar.lock_state = row.Int(8);
+        row.Read(avatar, columns);
         t_avatar_ids.push_back(avatar.id);
     }
 }
 
 void ItemTables::parse_t_toukuang(const TableSource& source) {
+    constexpr Columns columns{&t_toukuang::id,
+                              Skip{},
+                              Translated(&t_toukuang::name),
+                              &t_toukuang::big_icon,
+                              &t_toukuang::color,
+                              Translated(&t_toukuang::desc1),
+                              Translated(&t_toukuang::desc2),
+                              Skip{},
+                              &t_toukuang::icon,
+                              Skip{12},
+                              &t_toukuang::lock_state};
     t_toukuangs.Clear();
     t_toukuang_ids.clear();
     for (const Row& row : Table(source, "t_toukuang")) {
         t_toukuang& frame = row.AddTo(t_toukuangs);
-        frame.id = row.Int(0);
-        frame.name = row.Translated(2);
-        frame.big_icon = row.Text(3);
-        frame.color = row.Int(4);
-        frame.desc1 = row.Translated(5);
-        frame.desc2 = row.Translated(6);
+        row.Read(frame, columns);
         frame.desc = frame.desc1 + "\n" + frame.desc2;
-        frame.icon = row.Text(8);
         frame.gskills = row.Bonuses(9, 3, Keep::kNonZero);
-        frame.lock_state = row.Int(21);
         t_toukuang_ids.push_back(frame.id);
     }
 }
 
 void ItemTables::parse_t_fashion(const TableSource& source) {
+    constexpr Columns columns{&t_fashion::id,
+                              Skip{},
+                              Translated(&t_fashion::name),
+                              &t_fashion::type,
+                              &t_fashion::icon,
+                              &t_fashion::color,
+                              &t_fashion::model,
+                              &t_fashion::hit_effect,
+                              &t_fashion::down_effect,
+                              &t_fashion::show,
+                              Skip{},
+                              Translated(&t_fashion::desc1),
+                              Skip{},
+                              Translated(&t_fashion::desc2),
+                              &t_fashion::buchang,
+                              &t_fashion::param_type,
+                              &t_fashion::param1,
+                              &t_fashion::param2,
+                              &t_fashion::param3};
     t_fashions.Clear();
     t_fashion_ids.clear();
     for (const Row& row : Table(source, "t_fashion")) {
         t_fashion& fashion = row.AddTo(t_fashions);
-        fashion.id = row.Int(0);
-        fashion.name = row.Translated(2);
-        fashion.type = row.Int(3);
-        fashion.icon = row.Text(4);
-        fashion.color = row.Int(5);
-        fashion.model = row.Text(6);
-        fashion.hit_effect = row.Text(7);
-        fashion.down_effect = row.Text(8);
-        fashion.show = row.Text(9);
-        fashion.desc1 = row.Translated(11);
-        fashion.desc2 = row.Translated(13);
+        row.Read(fashion, columns);
         fashion.desc = fashion.desc1 + "\n" + fashion.desc2;
-        fashion.buchang = row.Int(14);
-        fashion.param_type = row.Int(15);
-        fashion.param1 = row.Int(16);
-        fashion.param2 = row.Int(17);
-        fashion.param3 = row.Int(18);
         t_fashion_ids.push_back(fashion.id);
     }
 }
 
 void ItemTables::parse_t_biaoqing(const TableSource& source) {
+    constexpr Columns columns{&tdic_biaoqing::id, &tdic_biaoqing::desc, &tdic_biaoqing::icon};
     t_biaoqing.Clear();
     for (const Row& row : Table(source, "t_biaoqing")) {
         tdic_biaoqing& expression = row.ReplaceIn(t_biaoqing);
-        expression.id = row.Int(0);
-        expression.desc = row.Text(1);
-        expression.icon = row.Text(2);
+        row.Read(expression, columns);
     }
 }
 

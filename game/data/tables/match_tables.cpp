@@ -17,41 +17,46 @@ const t_battle_msg* MatchTables::get_t_battle_msg(int id) { return t_battle_msgs
 const t_teamid* MatchTables::get_t_teamid(int id) { return t_teamids.Find(id); }
 
 void MatchTables::parse_t_mode(const TableSource& source) {
+    constexpr Columns columns{&tdic_mode::id,
+                              Skip{},
+                              Translated(&tdic_mode::name1),
+                              Translated(&tdic_mode::name2),
+                              &tdic_mode::exp,
+                              &tdic_mode::icon,
+                              Skip{},
+                              Translated(&tdic_mode::desc),
+                              &tdic_mode::level,
+                              Skip{3},
+                              &tdic_mode::ticketCostNum,
+                              Skip{2},
+                              &tdic_mode::opentime1,
+                              &tdic_mode::opentime2};
     t_mode.clear();
     t_mode_dic.Clear();
     for (const Row& row : Table(source, "t_mode")) {
         tdic_mode& mode = row.AddTo(t_mode_dic);
-        mode.id = row.Int(0);
-        mode.name1 = row.Translated(2);
-        mode.name2 = row.Translated(3);
-        mode.exp = row.Int(4);
-        mode.icon = row.Text(5);
-        mode.desc = row.Translated(7);
-        mode.level = row.Int(8);
-        mode.ticketCostNum = row.Int(12);
-        mode.opentime1 = row.Text(15);
-        mode.opentime2 = row.Text(16);
+        row.Read(mode, columns);
         t_mode.push_back(&mode);
     }
 }
 
 void MatchTables::parse_t_battle_msg(const TableSource& source) {
+    constexpr Columns columns{&t_battle_msg::id, Skip{}, Translated(&t_battle_msg::msg)};
     t_battle_msgs.Clear();
     l_battle_msg.clear();
     for (const Row& row : Table(source, "t_battle_msg")) {
         t_battle_msg& message = row.AddTo(t_battle_msgs);
-        message.id = row.Int(0);
-        message.msg = row.Translated(2);
+        row.Read(message, columns);
         l_battle_msg.push_back(&message);
     }
 }
 
 void MatchTables::parse_t_teamid(const TableSource& source) {
+    constexpr Columns columns{&t_teamid::id, Skip{}, Translated(&t_teamid::name)};
     t_teamids.Clear();
     for (const Row& row : Table(source, "t_teamid")) {
         t_teamid& team = row.AddTo(t_teamids);
-        team.id = row.Int(0);
-        team.name = row.Translated(2);
+        row.Read(team, columns);
     }
 }
 

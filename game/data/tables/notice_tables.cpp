@@ -16,11 +16,11 @@ const tdic_tips* NoticeTables::get_t_tips() {
 }
 
 void NoticeTables::parse_t_error(const TableSource& source) {
+    constexpr Columns columns{&t_error::id, Skip{}, Translated(&t_error::text)};
     t_errorDic.Clear();
     for (const Row& row : Table(source, "t_error")) {
         t_error& error = row.ReplaceIn(t_errorDic);
-        error.id = row.Int(0);
-        error.text = row.Translated(2);
+        row.Read(error, columns);
     }
 }
 

@@ -28,12 +28,12 @@ std::vector<std::string> PlaceTables::get_t_city(const std::string& province) {
 }
 
 void PlaceTables::parse_t_foregion(const TableSource& source) {
+    constexpr Columns columns{&t_region::id, &t_region::icon};
     t_regions.Clear();
     t_region_list.clear();
     for (const Row& row : Table(source, "t_region")) {
         t_region& region = row.AddTo(t_regions);
-        region.id = row.Int(0);
-        region.icon = row.Text(1);
+        row.Read(region, columns);
         t_region_list.push_back(&region);
     }
 }

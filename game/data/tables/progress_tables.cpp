@@ -34,12 +34,12 @@ const tdic_attr* ProgressTables::get_t_acc_add(int type, int id) {
 }
 
 void ProgressTables::parse_t_exp(const TableSource& source) {
+    constexpr Columns columns{&t_exp::level, &t_exp::exp};
     t_exps.Clear();
     max_level = 0;
     for (const Row& row : Table(source, "t_exp")) {
         t_exp& step = row.AddTo(t_exps);
-        step.level = row.Int(0);
-        step.exp = row.Int(1);
+        row.Read(step, columns);
         step.rewards = row.Rewards(2, 3, Keep::kPositive);
         step.tasks = row.PositiveInts(14, 3);
         step.level_add = row.Bonuses(17, 7, Keep::kNonZero);
@@ -48,56 +48,46 @@ void ProgressTables::parse_t_exp(const TableSource& source) {
 }
 
 void ProgressTables::parse_t_cup(const TableSource& source) {
+    constexpr Columns columns{&t_cup::id,         Skip{},           Translated(&t_cup::name),
+                              &t_cup::star,       &t_cup::max_star, &t_cup::icon,
+                              &t_cup::small_icon, &t_cup::dai_icon, &t_cup::duan,
+                              &t_cup::down,       &t_cup::sb,       &t_cup::jb,
+                              &t_cup::tsb,        &t_cup::tjb,      &t_cup::tsbnum};
     t_cups.Clear();
     for (const Row& row : Table(source, "t_cup")) {
         t_cup& cup = row.AddTo(t_cups);
-        cup.id = row.Int(0);
-        cup.name = row.Translated(2);
-        cup.star = row.Int(3);
-        cup.max_star = row.Int(4);
-        cup.icon = row.Text(5);
-        cup.small_icon = row.Text(6);
-        cup.dai_icon = row.Text(7);
-        cup.duan = row.Int(8);
-        cup.down = row.Int(9);
-        cup.sb = row.Int(10);
-        cup.jb = row.Int(11);
-        cup.tsb = row.Int(12);
-        cup.tjb = row.Int(13);
-        cup.tsbnum = row.Int(14);
+        row.Read(cup, columns);
         cup.rewards = row.Rewards(15, 3, Keep::kNonZero);
     }
 }
 
 void ProgressTables::parse_t_vip_attr(const TableSource& source) {
+    constexpr Columns columns{&t_vip_attr::id,    Skip{}, &t_vip_attr::color, Skip{2}, &t_vip_attr::first_id,
+                              &t_vip_attr::day_id};
     t_vip_attrs.Clear();
     for (const Row& row : Table(source, "t_vip_attr")) {
         t_vip_attr& card = row.AddTo(t_vip_attrs);
-        card.id = row.Int(0);
-        card.color = row.Text(2);
-        card.first_id = row.Int(5);
-        card.day_id = row.Int(6);
+        row.Read(card, columns);
         card.attrs = row.Bonuses(7, 5, Keep::kPositive);
     }
 }
 
 void ProgressTables::parse_t_attr(const TableSource& source) {
+    constexpr Columns columns{&tdic_attr::id, Skip{2}, Translated(&tdic_attr::desc)};
     tdic_attrDic.Clear();
     for (const Row& row : Table(source, "t_attr")) {
         tdic_attr& attr = row.ReplaceIn(tdic_attrDic);
-        attr.id = row.Int(0);
-        attr.desc = row.Translated(3);
+        row.Read(attr, columns);
     }
 }
 
 void ProgressTables::parse_t_rank_type(const TableSource& source) {
+    constexpr Columns columns{&tdic_rank_type::id, &tdic_rank_type::name, &tdic_rank_type::num, Skip{},
+                              Translated(&tdic_rank_type::desc)};
     t_rank_type.Clear();
     for (const Row& row : Table(source, "t_rank_type")) {
         tdic_rank_type& board = row.ReplaceIn(t_rank_type);
-        board.id = row.Int(0);
-        board.name = row.Text(1);
-        board.num = row.Int(2);
-        board.desc = row.Translated(4);
+        row.Read(board, columns);
     }
 }
 

@@ -34,36 +34,40 @@ const t_role_skill* RoleTables::get_t_role_skill(int id) { return t_role_skills.
 const tdic_role_level* RoleTables::get_t_role_level(int level) { return t_role_level.Find(level); }
 
 void RoleTables::parse_t_role(const TableSource& source) {
+    constexpr Columns columns{&t_role::id,
+                              Skip{},
+                              Translated(&t_role::name),
+                              &t_role::color,
+                              &t_role::sex,
+                              &t_role::icon,
+                              &t_role::res,
+                              Translated(&t_role::desc),
+                              Skip{4},
+                              &t_role::hp,
+                              &t_role::hp_add,
+                              &t_role::atk,
+                              &t_role::atk_add,
+                              &t_role::def,
+                              &t_role::def_add,
+                              &t_role::range,
+                              &t_role::aspeed,
+                              &t_role::speed,
+                              Skip{6},
+                              &t_role::suipian_id,
+                              &t_role::suipian_cost,
+                              &t_role::type,
+                              &t_role::get_type,
+                              &t_role::pf_x,
+                              &t_role::pf_y,
+                              &t_role::pf_z};
     t_roles.Clear();
     t_role_blue_ids.clear();
     for (const Row& row : Table(source, "t_role")) {
         t_role& role = row.AddTo(t_roles);
-        role.id = row.Int(0);
-        role.name = row.Translated(2);
-        role.color = row.Int(3);
-        role.sex = row.Int(4);
-        role.icon = row.Text(5);
-        role.res = row.Text(6);
-        role.desc = row.Translated(7);
+        row.Read(role, columns);
         role.yy = {row.Text(8), row.Text(9), row.Text(10), row.Text(11)};
-        role.hp = row.Int(12);
-        role.hp_add = row.Int(13);
-        role.atk = row.Int(14);
-        role.atk_add = row.Int(15);
-        role.def = row.Int(16);
-        role.def_add = row.Int(17);
-        role.range = row.Int(18);
-        role.aspeed = row.Int(19);
-        role.speed = row.Int(20);
         role.gskills = row.PositiveInts(21, 3);
         role.bskills = row.PositiveInts(24, 3);
-        role.suipian_id = row.Int(27);
-        role.suipian_cost = row.Int(28);
-        role.type = row.Int(29);
-        role.get_type = row.Int(30);
-        role.pf_x = row.Int(31);
-        role.pf_y = row.Int(32);
-        role.pf_z = row.Int(33);
         if (role.color == kBlue) t_role_blue_ids.push_back(role.id);
     }
 }
@@ -76,23 +80,23 @@ void RoleTables::parse_t_role_buff(const TableSource& source) {
 }
 
 void RoleTables::parse_t_role_skill(const TableSource& source) {
+    constexpr Columns columns{&t_role_skill::id, Skip{}, Translated(&t_role_skill::name), Skip{},
+                              Translated(&t_role_skill::desc)};
     t_role_skills.Clear();
     for (const Row& row : Table(source, "t_role_skill")) {
         t_role_skill& skill = row.AddTo(t_role_skills);
-        skill.id = row.Int(0);
-        skill.name = row.Translated(2);
-        skill.desc = row.Translated(4);
+        row.Read(skill, columns);
         for (const int x : row.Groups(5, 2, 5, Keep::kPositive)) skill.attrs.push_back(ReadAttr(row, x));
     }
 }
 
 void RoleTables::parse_t_role_level(const TableSource& source) {
+    constexpr Columns columns{&tdic_role_level::level, &tdic_role_level::suipian_cost};
     t_role_level.Clear();
     max_role_lev = 0;
     for (const Row& row : Table(source, "t_role_level")) {
         tdic_role_level& price = row.ReplaceIn(t_role_level);
-        price.level = row.Int(0);
-        price.suipian_cost = row.Int(1);
+        row.Read(price, columns);
         price.gold_cost = {row.Int(2), row.Int(3), row.Int(4)};
         if (row.columns() > 5) price.gold_cost.push_back(row.Int(5));
         ++max_role_lev;

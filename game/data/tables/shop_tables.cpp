@@ -43,106 +43,102 @@ const tdic_chest* ShopTables::get_t_chest(int id) {
 }
 
 void ShopTables::parse_t_shop(const TableSource& source) {
+    constexpr Columns columns{&tdic_shop::id,     &tdic_shop::type,      &tdic_shop::item_type,
+                              &tdic_shop::value1, &tdic_shop::value2,    &tdic_shop::value3,
+                              &tdic_shop::name,   &tdic_shop::past_type, &tdic_shop::price,
+                              &tdic_shop::icon,   &tdic_shop::color,     &tdic_shop::pre_item};
     tdic_shopDic.Clear();
     for (const Row& row : Table(source, "t_shop")) {
         tdic_shop& offer = row.ReplaceIn(tdic_shopDic);
-        offer.id = row.Int(0);
-        offer.type = row.Int(1);
-        offer.item_type = row.Int(2);
-        offer.value1 = row.Int(3);
-        offer.value2 = row.Int(4);
-        offer.value3 = row.Int(5);
-        offer.name = row.Text(6);
-        offer.past_type = row.Int(7);
-        offer.price = row.Int(8);
-        offer.icon = row.Text(9);
-        offer.color = row.Int(10);
-        offer.pre_item = row.Int(11);
+        row.Read(offer, columns);
     }
 }
 
 void ShopTables::parse_t_chest(const TableSource& source) {
+    constexpr Columns columns{&tdic_chest::id,
+                              Skip{},
+                              Translated(&tdic_chest::name),
+                              &tdic_chest::color,
+                              &tdic_chest::icon,
+                              Skip{},
+                              &tdic_chest::time,
+                              &tdic_chest::gold_min,
+                              &tdic_chest::gold_max,
+                              &tdic_chest::item_num,
+                              &tdic_chest::treasure_num};
     tdic_chestDic.Clear();
     for (const Row& row : Table(source, "t_chest")) {
         tdic_chest& chest = row.ReplaceIn(tdic_chestDic);
-        chest.id = row.Int(0);
-        chest.name = row.Translated(2);
-        chest.color = row.Int(3);
-        chest.icon = row.Text(4);
-        chest.time = row.Int(6);
-        chest.gold_min = row.Int(7);
-        chest.gold_max = row.Int(8);
-        chest.item_num = row.Int(9);
-        chest.treasure_num = row.Int(10);
+        row.Read(chest, columns);
     }
 }
 
 void ShopTables::parse_t_item_box(const TableSource& source) {
+    constexpr Columns columns{&tdic_itembox::id, Skip{}, &tdic_itembox::index};
     t_item_box.Clear();
     for (const Row& row : Table(source, "t_itembox")) {
         constexpr int kFirstGroup = 3;
         constexpr int kGroupWidth = 5;
         tdic_itembox& box = row.ReplaceIn(t_item_box);
-        box.id = row.Int(0);
-        box.index = row.Int(2);
+        row.Read(box, columns);
         box.rewards = row.Rewards(kFirstGroup, (row.columns() - kFirstGroup) / kGroupWidth, Keep::kNonZero,
                                   kGroupWidth);
     }
 }
 
 void ShopTables::parse_t_recharge(const TableSource& source) {
+    constexpr Columns columns{&tdic_recharge::id,
+                              Skip{},
+                              Translated(&tdic_recharge::name),
+                              &tdic_recharge::type,
+                              &tdic_recharge::check,
+                              &tdic_recharge::price,
+                              &tdic_recharge::icon,
+                              &tdic_recharge::value,
+                              &tdic_recharge::code,
+                              Translated(&tdic_recharge::desc)};
     tdic_rechargeDic.Clear();
     for (const Row& row : Table(source, "t_recharge")) {
         tdic_recharge& offer = row.ReplaceIn(tdic_rechargeDic);
-        offer.id = row.Int(0);
-        offer.name = row.Translated(2);
-        offer.type = row.Int(3);
-        offer.check = row.Int(4);
-        offer.price = row.Int(5);
-        offer.icon = row.Text(6);
-        offer.value = row.Int(7);
-        offer.code = row.Text(8);
-        offer.desc = row.Translated(9);
+        row.Read(offer, columns);
     }
 }
 
 void ShopTables::parse_t_sign(const TableSource& source) {
+    constexpr Columns columns{&tdic_sign::id,
+                              Skip{},
+                              Translated(&tdic_sign::day),
+                              &tdic_sign::type,
+                              &tdic_sign::value1,
+                              &tdic_sign::value2,
+                              &tdic_sign::value3};
     tdic_signDic.Clear();
     for (const Row& row : Table(source, "t_sign")) {
         tdic_sign& sign = row.ReplaceIn(tdic_signDic);
-        sign.id = row.Int(0);
-        sign.day = row.Translated(2);
-        sign.type = row.Int(3);
-        sign.value1 = row.Int(4);
-        sign.value2 = row.Int(5);
-        sign.value3 = row.Int(6);
+        row.Read(sign, columns);
     }
 }
 
 void ShopTables::parse_t_daily_reward(const TableSource& source) {
+    constexpr Columns columns{&tdic_daily_reward::id,     &tdic_daily_reward::point,
+                              &tdic_daily_reward::type,   &tdic_daily_reward::value1,
+                              &tdic_daily_reward::value2, &tdic_daily_reward::value3};
     t_daily_reward.Clear();
     for (const Row& row : Table(source, "t_daily_reward")) {
         tdic_daily_reward& reward = row.ReplaceIn(t_daily_reward);
-        reward.id = row.Int(0);
-        reward.point = row.Int(1);
-        reward.type = row.Int(2);
-        reward.value1 = row.Int(3);
-        reward.value2 = row.Int(4);
-        reward.value3 = row.Int(5);
+        row.Read(reward, columns);
     }
 }
 
 void ShopTables::parse_t_withdrawal(const TableSource& source) {
+    constexpr Columns columns{&tdic_withdrawal::id,          Skip{2},
+                              &tdic_withdrawal::initial_num, &tdic_withdrawal::min_num,
+                              &tdic_withdrawal::max_num,     &tdic_withdrawal::tax_bum,
+                              &tdic_withdrawal::ratio_num,   &tdic_withdrawal::changer_num};
     t_withdrawal.Clear();
     for (const Row& row : Table(source, "t_withdrawal")) {
         tdic_withdrawal& limits = row.AddTo(t_withdrawal);
-        limits.id = row.Int(0);
-        limits.initial_num = row.Int(3);
-        limits.min_num = row.Int(4);
-        limits.max_num = row.Int(5);
-        limits.tax_bum = row.Int(6);
-        limits.ratio_num = row.Int(7);
-        limits.changer_num = row.Int(8);
+        row.Read(limits, columns);
         engine::Log::Write(engine::LogLevel::kRoutineError, fmt::format(" tdic.max_num:{}", limits.max_num));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/data/tables/dbc.h"
@@ -12,6 +13,42 @@ namespace game {
 
 /// Which of a row's repeated column groups count, going by the group's first cell.
 enum class Keep { kPositive, kNonZero, kAll };
+
+/// Columns that a column list passes over: not read, or read by hand.
+struct Skip {
+    int columns = 1;
+};
+
+/// A column that names a t_lang text, which the member takes in its place.
+template <class Owner>
+struct TranslatedColumn {
+    std::string Owner::*member;
+};
+
+template <class Owner>
+constexpr TranslatedColumn<Owner> Translated(std::string Owner::*member) {
+    return {member};
+}
+
+/// A column whose number must be at least `least`; a smaller one is a data error.
+template <class Owner>
+struct BoundedColumn {
+    int least;
+    int Owner::*member;
+};
+
+template <class Owner>
+constexpr BoundedColumn<Owner> NoLessThan(int least, int Owner::*member) {
+    return {least, member};
+}
+
+/// The columns of a table in file order, from the first: each a member that takes the cell (a number, a real
+/// number or a text, by the member's type), a `Translated` or `NoLessThan` one, or a `Skip`.
+template <class... Cells>
+struct Columns {
+    constexpr explicit Columns(Cells... cells) : cells(cells...) {}
+    std::tuple<Cells...> cells;
+};
 
 /// One data row, as a loader reads it: cells by column.
 class Row {
@@ -34,6 +71,13 @@ public:
     std::vector<Rds> Rewards(int first, int count, Keep keep, int width = 4) const;
     std::vector<fQua> Bonuses(int first, int count, Keep keep) const;
 
+    /// Fills the members of `record` that `columns` names, column by column.
+    template <class Record, class... Cells>
+    void Read(Record& record, const Columns<Cells...>& columns) const {
+        int x = 0;
+        std::apply([&](const auto&... cell) { (ReadCell(record, cell, x), ...); }, columns.cells);
+    }
+
     /// The new entry of `map` under the key in column 0. A repeated key is a data error.
     template <class Value>
     Value& AddTo(OrderedMap<int, Value>& map) const {
@@ -51,6 +95,31 @@ public:
     [[noreturn]] void FailRepeatedKey() const { Fail(0, "the key \"" + Text(0) + "\" is repeated"); }
 
 private:
+    template <class Record, class Owner>
+    void ReadCell(Record& record, int Owner::*member, int& x) const {
+        record.*member = Int(x++);
+    }
+    template <class Record, class Owner>
+    void ReadCell(Record& record, double Owner::*member, int& x) const {
+        record.*member = Real(x++);
+    }
+    template <class Record, class Owner>
+    void ReadCell(Record& record, std::string Owner::*member, int& x) const {
+        record.*member = Text(x++);
+    }
+    template <class Record, class Owner>
+    void ReadCell(Record& record, TranslatedColumn<Owner> column, int& x) const {
+        record.*column.member = Translated(x++);
+    }
+    template <class Record, class Owner>
+    void ReadCell(Record& record, BoundedColumn<Owner> column, int& x) const {
+        record.*column.member = IntFrom(column.least, x++);
+    }
+    template <class Record>
+    void ReadCell(Record& /*record*/, Skip skip, int& x) const {
+        x += skip.columns;
+    }
+
     const dbc* table_;
     int y_;
 };

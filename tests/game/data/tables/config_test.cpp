@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "game/data/tables/dbc.h"
+#include "game/data/tables/table.h"
 #include "tests/game/data/memory_tables.h"
 #include "tests/support/log_capture.h"
 
@@ -121,6 +122,31 @@ TEST(Config, ColumnGroupsAreKeptByEachTablesRule) {
     EXPECT_THAT(Config::get_t_item_box(1)->rewards, ElementsAre(Rds{1, 2, 3, 4}));
     EXPECT_THAT(Config::t_names.at(1), ElementsAre("a"));
     EXPECT_THAT(Config::t_names.at(3), ElementsAre("c", "d"));
+}
+
+TEST(Config, AColumnListReadsEachKindOfCellInFileOrder) {
+    struct Record {
+        int id = 0;
+        std::string word;
+        double rate = 0;
+        int count = 0;
+        std::string text;
+    };
+    constexpr Columns columns{
+        &Record::id,  Skip{2}, Translated(&Record::word), &Record::rate, NoLessThan(1, &Record::count),
+        &Record::text};
+    MemoryTables tables;
+    tables.AddRows("t_lang", 4, {"k,,,word"}).AddRows("t_odd", 7, {"7,x,x,k,0.5,3,last", "8,,,k,0,0"}).Load();
+    const Table table(tables.source(), "t_odd");
+    Record record;
+    table.begin()->Read(record, columns);
+    EXPECT_EQ(record.id, 7);
+    EXPECT_EQ(record.word, "word");
+    EXPECT_EQ(record.rate, 0.5);
+    EXPECT_EQ(record.count, 3);
+    EXPECT_EQ(record.text, "last");
+    EXPECT_THAT([&] { std::next(table.begin())->Read(record, columns); },
+                ThrowsMessage<TableError>(HasSubstr("t_odd: row 1 (line 4), column 5")));
 }
 
 TEST(Config, EffectScaleIsRoundedToSinglePrecision) {
