@@ -90,59 +90,57 @@ void GetText(const engine::Json& json, const char* key, Text& text) {
     text = found->get<std::string>();
 }
 
-namespace {
-
-void GetElement(const engine::Json& json, const char* key, Element& element) {
-    std::int32_t value = static_cast<std::int32_t>(element);
+void GetValue(const engine::Json& json, const char* key, Element& element) {
+    auto value = static_cast<std::int32_t>(element);
     GetNumber(json, key, value);
     element = static_cast<Element>(value);
 }
+
+namespace {
+
+constexpr JsonKeys kElementKeys{Key("id", &ElementData::id),
+                                Key("model", &ElementData::model),
+                                Key("element", &ElementData::element),
+                                Key("texture", &ElementData::texture),
+                                Key("icon", &ElementData::icon),
+                                Key("name", &ElementData::name),
+                                Key("model_name", &ElementData::model_name),
+                                Key("publish_status", &ElementData::publish_status),
+                                Key("version", &ElementData::version),
+                                Key("crc", &ElementData::crc)};
+
+/// Its "items" apart.
+constexpr JsonKeys kAvatarKeys{Key("name", &AvatarConfig::name), Key("group", &AvatarConfig::group),
+                               Key("icon", &AvatarConfig::icon), Key("md5", &AvatarConfig::md5)};
+
+constexpr JsonKeys kOptionsKeys{
+    Key("address", &AvatarOptions::address), Key("skeleton", &AvatarOptions::skeleton),
+    Key("version", &AvatarOptions::version), Key("crc", &AvatarOptions::crc),
+    Key("config", &AvatarOptions::config),   Key("userId", &AvatarOptions::userId),
+    Key("quality", &AvatarOptions::quality), Key("pid", &AvatarOptions::pid)};
+
+constexpr JsonKeys kBonesKeys{Key("location_path", &BonesData::location_path),
+                              Key("position_type", &BonesData::position_type)};
 
 }  // namespace
 
 void to_json(engine::Json& json, const ElementData& data) {
     json = engine::Json::object();
-    PutText(json, "id", data.id);
-    PutText(json, "model", data.model);
-    json["element"] = static_cast<std::int32_t>(data.element);
-    PutText(json, "texture", data.texture);
-    PutText(json, "icon", data.icon);
-    PutText(json, "name", data.name);
-    PutText(json, "model_name", data.model_name);
-    json["publish_status"] = data.publish_status;
-    json["version"] = data.version;
-    json["crc"] = data.crc;
+    WriteKeys(json, data, kElementKeys);
 }
 
-void from_json(const engine::Json& json, ElementData& data) {
-    GetText(json, "id", data.id);
-    GetText(json, "model", data.model);
-    GetElement(json, "element", data.element);
-    GetText(json, "texture", data.texture);
-    GetText(json, "icon", data.icon);
-    GetText(json, "name", data.name);
-    GetText(json, "model_name", data.model_name);
-    GetNumber(json, "publish_status", data.publish_status);
-    GetNumber(json, "version", data.version);
-    GetNumber(json, "crc", data.crc);
-}
+void from_json(const engine::Json& json, ElementData& data) { ReadKeys(json, data, kElementKeys); }
 
 void to_json(engine::Json& json, const AvatarConfig& config) {
     json = engine::Json::object();
-    PutText(json, "name", config.name);
-    PutText(json, "group", config.group);
-    PutText(json, "icon", config.icon);
-    PutText(json, "md5", config.md5);
+    WriteKeys(json, config, kAvatarKeys);
     engine::Json items = engine::Json::array();
     for (const auto& item : config.items) items.push_back(item ? engine::Json(*item) : engine::Json(nullptr));
     json["items"] = std::move(items);
 }
 
 void from_json(const engine::Json& json, AvatarConfig& config) {
-    GetText(json, "name", config.name);
-    GetText(json, "group", config.group);
-    GetText(json, "icon", config.icon);
-    GetText(json, "md5", config.md5);
+    ReadKeys(json, config, kAvatarKeys);
     const auto items = json.find("items");
     if (items == json.end() || items->is_null()) return;
     if (!items->is_array()) throw std::invalid_argument("the avatar's items are not a JSON array");
@@ -154,37 +152,17 @@ void from_json(const engine::Json& json, AvatarConfig& config) {
 
 void to_json(engine::Json& json, const AvatarOptions& options) {
     json = engine::Json::object();
-    PutText(json, "address", options.address);
-    PutText(json, "skeleton", options.skeleton);
-    json["version"] = options.version;
-    json["crc"] = options.crc;
-    PutText(json, "config", options.config);
-    PutText(json, "userId", options.userId);
-    PutText(json, "quality", options.quality);
-    json["pid"] = options.pid;
+    WriteKeys(json, options, kOptionsKeys);
 }
 
-void from_json(const engine::Json& json, AvatarOptions& options) {
-    GetText(json, "address", options.address);
-    GetText(json, "skeleton", options.skeleton);
-    GetNumber(json, "version", options.version);
-    GetNumber(json, "crc", options.crc);
-    GetText(json, "config", options.config);
-    GetText(json, "userId", options.userId);
-    GetText(json, "quality", options.quality);
-    GetNumber(json, "pid", options.pid);
-}
+void from_json(const engine::Json& json, AvatarOptions& options) { ReadKeys(json, options, kOptionsKeys); }
 
 void to_json(engine::Json& json, const BonesData& bones) {
     json = engine::Json::object();
-    PutText(json, "location_path", bones.location_path);
-    json["position_type"] = static_cast<std::int32_t>(bones.position_type);
+    WriteKeys(json, bones, kBonesKeys);
 }
 
-void from_json(const engine::Json& json, BonesData& bones) {
-    GetText(json, "location_path", bones.location_path);
-    GetElement(json, "position_type", bones.position_type);
-}
+void from_json(const engine::Json& json, BonesData& bones) { ReadKeys(json, bones, kBonesKeys); }
 
 std::vector<std::shared_ptr<ElementData>> ElementDataListFromJson(const std::string& text) {
     const engine::Json json = engine::Json::parse(text);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/json_includes.h"
@@ -179,6 +181,53 @@ template <class T>
 void GetNumber(const engine::Json& json, const char* key, T& value) {
     const auto found = json.find(key);
     if (found != json.end() && !found->is_null()) value = found->get<T>();
+}
+
+/// One key of a record's JSON, and the member that holds its value.
+template <class Owner, class Member>
+struct JsonKey {
+    const char* key;
+    Member Owner::*member;
+};
+
+template <class Owner, class Member>
+constexpr JsonKey<Owner, Member> Key(const char* key, Member Owner::*member) {
+    return {key, member};
+}
+
+/// The keys of a record's JSON, in the order they are written: its reader and its writer are made from them.
+template <class... Keys>
+struct JsonKeys {
+    constexpr explicit JsonKeys(Keys... keys) : keys(keys...) {}
+    std::tuple<Keys...> keys;
+};
+
+inline void PutValue(engine::Json& json, const char* key, const Text& text) { PutText(json, key, text); }
+inline void GetValue(const engine::Json& json, const char* key, Text& text) { GetText(json, key, text); }
+/// A slot travels as its number.
+inline void PutValue(engine::Json& json, const char* key, Element element) {
+    json[key] = static_cast<std::int32_t>(element);
+}
+void GetValue(const engine::Json& json, const char* key, Element& element);
+template <std::integral T>
+void PutValue(engine::Json& json, const char* key, T value) {
+    json[key] = value;
+}
+template <std::integral T>
+void GetValue(const engine::Json& json, const char* key, T& value) {
+    GetNumber(json, key, value);
+}
+
+/// Adds the record's keys to the object `json`.
+template <class Record, class... Keys>
+void WriteKeys(engine::Json& json, const Record& record, const JsonKeys<Keys...>& keys) {
+    std::apply([&](const auto&... each) { (PutValue(json, each.key, record.*each.member), ...); }, keys.keys);
+}
+
+/// Takes the keys that `json` has; the others keep their value.
+template <class Record, class... Keys>
+void ReadKeys(const engine::Json& json, Record& record, const JsonKeys<Keys...>& keys) {
+    std::apply([&](const auto&... each) { (GetValue(json, each.key, record.*each.member), ...); }, keys.keys);
 }
 
 }  // namespace Tavrin::Avatar

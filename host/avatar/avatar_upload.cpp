@@ -50,16 +50,46 @@ engine::Routine Finish(engine::io::HttpRequest* request) {
     while (!request->Poll()) co_await engine::NextFrame();
 }
 
-void GetMatter(const engine::Json& json, Matter& matter) {
-    GetText(json, "id", matter.id);
-    GetText(json, "sid", matter.sid);
-    GetText(json, "md5", matter.md5);
-    GetText(json, "name", matter.name);
-    GetText(json, "type", matter.type);
-    GetNumber(json, "size", matter.size);
-    GetText(json, "audit_status", matter.audit_status);
-    GetText(json, "object", matter.object);
-    GetText(json, "url", matter.url);
+constexpr JsonKeys kMatterKeys{Key("id", &Matter::id),
+                               Key("sid", &Matter::sid),
+                               Key("md5", &Matter::md5),
+                               Key("name", &Matter::name),
+                               Key("type", &Matter::type),
+                               Key("size", &Matter::size),
+                               Key("audit_status", &Matter::audit_status),
+                               Key("object", &Matter::object),
+                               Key("url", &Matter::url)};
+
+constexpr JsonKeys kRequestKeys{
+    Key("sid", &RequestCreateFileData::sid),   Key("name", &RequestCreateFileData::name),
+    Key("md5", &RequestCreateFileData::md5),   Key("size", &RequestCreateFileData::size),
+    Key("type", &RequestCreateFileData::type), Key("audit_status", &RequestCreateFileData::audit_status)};
+
+constexpr JsonKeys kServerElementKeys{Key("id", &ServerElementData::id),
+                                      Key("element", &ServerElementData::element),
+                                      Key("organization_id", &ServerElementData::organization_id),
+                                      Key("name", &ServerElementData::name),
+                                      Key("icon", &ServerElementData::icon),
+                                      Key("icon_hash", &ServerElementData::icon_hash),
+                                      Key("publish_status", &ServerElementData::publish_status),
+                                      Key("price", &ServerElementData::price),
+                                      Key("model", &ServerElementData::model),
+                                      Key("texture", &ServerElementData::texture),
+                                      Key("model_name", &ServerElementData::model_name)};
+
+/// The status that every reply begins with.
+template <class Reply>
+constexpr JsonKeys kStatusKeys{Key("code", &Reply::code), Key("msg", &Reply::msg)};
+
+template <class Reply>
+void ReadStatus(const engine::Json& json, Reply& reply) {
+    ReadKeys(json, reply, kStatusKeys<Reply>);
+}
+
+/// The object under `key`, when there is one.
+const engine::Json* ObjectAt(const engine::Json& json, const char* key) {
+    const auto found = json.find(key);
+    return found != json.end() && found->is_object() ? &*found : nullptr;
 }
 
 engine::Json ParseReply(const std::string& body) {
@@ -77,44 +107,24 @@ T ReadReply(const std::string& body) {
 
 void to_json(engine::Json& json, const RequestCreateFileData& request) {
     json = engine::Json::object();
-    PutText(json, "sid", request.sid);
-    PutText(json, "name", request.name);
-    PutText(json, "md5", request.md5);
-    json["size"] = request.size;
-    PutText(json, "type", request.type);
-    PutText(json, "audit_status", request.audit_status);
+    WriteKeys(json, request, kRequestKeys);
 }
 
 void from_json(const engine::Json& json, RequestCreateFileData& request) {
-    GetText(json, "sid", request.sid);
-    GetText(json, "name", request.name);
-    GetText(json, "md5", request.md5);
-    GetNumber(json, "size", request.size);
-    GetText(json, "type", request.type);
-    GetText(json, "audit_status", request.audit_status);
+    ReadKeys(json, request, kRequestKeys);
 }
 
 void to_json(engine::Json& json, const Matter& matter) {
     json = engine::Json::object();
-    PutText(json, "id", matter.id);
-    PutText(json, "sid", matter.sid);
-    PutText(json, "md5", matter.md5);
-    PutText(json, "name", matter.name);
-    PutText(json, "type", matter.type);
-    json["size"] = matter.size;
-    PutText(json, "audit_status", matter.audit_status);
-    PutText(json, "object", matter.object);
-    PutText(json, "url", matter.url);
+    WriteKeys(json, matter, kMatterKeys);
 }
 
-void from_json(const engine::Json& json, Matter& matter) { GetMatter(json, matter); }
+void from_json(const engine::Json& json, Matter& matter) { ReadKeys(json, matter, kMatterKeys); }
 
 void from_json(const engine::Json& json, Data& data) {
-    GetNumber(json, "code", data.code);
-    GetText(json, "msg", data.msg);
-    if (const auto matter = json.find("matter"); matter != json.end() && matter->is_object())
-        GetMatter(*matter, data.matter);
-    if (const auto headers = json.find("headers"); headers != json.end() && headers->is_object()) {
+    ReadStatus(json, data);
+    if (const auto* matter = ObjectAt(json, "matter")) ReadKeys(*matter, data.matter, kMatterKeys);
+    if (const auto* headers = ObjectAt(json, "headers")) {
         for (const auto& [name, values] : headers->items()) {
             std::vector<std::string> texts;
             if (values.is_array()) {
@@ -130,44 +140,28 @@ void from_json(const engine::Json& json, Data& data) {
 
 void to_json(engine::Json& json, const UploadAssetResponse& response) {
     json = engine::Json::object();
-    json["code"] = response.code;
-    PutText(json, "msg", response.msg);
+    WriteKeys(json, response, kStatusKeys<UploadAssetResponse>);
     json["data"] = static_cast<const Matter&>(response.data);
 }
 
 void from_json(const engine::Json& json, UploadAssetResponse& response) {
-    GetNumber(json, "code", response.code);
-    GetText(json, "msg", response.msg);
-    if (const auto data = json.find("data"); data != json.end() && data->is_object())
-        GetMatter(*data, response.data);
+    ReadStatus(json, response);
+    if (const auto* data = ObjectAt(json, "data")) ReadKeys(*data, response.data, kMatterKeys);
 }
 
 void from_json(const engine::Json& json, ResponseCreateFile& response) {
-    GetNumber(json, "code", response.code);
-    GetText(json, "msg", response.msg);
-    if (const auto data = json.find("data"); data != json.end() && data->is_object())
-        response.data = data->get<Data>();
+    ReadStatus(json, response);
+    if (const auto* data = ObjectAt(json, "data")) response.data = data->get<Data>();
 }
 
 void from_json(const engine::Json& json, ServerElementData& data) {
-    GetText(json, "id", data.id);
-    GetNumber(json, "element", data.element);
-    GetNumber(json, "organization_id", data.organization_id);
-    GetText(json, "name", data.name);
-    GetText(json, "icon", data.icon);
-    GetText(json, "icon_hash", data.icon_hash);
-    GetNumber(json, "publish_status", data.publish_status);
-    GetNumber(json, "price", data.price);
-    GetText(json, "model", data.model);
-    GetText(json, "texture", data.texture);
-    GetText(json, "model_name", data.model_name);
+    ReadKeys(json, data, kServerElementKeys);
 }
 
 void from_json(const engine::Json& json, ResponsePublishingElementDatas& response) {
-    GetNumber(json, "code", response.code);
-    GetText(json, "msg", response.msg);
-    const auto data = json.find("data");
-    if (data == json.end() || !data->is_object()) return;
+    ReadStatus(json, response);
+    const auto* data = ObjectAt(json, "data");
+    if (!data) return;
     GetNumber(*data, "max_count", response.data.max_count);
     if (const auto list = data->find("list"); list != data->end() && list->is_array())
         for (const auto& entry : *list) response.data.list.push_back(entry.get<ServerElementData>());
