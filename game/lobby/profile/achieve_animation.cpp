@@ -15,8 +15,6 @@
 namespace game {
 namespace {
 
-constexpr Vec3 kPopUpPosition{0, 320, 0};
-
 constexpr const char* kBarTimer = "achieve_level_up";
 constexpr float kBarDelay = 0.17f;
 constexpr float kBarSecondsPerPoint = 0.02f;
@@ -112,8 +110,9 @@ void AchieveAnimation::SMSG_ERROR() {
 void AchieveAnimation::OpenHallAchieve(int achieve_id, int level, int points) {
     const t_achievement& achievement = *Config::get_t_achievement(achieve_id);
     hall_achieve_state = true;
-    hall_achieve_obj = Child("normal_res").Clone(Child("Bottom"));
-    hall_achieve_obj->SetLocalPosition(kPopUpPosition);
+    Object& model = Child("normal_res");
+    hall_achieve_obj = model.Clone(Child("Bottom"));
+    hall_achieve_obj->SetLocalPosition(model.local_position());
     hall_achieve_obj->SetActive(true);
 
     Object& content = hall_achieve_obj->Child("content");

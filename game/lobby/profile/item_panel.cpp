@@ -44,8 +44,6 @@ const char* KindText(int kind) {
     }
 }
 constexpr int kWeaponKind = 3;
-/// The list's entries stand at twice the size of their templates.
-constexpr float kListScale = 2;
 
 int Worn(int kind) {
     const auto& worn = self::player->fashion_on();
@@ -142,7 +140,7 @@ Object& ItemPanel::ListEntry(std::vector<Ref<Object>>& pool, size_t index, std::
         pool.push_back(widget);
     }
     widget->SetSiblingIndex(static_cast<int>(index));
-    widget->SetLocalScale(Vec3(kListScale));
+    widget->SetLocalScale(pack_->Child("entry_scale").local_scale());
     const Ref<Object> picture = widget->child_count() > 0 ? widget->child(0) : Ref<Object>{};
     if (picture) {
         picture->SetName(std::to_string(row.id));

@@ -28,13 +28,6 @@ constexpr int kRewardSlots = 3;
 constexpr int kTaskSlots = 3;
 /// The activity bar is full at this many points, whatever the rewards ask.
 constexpr float kActivityBarPoints = 110;
-/// From one bonus line to the next, down from the first.
-constexpr float kBonusTop = 65;
-constexpr float kBonusPitch = 25;
-/// Where a task's rewards stand in their row, and a day's rewards in theirs.
-constexpr Vec3 kTaskRewardFirst{-145, -14, 0};
-constexpr float kTaskRewardPitch = 110;
-constexpr float kDailyRewardPitch = -145;
 
 /// A reward's frame by its quality, and by the quality's last digit for the special ones above 10.
 const std::map<int, std::string_view> frame_color{
@@ -110,6 +103,9 @@ void LevelTask::OnInit() {
     strip_pitch_ = marks.Child("level_0/level_1").local_position().x;
     strip_left_rest_ = marks.Child("left_rest").local_position().x;
     strip_right_rest_ = marks.Child("right_rest").local_position().x;
+    bonus_lines_ = Stride::Of(level_page_->Child("leftArea/bonus_marks/line_0"));
+    task_rewards_ = Stride::Of(level_page_->Child("rightArea/reward_marks/reward_0"));
+    daily_rewards_ = Stride::Of(daily_page_->Child("reward_marks/reward_0"));
     for (const char* tab : {"left_menu/level_task", "left_menu/daily_task"}) AddButtonEvent(tab, "click");
     current_level_ = 1;
     OnMessage(BackPanel::kRechargeMessage, &LevelTask::Recharge);
@@ -362,7 +358,7 @@ void LevelTask::RefreshLevelAddDesc() {
         if (!attr) continue;
         DT& line = GetObjByName(level_page_->Child("leftArea/desc_res"));
         line.obj->SetParent(bonuses);
-        line.obj->SetLocalPosition({0, kBonusTop - kBonusPitch * static_cast<float>(k), 0});
+        line.obj->SetLocalPosition(bonus_lines_.At(k));
         line.obj->SetLocalScale(Vec3(1));
         line.obj->SetActive(true);
         line.obj->Get<Label>("label").SetText(TimeUtil::gsub(attr->desc, "{N1}", bonus.param3));
@@ -416,7 +412,7 @@ void LevelTask::PaintTask(Object& task, int task_id) {
         const Rds& reward = row.rewards[j];
         Object& icon = *GetObjByName(level_page_->Child("rightArea/exp_reward_res")).obj;
         icon.SetParent(rewards);
-        icon.SetLocalPosition(kTaskRewardFirst + Vec3(kTaskRewardPitch * static_cast<float>(j), 0, 0));
+        icon.SetLocalPosition(task_rewards_.At(j));
         icon.SetLocalScale(Vec3(1));
         icon.SetActive(true);
         PaintRewardIcon(icon, reward);
@@ -524,7 +520,7 @@ void LevelTask::RefreshDailyTask() {
         line->Get<Label>("desc").SetText(daily->desc);
         Object& rewards = line->Child("rewards");
         rewards.DestroyChildren();
-        int placed = 0;
+        size_t placed = 0;
         for (const Rds& reward : daily->rewards) {
             const tdic_reward* row = Config::get_t_reward(reward.type, reward.value1);
             if (!row) continue;
@@ -533,7 +529,7 @@ void LevelTask::RefreshDailyTask() {
             icon.Child("icon").SetName(DetailKey(reward.type, reward.value1));
             icon.SetParent(rewards);
             icon.SetLocalScale(Vec3(1));
-            icon.SetLocalPosition({kDailyRewardPitch * static_cast<float>(placed++), 0, 0});
+            icon.SetLocalPosition(daily_rewards_.At(placed++));
             icon.SetActive(true);
         }
         for (const char* mark : {"finished", "unfinished", "getUnfinished"})

@@ -9,6 +9,7 @@
 #include "game/lobby/widgets/full_screen_panel.h"
 #include "game/lobby/widgets/pending_claim.h"
 #include "game/lobby/widgets/row_pool.h"
+#include "game/lobby/widgets/stride.h"
 
 namespace game {
 
@@ -110,6 +111,9 @@ private:
     float strip_pitch_ = 0;
     float strip_left_rest_ = 0;
     float strip_right_rest_ = 0;
+    Stride bonus_lines_;
+    Stride task_rewards_;
+    Stride daily_rewards_;
 };
 
 }  // namespace game

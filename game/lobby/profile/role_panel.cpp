@@ -37,10 +37,6 @@ constexpr int kHundredthsAttr = 87;
 constexpr int kPercent = 100;
 constexpr float kSpeedScale = 40000;
 constexpr float kRangeScale = 50000;
-
-/// The roster's window, in its scroll view.
-constexpr Vec2 kViewCenter{0, -40};
-constexpr Vec2 kViewSize{800, 900};
 const std::string kGreenArrow = "jiantou-g";
 const std::string kBlueArrow = "jiantou-b";
 const std::string kRowGreenFill = "jdt-14-green";
@@ -122,9 +118,7 @@ void RolePanel::OnInit() {
     pack_ = Child("Anchor_right/pack_panel");
     grid_ = pack_->Child("role_view/content");
     row_model_ = pack_->Child("role_res");
-    Panel& clip = pack_->Get<Panel>("role_view");
-    clip.SetClip(kViewCenter, kViewSize);
-    clip.SetSoftness(view_softness);
+    pack_->Get<Panel>("role_view").SetSoftness(view_softness);
     detail_ = Child("detail_panel");
     info_ = Child("Anchor_top_right/roleinf_panel");
     operate_ = Child("Anchor_bottom_left/operate_panel");

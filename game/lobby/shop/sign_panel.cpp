@@ -1,5 +1,7 @@
 #include "game/lobby/shop/sign_panel.h"
 
+#include <algorithm>
+
 #include "game/data/rules/economy.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -16,11 +18,6 @@ namespace {
 constexpr const char* kTimes = "x\xC2\xA0";
 /// The seventh day has a cell of its own.
 constexpr int kLastDay = 6;
-/// Where the first day stands, and the steps to the next day and to the next line of four.
-constexpr Vec3 sign_pos_{-140, 75, 0};
-constexpr float space_x_ = 145;
-constexpr float space_y_ = 158;
-constexpr int kDaysInLine = 4;
 /// The claim button once today's reward is taken.
 constexpr const char* kClaimedButton = "b1_gray";
 
@@ -54,10 +51,15 @@ void SignPanel::InitSignPanel() {
     const kez::player_t& player = *self::player;
     Object& main = Child("main_panel");
     const Object& model = main.Child("sign_res");
+    const Object& days = main.Child("days");
+    sign_pos_ = days.local_position();
+    space_x_ = days.Get<Grid>().cell.x;
+    space_y_ = days.Get<Grid>().cell.y;
+    days_in_line_ = std::max(days.Get<Grid>().columns, 1);
     for (int i = 0; i < kLastDay; ++i) {
         Object& cell = LuaHelper::Instantiate(model, main);
-        cell.SetLocalPosition({sign_pos_.x + space_x_ * static_cast<float>(i % kDaysInLine),
-                               sign_pos_.y - space_y_ * static_cast<float>(i / kDaysInLine), sign_pos_.z});
+        cell.SetLocalPosition({sign_pos_.x + space_x_ * static_cast<float>(i % days_in_line_),
+                               sign_pos_.y - space_y_ * static_cast<float>(i / days_in_line_), sign_pos_.z});
         cell.SetLocalScale(Vec3(1));
         cell.SetName(std::to_string(i));
         FillDay(cell, i);

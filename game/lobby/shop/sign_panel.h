@@ -20,6 +20,12 @@ private:
     void SMSG_SIGN();
 
     RequestGuard request_;
+    /// Where the first day stands, and the steps to the next day and to the next line, as the template has
+    /// them.
+    Vec3 sign_pos_;
+    float space_x_ = 0;
+    float space_y_ = 0;
+    int days_in_line_ = 1;
 };
 
 }  // namespace game
