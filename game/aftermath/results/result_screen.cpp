@@ -8,6 +8,7 @@
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/lobby/widgets/icon_panel.h"
+#include "game/lobby/widgets/stride.h"
 #include "game/net/proto/battle_entry.pb.h"
 #include "game/units/guid.h"
 
@@ -22,9 +23,6 @@ constexpr char kPlainRow[] = "nxxt_001";
 constexpr char kOwnRow[] = "nxxt_002";
 constexpr char kWinnerRow[] = "nxxt_003";
 constexpr char kWinningTeamRow[] = "nxxt_004";
-
-constexpr float kBadgePitch = 36;
-constexpr float kBadgeRise = 5;
 
 constexpr int kPaidTeam = 2;
 constexpr int kWinRateTitle = 5;
@@ -155,13 +153,14 @@ void ResultScreen::ShowBadges(Object& row, const std::string& guid) const {
     const Honours& honours = outcome_.honours;
     Object& shelf = row.Child("hornor_icons");
     shelf.DestroyChildren();
-    int placed = 0;
+    const Stride places = Stride::Of(row.Child("badge_marks/badge_0"));
+    size_t placed = 0;
     for (const auto& [holders, sprite] :
          {std::pair(&honours.mvpList, "zdjsbq_002"), std::pair(&honours.cgList, "zdjsbq_001"),
           std::pair(&honours.max_killList, "zdjsbq_003")}) {
         if (!rules::Contains(*holders, guid)) continue;
         Object& badge = Attach(row.Child("hor_item").Clone(), shelf);
-        badge.SetLocalPosition({kBadgePitch * static_cast<float>(placed++), kBadgeRise, 0});
+        badge.SetLocalPosition(places.At(placed++));
         badge.Get<Sprite>().SetSprite(sprite);
         hud_.AddButtonEvent(badge, "click");
     }

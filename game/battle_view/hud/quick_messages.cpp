@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::size_t kMostShown = 5;
 constexpr float kSecondsShown = 2;
-constexpr float kEntryPitch = 40;
 
 constexpr int kFlashes = 2;
 constexpr float kFlashSeconds = 0.5f;
@@ -34,6 +33,7 @@ QuickMessages::QuickMessages(BattlePanel& hud)
       kjmsg_(hud.Child("topright/kjMsg")),
       JlMsgRoot_(hud.Child("topright/cts")),
       JlMsgItem_(hud.Child("topright/kjs_item")),
+      entry_places_(Stride::Of(hud.Child("topright/entry_marks/entry_0"))),
       team_msg_panel_(hud.Child("left/team_msg_panel")),
       team_msg_item_(hud.Child("left/team_msg_item")) {
     hud.AddButtonEvent(kjmsg_, "click");
@@ -47,11 +47,10 @@ void QuickMessages::ToggleList() {
 
 void QuickMessages::InitBattleMsg() {
     JlMsgRoot_->DestroyChildren();
-    float height = 0;
+    size_t placed = 0;
     for (const t_battle_msg* row : Config::l_battle_msg) {
         Object& entry = JlMsgItem_->Clone(JlMsgRoot_);
-        entry.SetLocalPosition({0, height, 0});
-        height -= kEntryPitch;
+        entry.SetLocalPosition(entry_places_.At(placed++));
         entry.Get<Label>().SetText(row->msg);
         Object& button = entry.Child("bx");
         button.SetName(std::to_string(row->id));

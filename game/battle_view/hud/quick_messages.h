@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "game/battle_view/hud/hud_support.h"
+#include "game/lobby/widgets/stride.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ private:
     Ref<Object> kjmsg_;
     Ref<Object> JlMsgRoot_;
     Ref<Object> JlMsgItem_;
+    Stride entry_places_;
     Ref<Object> team_msg_panel_;
     Ref<Object> team_msg_item_;
     std::deque<team_msg_info> team_msg_queues_;  ///< Oldest first.

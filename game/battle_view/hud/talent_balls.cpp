@@ -7,17 +7,12 @@
 #include "game/shell/prelude.h"
 
 namespace game {
-namespace {
-
-/// From one ball's centre to the next along a row.
-constexpr float kBallPitch = 112;
-
-}  // namespace
 
 TalentBalls::TalentBalls(BattlePanel& hud)
     : hud_(hud),
       talentBall_panel_(hud.Child("Bottom/foodsIcon")),
-      talentBall_res_(hud.Child("Bottom/food_item")) {}
+      talentBall_res_(hud.Child("Bottom/food_item")),
+      ball_pitch_(hud.Child("Bottom/ball_step").local_position().x) {}
 
 void TalentBalls::Show(const TalentLevels& owned) {
     for (const auto& [id, level] : owned) {
@@ -30,7 +25,7 @@ void TalentBalls::Show(const TalentLevels& owned) {
 }
 
 int TalentBalls::RowsFor(int count) const {
-    const int fitting = std::max(1, static_cast<int>(row().Get<Widget>().size().x / kBallPitch));
+    const int fitting = std::max(1, static_cast<int>(row().Get<Widget>().size().x / ball_pitch_));
     return std::max(1, (count + fitting - 1) / fitting);
 }
 
@@ -43,7 +38,7 @@ Vec2 TalentBalls::SlotOf(const TalentLevels& owned, int talent_id) const {
     const int per_row = (count + rows - 1) / rows;
     const int line = index / per_row;
     const int in_line = std::min(per_row, count - line * per_row);
-    return {kBallPitch * (index % per_row - (in_line - 1) / 2.0f), row_pitch() * line};
+    return {ball_pitch_ * (index % per_row - (in_line - 1) / 2.0f), row_pitch() * line};
 }
 
 float TalentBalls::row_pitch() const { return talentBall_res_->Get<HitBox>().size().y; }

@@ -33,6 +33,7 @@ private:
     BattlePanel& hud_;
     Ref<Object> talentBall_panel_;
     Ref<Object> talentBall_res_;
+    float ball_pitch_;  ///< From one ball's centre to the next along a row.
     std::map<int, Ref<Object>> talent_ball_pools_;
 };
 

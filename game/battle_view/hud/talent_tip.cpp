@@ -9,16 +9,12 @@
 #include "game/shell/prelude.h"
 
 namespace game {
-namespace {
-
-/// From the pressed talent to the tip, in the tip's parent's units.
-constexpr float kTipRise = 60;
-
-}  // namespace
 
 void BindTalentTip(BattlePanel& hud, Object& widget, int talent_id, bool round_up) {
     const Ref<Object> tip = hud.Child("JsDesPanel");
-    hud.OnPress(widget, [tip, talent_id, round_up](Object& pressed, bool down) {
+    // In the tip's parent's units.
+    const Vec3 rise = hud.Child("tip_rise").local_position();
+    hud.OnPress(widget, [tip, rise, talent_id, round_up](Object& pressed, bool down) {
         const t_talent* talent = Config::get_t_talent(talent_id);
         tip->SetActive(down && talent && BattlePlayers::me);
         if (!tip->active()) return;
@@ -27,7 +23,7 @@ void BindTalentTip(BattlePanel& hud, Object& widget, int talent_id, bool round_u
         tip->Get<Label>("talentDescBlock")
             .SetText(TalentEffect(*talent, round_up ? std::ceil(value) : value));
         tip->SetPosition(pressed.position());
-        tip->SetLocalPosition(tip->local_position() + Vec3(0, kTipRise, 0));
+        tip->SetLocalPosition(tip->local_position() + rise);
     });
 }
 
