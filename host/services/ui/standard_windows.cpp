@@ -8,13 +8,13 @@ namespace Tavrin::UI {
 namespace {
 
 constexpr float kPopSeconds = 0.3f;
-constexpr float kButtonRow = -187;
-constexpr float kButtonSpread = 250;
 
 }  // namespace
 
 void MsgBox::Awake(const Parameters& parameters) {
     UIWindow::Awake(parameters);
+    if (const auto entry = GetChild("btn_entry")) entry_alone_ = entry->local_position();
+    if (const auto paired = GetChild("entry_paired")) entry_paired_ = paired->local_position();
     AnimateScale(GetChild("ani"), engine::Vec3(0), engine::Vec3(1), kPopSeconds, Curve::kOutBack);
 }
 
@@ -31,13 +31,10 @@ void MsgBox::SetMsgBox(const std::string& title, const std::string& msg, std::fu
     UIExtension::OnClick(this, "btn_entry", [this] { OnEntry(); });
     const auto entry = GetChild("btn_entry");
     if (isCancle) {
-        if (entry) entry->SetLocalPosition({kButtonSpread, kButtonRow, 0});
-        if (const auto cancel_button = GetChild("btn_cancel")) {
-            cancel_button->SetLocalPosition({-kButtonSpread, kButtonRow, 0});
-            cancel_button->SetActive(true);
-        }
+        if (entry) entry->SetLocalPosition(entry_paired_);
+        if (const auto cancel_button = GetChild("btn_cancel")) cancel_button->SetActive(true);
     } else if (entry) {
-        entry->SetLocalPosition({0, kButtonRow, 0});
+        entry->SetLocalPosition(entry_alone_);
     }
     UIExtension::SetText(this, "be_text", okStr);
     UIExtension::SetText(this, "bc_text", cancleStr);

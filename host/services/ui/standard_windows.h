@@ -39,6 +39,9 @@ private:
     /// The message whose button has been pressed, which takes no further press.
     int leaving = 0;
     bool answering_earlier_ = false;
+    /// Where the entry button stands alone, and beside the cancel button, as the template has them.
+    engine::Vec3 entry_alone_;
+    engine::Vec3 entry_paired_;
 };
 
 /// A short text that closes itself four seconds after it opened; a new text does not extend that.
