@@ -119,7 +119,7 @@ void BattlePanel::UpdateBattlePanel() {
     numbers_->Update();
     if (IsTeamBattle()) quick_messages_->Update();
     exp_bar_->UpdateExpProgress();
-    flights_->Animation();
+    Animation();
     state_icons_->UnNormalStateAnimation();
     kill_feed_->Update();
     if (Battle::is_newplayer_guide) NewPlayerGuide::UpdateGuide();

@@ -33,6 +33,8 @@ class TeamArrows;
 class ExpBar;
 class FlightEffects;
 class FlightPlayer;
+enum class FlightIcon;
+struct resource_info;
 class SkillButtons;
 class StateIcons;
 class TalentBalls;
@@ -129,6 +131,11 @@ public:
     void PickUpAnimation(double s, double t, bool exp_bar);
     /// It has been given that buff.
     void UnNormalState(int buff_id);
+    /// A free flying icon of that type, shown; see FlightPlayer.
+    resource_info& get_type_obj(FlightIcon type);
+    void remove_type_obj(resource_info& icon);
+    /// One frame of the flights and flashes.
+    void Animation();
     void zhimang(const BattleAnimalPlayer& bp, bool flag);
 
     // End screens, in the order in which they follow each other: aftermath/results/battle_panel_ending.cpp.

@@ -14,7 +14,7 @@
 namespace game {
 
 void BattlePanel::InitSkills() {
-    flights_ = std::make_unique<FlightPlayer>(Child("bottomleft/effectpanel"));
+    flights_ = std::make_unique<FlightPlayer>(Child("bottomleft/effectpanel"), *pool_);
     skill_buttons_ = std::make_unique<SkillButtons>(*this, *flights_);
     exp_bar_ = std::make_unique<ExpBar>(Child("bottomleft/exp"), Get<Label>("bottomleft/level/text"));
     talent_roll_ = std::make_unique<TalentRoll>(*this);
@@ -58,6 +58,12 @@ void BattlePanel::TalentFly(int change_talent_id) {
 }
 
 void BattlePanel::AddPassSkPoint(const Object& control) { flight_effects_->AddPassSkPoint(control); }
+
+resource_info& BattlePanel::get_type_obj(FlightIcon type) { return flights_->get_type_obj(type); }
+
+void BattlePanel::remove_type_obj(resource_info& icon) { FlightPlayer::remove_type_obj(icon); }
+
+void BattlePanel::Animation() { flights_->Animation(); }
 
 void BattlePanel::AddMainSkill(int ps) {
     // A replay would keep a spark for every pick-up of the battle so far, and let them all fly at its end.

@@ -5,90 +5,152 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "game/battle/battle_operation.h"
+#include "game/battle_view/models/bobjpool.h"
 
 namespace game {
 namespace {
 
-constexpr float kFlashSeconds = 0.5f;
+constexpr double kFlashSeconds = 0.5;
+/// Every flight passes above the widgets that it crosses.
+constexpr float kFlightDepth = 2;
 
-std::string_view TemplateOf(FlightIcon type) {
-    switch (type) {
-        case FlightIcon::kOrb:
-            return "movePoint";
-        case FlightIcon::kSpark:
-            return "movePoint1";
-        case FlightIcon::kTalent:
-            return "movePoint2";
-        case FlightIcon::kFlash:
-            break;
-    }
-    return "item_effect";
-}
+constexpr const char* kTemplates[] = {"movePoint", "movePoint1", "item_effect", "movePoint2"};
 
 float Between(float a, float b) { return engine::Random::Range(std::min(a, b), std::max(a, b)); }
 
-Vec3 ControlPoint(const FlightPlayer::Flight& flight) {
-    const Vec2 a = flight.from - flight.detour;
-    const Vec2 b = flight.to + flight.detour;
-    return {Between(a.x, b.x), Between(a.y, b.y), 0};
+Vec3 PointAt(const single_path& path, float elapsed) {
+    return BattleOperation::BezierCurve(path.st_p, path.mid_p1, path.mid_p2, path.ed_p,
+                                        elapsed / path.total_t);
 }
 
 }  // namespace
 
-void FlightPlayer::Fly(const Flight& flight, std::function<void()> landed) {
-    effect_path entry{.total_t = flight.seconds, .task = std::move(landed)};
-    for (int i = 0; i < flight.count; ++i) {
-        entry.ms_path.push_back({Vec3(flight.from, 0), ControlPoint(flight), ControlPoint(flight),
-                                 Vec3(flight.to, 0), get_type_obj(flight.icon, flight.from)});
-    }
-    paths.push_back(std::move(entry));
+FlightPlayer::FlightPlayer(Object& layer, bobjpool& pool) : effect_panel_(layer), pool_(pool) {
+    for (size_t type = 0; type < templates_.size(); ++type) templates_[type] = layer.Child(kTemplates[type]);
 }
 
-void FlightPlayer::Flash(Vec2 point) { delays.push_back({get_type_obj(FlightIcon::kFlash, point)}); }
-
-void FlightPlayer::Animation() {
-    // Taken out first: a landing may start something new.
-    for (effect_path& flight : std::exchange(paths, {})) {
-        if (Advance(flight)) {
-            paths.push_back(std::move(flight));
-        } else if (flight.task) {
-            flight.task();
-        }
+resource_info& FlightPlayer::get_type_obj(FlightIcon type) {
+    const int type_id = static_cast<int>(type);
+    std::map<int, resource_info>& pool = resource_pools[type_id];
+    const auto free = std::ranges::find_if(pool, [](const auto& entry) { return entry.second.state == 0; });
+    if (free != pool.end()) {
+        resource_info& icon = free->second;
+        icon.state = 1;
+        pool_.set_localScale(icon.objid, Vec3(1));
+        icon.obj->SetActive(true);
+        return icon;
     }
 
-    for (delay_unit& flash : delays) {
-        if (flash.r_time >= kFlashSeconds) remove_type_obj(*flash.icon);
-        flash.r_time += engine::Time::real_delta();
-    }
-    std::erase_if(delays, [](const delay_unit& flash) { return !flash.icon->active(); });
+    Object& clone = templates_.at(type_id - 1)->Clone(effect_panel_);
+    const int id = pool_.add(clone);
+    pool_.set_localPosition(id, {});
+    pool_.set_localScale(id, Vec3(1));
+    resource_info& icon = pool[id] = {.objid = id, .obj = clone, .state = 1, .typeid_ = type_id};
+    clone.SetActive(true);
+    return icon;
 }
 
-bool FlightPlayer::Advance(effect_path& flight) {
-    const bool flying = flight.cur_t < flight.total_t;
-    for (const single_path& path : flight.ms_path) {
-        path.icon->SetLocalPosition(flying ? BattleOperation::BezierCurve(path.st_p, path.mid_p1, path.mid_p2,
-                                                                          path.ed_p,
-                                                                          flight.cur_t / flight.total_t)
-                                           : path.ed_p);
-        if (!flying) remove_type_obj(*path.icon);
-    }
-    flight.cur_t += engine::Time::real_delta();
-    return flying;
+void FlightPlayer::remove_type_obj(resource_info& icon) {
+    icon.state = 0;
+    icon.obj->SetActive(false);
 }
 
-Vec2 FlightPlayer::HudPoint(const Object& widget, Vec2 local) const {
+int FlightPlayer::AddDelay(resource_info& icon, double time) {
+    const int key = pos_t_.length++;
+    pos_t_.delays[key] = {.time = time, .obj = &icon};
+    pos_t_.r_time[key] = 0;
+    return key;
+}
+
+int FlightPlayer::AddPath(effect_path path, std::optional<task_unit> task) {
+    const int key = pos_t_.length++;
+    pos_t_.paths[key] = std::move(path);
+    pos_t_.r_time[key] = 0;
+    if (task) pos_t_.funcs[key] = std::move(*task);
+    return key;
+}
+
+void FlightPlayer::DrawControlPoints(single_path& path, Vec2 x_between, Vec2 y_between) {
+    path.mid_p1.x = Between(x_between.x, x_between.y);
+    path.mid_p2.x = Between(x_between.x, x_between.y);
+    path.mid_p1.y = Between(y_between.x, y_between.y);
+    path.mid_p2.y = Between(y_between.x, y_between.y);
+    path.mid_p1.z = path.mid_p2.z = kFlightDepth;
+}
+
+void FlightPlayer::PlayLightForSkill(const Object& widget) {
+    resource_info& flash = get_type_obj(FlightIcon::kFlash);
+    Place(flash, HudPoint(widget));
+    AddDelay(flash, kFlashSeconds);
+}
+
+Vec3 FlightPlayer::HudPoint(const Object& widget, Vec2 local) const {
     return effect_panel_->PointToLocal(widget.PointToWorld(Vec3(local, 0)));
 }
 
-Object& FlightPlayer::get_type_obj(FlightIcon type, Vec2 point) {
-    std::vector<Ref<Object>>& pool = resource_pools[type];
-    const auto idle = std::ranges::find_if(pool, [](const Ref<Object>& icon) { return !icon->active(); });
-    Object& icon = idle != pool.end()
-                       ? **idle
-                       : *pool.emplace_back(effect_panel_->Child(TemplateOf(type)).Clone(effect_panel_));
-    icon.SetLocalPosition(Vec3(point, 0));
-    icon.SetActive(true);
-    return icon;
+void FlightPlayer::Place(const resource_info& icon, const Vec3& point) const {
+    pool_.set_localPosition(icon.objid, point);
+}
+
+void FlightPlayer::Complete(int key) {
+    if (const auto task = pos_t_.funcs.find(key); task != pos_t_.funcs.end() && task->second.execute)
+        task->second.execute(task->second);
+}
+
+void FlightPlayer::Animation() {
+    if (pos_t_.length == 0) return;
+    // Real time, however fast the battle is catching up.
+    const float dt = engine::Time::real_delta();
+
+    std::vector<int> ended;
+    for (auto& [key, entry] : pos_t_.paths) {
+        if (!entry.isMulti) {
+            single_path& flight = entry.s_path;
+            float& clock = pos_t_.r_time[key];
+            if (clock < flight.total_t) {
+                Place(*flight.dt, PointAt(flight, clock));
+                clock += dt;
+                continue;
+            }
+            Place(*flight.dt, flight.ed_p);
+            remove_type_obj(*flight.dt);
+            Complete(key);
+            ended.push_back(key);
+            continue;
+        }
+
+        bool moving = false;
+        for (auto flight = entry.ms_path.end(); flight != entry.ms_path.begin();) {
+            --flight;
+            if (flight->cur_t < flight->total_t) {
+                Place(*flight->dt, PointAt(*flight, flight->cur_t));
+                flight->cur_t += dt;
+                moving = true;
+            } else {
+                Place(*flight->dt, flight->ed_p);
+                remove_type_obj(*flight->dt);
+                flight = entry.ms_path.erase(flight);
+            }
+        }
+        if (!moving) {
+            Complete(key);
+            ended.push_back(key);
+        }
+    }
+    for (const int key : ended) pos_t_.paths.erase(key);
+
+    ended.clear();
+    for (auto& [key, delay] : pos_t_.delays) {
+        float& clock = pos_t_.r_time[key];
+        if (delay.time > static_cast<double>(clock)) {
+            clock += dt;
+            continue;
+        }
+        if (delay.fe) delay.fe();
+        remove_type_obj(*delay.obj);
+        ended.push_back(key);
+    }
+    for (const int key : ended) pos_t_.delays.erase(key);
 }
 
 }  // namespace game
