@@ -14,8 +14,6 @@ constexpr double kFlashSeconds = 0.5;
 /// Every flight passes above the widgets that it crosses.
 constexpr float kFlightDepth = 2;
 
-constexpr const char* kTemplates[] = {"movePoint", "movePoint1", "item_effect", "movePoint2"};
-
 float Between(float a, float b) { return engine::Random::Range(std::min(a, b), std::max(a, b)); }
 
 Vec3 PointAt(const single_path& path, float elapsed) {
@@ -25,8 +23,26 @@ Vec3 PointAt(const single_path& path, float elapsed) {
 
 }  // namespace
 
-FlightPlayer::FlightPlayer(Object& layer, bobjpool& pool) : effect_panel_(layer), pool_(pool) {
-    for (size_t type = 0; type < templates_.size(); ++type) templates_[type] = layer.Child(kTemplates[type]);
+FlightPlayer::FlightPlayer(Object& layer, bobjpool& pool)
+    : effect_panel_(layer),
+      pool_(pool),
+      effect_obj_(layer.Child("movePoint")),
+      effect_skill_obj_(layer.Child("movePoint1")),
+      effect_explode_obj_(layer.Child("item_effect")),
+      effect_ability_obj_(layer.Child("movePoint2")) {}
+
+const Object& FlightPlayer::TemplateOf(FlightIcon type) const {
+    switch (type) {
+        case FlightIcon::kOrb:
+            return *effect_obj_;
+        case FlightIcon::kSpark:
+            return *effect_skill_obj_;
+        case FlightIcon::kFlash:
+            return *effect_explode_obj_;
+        case FlightIcon::kTalent:
+            break;
+    }
+    return *effect_ability_obj_;
 }
 
 resource_info& FlightPlayer::get_type_obj(FlightIcon type) {
@@ -41,7 +57,7 @@ resource_info& FlightPlayer::get_type_obj(FlightIcon type) {
         return icon;
     }
 
-    Object& clone = templates_.at(type_id - 1)->Clone(effect_panel_);
+    Object& clone = TemplateOf(type).Clone(effect_panel_);
     const int id = pool_.add(clone);
     pool_.set_localPosition(id, {});
     pool_.set_localScale(id, Vec3(1));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <map>
 #include <vector>
@@ -100,10 +99,15 @@ public:
 private:
     /// Runs the entry's task, when it has one.
     void Complete(int key);
+    const Object& TemplateOf(FlightIcon type) const;
 
     Ref<Object> effect_panel_;
     bobjpool& pool_;
-    std::array<Ref<Object>, 4> templates_;
+    // The icons' templates, by type.
+    Ref<Object> effect_obj_;
+    Ref<Object> effect_skill_obj_;
+    Ref<Object> effect_explode_obj_;
+    Ref<Object> effect_ability_obj_;
     /// Type, then widget-pool id, which is also the order in which the icons were made.
     std::map<int, std::map<int, resource_info>> resource_pools;
 };
