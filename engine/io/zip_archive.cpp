@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/io/files.h"
 #include "engine/io/io_error.h"
@@ -48,6 +51,68 @@ std::string ReadEntry(zip* archive, std::size_t index, const std::string& path,
         if (bytes.size() > limit) break;
     }
     return bytes;
+}
+
+/// A file that the archive reads block by block as it is written, holding one block at a time.
+struct BlockSource {
+    std::string path;
+    std::size_t block_size;
+    std::ifstream file;
+    std::uintmax_t left = 0;  ///< Bytes not yet read into a block.
+    std::string block;
+    std::size_t served = 0;  ///< Of the block, handed to the archive.
+    zip_error_t error{};
+};
+
+zip_int64_t Failed(BlockSource& source, int code) {
+    zip_error_set(&source.error, code, errno);
+    return -1;
+}
+
+zip_int64_t ServeBlocks(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    BlockSource& source = *static_cast<BlockSource*>(state);
+    switch (command) {
+        case ZIP_SOURCE_OPEN: {
+            std::error_code error;
+            source.left = fs::file_size(source.path, error);
+            source.file.open(source.path, std::ios::binary);
+            if (error || !source.file) return Failed(source, ZIP_ER_OPEN);
+            source.block.clear();
+            source.served = 0;
+            return 0;
+        }
+        case ZIP_SOURCE_READ: {
+            if (source.served == source.block.size() && source.left > 0) {
+                source.block.resize(std::min<std::uintmax_t>(source.block_size, source.left));
+                if (!source.file.read(source.block.data(), static_cast<std::streamsize>(source.block.size())))
+                    return Failed(source, ZIP_ER_READ);
+                source.left -= source.block.size();
+                source.served = 0;
+            }
+            const std::size_t count = std::min<zip_uint64_t>(length, source.block.size() - source.served);
+            std::memcpy(data, source.block.data() + source.served, count);
+            source.served += count;
+            return static_cast<zip_int64_t>(count);
+        }
+        case ZIP_SOURCE_CLOSE:
+            source.file.close();
+            source.block = {};
+            return 0;
+        case ZIP_SOURCE_STAT:
+            zip_stat_init(static_cast<zip_stat_t*>(data));
+            return sizeof(zip_stat_t);
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&source.error, data, length);
+        case ZIP_SOURCE_FREE:
+            zip_error_fini(&source.error);
+            delete &source;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            return Failed(source, ZIP_ER_OPNOTSUPP);
+    }
 }
 
 }  // namespace
@@ -111,10 +176,23 @@ ZipWriter::ZipWriter(std::string path)
     : path_(std::move(path)), archive_(Open(path_, ZIP_CREATE | ZIP_TRUNCATE)) {}
 
 void ZipWriter::AddFile(const std::string& entry_name, const std::string& file_path,
-                        std::optional<std::time_t> date) {
+                        std::optional<std::time_t> date, std::optional<std::size_t> read_block) {
     if (!archive_) Fail(path_, "already finished");
     zip* archive = archive_.get();
-    zip_source_t* source = zip_source_file(archive, file_path.c_str(), 0, 0);
+    zip_source_t* source = nullptr;
+    if (!read_block) {
+        source = zip_source_file(archive, file_path.c_str(), 0, 0);
+    } else if (!fs::is_regular_file(file_path) || *read_block == 0) {
+        Fail(file_path, "not a file that can be read in blocks");
+    } else {
+        auto* blocks = new BlockSource{.path = file_path, .block_size = *read_block};
+        zip_error_init(&blocks->error);
+        source = zip_source_function(archive, ServeBlocks, blocks);
+        if (!source) {
+            zip_error_fini(&blocks->error);
+            delete blocks;
+        }
+    }
     if (!source) Fail(file_path, zip_strerror(archive));
     const zip_int64_t index = zip_file_add(archive, entry_name.c_str(), source, ZIP_FL_ENC_GUESS);
     if (index < 0) zip_source_free(source);

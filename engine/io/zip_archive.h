@@ -44,9 +44,12 @@ class ZipWriter {
 public:
     explicit ZipWriter(std::string path);
 
-    /// Deflated at level 6 and dated `date`, or now: a fixed date makes the same files the same archive.
+    /// Deflated at level 6 and dated `date`, or now: a fixed date makes the same files the same archive. The
+    /// file is read while Finish writes the archive, in blocks of at most `read_block` bytes when that is
+    /// given.
     void AddFile(const std::string& entry_name, const std::string& file_path,
-                 std::optional<std::time_t> date = std::nullopt);
+                 std::optional<std::time_t> date = std::nullopt,
+                 std::optional<std::size_t> read_block = std::nullopt);
     void Finish();
 
 private:

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/io/zip_archive.h"
+#include "game/net/proto/compression.h"
 
 namespace game::utils {
 namespace {
@@ -31,7 +32,7 @@ void CompressDir(const std::string& folder, const std::string& archive, const Ar
     engine::io::ZipWriter writer(archive);
     for (size_t index = 0; index < files.size(); ++index) {
         const std::string& file = files[index];
-        writer.AddFile(file.substr(file.find_first_not_of("/\\", folder.size())), file);
+        writer.AddFile(file.substr(file.find_first_not_of("/\\", folder.size())), file, std::nullopt, avg);
         progress(file, Fraction(index, files.size()));
     }
     writer.Finish();

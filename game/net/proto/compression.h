@@ -7,6 +7,9 @@
 
 namespace game::utils {
 
+/// The block in which the archiver reads the files that it packs: 10 MiB.
+inline constexpr std::size_t avg = 10485760;
+
 /// The input as one zlib stream.
 std::string Compress(std::string_view inputBytes);
 

@@ -97,6 +97,24 @@ TEST_F(StorageTest, ArchivesUnpackInsideTheirFolderOnly) {
     EXPECT_EQ(ZipReader(In("empty.zip")).entry_count(), 0u);
 }
 
+TEST_F(StorageTest, AFileReadInBlocksIsPackedWholeAndAMissingOneIsRefused) {
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i) bytes.push_back(static_cast<char>(i * 7 % 251));
+    WriteFile(In("blocks"), bytes);
+    WriteFile(In("nothing"), "");
+    ZipWriter writer(In("b.zip"));
+    for (const std::size_t block : {1, 7, 1000, 4096})
+        writer.AddFile(std::to_string(block), In("blocks"), {}, block);
+    writer.AddFile("empty", In("nothing"), {}, 7);
+    EXPECT_THROW(writer.AddFile("absent", In("absent"), {}, 7), IoError);
+    writer.Finish();
+
+    const ZipReader reader(In("b.zip"));
+    ASSERT_EQ(reader.entry_count(), 5u);
+    for (std::size_t index = 0; index < 4; ++index) EXPECT_EQ(reader.Read(index, 2000), bytes) << index;
+    EXPECT_EQ(reader.Read(4, 2000), "");
+}
+
 TEST(Digest, MatchesThePublishedVectors) {
     EXPECT_EQ(Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
