@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/input.h"
@@ -782,6 +783,32 @@ TEST_F(SceneTest, TheDriversThreadsShareTheLoopsCoreForALittleChangeThatItWaitsF
     Camera::Main()->background = Color::Rgb(0x123456);
     platform.RunFrame();
     EXPECT_TRUE(std::ranges::all_of(driver, [&](pid_t id) { return CoresOf(id) == own; })) << "a whole frame";
+}
+
+/// Keeps this process to two of its cores, starts the driver, and ends with 0 when the driver was asked
+/// for as many threads.
+[[noreturn]] void StartTheDriverOnTwoCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    sched_getaffinity(0, sizeof cores, &cores);
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int core = 0, kept = 0; core < CPU_SETSIZE && kept < 2; ++core) {
+        if (!CPU_ISSET(core, &cores)) continue;
+        CPU_SET(core, &two);
+        ++kept;
+    }
+    sched_setaffinity(0, sizeof two, &two);
+    unsetenv("LP_NUM_THREADS");
+    const Platform platform({.width = 64, .height = 64, .off_screen = true});
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::exit(threads && std::atoi(threads) == CPU_COUNT(&two) ? 0 : 1);
+}
+
+TEST(RendererThreadsDeathTest, TheSoftwareRendererGetsAThreadForEachCoreThatTheGameMayRunOn) {
+    // In a process of its own, which starts the driver afresh; counted all, a machine's cores are more.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(StartTheDriverOnTwoCores(), testing::ExitedWithCode(0), "");
 }
 
 using SoundOutputTest = SceneTest;
