@@ -1,7 +1,6 @@
 // What the shell needs of the tables, the player store, the network and the game's flow.
 
 #include "game/data/self.h"
-#include "game/data/tables/config.h"
 #include "game/flow/game_manager.h"
 #include "game/net/message.h"
 #include "game/net/message_manager.h"
@@ -15,8 +14,6 @@ using namespace game;
 
 void WireShell() {
     RegisterShellComponents();
-
-    TextHooks::script_text = [](std::string_view key) { return Config::get_t_script_str(std::string(key)); };
 
     StartupHooks::init_player_store = &self::InitData;
     StartupHooks::take_network_manager = &NetworkManager::Instance;

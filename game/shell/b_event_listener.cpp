@@ -1,10 +1,10 @@
 #include "game/shell/b_event_listener.h"
 
 #include "engine/ui/label.h"
+#include "game/data/tables/text_tables.h"
 #include "game/shell/gui_root.h"
 #include "game/shell/lua_helper.h"
 #include "game/shell/message_handlers.h"
-#include "game/shell/shell_hooks.h"
 #include "game/shell/timer_manager.h"
 #include "game/shell/trace_log.h"
 

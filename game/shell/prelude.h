@@ -20,6 +20,7 @@
 #include "engine/ui/text_input.h"
 #include "engine/ui/texture.h"
 #include "engine/ui/tween.h"
+#include "game/data/tables/text_tables.h"
 #include "game/shell/b_event_listener.h"
 #include "game/shell/gui_root.h"
 #include "game/shell/lua_helper.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "game/net/proto/opcodes.h"
 #include "game/shell/hook.h"
@@ -54,15 +53,5 @@ struct DesktopHooks {
                                                               WhenEmpty::kWithoutAWindow};
     static inline Hook<std::string()> capture_jpeg{"DesktopHooks::capture_jpeg", WhenEmpty::kWithoutAWindow};
 };
-
-/// The script-text table.
-struct TextHooks {
-    static inline Hook<std::string(std::string_view key)> script_text{"TextHooks::script_text"};
-};
-
-/// The text of that key in the player's language, or the key itself when there is none.
-inline std::string ScriptText(std::string_view key) {
-    return TextHooks::script_text ? TextHooks::script_text(key) : std::string(key);
-}
 
 }  // namespace game

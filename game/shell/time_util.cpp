@@ -9,8 +9,8 @@
 #include "engine/core/parse_number.h"
 #include "engine/core/replace_all.h"
 #include "engine/core/utf8.h"
+#include "game/data/tables/text_tables.h"
 #include "game/shell/server_clock.h"
-#include "game/shell/shell_hooks.h"
 
 namespace game {
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/io/device.h"
 #include "engine/io/files.h"
 #include "engine/ui/panel.h"
+#include "game/data/tables/text_tables.h"
 #include "game/shell/app_facade.h"
 #include "game/shell/archive.h"
 #include "game/shell/conversions.h"

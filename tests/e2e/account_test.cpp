@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "game/data/self.h"
-#include "game/shell/shell_hooks.h"
+#include "game/data/tables/text_tables.h"
 #include "tests/driver/game_test.h"
 #include "tests/support/free_port.h"
 #include "tests/support/log_capture.h"

@@ -8,10 +8,10 @@
 
 #include "game/battle_view/control/battle.h"
 #include "game/data/self.h"
+#include "game/data/tables/text_tables.h"
 #include "game/lobby/social/team_panel.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/shell/gui_root.h"
-#include "game/shell/shell_hooks.h"
 #include "localserver/settings.h"
 #include "tests/driver/battle_ending.h"
 #include "tests/driver/battle_entry.h"

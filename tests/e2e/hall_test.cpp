@@ -8,6 +8,7 @@
 #include "game/data/rules/economy.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/data/tables/text_tables.h"
 #include "game/flow/game_tcp.h"
 #include "game/flow/server_hooks.h"
 #include "game/flow/state.h"

@@ -6,6 +6,7 @@
 #include "engine/ui/widget.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/data/tables/text_tables.h"
 #include "game/flow/state.h"
 #include "game/lobby/social/friend_panel.h"
 #include "game/lobby/social/notice_panel.h"

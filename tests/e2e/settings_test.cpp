@@ -1,5 +1,6 @@
 #include "engine/scene/quality.h"
 #include "engine/ui/widget.h"
+#include "game/data/tables/text_tables.h"
 #include "game/flow/server_hooks.h"
 #include "game/lobby/hall/hall_panel.h"
 #include "game/lobby/profile/achieve_animation.h"

@@ -4,6 +4,7 @@
 
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/data/tables/text_tables.h"
 #include "game/lobby/social/team_panel.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/team.pb.h"

@@ -4,6 +4,7 @@
 #include "engine/ui/widget.h"
 #include "game/data/rules/profile_rules.h"
 #include "game/data/self.h"
+#include "game/data/tables/text_tables.h"
 #include "game/flow/state.h"
 #include "game/lobby/social/team_panel.h"
 #include "game/net/proto/error.pb.h"

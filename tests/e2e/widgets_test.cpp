@@ -3,6 +3,7 @@
 #include "engine/scene/animator.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/data/tables/text_tables.h"
 #include "game/flow/state.h"
 #include "game/lobby/widgets/ava_icon_panel.h"
 #include "game/lobby/widgets/back_panel.h"

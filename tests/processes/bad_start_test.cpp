@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "engine/io/files.h"
-#include "game/shell/shell_hooks.h"
+#include "game/data/tables/text_tables.h"
 #include "tests/driver/game_test.h"
 #include "tests/processes/support/server_process.h"
 

@@ -1,9 +1,9 @@
 // The game against a server that is killed and started again.
 
 #include "game/data/self.h"
+#include "game/data/tables/text_tables.h"
 #include "game/flow/state.h"
 #include "game/net/proto/records/player.pb.h"
-#include "game/shell/shell_hooks.h"
 #include "tests/driver/battle_ending.h"
 #include "tests/driver/battle_entry.h"
 #include "tests/driver/game_test.h"

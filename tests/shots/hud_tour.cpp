@@ -1,6 +1,6 @@
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/hud/battle_panel.h"
-#include "game/shell/shell_hooks.h"
+#include "game/data/tables/text_tables.h"
 #include "tests/driver/battle_stage.h"
 #include "tests/driver/game_test.h"
 

@@ -1,5 +1,6 @@
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/data/tables/text_tables.h"
 #include "game/lobby/widgets/ava_icon_panel.h"
 #include "game/lobby/widgets/icon_panel.h"
 #include "game/lobby/widgets/reward_icons.h"

@@ -61,4 +61,7 @@ protected:
     static int language_;
 };
 
+/// The text of that key in the player's language, or the key itself when there is none.
+inline std::string ScriptText(std::string_view key) { return TextTables::get_t_script_str(std::string(key)); }
+
 }  // namespace game

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 
 #include "engine/core/time.h"
+#include "game/data/tables/text_tables.h"
 #include "game/shell/server_clock.h"
-#include "game/shell/shell_hooks.h"
 #include "game/shell/time_util.h"
 
 namespace game {
@@ -22,11 +24,15 @@ protected:
         setenv("TZ", "EST5", 1);
         tzset();
         engine::Time::SetUnixClock([this] { return device_ms_; });
-        TextHooks::script_text = [](std::string_view key) { return "<" + std::string(key.substr(10)) + ">"; };
+        // The time words, "function_001" to "function_010", read as "<01>" to "<10>" in every language.
+        for (int i = 1; i <= 10; ++i) {
+            const std::string key = fmt::format("function_{:03}", i), word = fmt::format("<{:02}>", i);
+            TextTables::t_scripts[key] = {key, {word, word, word}};
+        }
     }
     ~ClockTest() override {
         engine::Time::SetUnixClock({});
-        TextHooks::script_text = nullptr;
+        TextTables::t_scripts.Clear();
     }
 
     int64_t device_ms_ = At(3, 7, 22, 5);

@@ -11,8 +11,8 @@
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle.h"
 #include "game/data/self.h"
+#include "game/data/tables/text_tables.h"
 #include "game/net/proto/records/player.pb.h"
-#include "game/shell/shell_hooks.h"
 #include "tests/driver/battle_entry.h"
 #include "tests/processes/program/steps/team_steps.h"
 
