@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bench/support/report.h"
+#include "engine/core/launch_resets.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/io/device.h"
@@ -48,7 +49,7 @@ int main() {
         bench::Report("vfs_write_mb_s", kMegabytes / write_ms * 1000, "MiB/s");
         bench::Report("vfs_read_mb_s", read / double(1 << 20) / read_ms * 1000, "MiB/s");
         bench::Report("vfs_small_write_ms", settings_ms, "ms");
-        ResetSingletons();
+        engine::LaunchResets::RunAll();
     }
     std::filesystem::remove_all(folder);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/launch_resets.h"
 #include "engine/core/world.h"
 #include "game/shell/engine_names.h"
 
@@ -21,6 +22,9 @@ public:
     /// Creates the manager when there is none. Code that may run during shutdown goes through LuaHelper
     /// instead.
     static T& Instance() {
+        // A new launch looks for the manager again, in its own world.
+        [[maybe_unused]] static const bool kReset =
+            engine::LaunchResets::Add(engine::TypeName(typeid(T)), [] { m_Instance = {}; });
         if (m_Instance) return *m_Instance;
         if (const auto found = engine::World::Current().FindComponents<T>(); !found.empty()) {
             m_Instance = found.front();
@@ -48,7 +52,13 @@ public:
     virtual ~Singleton() = default;
 
     static T& Instance() {
-        if (!_instance) _instance = std::make_unique<T>();
+        if (!_instance) {
+            _instance = std::make_unique<T>();
+            // A new launch makes the object afresh.
+            [[maybe_unused]] static const bool kReset =
+                engine::LaunchResets::Add(engine::TypeName(typeid(T)), [] { _instance.reset(); });
+            engine::LaunchResets::Remade();
+        }
         return *_instance;
     }
 

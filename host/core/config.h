@@ -4,9 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/assets.h"
 #include "engine/core/json_includes.h"
+#include "engine/core/launch_resets.h"
+#include "engine/core/ref.h"
 #include "host/core/action.h"
 #include "host/core/client_console.h"
 #include "host/core/failures.h"
@@ -51,7 +54,12 @@ class Config : public Instance {
 public:
     /// Loads again while the last attempt found nothing.
     static std::shared_ptr<T> instance() {
-        if (!_instance) _instance = Load();
+        if (!_instance) {
+            _instance = Load();
+            // A new launch reads the record again.
+            [[maybe_unused]] static const bool kReset =
+                engine::LaunchResets::Add(engine::TypeName(typeid(T)), [] { _instance = nullptr; });
+        }
         return _instance;
     }
 

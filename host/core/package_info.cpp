@@ -55,12 +55,9 @@ std::string ReadText(const Json& record, const char* key, std::size_t index) {
     return found->get<std::string>();
 }
 
-// A new launch starts the launcher afresh: its managers, its catalogue and its settings.
-[[maybe_unused]] const bool kReset = engine::LaunchResets::Add("Launcher", [] {
-    ResetSingletons();
-    PackageInfo::packages.clear();
-    AppConfig::_instance = nullptr;
-});
+// A new launch reads the catalogue again.
+[[maybe_unused]] const bool kReset =
+    engine::LaunchResets::Add("PackageInfo", [] { PackageInfo::packages.clear(); });
 
 }  // namespace
 

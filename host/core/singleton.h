@@ -1,24 +1,26 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
+
+#include "engine/core/launch_resets.h"
+#include "engine/core/ref.h"
 
 namespace Tavrin {
 
-/// Drops every manager made so far, so that a new launch in the same process starts afresh.
-void ResetSingletons();
-
-namespace detail {
-void OnReset(void (*reset)());
-}  // namespace detail
-
 /// Base of the launcher's managers: one instance, made on first use. Main thread only, so there is no lock.
+/// A new launch drops every instance, through the engine's reset list.
 template <class T>
 class Singleton {
 public:
     static T& instance() {
         if (!_instance) {
             _instance = std::make_unique<T>();
-            detail::OnReset([] { _instance.reset(); });
+            // After the constructor, so that a manager goes before those that it used while it was made.
+            [[maybe_unused]] static const bool kReset =
+                engine::LaunchResets::Add(engine::TypeName(typeid(T)), [] { Drop(); });
+            // A manager made while the list runs, by another's destructor, is dropped in another round.
+            engine::LaunchResets::Remade();
         }
         return *_instance;
     }

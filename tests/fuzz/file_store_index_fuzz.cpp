@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/launch_resets.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/io/device.h"
@@ -49,7 +50,7 @@ Files::VFSManager& Reopened() {
         made->vfsOptions.VFSFileCount = kSlots;
         return made;
     }();
-    ResetSingletons();
+    engine::LaunchResets::RunAll();
     AppConfig::_instance = config;
     return Files::VFSManager::instance();
 }
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // take for a leak.
     const engine::World world;
     const struct Drop {
-        ~Drop() { ResetSingletons(); }
+        ~Drop() { engine::LaunchResets::RunAll(); }
     } drop;
 
     // The index, then a form feed, then the bytes of every container it names.

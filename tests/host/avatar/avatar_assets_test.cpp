@@ -3,10 +3,10 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/launch_resets.h"
 #include "engine/core/world.h"
 #include "host/avatar/avatar_assets.h"
 #include "host/core/frame_hub.h"
-#include "host/core/singleton.h"
 #include "tests/support/world_test.h"
 
 namespace Tavrin::Avatar::AvatarAssets {
@@ -15,13 +15,10 @@ namespace {
 /// A launcher whose world the test ends, as the program ends, with its loads still waiting.
 class AvatarAssetsTest : public test::CountedFailuresTest {
 protected:
-    AvatarAssetsTest() {
-        ResetSingletons();
-        FrameHub::instance();
-    }
+    AvatarAssetsTest() { FrameHub::instance(); }
     ~AvatarAssetsTest() override {
         world_.reset();
-        ResetSingletons();
+        engine::LaunchResets::RunAll();
     }
 
     std::optional<engine::World> world_{std::in_place};
@@ -34,7 +31,7 @@ TEST_F(AvatarAssetsTest, LoadsStillWaitingToStartWhenTheProgramEndsAreFreed) {
     const std::weak_ptr<TextureTask> texture = LoadTexture(missing);
     const std::weak_ptr<BytesTask> bytes = LoadBytes(missing);
     world_.reset();
-    ResetSingletons();
+    engine::LaunchResets::RunAll();
     EXPECT_TRUE(model.expired());
     EXPECT_TRUE(texture.expired());
     EXPECT_TRUE(bytes.expired());

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/launch_resets.h"
 #include "host/avatar/avatar_records.h"
-#include "host/core/singleton.h"
 #include "tests/support/world_test.h"
 
 namespace Tavrin::Avatar {
@@ -77,7 +77,7 @@ TEST(AvatarRecordsTest, ConfigsAndOptionsKeepTheirKeyOrder) {
 
 class BonesConfigTest : public test::CountedFailuresTest {
 protected:
-    ~BonesConfigTest() override { ResetSingletons(); }
+    ~BonesConfigTest() override { engine::LaunchResets::RunAll(); }
     BonesConfig& bones_ = BonesConfig::instance();
 };
 

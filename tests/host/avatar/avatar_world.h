@@ -36,8 +36,6 @@ inline Tavrin::Bridge::WebGLAvatar& LoggingBridge(const std::string& name) {
 /// A world with the launcher's frame hub for the avatar editor, whose shared settings start empty.
 class AvatarWorld : public HostWorld {
 protected:
-    AvatarWorld() { Tavrin::Avatar::AvatarSetting::Reset(); }
-    ~AvatarWorld() override { Tavrin::Avatar::AvatarSetting::Reset(); }
 };
 
 }  // namespace test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/input.h"
+#include "engine/core/launch_resets.h"
 #include "engine/scene/camera.h"
 #include "engine/ui/sprite.h"
 #include "tests/support/world_test.h"
@@ -17,7 +18,6 @@ using Tavrin::Avatar::WindowsCameraController;
 class CameraCtrlTest : public test::WorldTest {
 protected:
     CameraCtrlTest() {
-        Tavrin::ResetSingletons();
         engine::Object& scene = engine::Object::Create("scene");
         engine::Object& row = engine::Object::Create("Function", scene);
         for (const char* name : {"move", "rotate", "scale", "pen"})
@@ -28,7 +28,7 @@ protected:
         camera_->field_of_view = 30;
         controller_ = std::make_shared<WindowsCameraController>(engine::Ref<engine::Object>(&scene), camera_);
     }
-    ~CameraCtrlTest() override { Tavrin::ResetSingletons(); }
+    ~CameraCtrlTest() override { engine::LaunchResets::RunAll(); }
 
     /// Presses, drags by `step` pixels a frame for `frames` frames and lets go, ticking the controller.
     void Drag(engine::Vec2 step, int frames) {

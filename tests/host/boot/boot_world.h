@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/launch_resets.h"
 #include "engine/io/device.h"
 #include "engine/io/files.h"
 #include "engine/io/zip_archive.h"
@@ -12,7 +13,6 @@
 #include "host/core/client_file.h"
 #include "host/core/client_window.h"
 #include "host/core/package_info.h"
-#include "host/core/singleton.h"
 #include "localserver/platform_service.h"
 #include "localserver/server.h"
 #include "tests/host/support/host_world.h"
@@ -27,8 +27,6 @@ protected:
 
     BootWorld() {
         Tavrin::Client::Window::Install(windows_);
-        Tavrin::AppConfig::_instance = nullptr;
-        Tavrin::PackageInfo::packages.clear();
         const auto config = Tavrin::AppConfig::instance();
         config->gameOptions.bucket_name = "bucket";
         config->hotfixOptions.AssetsUrl = {{.isOn = true, .address = server_->url() + "assets"}};
@@ -36,9 +34,7 @@ protected:
     ~BootWorld() override {
         Tavrin::Client::Window::Install(nullptr);
         // Before the server and the device go.
-        Tavrin::ResetSingletons();
-        Tavrin::AppConfig::_instance = nullptr;
-        Tavrin::PackageInfo::packages.clear();
+        engine::LaunchResets::RunAll();
     }
 
     /// A ZIP of the entries, as the package maker makes them.

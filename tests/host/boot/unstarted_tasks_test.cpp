@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/launch_resets.h"
 #include "engine/core/world.h"
 #include "host/boot/check_update_runnable.h"
 #include "host/boot/loading_manager.h"
 #include "host/boot/resource_loader.h"
 #include "host/boot/scene_load_runnable.h"
 #include "host/core/frame_hub.h"
-#include "host/core/singleton.h"
 #include "host/services/ui/standard_windows.h"
 #include "host/services/ui/window_manager.h"
 #include "host/services/web/file_download.h"
@@ -28,13 +28,10 @@ const std::string kNowhere = "http://127.0.0.1:1/";
 /// A launcher whose world the test ends, as the program ends, with its tasks still waiting to start.
 class UnstartedTasksTest : public test::CountedFailuresTest {
 protected:
-    UnstartedTasksTest() {
-        ResetSingletons();
-        FrameHub::instance();
-    }
+    UnstartedTasksTest() { FrameHub::instance(); }
     ~UnstartedTasksTest() override {
         world_.reset();
-        ResetSingletons();
+        engine::LaunchResets::RunAll();
     }
 
     std::optional<engine::World> world_{std::in_place};
@@ -60,7 +57,7 @@ TEST_F(UnstartedTasksTest, TasksWhoseStepIsHandedTheTaskAreFreedIfTheyNeverStart
     std::vector<std::pair<const char*, std::weak_ptr<IRunning>>> made;
     for (const auto& [kind, make] : kinds) made.emplace_back(kind, make());
     world_.reset();
-    ResetSingletons();
+    engine::LaunchResets::RunAll();
     for (const auto& [kind, task] : made) EXPECT_TRUE(task.expired()) << kind;
 }
 

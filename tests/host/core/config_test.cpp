@@ -18,9 +18,6 @@ namespace {
 
 class ConfigTest : public test::HostTest {
 protected:
-    ConfigTest() { AppConfig::_instance = nullptr; }
-    ~ConfigTest() override { AppConfig::_instance = nullptr; }
-
     test::TempFolder data_;
     engine::io::Device device_{{.data_dir = data_.path()}};
 };

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/core/launch_resets.h"
 #include "engine/io/device.h"
 #include "host/core/app_config.h"
 #include "host/core/client_file.h"
@@ -40,16 +41,12 @@ Bytes Pattern(std::size_t size, unsigned seed) {
 
 class FileStoreTest : public test::HostTest {
 protected:
-    FileStoreTest() {
-        AppConfig::_instance = nullptr;
-        AppConfig::instance()->gameOptions.bucket_name = "bucket";
-    }
-    ~FileStoreTest() override { AppConfig::_instance = nullptr; }
+    FileStoreTest() { AppConfig::instance()->gameOptions.bucket_name = "bucket"; }
 
     /// The store as a later launch finds it.
     VFSManager& Reopened() {
         const auto config = AppConfig::instance();
-        ResetSingletons();
+        engine::LaunchResets::RunAll();
         AppConfig::_instance = config;
         return VFSManager::instance();
     }

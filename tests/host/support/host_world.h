@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/launch_resets.h"
 #include "host/core/client_console.h"
 #include "host/core/client_window.h"
 #include "host/core/frame_hub.h"
-#include "host/core/singleton.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/world_test.h"
 
@@ -28,14 +28,8 @@ inline std::string FailureOf(const std::exception_ptr& error) {
 /// A world for the launcher, whose managers start afresh, with the launcher's log collected.
 class HostTest : public WorldTest {
 protected:
-    HostTest() { Restart(); }
-    ~HostTest() override { Restart(); }
-
-    /// Managers afresh, and the log on, as at a launch.
-    static void Restart() {
-        Tavrin::ResetSingletons();
-        Tavrin::Client::Console::SetEnabled(true);
-    }
+    /// The managers go while the world that they hold objects of is still there.
+    ~HostTest() override { engine::LaunchResets::RunAll(); }
 
     /// For the fixtures' own helpers, where the free function is hidden by the test's namespace.
     static std::string FailureOf(const std::exception_ptr& error) { return test::FailureOf(error); }

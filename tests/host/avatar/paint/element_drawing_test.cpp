@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/launch_resets.h"
 #include "engine/scene/mesh_renderer.h"
 #include "host/avatar/event_names.h"
 #include "host/avatar/paint/drawing_record.h"
@@ -31,7 +32,6 @@ constexpr int kSide = 16;
 class ElementDrawingTest : public test::WorldTest {
 protected:
     ElementDrawingTest() {
-        Tavrin::ResetSingletons();
         DrawingSetting::instance().Initialized();
         DrawingSetting::instance().SetBrushWidth(4);
         engine::Object& part = engine::Object::Create("part");
@@ -50,7 +50,7 @@ protected:
                              }));
         }
     }
-    ~ElementDrawingTest() override { Tavrin::ResetSingletons(); }
+    ~ElementDrawingTest() override { engine::LaunchResets::RunAll(); }
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/core/image.h"
+#include "engine/core/launch_resets.h"
 #include "host/avatar/paint/drawing_setting.h"
 #include "host/core/binary_extension.h"
-#include "host/core/singleton.h"
 #include "tests/support/world_test.h"
 
 namespace test {
@@ -16,11 +16,8 @@ namespace test {
 /// A fresh brush for each test: the stamp, white, width 4, the pen.
 class PaintTest : public CountedFailuresTest {
 protected:
-    PaintTest() {
-        Tavrin::ResetSingletons();
-        Tavrin::Paint::DrawingSetting::instance().Initialized();
-    }
-    ~PaintTest() override { Tavrin::ResetSingletons(); }
+    PaintTest() { Tavrin::Paint::DrawingSetting::instance().Initialized(); }
+    ~PaintTest() override { engine::LaunchResets::RunAll(); }
 };
 
 /// The MD5 of the pixels, which tells two pictures apart.

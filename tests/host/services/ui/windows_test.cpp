@@ -125,10 +125,7 @@ struct Pictures : AssetLoader {
 class WindowsTest : public test::HostWorld {
 protected:
     WindowsTest() { engine::Screen::Resize(1920, 1080); }
-    ~WindowsTest() override {
-        WindowManager::instance().ClearAll();
-        UILayer::Reset();
-    }
+    ~WindowsTest() override { WindowManager::instance().ClearAll(); }
 
     static std::string TextOf(UIWindow& window, const std::string& child) {
         return window.GetChild(child)->GetComponent<engine::ui::Label>()->text();

@@ -63,7 +63,6 @@ protected:
     ~EthTest() override {
         WalletConnectActions::SetSession(nullptr);
         UI::WindowManager::instance().ClearAll();
-        UI::UILayer::Reset();
     }
 
     /// What the flow called back with after a few frames, or "unset"; a flow still waiting reports later.

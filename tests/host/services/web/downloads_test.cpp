@@ -31,13 +31,11 @@ PackageInfo::Ptr Package(std::string name, std::uint32_t version = 0, std::uint3
 class DownloadsTest : public test::HostWorld {
 protected:
     DownloadsTest() {
-        AppConfig::_instance = nullptr;
         const auto config = AppConfig::instance();
         config->gameOptions.bucket_name = "bucket";
         config->hotfixOptions.AssetsUrl = {{.isOn = false, .address = "http://127.0.0.1:1/off"},
                                            {.isOn = true, .address = server_.url() + "assets"}};
     }
-    ~DownloadsTest() override { AppConfig::_instance = nullptr; }
 
     std::shared_ptr<MultiFileDownload> Finish(std::shared_ptr<MultiFileDownload> task) {
         EXPECT_TRUE(PumpUntil([&] { return task->state() == Execute::RunState::Completed; },
