@@ -12,8 +12,6 @@ namespace {
 /// Gives each field the default of its type.
 void Reset(auto&... fields) { ((fields = {}), ...); }
 
-[[maybe_unused]] const bool kReset = engine::LaunchResets::Add("self", &self::InitData);
-
 }  // namespace
 
 const std::map<int, std::string> self::font_color = {
@@ -79,6 +77,17 @@ bool self::IsScope = false;
 int self::brokenLineCount = 0;
 bool self::IsBrokenLine = false;
 bool self::IsRevisability = true;
+
+namespace {
+
+// Signing in again keeps the last battle link's troubles; a new launch forgets them too.
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Add("self", [] {
+    self::InitData();
+    Reset(self::IsScope, self::brokenLineCount, self::IsBrokenLine);
+    self::IsRevisability = true;
+});
+
+}  // namespace
 
 void self::InitData() {
     guid = "0";

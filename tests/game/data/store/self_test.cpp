@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/core/launch_resets.h"
 #include "game/data/store_hooks.h"
 #include "game/net/proto/records/battle.pb.h"
 #include "game/net/proto/records/player.pb.h"
@@ -229,6 +230,20 @@ TEST_F(PlayerStore, AFriendOutranksABlock) {
     EXPECT_EQ(self::social_type(7), self::kFriendList);
     self::del_social_guid(self::kFriendList, 7);
     EXPECT_EQ(self::social_type(7), self::kBlackList);
+}
+
+TEST_F(PlayerStore, ANewLaunchForgetsTheLastBattleLinksDropsThatSigningInAgainKeeps) {
+    self::IsScope = true;
+    self::brokenLineCount = 4;
+    self::IsBrokenLine = true;
+    self::IsRevisability = false;
+    self::InitData();
+    EXPECT_TRUE(self::IsBrokenLine);
+    engine::LaunchResets::RunAll();
+    EXPECT_FALSE(self::IsScope);
+    EXPECT_EQ(self::brokenLineCount, 0);
+    EXPECT_FALSE(self::IsBrokenLine);
+    EXPECT_TRUE(self::IsRevisability);
 }
 
 TEST_F(PlayerStore, ResetsKeepWhatOutlivesThemAndNoPlayerIsHarmless) {
