@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/launch_resets.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ public:
 private:
     static constexpr float kParticleShares[kBest + 1] = {0.4f, 0.7f, 1};
     static inline int level_ = kBest;
+    static inline const bool kReset = engine::LaunchResets::Keep("Quality", level_);
 };
 
 }  // namespace engine

@@ -4,10 +4,18 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/launch_resets.h"
 #include "game/battle/subtractive_generator.h"
 #include "game/units/battle_animal.h"
 
 namespace game {
+
+namespace {
+
+[[maybe_unused]] const bool kReset =
+    engine::LaunchResets::Keep("BattleOperation", BattleOperation::rands, BattleOperation::rand_index);
+
+}  // namespace
 namespace {
 
 int Saturate(double whole) {

@@ -24,6 +24,7 @@ private:
 
     static inline std::string ip_;
     static inline int port_ = 0;
+    static const bool kReset;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/flow/battle_tcp.h"
 
+#include "engine/core/launch_resets.h"
 #include "engine/core/log.h"
 #include "game/data/tables/config.h"
 #include "game/flow/battle_state_tcp.h"
@@ -9,6 +10,8 @@
 #include "game/shell/lua_helper.h"
 
 namespace game {
+
+const bool BattleTcp::kReset = engine::LaunchResets::Keep("BattleTcp", self_dis_, ip_, port_);
 
 void BattleTcp::Connect(const std::string& ip, int port) {
     ip_ = ip;

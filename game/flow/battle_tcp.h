@@ -36,6 +36,7 @@ private:
     static inline CloseKind self_dis_ = CloseKind::kUnrequested;
     static inline std::string ip_;
     static inline int port_ = 0;
+    static const bool kReset;
 };
 
 }  // namespace game

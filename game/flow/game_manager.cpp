@@ -1,5 +1,6 @@
 #include "game/flow/game_manager.h"
 
+#include "engine/core/launch_resets.h"
 #include "engine/ui/label.h"
 #include "game/data/tables/config.h"
 #include "game/data/tables/dfa.h"
@@ -14,6 +15,8 @@
 #include "game/shell/server_clock.h"
 
 namespace game {
+
+const bool GameManager::kReset = engine::LaunchResets::Keep("GameManager", initialize, mLastFps);
 namespace {
 
 /// A template's label may name a text of either table.

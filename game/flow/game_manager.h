@@ -31,6 +31,7 @@ private:
     int64_t mFrameCount = 0;
     int64_t mLastFrameTime = 0;
     static inline int64_t mLastFps = 0;
+    static const bool kReset;
 };
 
 class Game : public Singleton<Game> {

@@ -1,5 +1,6 @@
 #include "game/flow/game_tcp.h"
 
+#include "engine/core/launch_resets.h"
 #include "engine/core/parse_number.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -15,6 +16,9 @@
 #include "game/shell/lua_helper.h"
 
 namespace game {
+
+const bool GameTcp::kReset =
+    engine::LaunchResets::Keep("GameTcp", is_first_, self_dis_, reconnect_, links_, ip_, port_);
 
 void GameTcp::Connect(const std::string& ip, int port) {
     ip_ = ip;

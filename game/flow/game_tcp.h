@@ -53,6 +53,7 @@ private:
     static inline int links_ = 0;
     static inline std::string ip_;
     static inline int port_ = 0;
+    static const bool kReset;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/flow/global_messages.h"
 
+#include "engine/core/launch_resets.h"
 #include "game/data/self.h"
 #include "game/flow/battle_state_tcp.h"
 #include "game/flow/battle_tcp.h"
@@ -8,6 +9,9 @@
 #include "game/net/network_manager.h"
 
 namespace game {
+
+const bool GlobalMessages::kReset =
+    engine::LaunchResets::Add("GlobalMessages", [] { subscriptions_.clear(); });
 
 void GlobalMessages::Init() {
     NetworkManager::SetLink(kGateLink,

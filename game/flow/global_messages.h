@@ -27,6 +27,7 @@ private:
     static void ListenForFriends();
 
     static inline std::vector<Subscription> subscriptions_;
+    static const bool kReset;
 };
 
 /// For handlers that cannot do without a player: throws when nobody is signed in.

@@ -12,6 +12,12 @@
 #include "game/shell/trace_log.h"
 
 namespace game {
+
+// The events of the last launch's links mean nothing to the next.
+const bool NetworkManager::kReset = engine::LaunchResets::Add("NetworkManager", [] {
+    DropEvents();
+    requests_sent_ = 0;
+});
 namespace {
 
 constexpr const char* kConnectColor = "#ffff00";
@@ -25,9 +31,6 @@ constexpr const char* kBothColor = "#5500ff";
 /// Outlives the manager: the events of its closing are routed by the next one.
 engine::io::ConcurrentQueue<std::pair<std::string, s_net_message>> mEvents;
 std::map<std::string, LinkHandlers> links;
-
-/// The events of the last launch's links mean nothing to the next.
-[[maybe_unused]] const bool kReset = engine::LaunchResets::Add("NetworkManager", &NetworkManager::DropEvents);
 
 void RouteEvent(const std::string& name, std::string_view event,
                 std::function<void()> LinkHandlers::*handler) {

@@ -70,6 +70,7 @@ private:
     void Send(const std::string& name, opclient_t opcode, std::string frame, std::string_view operation);
 
     static inline int requests_sent_ = 0;
+    static const bool kReset;
 
     engine::io::EventLoop loop_;
     std::map<std::string, std::unique_ptr<Connection>> m_sockets;

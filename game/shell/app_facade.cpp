@@ -1,6 +1,7 @@
 #include "game/shell/app_facade.h"
 
 #include "engine/core/data.h"
+#include "engine/core/launch_resets.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/io/device.h"
@@ -18,6 +19,13 @@
 #include "game/shell/tween_manager.h"
 
 namespace game {
+
+namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep(
+    "AppFacade", AppFacade::_instance, AppFacade::IsToke, AppFacade::GameToke, AppFacade::IsAuto);
+
+}  // namespace
 
 void AppFacade::LaunchGame(const Params& param) {
     using Settings = platform_config_common;

@@ -3,11 +3,14 @@
 #include <deque>
 
 #include "engine/core/guard.h"
+#include "engine/core/launch_resets.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "game/shell/trace_log.h"
 
 namespace game {
+
+const bool AsyncManager::kReset = engine::LaunchResets::Keep("AsyncManager", _instance);
 namespace {
 
 Routine WaitThen(Routine wait, Async::Signal next) {

@@ -29,6 +29,7 @@ private:
     void OnUpdate() override;
 
     static inline Ref<AsyncManager> _instance;
+    static const bool kReset;
     std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/launch_resets.h"
 #include "engine/ui/panel.h"
 #include "game/shell/b_event_listener.h"
 #include "game/shell/lua_helper.h"
@@ -11,6 +12,8 @@
 #include "game/shell/trace_log.h"
 
 namespace game {
+
+const bool GUIRoot::kReset = engine::LaunchResets::Keep("GUIRoot", width, height, guis, panel);
 namespace {
 
 /// The ceiling, but not of mere rounding noise: 1920.0001 units are 1920.

@@ -82,6 +82,8 @@ private:
     static inline std::map<std::string, Factory, std::less<>> factories_;
     static inline std::vector<std::pair<std::string, Ref<Object>>> guis;
     static inline std::vector<panelParam> panel;
+    /// The panels' factories are registered once, as the program starts, and stay.
+    static const bool kReset;
 };
 
 }  // namespace game

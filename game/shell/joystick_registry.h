@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/launch_resets.h"
 #include "engine/core/ref.h"
 
 namespace game {
@@ -22,6 +23,7 @@ public:
 
 private:
     static inline std::map<std::string, engine::Ref<Joystick>, std::less<>> joy_map_;
+    static inline const bool kReset = engine::LaunchResets::Keep("Joy", joy_map_);
 };
 
 }  // namespace game

@@ -1,3 +1,4 @@
+#include "engine/core/launch_resets.h"
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,11 @@ struct platform_config_common {
     static inline std::string default_url = "http://127.0.0.1:8080/";
     /// Used by the development launcher.
     static inline std::string development_url = "http://127.0.0.1:8080/";
+
+    /// The channel, the debug switch and the kind of device belong to the device and the build, not to a
+    /// launch.
+    static inline const bool kReset = engine::LaunchResets::Keep("platform_config_common", m_common_url,
+                                                                 languageType, default_url, development_url);
 };
 
 }  // namespace game

@@ -2,11 +2,14 @@
 
 #include <ctime>
 
+#include "engine/core/launch_resets.h"
 #include "engine/core/log.h"
 #include "engine/core/parse_number.h"
 #include "engine/core/time.h"
 
 namespace game {
+
+const bool ServerClock::kReset = engine::LaunchResets::Keep("ServerClock", dtime_, dtime1_);
 namespace {
 
 constexpr int64_t kServerZoneMs = 8 * kHourMs;

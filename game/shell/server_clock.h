@@ -54,6 +54,7 @@ public:
 private:
     static inline int64_t dtime_ = 0;   ///< `native_now()` minus server time.
     static inline int64_t dtime1_ = 0;  ///< Device wall clock minus server wall clock.
+    static const bool kReset;
 };
 
 }  // namespace game

@@ -1,9 +1,18 @@
 #include "game/shell/wallet_config.h"
 
 #include "engine/core/data.h"
+#include "engine/core/launch_resets.h"
 #include "game/shell/gui_root.h"
 
 namespace game {
+
+namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep(
+    "WalletConfig", WalletConfig::chainId, WalletConfig::AppName, WalletConfig::ReceiveQixAddress,
+    WalletConfig::AssetQixAddress, WalletConfig::signType, WalletConfig::IconAddress, WalletConfig::AppId);
+
+}  // namespace
 namespace {
 
 constexpr int kMainChain = 56;

@@ -1,4 +1,5 @@
 #include "host/avatar/avatar_records.h"
+#include "engine/core/launch_resets.h"
 
 #include <algorithm>
 #include <array>
@@ -6,6 +7,12 @@
 #include <string_view>
 
 namespace Tavrin::Avatar {
+
+namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Add("AvatarSetting", &AvatarSetting::Reset);
+
+}  // namespace
 namespace {
 
 constexpr std::array<std::string_view, 21> kElementNames = {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "engine/core/launch_resets.h"
 #include "engine/core/log.h"
 
 namespace Tavrin::Client::Console {
@@ -19,6 +20,8 @@ std::string Joined(const Objects& values) {
 }
 
 std::atomic<bool> enabled{true};
+/// A page may turn the log off; a new launch has it on.
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Add("Console", [] { enabled = true; });
 
 void Write(engine::LogLevel level, std::string_view prefix, const std::string& text) {
     if (!enabled.load(std::memory_order_relaxed)) return;

@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "engine/core/application_events.h"
+#include "engine/core/launch_resets.h"
 #include "engine/core/world.h"
 #include "host/core/client_console.h"
 #include "host/core/client_events.h"
 #include "host/core/object_notices.h"
 
 namespace Tavrin {
+
+const bool FrameHub::kReset = engine::LaunchResets::Keep("FrameHub", conoutineStopup, instance_);
 namespace {
 
 constexpr std::string_view kRunnerName = "CoroutineRunner";

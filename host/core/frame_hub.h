@@ -123,6 +123,7 @@ private:
     void OnLateUpdate() override;
 
     static inline engine::Ref<FrameHub> instance_;
+    static const bool kReset;
 
     // Shared by every thread: the only state of the pump that is. Never destroyed, since a socket thread may
     // still hand over work while the program's statics are torn down.

@@ -1,6 +1,14 @@
 #include "host/core/language_setting.h"
+#include "engine/core/launch_resets.h"
 
 namespace Tavrin {
+
+namespace {
+
+[[maybe_unused]] const bool kReset =
+    engine::LaunchResets::Keep("LanguageSetting", LanguageSetting::language_type);
+
+}  // namespace
 namespace {
 
 int IdOf(const nlohmann::json& value) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/input.h"
+#include "engine/core/launch_resets.h"
 #include "engine/core/world.h"
 #include "engine/scene/bounds.h"
 #include "engine/scene/camera.h"
@@ -15,6 +16,8 @@
 #include "host/core/game_object_extension.h"
 
 namespace Tavrin {
+
+const bool ObjectNotices::kReset = engine::LaunchResets::Keep("ObjectNotices", watched_, hovered_, pressed_);
 namespace {
 
 using engine::Vec3;

@@ -33,6 +33,7 @@ private:
     static inline std::vector<Watched> watched_;
     static inline engine::Ref<FrameHub> hovered_;
     static inline engine::Ref<FrameHub> pressed_;
+    static const bool kReset;
 };
 
 }  // namespace Tavrin

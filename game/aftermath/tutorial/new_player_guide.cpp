@@ -1,5 +1,6 @@
 #include "game/aftermath/tutorial/new_player_guide.h"
 
+#include "engine/core/launch_resets.h"
 #include "game/aftermath/tutorial/guide_script.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/hud/battle_panel.h"
@@ -7,6 +8,9 @@
 #include "game/flow/state.h"
 
 namespace game {
+
+const bool NewPlayerGuide::kReset =
+    engine::LaunchResets::Keep("NewPlayerGuide", script_, is_end, skip_fini_fight);
 
 void NewPlayerGuide::OnInit(BattlePanel& hud) {
     script_ = &hud.object().AddComponent<GuideScript>(hud);

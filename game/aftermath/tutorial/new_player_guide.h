@@ -35,6 +35,7 @@ private:
     static inline Ref<GuideScript> script_;
     static inline bool is_end = false;           ///< No step is left, and the server has been told.
     static inline bool skip_fini_fight = false;  ///< The last request was a skip.
+    static const bool kReset;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "engine/core/launch_resets.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "game/aftermath/achievements/battle_achieve.h"
@@ -24,6 +25,10 @@
 #include "game/shell/lua_helper.h"
 
 namespace game {
+
+const bool Battle::kReset = engine::LaunchResets::Keep(
+    "Battle", isPause, ch_pause, turnTime, offline_frames, exTime, battle_panel, smsg_Match_Battle_Result,
+    ready_to_start_, ready_time_, offlinet_, IsScore, ScoreCount);
 namespace {
 
 constexpr char kTaskName[] = "Battle";

@@ -171,6 +171,7 @@ private:
     static inline double offlinet_ = 0;  ///< Real seconds not yet turned into frames.
     static inline bool IsScore = false;  ///< The next link reply only amends the scores.
     static inline int ScoreCount = 0;    ///< Amendments that changed the local score.
+    static const bool kReset;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/launch_resets.h"
 #include "engine/scene/renderer.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/scene/battle_scene.h"
@@ -10,6 +11,9 @@
 #include "game/units/battle_animal.h"
 
 namespace game {
+
+const bool BattleSkillRange::kReset = engine::LaunchResets::Keep(
+    "BattleSkillRange", obj_, obj_sub_, materials_, name_, type_, range_, cancel_, x_, y_, r_);
 namespace {
 
 constexpr float kUnit = kWorldUnitsPerSceneUnit;

@@ -61,6 +61,7 @@ private:
     static inline float x_ = 0;
     static inline float y_ = 0;
     static inline float r_ = 0;
+    static const bool kReset;
 };
 
 }  // namespace game

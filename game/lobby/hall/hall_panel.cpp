@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/launch_resets.h"
 #include "engine/scene/camera.h"
 #include "game/data/self.h"
 #include "game/flow/battle_tcp.h"
@@ -24,6 +25,13 @@
 #include "game/shell/platform_config.h"
 
 namespace game {
+
+namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep(
+    "HallPanel", HallPanel::Instance, HallPanel::tip_battle_message, HallPanel::tip_battle_flag);
+
+}  // namespace
 namespace {
 
 using namespace protocol::game;

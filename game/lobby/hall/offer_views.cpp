@@ -1,5 +1,6 @@
 #include "game/lobby/hall/offer_views.h"
 
+#include "engine/core/launch_resets.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
 #include "game/flow/grants.h"
@@ -10,6 +11,8 @@
 #include "game/net/proto/reward.pb.h"
 
 namespace game {
+
+const bool OfferViews::kReset = engine::LaunchResets::Keep("OfferViews", reward_id_);
 namespace {
 
 /// The values of `player_t::first_recharge`.

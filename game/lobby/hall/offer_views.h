@@ -38,6 +38,7 @@ private:
     /// What was last asked for, which the reply does not say. It outlives the hall, which a late reply may
     /// find replaced.
     static inline PendingClaim reward_id_;
+    static const bool kReset;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/launch_resets.h"
 #include "game/data/rules/social.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -20,6 +21,8 @@
 #include "game/net/proto/social.pb.h"
 
 namespace game {
+
+const bool FriendPanel::kReset = engine::LaunchResets::Keep("FriendPanel", Instance, unread_list_);
 namespace {
 
 using namespace protocol::game;

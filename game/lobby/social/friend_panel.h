@@ -119,6 +119,7 @@ private:
     void AnswerShown();
 
     static inline std::map<uint64_t, int> unread_list_;
+    static const bool kReset;
 
     std::vector<kez::social_t> friend_list_;
     std::vector<kez::social_t> black_list_;

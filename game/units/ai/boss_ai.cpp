@@ -1,8 +1,17 @@
+#include "engine/core/launch_resets.h"
 #include "game/data/tables/config.h"
 #include "game/units/ai/steering.h"
 #include "game/units/battle_player_ai.h"
 
 namespace game {
+
+namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep(
+    "BattlePlayerAI", BattlePlayerAI::BossTips, BattlePlayerAI::IsOnce, BattlePlayerAI::t_attack_action_1,
+    BattlePlayerAI::t_attack_action_2, BattlePlayerAI::t_attack_action_3);
+
+}  // namespace
 namespace {
 
 // The attack cycle: three throws, a sweep, three throws, a slam.

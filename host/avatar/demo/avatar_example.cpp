@@ -6,6 +6,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/data.h"
+#include "engine/core/launch_resets.h"
 #include "engine/core/screen.h"
 #include "engine/core/templates.h"
 #include "engine/scene/camera.h"
@@ -79,6 +80,10 @@ engine::Json ListJson(const std::vector<std::shared_ptr<ElementData>>& list) {
 }  // namespace
 
 std::string AvatarExample::service_address;
+namespace {
+[[maybe_unused]] const bool kReset =
+    engine::LaunchResets::Keep("AvatarExample", AvatarExample::service_address);
+}  // namespace
 
 void AvatarExample::Load(const engine::Data& data) {
     if (const engine::Data path = data["avatar"])

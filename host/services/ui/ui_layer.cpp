@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/launch_resets.h"
 #include "engine/core/object.h"
 #include "engine/ui/anchor.h"
 #include "engine/ui/panel.h"
@@ -12,6 +13,12 @@
 #include "host/services/ui/window_manager.h"
 
 namespace Tavrin::UI {
+
+namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Add("UILayer", &UILayer::Reset);
+
+}  // namespace
 namespace {
 
 /// Keeps its canvas scaled so that the reference resolution fits the screen, as the screen changes.

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <set>
 
+#include "engine/core/launch_resets.h"
 #include "game/battle/battle_state.h"
 #include "game/units/battle_player_ai.h"
 #include "tests/game/battle/field_test.h"
@@ -47,12 +48,12 @@ protected:
             ASSERT_EQ(code, reference.at(frame)) << "out of step by frame " << frame;
     }
 
-    /// Another client: another local player, and nobody watching.
+    /// Another client, in a process that has played no battle: another local player, and nobody watching.
     Trace TraceOfLatecomer(const protocol::game::smsg_battle_link& reply) {
+        engine::LaunchResets::RunAll();
         Uploads uploads;
         Arena::Connect(nullptr, nullptr, &uploads);
-        Arena::settings.local_guid = "1000002";
-        BattlePlayerAI::t_attack_action_1 = 0;  // As in a process that has played no battle.
+        Arena::settings = {.map_name = "field", .local_guid = "1000002", .is_online = true};
         CatchUp(reply);
         Arena::Connect(nullptr, nullptr, nullptr);
         return uploads.checksums;

@@ -1,6 +1,7 @@
 #include "tests/game/battle/field_test.h"
 
 #include "engine/core/assets.h"
+#include "engine/core/launch_resets.h"
 #include "game/battle/battle_start.h"
 #include "game/battle/battle_state.h"
 #include "game/data/tables/config.h"
@@ -47,7 +48,8 @@ FieldTest::FieldTest() {
 }
 
 FieldTest::~FieldTest() {
-    Arena::Fini();
+    // While the spy still hears the world's last words.
+    engine::LaunchResets::RunAll();
     Arena::Connect(nullptr, nullptr, nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "engine/core/launch_resets.h"
 #include "game/battle/battle_start.h"
 #include "game/data/tables/config.h"
 #include "game/units/ai/steering.h"
@@ -123,7 +124,7 @@ struct Case {
 class NewcomerBalance : public testing::TestWithParam<Case> {
 protected:
     NewcomerBalance() { Config::Init(); }
-    ~NewcomerBalance() override { Arena::Fini(); }
+    ~NewcomerBalance() override { engine::LaunchResets::RunAll(); }
 };
 
 TEST_P(NewcomerBalance, HoldsItsOwnInALivelyArena) {

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "engine/core/launch_resets.h"
 #include "game/battle/battle_start.h"
 #include "game/data/tables/config.h"
 #include "game/units/body_radius.h"
@@ -19,7 +20,7 @@ protected:
     }
     ~ShippedBattle() override {
         Arena::Connect(nullptr, nullptr, nullptr);
-        Arena::Fini();
+        engine::LaunchResets::RunAll();
     }
 
     static void ExpectRows(const auto& table, const std::vector<int>& ids) {

@@ -41,7 +41,6 @@ protected:
             {"name": "view", "position": [-600, 0], "Panel": {"size": [200, 300]}, "ScrollView": {}},
             {"name": "row", "position": [0, 100], "Widget": {"size": [200, 100]}}]})");
         GUIRoot::Register<NotePanel>("Note");
-        GUIRoot::width = 0;
         trace.clear();
     }
 
