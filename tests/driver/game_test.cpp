@@ -13,11 +13,15 @@
 
 namespace test {
 
-GameTest::GameTest() : options_{.data_dir = data_.path(), .display = app::Display::kOffScreen} {
+void GameTest::SeedDraws() {
     // Decorations and the offline battle's seed come from these numbers, so a test plays the same battle
     // on every run. Another seed shows whether a test leans on luck.
     const char* seed = std::getenv("GLIMMOCK_TEST_SEED");
     engine::Random::Seed(seed ? static_cast<std::uint32_t>(std::stoul(seed)) : 1);
+}
+
+GameTest::GameTest() : options_{.data_dir = data_.path(), .display = app::Display::kOffScreen} {
+    SeedDraws();
     options_.local_server.tutorial = false;
     options_.local_server.robots = 0;  // Lists then hold the players that a test makes, and only them.
 }

@@ -36,6 +36,8 @@ protected:
     std::vector<engine::Pixel> Drawn(const engine::ui::Rect& area);
 
     void TearDown() override;
+    /// Seeds the numbers that pick decorations and the offline battle, as each test starts.
+    static void SeedDraws();
 
     TempFolder data_;
     app::Options options_;
