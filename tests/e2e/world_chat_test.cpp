@@ -124,6 +124,15 @@ TEST_F(WorldChat, ADragThatEndsNearTheNewestLineReadsWhatArrived) {
     EXPECT_FALSE(game().IsShown(kInput + "unread_btn"));
 }
 
+// Lines that the list follows down are read as they come, whatever the height of the first line.
+TEST_F(WorldChat, LinesFollowedDownAreNotUnreadAfterATallFirstLine) {
+    Open();
+    PushChat(SMSG_CHAT, 7, 0, std::string(60, 'W'));
+    for (int i = 0; i < 10; ++i) PushChat(SMSG_CHAT, 7, 0, "line " + std::to_string(i));
+    for (int i = 0; i < 3; ++i) Push<smsg_sys_info>(SMSG_SYS_INFO, fmt::format("text: 'news {}'", i));
+    EXPECT_FALSE(game().IsShown(kInput + "unread_btn"));
+}
+
 // The list's window is the column's, between the tabs and the input bar: one the interface's height less 110,
 // at the column's place, would pass under both.
 TEST_F(WorldChat, TheListsWindowStandsBetweenTheTabsAndTheInputBarAtEveryAspect) {

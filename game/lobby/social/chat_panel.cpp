@@ -147,7 +147,7 @@ void ChatPanel::ClearInit() {
     SetActive("main_panel/Anchor_bottom_left/input_panel/unread_btn", false);
 }
 
-void ChatPanel::NewMesssage(const smsg_chat& line) {
+bool ChatPanel::NewMesssage(const smsg_chat& line) {
     Object& view = Child("main_panel/Anchor_left/msg_panel/chat_view");
     Object& shown = view.Child("chat_msg_res").Clone(view);
     const PlayerCard card = CardOf(line);
@@ -161,19 +161,21 @@ void ChatPanel::NewMesssage(const smsg_chat& line) {
     shown.Child("tip").SetActive(line.type() == kHornLine);
     Label& text = shown.Get<Label>("text");
     text.SetText(line.text());
-    lines_.Add(shown, text);
+    return lines_.Add(shown, text);
 }
 
-void ChatPanel::NewSysMessage(const smsg_sys_info& info) {
+bool ChatPanel::NewSysMessage(const smsg_sys_info& info) {
     Object& view = Child("main_panel/Anchor_left/msg_panel/chat_view");
     Object& shown = view.Child("sys_msg_res").Clone(view);
     Label& label = shown.Get<Label>();
     label.SetText(info.text());
-    lines_.Add(shown, label);
+    return lines_.Add(shown, label);
 }
 
-void ChatPanel::CountUnread() {
-    if (!ArrivesUnread(lines_.Measure())) return;
+void ChatPanel::CountUnread(bool away) {
+    // A list that followed the line down shows it, though the rule alone would count it once the first line
+    // since the list was cleared stood tall.
+    if (!away || !ArrivesUnread(lines_.Measure())) return;
     ++unread_msg;
     const std::string button = "main_panel/Anchor_bottom_left/input_panel/unread_btn";
     SetText(button + "/Label", Config::Format(ScriptText("ChatPanel_005"), {unread_msg}));
@@ -182,19 +184,18 @@ void ChatPanel::CountUnread() {
 
 void ChatPanel::SMSG_CHAT(const smsg_chat& line) {
     if (wndClass == kSystem || (line.type() != kWorldLine && line.type() != kHornLine)) return;
-    NewMesssage(line);
+    const bool away = NewMesssage(line);
     if (line.player_guid() == (self::player ? self::player->guid() : 0)) {
         CheckLatestMsg();
     } else {
-        CountUnread();
+        CountUnread(away);
     }
     if (line.type() == kHornLine) horn_msgs_.push_back(line);
 }
 
 void ChatPanel::SMSG_SYS_INFO(const smsg_sys_info& info) {
     if (wndClass == kChannel) return;
-    NewSysMessage(info);
-    CountUnread();
+    CountUnread(NewSysMessage(info));
 }
 
 void ChatPanel::CheckLatestMsg() {

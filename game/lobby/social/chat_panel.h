@@ -29,10 +29,11 @@ private:
     void Click(Object& button);
     void LoadChannel();
     void ClearInit();
-    void NewMesssage(const protocol::game::smsg_chat& line);
-    void NewSysMessage(const protocol::game::smsg_sys_info& info);
-    /// Counts the line just added as unread when the list stands scrolled away from it.
-    void CountUnread();
+    /// Each returns whether the list had been scrolled away from the newest lines, and so did not follow.
+    bool NewMesssage(const protocol::game::smsg_chat& line);
+    bool NewSysMessage(const protocol::game::smsg_sys_info& info);
+    /// Counts the line just added as unread when the list did not follow it and stands scrolled away from it.
+    void CountUnread(bool away);
     void CheckLatestMsg();
     void OnDragFinished(Object& view) override;
     void HornTick();
