@@ -7,13 +7,6 @@
 namespace game {
 namespace {
 
-void ReadParams(Goal& goal, const Row& row, int x) {
-    goal.param1 = row.Int(x);
-    goal.param2 = row.Int(x + 1);
-    goal.param3 = row.Int(x + 2);
-    goal.param4 = row.Int(x + 3);
-}
-
 /// The achievement of `row` and its predecessors, the first of them first.
 GoalTables::AchievementList ChainEndingAt(const Row& row) {
     constexpr int kPreColumn = 6;
@@ -59,7 +52,10 @@ void GoalTables::parse_t_achievement(const TableSource& source) {
                               &t_achievement::pre,
                               &t_achievement::target_num,
                               &t_achievement::type_id,
-                              Skip{4},
+                              &t_achievement::param1,
+                              &t_achievement::param2,
+                              &t_achievement::param3,
+                              &t_achievement::param4,
                               &t_achievement::point,
                               &t_achievement::max_star,
                               &t_achievement::star,
@@ -73,7 +69,6 @@ void GoalTables::parse_t_achievement(const TableSource& source) {
     for (const Row& row : table) {
         t_achievement& achievement = row.AddTo(t_achievements);
         row.Read(achievement, columns);
-        ReadParams(achievement, row, 9);
         t_achieve_types[achievement.type_id].push_back(&achievement);
     }
 
@@ -91,13 +86,13 @@ void GoalTables::parse_t_achievement(const TableSource& source) {
 }
 
 void GoalTables::parse_t_achievement_reward(const TableSource& source) {
-    constexpr Columns columns{&tdic_achievement_reward::id, &tdic_achievement_reward::level_up_point};
+    constexpr Columns columns{&tdic_achievement_reward::id, &tdic_achievement_reward::level_up_point,
+                              Rewards(&tdic_achievement_reward::rewards, 3, Keep::kPositive)};
     t_achievement_reward.Clear();
     max_achieve_level = 0;
     for (const Row& row : Table(source, "t_achievement_reward")) {
         tdic_achievement_reward& level = row.ReplaceIn(t_achievement_reward);
         row.Read(level, columns);
-        level.rewards = row.Rewards(2, 3, Keep::kPositive);
         max_achieve_level = std::max(max_achieve_level, level.id);
     }
 
@@ -111,16 +106,15 @@ void GoalTables::parse_t_achievement_reward(const TableSource& source) {
 }
 
 void GoalTables::parse_t_task(const TableSource& source) {
-    constexpr Columns columns{&t_task::id,    Skip{},         Translated(&t_task::desc),
-                              &t_task::level, &t_task::dtype, &t_task::target_num,
-                              &t_task::type};
+    constexpr Columns columns{&t_task::id,     Skip{},          Translated(&t_task::desc),
+                              &t_task::level,  &t_task::dtype,  &t_task::target_num,
+                              &t_task::type,   &t_task::param1, &t_task::param2,
+                              &t_task::param3, &t_task::param4, Rewards(&t_task::rewards, 2, Keep::kNonZero)};
     t_tasks.Clear();
     t_task_types.Clear();
     for (const Row& row : Table(source, "t_task")) {
         t_task& task = row.AddTo(t_tasks);
         row.Read(task, columns);
-        ReadParams(task, row, 7);
-        task.rewards = row.Rewards(11, 2, Keep::kNonZero);
         t_task_types[task.type].push_back(&task);
     }
 }
@@ -133,14 +127,17 @@ void GoalTables::parse_t_daily(const TableSource& source) {
                               Translated(&t_daily::desc),
                               &t_daily::dtype,
                               &t_daily::target_num,
-                              &t_daily::type};
+                              &t_daily::type,
+                              &t_daily::param1,
+                              &t_daily::param2,
+                              &t_daily::param3,
+                              &t_daily::param4,
+                              Rewards(&t_daily::rewards, 3, Keep::kNonZero)};
     t_dailys.Clear();
     t_daily_types.Clear();
     for (const Row& row : Table(source, "t_daily")) {
         t_daily& daily = row.AddTo(t_dailys);
         row.Read(daily, columns);
-        ReadParams(daily, row, 8);
-        daily.rewards = row.Rewards(12, 3, Keep::kNonZero);
         t_daily_types[daily.type].push_back(&daily);
     }
 }

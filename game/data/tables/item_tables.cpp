@@ -105,7 +105,7 @@ void ItemTables::parse_t_toukuang(const TableSource& source) {
                               Translated(&t_toukuang::desc2),
                               Skip{},
                               &t_toukuang::icon,
-                              Skip{12},
+                              Bonuses(&t_toukuang::gskills, 3, Keep::kNonZero),
                               &t_toukuang::lock_state};
     t_toukuangs.Clear();
     t_toukuang_ids.clear();
@@ -113,7 +113,6 @@ void ItemTables::parse_t_toukuang(const TableSource& source) {
         t_toukuang& frame = row.AddTo(t_toukuangs);
         row.Read(frame, columns);
         frame.desc = frame.desc1 + "\n" + frame.desc2;
-        frame.gskills = row.Bonuses(9, 3, Keep::kNonZero);
         t_toukuang_ids.push_back(frame.id);
     }
 }

@@ -34,41 +34,53 @@ const tdic_attr* ProgressTables::get_t_acc_add(int type, int id) {
 }
 
 void ProgressTables::parse_t_exp(const TableSource& source) {
-    constexpr Columns columns{&t_exp::level, &t_exp::exp};
+    constexpr Columns columns{&t_exp::level, &t_exp::exp, Rewards(&t_exp::rewards, 3, Keep::kPositive),
+                              PositiveInts(&t_exp::tasks, 3), Bonuses(&t_exp::level_add, 7, Keep::kNonZero)};
     t_exps.Clear();
     max_level = 0;
     for (const Row& row : Table(source, "t_exp")) {
         t_exp& step = row.AddTo(t_exps);
         row.Read(step, columns);
-        step.rewards = row.Rewards(2, 3, Keep::kPositive);
-        step.tasks = row.PositiveInts(14, 3);
-        step.level_add = row.Bonuses(17, 7, Keep::kNonZero);
         max_level = std::max(max_level, step.level);
     }
 }
 
 void ProgressTables::parse_t_cup(const TableSource& source) {
-    constexpr Columns columns{&t_cup::id,         Skip{},           Translated(&t_cup::name),
-                              &t_cup::star,       &t_cup::max_star, &t_cup::icon,
-                              &t_cup::small_icon, &t_cup::dai_icon, &t_cup::duan,
-                              &t_cup::down,       &t_cup::sb,       &t_cup::jb,
-                              &t_cup::tsb,        &t_cup::tjb,      &t_cup::tsbnum};
+    constexpr Columns columns{&t_cup::id,
+                              Skip{},
+                              Translated(&t_cup::name),
+                              &t_cup::star,
+                              &t_cup::max_star,
+                              &t_cup::icon,
+                              &t_cup::small_icon,
+                              &t_cup::dai_icon,
+                              &t_cup::duan,
+                              &t_cup::down,
+                              &t_cup::sb,
+                              &t_cup::jb,
+                              &t_cup::tsb,
+                              &t_cup::tjb,
+                              &t_cup::tsbnum,
+                              Rewards(&t_cup::rewards, 3, Keep::kNonZero)};
     t_cups.Clear();
     for (const Row& row : Table(source, "t_cup")) {
         t_cup& cup = row.AddTo(t_cups);
         row.Read(cup, columns);
-        cup.rewards = row.Rewards(15, 3, Keep::kNonZero);
     }
 }
 
 void ProgressTables::parse_t_vip_attr(const TableSource& source) {
-    constexpr Columns columns{&t_vip_attr::id,    Skip{}, &t_vip_attr::color, Skip{2}, &t_vip_attr::first_id,
-                              &t_vip_attr::day_id};
+    constexpr Columns columns{&t_vip_attr::id,
+                              Skip{},
+                              &t_vip_attr::color,
+                              Skip{2},
+                              &t_vip_attr::first_id,
+                              &t_vip_attr::day_id,
+                              Bonuses(&t_vip_attr::attrs, 5, Keep::kPositive)};
     t_vip_attrs.Clear();
     for (const Row& row : Table(source, "t_vip_attr")) {
         t_vip_attr& card = row.AddTo(t_vip_attrs);
         row.Read(card, columns);
-        card.attrs = row.Bonuses(7, 5, Keep::kPositive);
     }
 }
 

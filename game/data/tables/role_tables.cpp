@@ -52,7 +52,8 @@ void RoleTables::parse_t_role(const TableSource& source) {
                               &t_role::range,
                               &t_role::aspeed,
                               &t_role::speed,
-                              Skip{6},
+                              PositiveInts(&t_role::gskills, 3),
+                              PositiveInts(&t_role::bskills, 3),
                               &t_role::suipian_id,
                               &t_role::suipian_cost,
                               &t_role::type,
@@ -66,8 +67,6 @@ void RoleTables::parse_t_role(const TableSource& source) {
         t_role& role = row.AddTo(t_roles);
         row.Read(role, columns);
         role.yy = {row.Text(8), row.Text(9), row.Text(10), row.Text(11)};
-        role.gskills = row.PositiveInts(21, 3);
-        role.bskills = row.PositiveInts(24, 3);
         if (role.color == kBlue) t_role_blue_ids.push_back(role.id);
     }
 }

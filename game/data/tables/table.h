@@ -42,8 +42,35 @@ constexpr BoundedColumn<Owner> NoLessThan(int least, int Owner::*member) {
     return {least, member};
 }
 
+/// `count` groups of columns whose leading cells say which of them a list of rewards, bonuses or numbers
+/// keeps.
+template <class Owner, class Value>
+struct GroupColumns {
+    std::vector<Value> Owner::*member;
+    int count;
+    Keep keep;
+    int width;
+};
+
+template <class Owner>
+constexpr GroupColumns<Owner, Rds> Rewards(std::vector<Rds> Owner::*member, int count, Keep keep) {
+    return {member, count, keep, 4};
+}
+
+template <class Owner>
+constexpr GroupColumns<Owner, fQua> Bonuses(std::vector<fQua> Owner::*member, int count, Keep keep) {
+    return {member, count, keep, 4};
+}
+
+/// One column a number, of which the positive ones are kept.
+template <class Owner>
+constexpr GroupColumns<Owner, int> PositiveInts(std::vector<int> Owner::*member, int count) {
+    return {member, count, Keep::kPositive, 1};
+}
+
 /// The columns of a table in file order, from the first: each a member that takes the cell (a number, a real
-/// number or a text, by the member's type), a `Translated` or `NoLessThan` one, or a `Skip`.
+/// number or a text, by the member's type), a `Translated` or `NoLessThan` one, a group of them (`Rewards`,
+/// `Bonuses`, `PositiveInts`), or a `Skip`.
 template <class... Cells>
 struct Columns {
     constexpr explicit Columns(Cells... cells) : cells(cells...) {}
@@ -114,6 +141,21 @@ private:
     template <class Record, class Owner>
     void ReadCell(Record& record, BoundedColumn<Owner> column, int& x) const {
         record.*column.member = IntFrom(column.least, x++);
+    }
+    template <class Record, class Owner>
+    void ReadCell(Record& record, GroupColumns<Owner, Rds> groups, int& x) const {
+        record.*groups.member = Rewards(x, groups.count, groups.keep, groups.width);
+        x += groups.count * groups.width;
+    }
+    template <class Record, class Owner>
+    void ReadCell(Record& record, GroupColumns<Owner, fQua> groups, int& x) const {
+        record.*groups.member = Bonuses(x, groups.count, groups.keep);
+        x += groups.count * groups.width;
+    }
+    template <class Record, class Owner>
+    void ReadCell(Record& record, GroupColumns<Owner, int> groups, int& x) const {
+        record.*groups.member = PositiveInts(x, groups.count);
+        x += groups.count * groups.width;
     }
     template <class Record>
     void ReadCell(Record& /*record*/, Skip skip, int& x) const {
