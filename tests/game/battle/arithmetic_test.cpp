@@ -13,9 +13,22 @@ namespace {
 using Math = BattleOperation;
 
 TEST(Arithmetic, ConversionsKeepTheirOddCorners) {
-    const std::pair<double, int> doubles[] = {{0.999, 0},       {0.9995, 1}, {2.9995, 3},
-                                              {-1.0005, -1},    {-0.5, -1},  {1e12, INT_MAX},
-                                              {-1e12, INT_MIN}, {NAN, 0},    {INFINITY, INT_MIN}};
+    const std::pair<double, int> doubles[] = {{0.999, 0},
+                                              {0.9995, 1},
+                                              {2.9995, 3},
+                                              {-1.0005, -1},
+                                              {-0.5, -1},
+                                              {-2.9995, -3},
+                                              {2147483646.9995, INT_MAX},
+                                              {3e9, INT_MAX},
+                                              {-3e9, INT_MIN},
+                                              {1e12, INT_MAX},
+                                              {-1e12, INT_MIN},
+                                              {1e20, INT_MAX},
+                                              {-1e20, INT_MIN},
+                                              {NAN, 0},
+                                              {INFINITY, INT_MIN},
+                                              {-INFINITY, INT_MIN}};
     for (const auto& [value, whole] : doubles) EXPECT_EQ(Math::toInt(value), whole) << value;
     const std::pair<float, int> singles[] = {{-1, 0},      {-3, -2},     {-1.5f, -1},
                                              {-1.01f, -1}, {-0.005f, 1}, {2.9995f, 2}};
