@@ -1,7 +1,10 @@
 // The queue of relayed operations and their handlers. Any peer may send anything: a handler tests all that it
 // needs before it changes or draws anything, so every client discards the same operations.
 
+#include <fmt/compile.h>
+
 #include <deque>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "game/battle/battle_players.h"
@@ -88,10 +91,18 @@ void BattleInsideMsg(const Op& op) {
         BattlePlayers::BattleInsideMsg1(unit->animal.guid, op.param_ints(0));
 }
 
+/// Every operation played is logged, thousands a second while catching up: the line is laid out when the
+/// program is compiled, and kept on the stack.
+void LogPlayed(int opcode, e_battle_msg code) {
+    fmt::memory_buffer line;
+    fmt::format_to(std::back_inserter(line), FMT_COMPILE("op: {} => {}"), opcode, BattleMsgName(code));
+    engine::Log::Write(engine::LogLevel::kInfo, {line.data(), line.size()});
+}
+
 void Dispatch(const Op& op) {
     using enum e_battle_msg;
     const auto code = static_cast<e_battle_msg>(op.opcode());
-    engine::Log::Info("op: {} => {}", op.opcode(), BattleMsgName(code));
+    LogPlayed(op.opcode(), code);
 
     // clang-format off
     switch (code) {
