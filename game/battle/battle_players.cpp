@@ -25,10 +25,14 @@ Observer<WorldHost> world_host;
 
 constexpr int kItemKinds = 5;
 
-[[maybe_unused]] const bool kReset = engine::LaunchResets::Add("BattlePlayers", [] {
-    BattlePlayers::Fini();
-    BattlePlayers::settings = {};
-});
+// Fini ends a battle; a new launch finds the numbers of none begun, too.
+[[maybe_unused]] const bool kReset =
+    engine::LaunchResets::Add("BattlePlayers", &BattlePlayers::Fini) &&
+    engine::LaunchResets::Keep(
+        "BattlePlayers", BattlePlayers::settings, BattlePlayers::battle_guid, BattlePlayers::battle_type,
+        BattlePlayers::self_camp, BattlePlayers::team_num, BattlePlayers::member_num, BattlePlayers::seed,
+        BattlePlayers::seed_add, BattlePlayers::dis, BattlePlayers::jiasu, BattlePlayers::init_item,
+        BattlePlayers::zhen, BattlePlayers::max_zhen, BattlePlayers::tid, BattlePlayers::item_num);
 
 }  // namespace
 

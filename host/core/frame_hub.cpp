@@ -11,7 +11,8 @@
 
 namespace Tavrin {
 
-const bool FrameHub::kReset = engine::LaunchResets::Keep("FrameHub", conoutineStopup, instance_);
+const bool FrameHub::kReset =
+    engine::LaunchResets::Keep("FrameHub", conoutineStartup, conoutineStopup, instance_);
 namespace {
 
 constexpr std::string_view kRunnerName = "CoroutineRunner";

@@ -4,8 +4,11 @@
 #include <map>
 #include <memory>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
+#include "engine/core/launch_resets.h"
+#include "engine/core/ref.h"
 #include "host/core/action.h"
 #include "host/core/client_console.h"
 #include "host/core/singleton.h"
@@ -63,6 +66,9 @@ public:
     class DefaultSubscribe : public ISubscribe {
     public:
         static std::shared_ptr<DefaultSubscribe> Create(Callback callback) {
+            // A new launch forgets every type's subscriptions, as it drops the manager that runs them.
+            [[maybe_unused]] static const bool kReset =
+                engine::LaunchResets::Add(engine::TypeName(typeid(T)), [] { _list.clear(); });
             if (GetSubscribe(callback)) Client::Console::WriteLine("The Event Subscribe is already exits");
             auto subscription = std::make_shared<DefaultSubscribe>();
             subscription->callback = std::move(callback);

@@ -10,7 +10,7 @@
 namespace game {
 namespace {
 
-[[maybe_unused]] const bool kReset = engine::LaunchResets::Add("LuaAchieve", &LuaAchieve::OnInit);
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep("LuaAchieve", LuaAchieve::completeAchieve);
 
 }  // namespace
 

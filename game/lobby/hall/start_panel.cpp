@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/launch_resets.h"
 #include "engine/core/parse_number.h"
 #include "engine/io/device.h"
 #include "game/data/self.h"
@@ -13,6 +14,8 @@
 
 namespace game {
 namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep("StartPanel", StartPanel::Instance);
 
 using engine::io::Device;
 

@@ -1,5 +1,6 @@
 #include "game/lobby/profile/achieve_animation.h"
 
+#include "engine/core/launch_resets.h"
 #include "game/data/rules/progress.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -14,6 +15,9 @@
 
 namespace game {
 namespace {
+
+[[maybe_unused]] const bool kReset =
+    engine::LaunchResets::Keep("AchieveAnimation", AchieveAnimation::Instance);
 
 constexpr const char* kBarTimer = "achieve_level_up";
 constexpr float kBarDelay = 0.17f;

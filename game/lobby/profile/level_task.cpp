@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/launch_resets.h"
 #include "engine/scene/animator.h"
 #include "game/data/rules/task_claims.h"
 #include "game/data/store_hooks.h"
@@ -16,6 +17,8 @@
 
 namespace game {
 namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep("LevelTask", LevelTask::Instance);
 
 using namespace protocol::game;
 

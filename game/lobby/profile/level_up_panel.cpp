@@ -2,9 +2,12 @@
 
 #include <utility>
 
+#include "engine/core/launch_resets.h"
 #include "game/lobby/profile/achieve_animation.h"
 
 namespace game {
+
+const bool LevelUpPanel::kReset = engine::LaunchResets::Keep("LevelUpPanel", shown_);
 
 void LevelUpPanel::OnInit() {
     shown_ = this;

@@ -16,6 +16,7 @@ public:
 
 private:
     static inline Ref<LevelUpPanel> shown_;
+    static const bool kReset;
 
     void Dismiss();
 

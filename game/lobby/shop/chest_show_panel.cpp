@@ -1,5 +1,6 @@
 #include "game/lobby/shop/chest_show_panel.h"
 
+#include "engine/core/launch_resets.h"
 #include "game/data/rules/chest_clock.h"
 #include "game/data/rules/chest_loot.h"
 #include "game/data/self.h"
@@ -13,6 +14,8 @@
 
 namespace game {
 namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep("ChestShowPanel", ChestShowPanel::Instance);
 
 constexpr int kSlots = 4;
 constexpr float kTickSeconds = 0.1f;

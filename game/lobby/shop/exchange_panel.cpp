@@ -1,6 +1,7 @@
 #include "game/lobby/shop/exchange_panel.h"
 
 #include "engine/core/data.h"
+#include "engine/core/launch_resets.h"
 #include "game/data/rules/chest_clock.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -13,6 +14,8 @@
 
 namespace game {
 namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep("ExchangePanel", ExchangePanel::Instance);
 
 constexpr float kTickSeconds = 0.1f;
 constexpr int kTypedLimit = 10;

@@ -1,5 +1,6 @@
 #include "game/lobby/shop/nft_reward_panel.h"
 
+#include "engine/core/launch_resets.h"
 #include "game/data/self.h"
 #include "game/flow/game_tcp.h"
 #include "game/net/proto/records/token.pb.h"
@@ -7,6 +8,8 @@
 
 namespace game {
 namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep("NftRewardPanel", NftRewardPanel::Instance);
 
 constexpr const char* kContent = "anchor/content";
 constexpr const char* kNoDate = "---";

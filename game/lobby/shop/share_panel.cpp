@@ -1,5 +1,6 @@
 #include "game/lobby/shop/share_panel.h"
 
+#include "engine/core/launch_resets.h"
 #include "game/data/rules/chest_loot.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -14,6 +15,8 @@
 
 namespace game {
 namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep("SharePanel", SharePanel::Instance);
 
 constexpr int kSharesShown = 20;
 /// The text of a share type that has none of its own.

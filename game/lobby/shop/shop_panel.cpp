@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/launch_resets.h"
 #include "game/data/rules/economy.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -15,6 +16,8 @@
 
 namespace game {
 namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep("ShopPanel", ShopPanel::Instance);
 
 constexpr const char* page_name_[] = {"item_btn", "role_btn", "effect_btn", "chest_btn", "recharge_btn"};
 constexpr const char* page_text[] = {"ShopPanel_001", "ShopPanel_002", "ShopPanel_003",

@@ -1,8 +1,15 @@
 #include "game/lobby/shop/wallet_select.h"
 
+#include "engine/core/launch_resets.h"
 #include "game/lobby/shop/wallet_manager.h"
 
 namespace game {
+
+namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep("WalletSelect", WalletSelect::Instance);
+
+}  // namespace
 
 WalletSelect& WalletSelect::GetInstance() {
     if (!Instance) GUIRoot::ShowGUI("WalletSelect");

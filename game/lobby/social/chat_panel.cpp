@@ -1,5 +1,6 @@
 #include "game/lobby/social/chat_panel.h"
 
+#include "engine/core/launch_resets.h"
 #include "engine/core/parse_number.h"
 #include "engine/core/utf8.h"
 #include "game/data/rules/progress.h"
@@ -19,6 +20,8 @@
 
 namespace game {
 namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep("ChatPanel", ChatPanel::Instance);
 
 using namespace protocol::game;
 

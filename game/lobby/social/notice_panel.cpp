@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/launch_resets.h"
 #include "game/data/self.h"
 #include "game/flow/state.h"
 #include "game/lobby/hall/hall_panel.h"
@@ -15,6 +16,8 @@
 
 namespace game {
 namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep("NoticePanel", NoticePanel::Instance);
 
 using namespace protocol::game;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/launch_resets.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/battle_state_tcp.h"
@@ -15,6 +16,8 @@
 
 namespace game {
 namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep("TeamPanel", TeamPanel::Instance);
 
 using namespace protocol::game;
 

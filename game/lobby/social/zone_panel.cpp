@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/launch_resets.h"
 #include "engine/core/parse_number.h"
 
 #include "game/data/tables/config.h"
@@ -17,6 +18,8 @@
 
 namespace game {
 namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep("ZonePanel", ZonePanel::Instance);
 
 constexpr const char* kPages[] = {"home_panel", "achieve_panel", "history_panel"};
 constexpr const char* kRankSprites[] = {"mc_one", "mc_two", "mc_three"};

@@ -1,11 +1,14 @@
 #include "game/lobby/widgets/ava_icon_panel.h"
 
+#include "engine/core/launch_resets.h"
 #include "game/data/tables/config.h"
 #include "game/lobby/widgets/icon_panel.h"
 #include "game/shell/lua_ui_behaviour.h"
 
 namespace game {
 namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep("AvaIconPanel", AvaIconPanel::Instance);
 
 constexpr int kMale = 0;
 constexpr int kFemale = 1;

@@ -5,7 +5,7 @@
 namespace game {
 
 void BackPanel::OnInit() {
-    Instance = this;
+    Hold(*this);
     CurrencyBar::OnInit();
     SetActive(rechag_btn_, false);
     SetActive(withdraw_btn_, false);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <typeinfo>
+
+#include "engine/core/launch_resets.h"
+#include "engine/core/ref.h"
 #include "game/shell/prelude.h"
 
 namespace game {
@@ -45,6 +49,14 @@ public:
     }
     static void AddResource(int type) {
         if (Instance) Instance->PlayGain(type);
+    }
+
+protected:
+    /// Makes the bar the open one; a new launch finds none open.
+    static void Hold(Bar& bar) {
+        [[maybe_unused]] static const bool kReset =
+            engine::LaunchResets::Keep(engine::TypeName(typeid(Bar)), Instance);
+        Instance = bar;
     }
 };
 

@@ -2,10 +2,13 @@
 
 #include <map>
 
+#include "engine/core/launch_resets.h"
 #include "game/shell/lua_ui_behaviour.h"
 
 namespace game {
 namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep("IconPanel", IconPanel::Instance);
 
 constexpr size_t kFallbackAtlas = 1;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/launch_resets.h"
 #include "game/battle_view/control/battle.h"
 #include "game/data/tables/config.h"
 #include "game/flow/state.h"
@@ -11,6 +12,8 @@
 
 namespace game {
 namespace {
+
+[[maybe_unused]] const bool kReset = engine::LaunchResets::Keep("LoadPanel", LoadPanel::Instance);
 
 constexpr float kFillPerSecond = 0.5f;
 // Seconds after the bar has filled.

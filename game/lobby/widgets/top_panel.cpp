@@ -22,7 +22,7 @@ void LeaveHallFor(const std::string& panel, const Params& param) {
 }  // namespace
 
 void TopPanel::OnInit() {
-    Instance = this;
+    Hold(*this);
     CurrencyBar::OnInit();
     OnClick(account_->Child("avatar_inf/avatar"), &TopPanel::OpenUserZonePanel);
     OnClick(rechag_btn_, [] { LeaveHallFor("ExchangePanel", {kTokensToJewels}); });
