@@ -17,6 +17,7 @@
 namespace game {
 
 const bool GameManager::kReset = engine::LaunchResets::Keep("GameManager", initialize, mLastFps);
+
 namespace {
 
 /// A template's label may name a text of either table.

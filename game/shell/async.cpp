@@ -11,6 +11,7 @@
 namespace game {
 
 const bool AsyncManager::kReset = engine::LaunchResets::Keep("AsyncManager", _instance);
+
 namespace {
 
 Routine WaitThen(Routine wait, Async::Signal next) {

@@ -14,6 +14,7 @@
 namespace game {
 
 const bool GUIRoot::kReset = engine::LaunchResets::Keep("GUIRoot", width, height, guis, panel);
+
 namespace {
 
 /// The ceiling, but not of mere rounding noise: 1920.0001 units are 1920.

@@ -10,6 +10,7 @@
 namespace game {
 
 const bool ServerClock::kReset = engine::LaunchResets::Keep("ServerClock", dtime_, dtime1_);
+
 namespace {
 
 constexpr int64_t kServerZoneMs = 8 * kHourMs;

@@ -56,12 +56,13 @@ public:
     static std::shared_ptr<T> instance() {
         if (!_instance) {
             _instance = Load();
-            // A new launch reads the record again.
-            [[maybe_unused]] static const bool kReset =
-                engine::LaunchResets::Add(engine::TypeName(typeid(T)), [] { _instance = nullptr; });
+            [[maybe_unused]] static const bool kReset = engine::LaunchResets::Add(engine::TypeName(typeid(T)), &Forget);
         }
         return _instance;
     }
+
+    /// Drops the record, so that the next use reads it again, as a new launch does.
+    static void Forget() { _instance = nullptr; }
 
     static std::shared_ptr<T> Load() {
         const PathOptions options = Options();

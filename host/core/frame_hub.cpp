@@ -13,6 +13,7 @@ namespace Tavrin {
 
 const bool FrameHub::kReset =
     engine::LaunchResets::Keep("FrameHub", conoutineStartup, conoutineStopup, instance_);
+
 namespace {
 
 constexpr std::string_view kRunnerName = "CoroutineRunner";

@@ -18,6 +18,7 @@
 namespace Tavrin {
 
 const bool ObjectNotices::kReset = engine::LaunchResets::Keep("ObjectNotices", watched_, hovered_, pressed_);
+
 namespace {
 
 using engine::Vec3;

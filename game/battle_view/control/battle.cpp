@@ -29,6 +29,7 @@ namespace game {
 const bool Battle::kReset = engine::LaunchResets::Keep(
     "Battle", isPause, ch_pause, turnTime, offline_frames, exTime, battle_panel, smsg_Match_Battle_Result,
     ready_to_start_, ready_time_, offlinet_, IsScore, ScoreCount);
+
 namespace {
 
 constexpr char kTaskName[] = "Battle";

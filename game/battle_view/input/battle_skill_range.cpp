@@ -14,6 +14,7 @@ namespace game {
 
 const bool BattleSkillRange::kReset = engine::LaunchResets::Keep(
     "BattleSkillRange", obj_, obj_sub_, materials_, name_, type_, range_, cancel_, x_, y_, r_);
+
 namespace {
 
 constexpr float kUnit = kWorldUnitsPerSceneUnit;

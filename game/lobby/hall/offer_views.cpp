@@ -13,6 +13,7 @@
 namespace game {
 
 const bool OfferViews::kReset = engine::LaunchResets::Keep("OfferViews", reward_id_);
+
 namespace {
 
 /// The values of `player_t::first_recharge`.

@@ -23,6 +23,7 @@
 namespace game {
 
 const bool FriendPanel::kReset = engine::LaunchResets::Keep("FriendPanel", Instance, unread_list_);
+
 namespace {
 
 using namespace protocol::game;

@@ -76,13 +76,13 @@ TEST_F(ResourcesTest, AModulePreloadTracksEveryPackageAndAssetsComeByPathOrStem)
 
 TEST_F(ResourcesTest, PackagedConfigurationsComeFromThePackagesOnceTheyAreLoaded) {
     EXPECT_EQ(Client::Language::Get(2), "Tips") << "before: the content the packages are made of";
-    LanguageSetting::_instance = nullptr;
+    LanguageSetting::Forget();
     Publish("texts.bundle", 1,
             {{"Assets/Avatar/Config/language.json", R"([{"id_num": 2, "language_en": "Packaged tips"}])"}});
     Preload();
     EXPECT_EQ(Client::Language::Get(2), "Packaged tips");
     EXPECT_FALSE(Tracked("texts.bundle")) << "the text asset is released once read";
-    LanguageSetting::_instance = nullptr;
+    LanguageSetting::Forget();
 }
 
 TEST_F(ResourcesTest, TemplatesAreClonedAndReleaseThemselves) {

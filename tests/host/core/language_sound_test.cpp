@@ -14,11 +14,6 @@ namespace {
 
 class LanguageTest : public test::HostTest {
 protected:
-    ~LanguageTest() override {
-        LanguageSetting::_instance = nullptr;
-        LanguageSetting::LanguageOptions(LanguageSetting::kDefaultLanguage);
-    }
-
     static std::shared_ptr<LanguageSetting> Table(const std::string& text) {
         return LanguageSetting::CreateConfig(text);
     }
