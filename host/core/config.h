@@ -56,7 +56,8 @@ public:
     static std::shared_ptr<T> instance() {
         if (!_instance) {
             _instance = Load();
-            [[maybe_unused]] static const bool kReset = engine::LaunchResets::Add(engine::TypeName(typeid(T)), &Forget);
+            [[maybe_unused]] static const bool kReset =
+                engine::LaunchResets::Add(engine::TypeName(typeid(T)), &Forget);
         }
         return _instance;
     }

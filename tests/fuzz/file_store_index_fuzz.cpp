@@ -43,7 +43,7 @@ const std::string& Folder() {
 /// The store as a launch finds it, under the fuzzer's settings.
 Files::VFSManager& Reopened() {
     static const std::shared_ptr<AppConfig> config = [] {
-        AppConfig::_instance = nullptr;
+        AppConfig::Forget();
         const auto made = AppConfig::instance();
         made->gameOptions.bucket_name = "fuzz";
         made->vfsOptions.VFSSingleFileSize = kSlot;

@@ -16,10 +16,7 @@ PackageInfo::Ptr Record(std::string name, std::vector<std::string> dependencies 
     return record;
 }
 
-class PackageListTest : public test::CountedFailuresTest {
-protected:
-    ~PackageListTest() override { PackageInfo::packages.clear(); }
-};
+class PackageListTest : public test::CountedFailuresTest {};
 
 TEST_F(PackageListTest, AListReadsBackAsItWasWrittenFieldsInOrder) {
     const std::string text =
