@@ -26,8 +26,8 @@ public:
     static bool Add(std::string name, std::function<void()> reset);
     /// Registers a reset that gives each of the statics the value it holds now.
     template <class... Statics>
-    static bool Keep(std::string name, Statics&... statics) {
-        return Add(std::move(name), [&statics..., first = std::tuple<Statics...>(statics...)] {
+    static bool Keep(const std::string& name, Statics&... statics) {
+        return Add(name, [&statics..., first = std::tuple<Statics...>(statics...)] {
             std::tie(statics...) = first;
         });
     }
