@@ -109,18 +109,19 @@ TEST_F(WorldChat, ALineScrolledAwayFromCountsAsUnreadUntilThePlayerLooks) {
     EXPECT_FALSE(game().IsShown(kInput + "unread_btn"));
 }
 
-// A drag that ends within 50 of the end of the lines reads them, though the newest line is not yet all in
-// view.
-TEST_F(WorldChat, ADragThatEndsNearTheNewestLineReadsWhatArrived) {
+// A drag back towards the newest line reads what arrived only when it ends at that line.
+TEST_F(WorldChat, ADragBackReadsWhatArrivedOnlyWhenItReachesTheNewestLine) {
     Open();
     for (int i = 0; i < 10; ++i)
         PushChat(SMSG_CHAT, 7, 0, "a long line that fills the list " + std::to_string(i));
     const std::string view = kChat + "Anchor_left/msg_panel/chat_view";
-    game().Drag(view, {0, -20});
+    game().Drag(view, {0, -40});
     game().StepSeconds(1);
     Push<smsg_sys_info>(SMSG_SYS_INFO, "text: 'one'");
     ASSERT_TRUE(game().IsShown(kInput + "unread_btn"));
-    game().Drag(view, {0, 60});
+    game().Drag(view, {0, 40});
+    EXPECT_TRUE(game().IsShown(kInput + "unread_btn"));
+    game().Drag(view, {0, 100});
     EXPECT_FALSE(game().IsShown(kInput + "unread_btn"));
 }
 
@@ -131,6 +132,42 @@ TEST_F(WorldChat, LinesFollowedDownAreNotUnreadAfterATallFirstLine) {
     for (int i = 0; i < 10; ++i) PushChat(SMSG_CHAT, 7, 0, "line " + std::to_string(i));
     for (int i = 0; i < 3; ++i) Push<smsg_sys_info>(SMSG_SYS_INFO, fmt::format("text: 'news {}'", i));
     EXPECT_FALSE(game().IsShown(kInput + "unread_btn"));
+}
+
+// Following a new line leaves the newest text 10 clear of the window's bottom, and the unread button 27, even
+// as the oldest lines go; a list held at its top keeps its first line 40 below the window's top.
+TEST_F(WorldChat, TheListFollowsAndJumpsToTheNewestLineAndDropsTheOldestUnderneath) {
+    Open();
+    const std::string name = kChat + "Anchor_left/msg_panel/chat_view";
+    const Object& view = *game().Find(name);
+    const engine::ui::Panel& panel = view.Get<engine::ui::Panel>();
+    // How far the newest line's text ends above the window's bottom.
+    const auto room_below_newest = [&] {
+        const Object& newest = *view.children().back();
+        return newest.local_position().y + newest.Get<Label>().area().min.y - panel.window().min.y;
+    };
+    for (int i = 1; i <= 13; ++i) {
+        Push<smsg_sys_info>(SMSG_SYS_INFO, fmt::format("text: 'n{}'", i));
+        if (i >= 10) {
+            EXPECT_NEAR(room_below_newest(), 10, 0.01) << i;
+        }
+    }
+
+    for (int i = 0; i < 10; ++i)
+        PushChat(SMSG_CHAT, 7, 0, "a long line that fills the list " + std::to_string(i));
+    game().Drag(name, {0, -400});
+    game().StepSeconds(1);
+    Push<smsg_sys_info>(SMSG_SYS_INFO, "text: 'away'");
+    game().Click(kInput + "unread_btn");
+    EXPECT_NEAR(room_below_newest(), 27, 0.01);
+
+    game().Drag(name, {0, -2000});
+    game().StepSeconds(1);
+    for (int i = 0; i < 5; ++i) Push<smsg_sys_info>(SMSG_SYS_INFO, fmt::format("text: 'more {}'", i));
+    const std::vector<Ref<Object>> lines = view.children();
+    const Ref<Object> oldest =
+        *std::ranges::find_if(lines, [](const Ref<Object>& line) { return line->active(); });
+    EXPECT_NEAR(panel.window().max.y - oldest->local_position().y, 40, 0.01);
 }
 
 // The list's window is the column's, between the tabs and the input bar: one the interface's height less 110,

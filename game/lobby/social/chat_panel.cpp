@@ -141,7 +141,6 @@ void ChatPanel::LoadChannel() {
     for (size_t i = first; i < history.size(); ++i) {
         if (history[i].type_id == chat_msg::kWorld) NewMesssage(history[i].data);
     }
-    lines_.ShowNewest();
 }
 
 void ChatPanel::ClearInit() {
@@ -164,7 +163,7 @@ bool ChatPanel::NewMesssage(const smsg_chat& line) {
     shown.Child("tip").SetActive(line.type() == kHornLine);
     Label& text = shown.Get<Label>("text");
     text.SetText(line.text());
-    return lines_.Add(shown, text);
+    return Place(shown, text);
 }
 
 bool ChatPanel::NewSysMessage(const smsg_sys_info& info) {
@@ -172,12 +171,30 @@ bool ChatPanel::NewSysMessage(const smsg_sys_info& info) {
     Object& shown = view.Child("sys_msg_res").Clone(view);
     Label& label = shown.Get<Label>();
     label.SetText(info.text());
-    return lines_.Add(shown, label);
+    return Place(shown, label);
+}
+
+bool ChatPanel::Place(Object& line, const Widget& text) {
+    const ChatList::Measures before = lines_.Measure();
+    lines_.Place(line, text);
+    const ChatList::Measures at = lines_.Measure();
+    // Follow the line down when it reaches past the window's end and the line before it was in view. That
+    // line was in view when the list stood within the new line's plate of its end; the end is measured by the
+    // newest line's plate, where the first line's would stop the list following for good after a first line
+    // taller than the next two.
+    const float end = before.maxh - before.first_height + before.box;
+    const bool newest_was_in_view = before.clip_y + end <= at.viewh + at.box;
+    if (newest_was_in_view && before.clip_y + at.maxh > at.viewh)
+        lines_.ScrollToClip(at.viewh - at.maxh - at.box + at.first_height - 20);
+    // The oldest line goes against where the list stands now: measured from where it stood before the new
+    // line came, the window would be pulled back above the line it has just followed.
+    lines_.Trim();
+    return !newest_was_in_view;
 }
 
 void ChatPanel::CountUnread(bool away) {
-    // A list that followed the line down shows it, though the rule alone would count it once the first line
-    // since the list was cleared stood tall.
+    // A list that stood at the newest lines shows the new one, though the rule alone would count it once the
+    // first line since the list was cleared stood tall.
     if (!away || !ArrivesUnread(lines_.Measure())) return;
     ++unread_msg;
     const std::string button = "main_panel/Anchor_bottom_left/input_panel/unread_btn";
@@ -202,7 +219,10 @@ void ChatPanel::SMSG_SYS_INFO(const smsg_sys_info& info) {
 }
 
 void ChatPanel::CheckLatestMsg() {
-    lines_.ShowNewest();
+    lines_.StopSpring();
+    const ChatList::Measures at = lines_.Measure();
+    if (at.viewh < at.clip_y + at.maxh)
+        lines_.ScrollToClip(at.viewh - at.maxh - at.pre_height + at.first_height - 17);
     SetActive("main_panel/Anchor_bottom_left/input_panel/unread_btn", false);
 }
 

@@ -32,7 +32,11 @@ private:
     /// Each returns whether the list had been scrolled away from the newest lines, and so did not follow.
     bool NewMesssage(const protocol::game::smsg_chat& line);
     bool NewSysMessage(const protocol::game::smsg_sys_info& info);
-    /// Counts the line just added as unread when the list did not follow it and stands scrolled away from it.
+    /// Places a new line, follows it down when the line before it was in view, and drops the oldest past the
+    /// most kept; returns whether the list stood away from the newest lines.
+    bool Place(Object& line, const Widget& text);
+    /// Counts the line just added as unread when the list stood away from the newest lines and still stands
+    /// scrolled away from it.
     void CountUnread(bool away);
     void CheckLatestMsg();
     void OnDragFinished(Object& view) override;

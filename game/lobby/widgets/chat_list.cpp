@@ -7,9 +7,9 @@ namespace {
 
 /// A view this close to its bottom still counts as showing the newest line.
 constexpr float kFollowSlack = 24;
-/// A line's box is this much shorter than its spacing, and the window's height this much taller than the
-/// height that the unread rules take.
-constexpr float kBoxBelowSpacing = 20;
+/// A line's plate reaches this far past its top and its text together. The window is this much taller than
+/// the height that the unread rules take.
+constexpr float kPlateMargins = 20;
 constexpr float kWindowOverView = 10;
 
 }  // namespace
@@ -23,7 +23,7 @@ ChatList::ChatList(ScrollView& view, size_t most_lines, std::optional<float> fir
 void ChatList::Clear() {
     for (const Line& line : lines_) line.object->Destroy();
     lines_.clear();
-    maxh_ = minh_ = first_height_ = 0;
+    maxh_ = minh_ = first_box_ = 0;
     ScrollTo(0);
 }
 
@@ -35,42 +35,53 @@ float ChatList::Depth() const { return -view_->panel().clip_offset().y; }
 
 bool ChatList::ShowsNewest() const { return Depth() + ViewHeight() + kFollowSlack >= Lead() + maxh_; }
 
-bool ChatList::Add(Object& line, float height) {
-    const bool was_away = !ShowsNewest();
+void ChatList::Place(Object& line, float height, float box) {
     line.SetLocalPosition({0, first_line_ - maxh_, 0});
     line.SetActive(true);
-    lines_.push_back({line, height});
-    if (maxh_ == 0) first_height_ = height;
+    lines_.push_back({line, height, box});
+    if (maxh_ == 0) first_box_ = box;
     maxh_ += height;
-    if (!was_away) ShowNewest();
-
-    if (lines_.size() > most_lines_) {
-        minh_ += lines_.front().height;
-        lines_.front().object->Destroy();
-        lines_.pop_front();
-        if (Depth() < minh_) ScrollTo(minh_);
-    }
-    return was_away;
 }
 
-bool ChatList::Add(Object& line, const Widget& text) {
+void ChatList::Place(Object& line, const Widget& text) {
     float below_text = -text.area().min.y;
     for (const Object* at = &text.object(); at != &line; at = at->parent().get())
         below_text -= at->local_position().y;
-    float height = below_text + line.Get<Widget>("gap").size().y;
+    const float gap = line.Get<Widget>("gap").size().y;
+    float height = below_text + gap;
     if (const Ref<Widget> own = line.GetComponent<Widget>()) height = std::max(height, own->size().y);
-    return Add(line, height);
+    Place(line, height, height - gap + kPlateMargins);
+}
+
+void ChatList::Trim() {
+    if (lines_.size() <= most_lines_) return;
+    minh_ += lines_.front().height;
+    lines_.front().object->Destroy();
+    lines_.pop_front();
+    if (Depth() < minh_) ScrollTo(minh_);
+}
+
+bool ChatList::Add(Object& line, const Widget& text) {
+    const bool was_away = !ShowsNewest();
+    Place(line, text);
+    if (!was_away) ShowNewest();
+    Trim();
+    return was_away;
 }
 
 ChatList::Measures ChatList::Measure() const {
     Measures measures{.clip_y = view_->panel().clip_offset().y, .viewh = ViewHeight() - kWindowOverView};
     if (lines_.empty()) return measures;
     measures.pre_height = lines_.back().height;
-    measures.maxh = first_height_ - kBoxBelowSpacing + maxh_ - measures.pre_height;
+    measures.box = lines_.back().box;
+    measures.first_height = first_box_;
+    measures.maxh = first_box_ + maxh_ - measures.pre_height;
     return measures;
 }
 
 void ChatList::ShowNewest() { ScrollTo(std::max(minh_, Lead() + maxh_ - ViewHeight())); }
+
+void ChatList::StopSpring() { view_->StopSpring(); }
 
 void ChatList::ScrollTo(float depth) {
     view_->StopSpring();

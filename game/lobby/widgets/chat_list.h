@@ -21,15 +21,22 @@ public:
 
     /// Destroys every line and takes the view back to its top.
     void Clear();
-    /// Places a line that lies in the view, whose top is its origin. Returns whether the player had scrolled
-    /// away from the newest lines.
-    bool Add(Object& line, float height);
-    /// Places a line as tall as its text and the height of its child "gap" below it, but never less tall
-    /// than the line's own widget; `text` lies within the line, or is it.
+    /// Places a line that lies in the view, whose top is its origin, as tall as its text and the height of
+    /// its child "gap" below it, but never less tall than the line's own widget; `text` lies within the line,
+    /// or is it. Returns whether the player had scrolled away from the newest lines.
     bool Add(Object& line, const Widget& text);
     /// Scrolls to the newest line.
     void ShowNewest();
     bool ShowsNewest() const;
+
+    /// The steps of `Add`, for a list that scrolls by rules of its own as lines arrive: `Place` puts the line
+    /// below the others and leaves the view where it is; `Trim` drops the oldest line when there are too
+    /// many, and brings the view down to the new first line when it stood above it.
+    void Place(Object& line, const Widget& text);
+    void Trim();
+    /// Stops the view's motion and sets its clip offset, keeping the window where it stands on the screen.
+    void ScrollToClip(float clip_y) { ScrollTo(-clip_y); }
+    void StopSpring();
 
     size_t size() const { return lines_.size(); }
 
@@ -37,8 +44,11 @@ public:
     struct Measures {
         float clip_y = 0;  ///< The window's clip offset.
         float viewh = 0;   ///< The window's height less 10.
-        float maxh = 0;  ///< The first line's box (its spacing less 20), then the spacing of each later one.
-        float pre_height = 0;  ///< The newest line's spacing.
+        /// The first line's plate, then the spacing of each later one.
+        float maxh = 0;
+        float pre_height = 0;    ///< The newest line's spacing.
+        float box = 0;           ///< The newest line's plate.
+        float first_height = 0;  ///< The plate of the first line since the list was cleared.
     };
     Measures Measure() const;
 
@@ -46,8 +56,12 @@ private:
     struct Line {
         Ref<Object> object;
         float height = 0;
+        /// The height of its plate, which reaches from 10 above the line's top to 10 below its text, or to
+        /// its least height less its gap.
+        float box = 0;
     };
 
+    void Place(Object& line, float height, float box);
     float ViewHeight() const;
     /// How far the top of the first line lies below the top of the window, when the list is at its start.
     float Lead() const;
@@ -63,7 +77,7 @@ private:
     std::deque<Line> lines_;  ///< Oldest first.
     float maxh_ = 0;          ///< The height of every line ever added.
     float minh_ = 0;          ///< The height of those dropped since.
-    float first_height_ = 0;  ///< The height of the first line added since the list was cleared.
+    float first_box_ = 0;     ///< The plate of the first line added since the list was cleared.
 };
 
 }  // namespace game
