@@ -107,14 +107,19 @@ TEST_F(WidgetsTest, AToastFitsItsTextFadesAndStartsOver) {
 
 TEST_F(WidgetsTest, AToastTooWideForOneLineKeepsEveryLineOnItsBoard) {
     const std::string board = "MessagePanel/Anchor_top/baseboard";
+    GUIRoot::ShowGUI("MessagePanel", {"short"});
+    game().Step();
+    const float one_line_top = Area(board).max.y;
     GUIRoot::ShowGUI("MessagePanel",
                      {ScriptText("Server_battle_not_counted") + " " + ScriptText("Server_counts_not_taken")});
     game().Step();
     EXPECT_GT(game().Find(board)->Get<Label>("des").height(), 44) << "two lines at least";
     EXPECT_TRUE(Within(board + "/des", board));
+    EXPECT_EQ(Area(board).max.y, one_line_top) << "the board grows downwards, clear of the bars above it";
     GUIRoot::ShowGUI("MessagePanel", {"short"});
     game().Step();
     EXPECT_EQ(game().Find(board)->Get<Widget>().height(), 44) << "one line again";
+    EXPECT_EQ(Area(board).max.y, one_line_top);
 }
 
 TEST_F(WidgetsTest, TheMaskSwallowsClicksBeforeItShows) {

@@ -20,8 +20,14 @@ void MessagePanel::OnParam(const Params& param) {
     label.SetText(param.Text(0));
     Widget& board = Get<Widget>("Anchor_top/baseboard");
     if (label.width() > kWidestOnTheBoard) board.SetWidth(static_cast<float>(label.width()) + kBoardMargins);
-    if (line_height_ == 0) line_height_ = board.height();
-    board.SetHeight(std::max(line_height_, static_cast<float>(label.height()) + kBoardMarginsHigh));
+    // A board of more lines than one keeps its top where one line's board has it, under the bars.
+    if (line_height_ == 0) {
+        line_height_ = board.height();
+        line_centre_ = board.object().local_position();
+    }
+    const float height = std::max(line_height_, static_cast<float>(label.height()) + kBoardMarginsHigh);
+    board.SetHeight(height);
+    board.object().SetLocalPosition(line_centre_ - Vec3(0, (height - line_height_) / 2, 0));
     time_ = kLifeSeconds;
     PlaySound("hint");
 }

@@ -14,6 +14,7 @@ private:
 
     float time_ = 0;         ///< Seconds left.
     float line_height_ = 0;  ///< The board's height for a text of one line, as it was made.
+    Vec3 line_centre_;       ///< And where it stands then.
 };
 
 }  // namespace game
