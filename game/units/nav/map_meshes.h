@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "game/units/nav/nav_mesh.h"
@@ -11,7 +12,7 @@ namespace game {
 /// keeps a pair of its own. The battle's grid asks whichever pair is current.
 class MapMeshes {
 public:
-    MapMeshes() = default;
+    MapMeshes();
     MapMeshes(const MapMeshes&) = delete;
     MapMeshes& operator=(const MapMeshes&) = delete;
 
@@ -19,7 +20,8 @@ public:
     static MapMeshes& Current();
 
     /// Replaces both meshes with those of the map, then builds the path finder's graph from the unit mesh.
-    /// A missing file is logged and leaves its mesh empty.
+    /// A missing file is logged and leaves its mesh empty. Loading the map of the last load again, with the
+    /// same files, copies the meshes and the graph as they were first built instead of building them anew.
     void load_nmi(const std::string& name);
     /// Drops the path finder's graph and both meshes: nothing is walkable until the next load.
     void clear_nmi();
@@ -36,6 +38,11 @@ protected:
 
     /// Makes this pair the current one, until it is destroyed or another takes over.
     void Serve();
+
+private:
+    struct Built;
+    /// The last map's meshes and graph as they were built, kept over clear_nmi.
+    std::unique_ptr<const Built> last_;
 };
 
 }  // namespace game

@@ -41,9 +41,14 @@ bool HasCornerIn(const navNode& polygon, const navNode& other) {
 
 }  // namespace
 
-void navMeshInfo::load_nav(const std::string& name) {
+void navMeshInfo::load_nav(const std::string& name) { load_nav(name, ReadNav(name)); }
+
+std::optional<std::string> navMeshInfo::ReadNav(const std::string& name) {
+    return engine::Assets::Read("config/mission/" + name, ".json");
+}
+
+void navMeshInfo::load_nav(const std::string& name, const std::optional<std::string>& text) {
     clear();
-    const auto text = engine::Assets::Read("config/mission/" + name, ".json");
     if (!text) {
         engine::Log::Warning("err navmesh__{}", name);
         return;

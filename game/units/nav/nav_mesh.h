@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,10 @@ public:
     /// Loads the text resource "config/mission/<name>". A missing one is logged and leaves the mesh empty;
     /// a malformed one throws engine::ContentError, naming the mesh.
     void load_nav(const std::string& name);
+    /// As load_nav, from the resource's text, already read (nothing when it is missing).
+    void load_nav(const std::string& name, const std::optional<std::string>& text);
+    /// The text of the resource that load_nav reads, or nothing when it is missing.
+    static std::optional<std::string> ReadNav(const std::string& name);
     /// Loads `{"v": [[x, y], ...], "p": [[index, ...], ...]}`; throws std::runtime_error on anything else.
     void Parse(std::string_view text);
     /// Whether the point lies in a polygon, edges included. An empty mesh answers false.

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "game/units/nav/heap.h"
+#include "game/units/nav/map_meshes.h"
 #include "game/units/nav/nav_graph.h"
+#include "tests/support/temp_folder.h"
 
 namespace game {
 namespace {
@@ -14,8 +16,8 @@ using NavUtil::GetPathFromNavMesh;
 using testing::ElementsAre;
 using testing::Optional;
 
-/// Builds the graph of a floor plan, bottom row first, in which each '.' is a square of 1000 units.
-void BuildGraph(const std::vector<std::string>& rows) {
+/// The mesh file of a floor plan, bottom row first, in which each '.' is a square of 1000 units.
+std::string FloorPlanFile(const std::vector<std::string>& rows) {
     nlohmann::json file;
     for (size_t y = 0; y < rows.size(); ++y) {
         for (size_t x = 0; x < rows[y].size(); ++x) {
@@ -27,8 +29,13 @@ void BuildGraph(const std::vector<std::string>& rows) {
             file["p"].push_back({first, first + 1, first + 2, first + 3});
         }
     }
+    return file.dump();
+}
+
+/// Builds the graph of a floor plan.
+void BuildGraph(const std::vector<std::string>& rows) {
     navMeshInfo mesh;
-    mesh.Parse(file.dump());
+    mesh.Parse(FloorPlanFile(rows));
     NavUtil::InitNavTriInfoFromNavMesh(mesh);
 }
 
@@ -67,6 +74,54 @@ TEST(PathSearch, AFarOrUnreachableGoalGivesAPartialPath) {
     EXPECT_THAT(GetPathFromNavMesh(200, 700, 39700, 200), Optional(ElementsAre(200, 700, 14625, 375)));
     BuildGraph({"..#."});
     EXPECT_THAT(GetPathFromNavMesh(200, 700, 3700, 200), Optional(ElementsAre(200, 700, 1625, 375)));
+}
+
+struct TestMeshes final : MapMeshes {};
+
+TEST(PathSearch, AMapLoadedAgainSearchesAsWhenFirstLoadedAndFollowsItsFiles) {
+    const test::TempAssets assets;
+    const auto write_plan = [&](const std::vector<std::string>& rows) {
+        assets.Write("config/mission/plan_nav.json", FloorPlanFile(rows));
+        assets.Write("config/mission/plan_nav1.json", FloorPlanFile({"."}));
+    };
+    write_plan({"....",  //
+                ".##.",  //
+                "...."});
+    TestMeshes meshes;
+    const auto search = [] { return GetPathFromNavMesh(1700, 200, 3700, 2200); };
+
+    meshes.load_nmi("plan");
+    const std::vector<NavTriangle> built = NavUtil::navList;
+    const auto first = search();
+    ASSERT_THAT(first, Optional(ElementsAre(1700, 200, 3000, 1000)));
+    // A search leaves its marks on the triangles; a second load starts from the graph as it was built.
+    for (int round = 0; round < 2; ++round) {
+        meshes.clear_nmi();
+        EXPECT_FALSE(meshes.can_move(500, 500));
+        meshes.load_nmi("plan");
+        ASSERT_EQ(NavUtil::navList.size(), built.size());
+        for (size_t id = 0; id < built.size(); ++id) {
+            const NavTriangle& now = NavUtil::navList[id];
+            EXPECT_EQ(now.neighborList, built[id].neighborList);
+            EXPECT_EQ(now.gCost, built[id].gCost);
+            EXPECT_EQ(now.G, built[id].G);
+            EXPECT_EQ(now.parent, nullptr);
+            EXPECT_EQ(now.astar_state, NavTriangle::SearchState::kUntouched);
+        }
+        EXPECT_EQ(search(), first);
+        EXPECT_TRUE(meshes.can_move(500, 500));
+        EXPECT_TRUE(meshes.can_move1(500, 500));
+        EXPECT_FALSE(meshes.can_move1(1500, 500));
+    }
+
+    // The same name with other files is built anew.
+    write_plan({"....",  //
+                "....",  //
+                "...."});
+    meshes.load_nmi("plan");
+    EXPECT_TRUE(meshes.can_move(1500, 1500));
+    EXPECT_THAT(search(), Optional(ElementsAre(1700, 200, 3700, 2200)));
+    meshes.clear_nmi();
 }
 
 TEST(PathSearch, HeapBreaksTiesToTheLeftAndFollowsChangedKeys) {
