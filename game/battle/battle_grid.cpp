@@ -1,5 +1,6 @@
 #include "game/battle/battle_grid.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "game/battle/cell_index.h"
@@ -16,6 +17,26 @@ struct LoadedMap {
 };
 
 LoadedMap loaded;
+
+/// Whether the decimal text of `a` sorts before that of `b`, as strings compare: 10 before 9, -1 before 0.
+bool TextBefore(int a, int b) {
+    if ((a < 0) != (b < 0)) return a < 0;
+    // Both texts start alike up to their digits. Padding the shorter with zeros to the longer's length
+    // compares them digit by digit; when the padded one is equal, it was a prefix of the other and sorts
+    // first.
+    std::int64_t x = std::abs(std::int64_t{a});
+    std::int64_t y = std::abs(std::int64_t{b});
+    const auto digits = [](std::int64_t value) {
+        int count = 1;
+        for (; value >= 10; value /= 10) ++count;
+        return count;
+    };
+    const int x_digits = digits(x);
+    const int y_digits = digits(y);
+    for (int i = x_digits; i < y_digits; ++i) x *= 10;
+    for (int i = y_digits; i < x_digits; ++i) y *= 10;
+    return x != y ? x < y : x_digits < y_digits;
+}
 
 void RequireMesh(const navMeshInfo& mesh, const std::string& name) {
     if (mesh.nodes.empty()) throw std::runtime_error("the navigation mesh " + name + " is missing or empty");
@@ -57,7 +78,7 @@ std::vector<std::string> BattleGrid::get(grid_type layer, int x, int y, int sz) 
 
 std::vector<int> BattleGrid::get_tids(grid_type layer, int x, int y, int sz) {
     std::vector<int> tids = loaded.by_tid.Near(layer, x, y, sz);
-    std::ranges::sort(tids, {}, [](int tid) { return std::to_string(tid); });
+    std::ranges::sort(tids, TextBefore);
     return tids;
 }
 

@@ -15,6 +15,11 @@ TEST_F(Map, TheGridGivesWholeCellsInTextOrder) {
     EXPECT_THAT(BattleGrid::get_tids(et_item, 20000, 20000, 20000), ElementsAre(10, 123, 50, 9));
     EXPECT_THAT(BattleGrid::get_tids(et_effect, 0, 0, 2000000000), ElementsAre(7));
 
+    std::vector<int> tids{0, 1, 2, 10, 19, 100, 199, 20, 21474836, 214748364, INT_MAX, -1, -2, -10, INT_MIN};
+    for (const int tid : tids) BattleGrid::add(et_effect, tid, 150000, 150000);
+    std::ranges::sort(tids, {}, [](int tid) { return std::to_string(tid); });
+    EXPECT_THAT(BattleGrid::get_tids(et_effect, 150000, 150000, 1), testing::ElementsAreArray(tids));
+
     EXPECT_TRUE(BattleGrid::add(et_player, "5", -19999, 0));
     EXPECT_FALSE(BattleGrid::add(et_player, "5", 19999, 0));
     EXPECT_FALSE(BattleGrid::add(et_player, "5", -20000, 0));
