@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "game/battle/battle_operation.h"
 #include "game/battle/battle_players.h"
@@ -84,28 +86,54 @@ std::uint32_t SumOfBytes(std::string_view text) {
     return static_cast<std::uint32_t>(BattleOperation::string2int(text));
 }
 
-/// Most messages number their fields as they list them, which spares a search.
-const FieldDescriptor* FieldNumbered(const Descriptor& type, int number) {
-    if (number >= 1 && number <= type.field_count()) {
-        const FieldDescriptor* listed = type.field(number - 1);
-        if (listed->number() == number) return listed;
+/// A message type's fields at the positions of their numbers, each with the kind of value that it holds.
+struct FieldEntry {
+    const FieldDescriptor* field = nullptr;
+    FieldDescriptor::CppType type{};
+    const std::vector<FieldEntry>* message = nullptr;  ///< The fields of a message field's type.
+};
+using FieldTable = std::vector<FieldEntry>;
+using FieldTables = std::unordered_map<const Descriptor*, FieldTable>;
+
+const FieldTable& TableOf(const Descriptor& type, FieldTables& tables) {
+    const auto [entry, is_new] = tables.try_emplace(&type);
+    FieldTable& table = entry->second;
+    if (!is_new) return table;
+    for (int i = 0; i < type.field_count(); ++i) {
+        const FieldDescriptor* field = type.field(i);
+        const FieldTable* message =
+            field->message_type() ? &TableOf(*field->message_type(), tables) : nullptr;
+        if (field->number() >= std::ssize(table)) table.resize(field->number() + 1);
+        table[field->number()] = {field, field->cpp_type(), message};
     }
-    return type.FindFieldByNumber(number);
+    return table;
 }
 
-/// The wrapping sum of the values of `bytes`, a message of `type` as written on the wire.
-std::uint32_t SumOfFields(std::string_view bytes, const Descriptor& type) {
+/// The fields of the snapshot and of every message in it, looked up once: descriptors last as long as the
+/// program.
+const FieldTable& SnapshotFields() {
+    static const FieldTables tables = [] {
+        FieldTables built;
+        TableOf(*protocol::game::msg_battle_state::descriptor(), built);
+        return built;
+    }();
+    return tables.at(protocol::game::msg_battle_state::descriptor());
+}
+
+/// The wrapping sum of the values of `bytes`, a message with the fields of `table` as written on the wire.
+std::uint32_t SumOfFields(std::string_view bytes, const FieldTable& table) {
     WireReader wire(bytes);
     std::uint32_t sum = 0;
     while (!wire.done()) {
         const std::uint64_t tag = wire.Varint();
         const int wire_type = static_cast<int>(tag & 7U);
-        const FieldDescriptor* field = FieldNumbered(type, static_cast<int>(tag >> 3));
-        if (!field) {
+        const std::uint64_t number = tag >> 3;
+        if (number >= table.size() || !table[number].field) {
             wire.Skip(wire_type);
             continue;
         }
-        switch (field->cpp_type()) {
+        const FieldEntry& field = table[number];
+        switch (field.type) {
             case FieldDescriptor::CPPTYPE_INT32:
             case FieldDescriptor::CPPTYPE_BOOL:
                 // An int32 is written as its 64-bit sign extension, whose low half it is; a list may be
@@ -124,10 +152,10 @@ std::uint32_t SumOfFields(std::string_view bytes, const Descriptor& type) {
                 sum += SumOfBytes(wire.Delimited());
                 break;
             case FieldDescriptor::CPPTYPE_MESSAGE:
-                sum += SumOfFields(wire.Delimited(), *field->message_type());
+                sum += SumOfFields(wire.Delimited(), *field.message);
                 break;
             default:
-                throw std::logic_error("the checksum has no rule for " + field->full_name());
+                throw std::logic_error("the checksum has no rule for " + field.field->full_name());
         }
     }
     return sum;
@@ -184,7 +212,7 @@ int StateChecksum() {
     std::string bytes;
     // Its own presence bits, which the checksum follows, rather than the wire's rules of values.
     if (!state.SerializePartialToString(&bytes)) throw std::logic_error("the snapshot cannot be written");
-    const auto sum = static_cast<int>(SumOfFields(bytes, *state.GetDescriptor()));
+    const auto sum = static_cast<int>(SumOfFields(bytes, SnapshotFields()));
     return sum == 0 ? 1 : sum;
 }
 
