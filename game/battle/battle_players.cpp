@@ -103,8 +103,10 @@ BattleAnimalPlayer* BattlePlayers::FindPlayer(const std::string& guid) {
 }
 
 std::vector<BattleAnimal*> BattlePlayers::UnitsNear(int x, int y, int sz) {
+    const std::vector<std::string> guids = BattleGrid::get(grid_type::et_player, x, y, sz);
     std::vector<BattleAnimal*> units;
-    for (const std::string& guid : BattleGrid::get(grid_type::et_player, x, y, sz)) {
+    units.reserve(guids.size());
+    for (const std::string& guid : guids) {
         if (BattleAnimal* unit = FindUnit(guid)) units.push_back(unit);
     }
     return units;
