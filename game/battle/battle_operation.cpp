@@ -59,7 +59,7 @@ int BattleOperation::checkr(double r) {
 void BattleOperation::set_random_seed(int seed, int num) {
     SubtractiveGenerator generator(seed);
     rands.resize(std::max(num, 0));
-    for (double& value : rands) value = generator.Next();
+    generator.Fill(rands);
     rand_index = 0;
 }
 

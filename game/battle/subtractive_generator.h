@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <limits>
+#include <span>
 
 namespace game {
 
@@ -32,10 +34,27 @@ public:
     double Next() {
         if (++next_ > kCells) next_ = 1;
         if (++far_ > kCells) far_ = 1;
-        const int difference = cells_[next_] - cells_[far_];
-        cells_[next_] = difference == kModulus ? kModulus - 1 : Wrap(difference);
-        // Dividing instead would round some values differently.
-        return cells_[next_] * (1.0 / kModulus);
+        cells_[next_] = Step(cells_[next_], cells_[far_]);
+        return Scale(cells_[next_]);
+    }
+
+    /// The next values, as many as `out` holds: the same as calling Next for each.
+    void Fill(std::span<double> out) {
+        std::size_t done = 0;
+        while (done < out.size()) {
+            if (next_ % kCells != 0 || out.size() - done < kCells) {
+                out[done++] = Next();
+                continue;
+            }
+            // A round of all the cells at once: each takes away the cell 21 places on, the first 34 from
+            // cells not yet renewed in the round, the rest from cells renewed at its start.
+            constexpr int kFirst = kCells - kLag;
+            for (int i = 1; i <= kFirst; ++i) cells_[i] = Step(cells_[i], cells_[i + kLag]);
+            for (int i = kFirst + 1; i <= kCells; ++i) cells_[i] = Step(cells_[i], cells_[i - kFirst]);
+            for (int i = 1; i <= kCells; ++i) out[done++] = Scale(cells_[i]);
+            next_ = kCells;
+            far_ = kLag;
+        }
     }
 
 private:
@@ -43,11 +62,20 @@ private:
     static constexpr int kSeedBase = 161803398;
     static constexpr int kCells = 55;
 
+    /// How far ahead of the cell renewed the cell that it takes away lies.
+    static constexpr int kLag = 21;
+
     static int Wrap(int value) { return value < 0 ? value + kModulus : value; }
+    static int Step(int cell, int ahead) {
+        const int difference = cell - ahead;
+        return difference == kModulus ? kModulus - 1 : Wrap(difference);
+    }
+    // Dividing instead would round some values differently.
+    static double Scale(int cell) { return cell * (1.0 / kModulus); }
 
     std::array<int, kCells + 1> cells_{};  ///< Cell 0 is unused.
     int next_ = 0;
-    int far_ = 21;
+    int far_ = kLag;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "game/battle/battle_operation.h"
+#include "game/battle/subtractive_generator.h"
 
 namespace game {
 namespace {
@@ -98,6 +99,20 @@ TEST(Arithmetic, TheRandomListIsReproducibleAndWraps) {
     const std::vector<double> of_highest = Math::rands;
     Math::set_random_seed(INT_MIN, 100);
     EXPECT_EQ(Math::rands, of_highest);
+}
+
+TEST(Arithmetic, TheGeneratorGivesTheSameValuesInBulkAsOneByOne) {
+    for (const int seed : {0, 12345, -7, INT_MIN}) {
+        SubtractiveGenerator bulk(seed);
+        SubtractiveGenerator single(seed);
+        // Runs that start and end inside a round of the cells, and whole rounds from either side of one.
+        for (const int length : {0, 3, 55, 52, 110, 1, 54, 2000}) {
+            std::vector<double> values(length);
+            bulk.Fill(values);
+            for (int i = 0; i < length; ++i)
+                ASSERT_EQ(values[i], single.Next()) << seed << " " << length << " " << i;
+        }
+    }
 }
 
 TEST(Arithmetic, CurvesPassThroughTheirMidpoints) {
