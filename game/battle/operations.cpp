@@ -3,6 +3,8 @@
 
 #include <fmt/compile.h>
 
+#include <google/protobuf/arena.h>
+
 #include <deque>
 #include <iterator>
 
@@ -20,14 +22,26 @@ using Op = BattlePlayers::Op;
 /// The robot level of a player who has left.
 constexpr int kStandInLevel = 2;
 
-/// In order of arrival, which is the server's order of frames.
-std::deque<Op> pending;
+/// Where the queued operations live. A rejoining client queues a whole battle's at once: copying them here
+/// costs a fraction of copying each to the heap, and they are freed together when the queue has run empty.
+google::protobuf::Arena queued;
 
-/// Takes the oldest off the queue.
-Op RemoveOperation() {
-    Op op = std::move(pending.front());
+/// In order of arrival, which is the server's order of frames.
+std::deque<Op*> pending;
+
+/// How many calls to play a frame's operations are under way: the arena waits until none is.
+int playing = 0;
+
+/// Frees the queued operations once the queue is empty and no handler may still read one.
+void FreeIfDone() {
+    if (pending.empty() && playing == 0) queued.Reset();
+}
+
+/// Takes the oldest off the queue. It stays valid until the queue is next found empty after playing a frame.
+const Op& RemoveOperation() {
+    const Op* op = pending.front();
     pending.pop_front();
-    return op;
+    return *op;
 }
 
 /// The operation's unit, if it exists and the operation has that many integers.
@@ -125,14 +139,30 @@ void Dispatch(const Op& op) {
 }  // namespace
 
 void BattlePlayers::AddOperation(const Op& msg) {
-    if (start) pending.push_back(msg);
+    if (!start) return;
+    Op* op = google::protobuf::Arena::CreateMessage<Op>(&queued);
+    op->CopyFrom(msg);
+    pending.push_back(op);
 }
 
-void BattlePlayers::ClearOperations() { pending.clear(); }
+void BattlePlayers::ClearOperations() {
+    pending.clear();
+    FreeIfDone();
+}
 
 void BattlePlayers::do_operation() {
-    while (!pending.empty() && pending.front().zhen() <= zhen) {
-        const Op op = RemoveOperation();
+    struct Playing {
+        Playing() { ++playing; }
+        ~Playing() {
+            --playing;
+            FreeIfDone();
+        }
+        Playing(const Playing&) = delete;
+        Playing& operator=(const Playing&) = delete;
+    } const during;
+    while (!pending.empty() && pending.front()->zhen() <= zhen) {
+        // A handler may clear the queue: the operation is off it first.
+        const Op& op = RemoveOperation();
         if (op.zhen() == zhen) {
             Dispatch(op);
         } else {
