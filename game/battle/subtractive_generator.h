@@ -15,8 +15,11 @@ public:
         int previous = kSeedBase - (seed == std::numeric_limits<int>::min() ? kModulus : std::abs(seed));
         int value = 1;
         cells_[kCells] = previous;
-        for (int i = 1; i < kCells; ++i) {
-            int& cell = cells_[21 * i % kCells];
+        // The cells are filled 21 apart, round the cells.
+        for (int i = 1, index = 0; i < kCells; ++i) {
+            index += kLag;
+            if (index >= kCells) index -= kCells;
+            int& cell = cells_[index];
             cell = value;
             value = Wrap(previous - value);
             previous = cell;
