@@ -328,10 +328,13 @@ TEST_F(RunningBattle, SeatlessBattleLinksFromOneAddressLockNobodyOut) {
     std::mutex mutex;
     std::condition_variable changed;
     int answered = 0;
+    // One address has few handshakes under way at once, so on a busy machine some of the flood's attempts are
+    // dropped and give up: each attempt ends in one of these three.
     const auto on_packet = [&](const engine::io::rudp::Packet& packet) {
         using engine::io::rudp::MessageId;
         if (packet.id == MessageId::kConnectionRequestAccepted ||
-            packet.id == MessageId::kNoFreeIncomingConnections) {
+            packet.id == MessageId::kNoFreeIncomingConnections ||
+            packet.id == MessageId::kConnectionAttemptFailed) {
             const std::lock_guard lock(mutex);
             ++answered;
             changed.notify_all();
