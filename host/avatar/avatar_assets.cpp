@@ -91,7 +91,10 @@ std::shared_ptr<BytesTask> LoadBytes(const std::string& address) {
     });
 }
 
-std::shared_ptr<ModelAsset> ModelAsset::FromBytes(const std::string& path, std::string bytes) {
+// The one signature of every kind of asset, though a model only reads the bytes.
+std::shared_ptr<ModelAsset> ModelAsset::FromBytes(
+    const std::string& path,
+    std::string bytes) {  // NOLINT(performance-unnecessary-value-param)
     try {
         return std::make_shared<ModelAsset>(Resource::AssetStem(path), engine::Data::Parse(bytes, path));
     } catch (const std::exception& error) {

@@ -37,7 +37,10 @@ std::shared_ptr<TextAsset> TextAsset::FromBytes(const std::string& path, std::st
     return std::make_shared<TextAsset>(AssetStem(path), std::move(bytes));
 }
 
-std::shared_ptr<JsonAsset> JsonAsset::FromBytes(const std::string& path, std::string bytes) {
+// Every kind of asset is made by the one signature; the kinds that keep the bytes take them over.
+std::shared_ptr<JsonAsset> JsonAsset::FromBytes(
+    const std::string& path,
+    std::string bytes) {  // NOLINT(performance-unnecessary-value-param)
     auto json = nlohmann::json::parse(bytes, nullptr, false, /*ignore_comments=*/true);
     if (json.is_discarded()) return nullptr;
     return std::make_shared<JsonAsset>(AssetStem(path), std::move(json));
@@ -54,7 +57,9 @@ std::shared_ptr<AudioClipAsset> AudioClipAsset::FromBytes(const std::string& pat
                                             engine::AudioClip::FromWav(bare, std::move(bytes)));
 }
 
-std::shared_ptr<TextureAsset> TextureAsset::FromBytes(const std::string& path, std::string bytes) {
+std::shared_ptr<TextureAsset> TextureAsset::FromBytes(
+    const std::string& path,
+    std::string bytes) {  // NOLINT(performance-unnecessary-value-param)
     std::string error;
     auto image = engine::desktop::DecodeImage(bytes, &error);
     if (!image) {
@@ -68,8 +73,9 @@ std::shared_ptr<TextureAsset> TextureAsset::FromBytes(const std::string& path, s
 std::shared_ptr<SpriteAsset> SpriteAsset::FromBytes(const std::string& path, std::string bytes) {
     try {
         return std::make_shared<SpriteAsset>(
-            AssetStem(path), std::make_shared<const engine::ui::SpriteArt>(engine::ui::Atlas::Parse(
-                                 path.ends_with(".svg") ? path.substr(0, path.size() - 4) : path, bytes)));
+            AssetStem(path),
+            std::make_shared<const engine::ui::SpriteArt>(engine::ui::Atlas::Parse(
+                path.ends_with(".svg") ? path.substr(0, path.size() - 4) : path, std::move(bytes))));
     } catch (const std::exception& error) {
         Client::Console::WriteError(std::string(error.what()));
         return nullptr;

@@ -51,7 +51,7 @@ Bytes Transform(const Bytes& data, const Bytes& key, bool encrypt) {
             1 ||
         EVP_CipherFinal_ex(context.get(), out.data() + written, &last) != 1)
         throw std::runtime_error("the cipher failed");
-    out.resize(static_cast<std::size_t>(written + last));
+    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(last));
     return out;
 }
 

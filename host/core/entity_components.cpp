@@ -24,6 +24,9 @@ float Axis(Key negative, Key negative_too, Key positive, Key positive_too) {
     return static_cast<float>(up) - static_cast<float>(down);
 }
 
+/// The middle of the screen's width, on a whole pixel.
+int MiddleColumn() { return engine::Screen::width() / 2; }
+
 }  // namespace
 
 float InputLinstenerComponent::CustomDiveceInputListener::GetHorizontal() {
@@ -89,8 +92,7 @@ void InputLinstenerComponent::Execute() {
 }
 
 LookAtEntityComponent::LookAtEntityComponent()
-    : screne(static_cast<float>(engine::Screen::width() / 2), static_cast<float>(engine::Screen::height()),
-             0) {}
+    : screne(static_cast<float>(MiddleColumn()), static_cast<float>(engine::Screen::height()), 0) {}
 
 void LookAtEntityComponent::Awake(const Objects& dataList) {
     camera = Extension::GetAndCast<engine::Ref<engine::Camera>>(dataList, std::size_t{0});

@@ -21,14 +21,16 @@ constexpr std::string_view kRunnerName = "CoroutineRunner";
 /// Callbacks added meanwhile wait for the next pass; one taken out meanwhile is skipped, since its owner may
 /// be gone with it.
 void Invoke(const std::vector<FrameHub::Callback>& list) {
-    const auto snapshot = list;
+    // A copy: a callback may change the list.
+    const auto snapshot = list;  // NOLINT(performance-unnecessary-copy-initialization)
     for (const auto& callback : snapshot) {
         if (callback && std::ranges::find(list, callback) != list.end()) callback();
     }
 }
 
 void Invoke(const std::vector<Action<void(Value)>>& list, const Value& argument) {
-    const auto snapshot = list;
+    // A copy: a callback may change the list.
+    const auto snapshot = list;  // NOLINT(performance-unnecessary-copy-initialization)
     for (const auto& callback : snapshot) {
         if (callback) callback(argument);
     }

@@ -62,7 +62,8 @@ template <class T, class O>
 engine::Routine AfterSuccess(std::shared_ptr<T> task, std::shared_ptr<O> other, std::function<void()> call) {
     if (other) {
         engine::Routine wait = other->Waitting();
-        co_await wait;
+        // The check takes this suspension for a use of `call` that may follow its move below.
+        co_await wait;  // NOLINT(bugprone-use-after-move)
         if (!other->EnsureExecutedSuccessful()) co_return;
     }
     engine::Routine guarded = Guarded(task, std::move(call));

@@ -25,9 +25,10 @@ public:
     Value() = default;
     Value(std::nullptr_t) {}
     Value(const char* text) : Value(std::string(text)) {}
+    // The constraint keeps a Value itself out, so copies and moves still reach their own constructors.
     template <class T>
     requires(!std::same_as<std::decay_t<T>, Value> && !std::same_as<std::decay_t<T>, std::nullptr_t>)
-        Value(T&& value)
+        Value(T&& value)  // NOLINT(bugprone-forwarding-reference-overload)
         : content_(std::make_shared<Holder<std::decay_t<T>>>(std::forward<T>(value))) {}
 
     bool has_value() const { return content_ != nullptr; }

@@ -76,13 +76,16 @@ struct VarableArithmetic : VarableOperators<Holder, T> {
 
 }  // namespace detail
 
-#define TAVRIN_VARABLE_BASICS(Holder, T)         \
-    Holder() = default;                          \
-    explicit Holder(T value) : Varable(value) {} \
-    Holder& Store(T value) {                     \
-        SetValue(std::move(value));              \
-        return *this;                            \
+// The holder is a type, which no parentheses may enclose.
+// NOLINTBEGIN(bugprone-macro-parentheses)
+#define TAVRIN_VARABLE_BASICS(Holder, T)                    \
+    Holder() = default;                                     \
+    explicit Holder(T value) : Varable(std::move(value)) {} \
+    Holder& Store(T value) {                                \
+        SetValue(std::move(value));                         \
+        return *this;                                       \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 /// Saturates at 0 and 255.
 class ByteVarable : public Varable<std::uint8_t>, detail::VarableArithmetic<ByteVarable, std::uint8_t> {

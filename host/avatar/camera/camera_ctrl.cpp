@@ -11,7 +11,7 @@ void CameraCtrl::LockControllerType(ControllerState state) {
 }
 
 void CameraCtrl::SetTarget(engine::Ref<engine::Object> object) {
-    if (windowsCamera) windowsCamera->target = std::move(object);
+    if (windowsCamera) windowsCamera->target = object;
 }
 
 void CameraCtrl::Hide(ControllerState state) {

@@ -29,7 +29,7 @@ void TurnAround(engine::Object& object, engine::Vec3 pivot, engine::Vec3 axis, f
 WindowsCameraController::WindowsCameraController(engine::Ref<engine::Object> scene,
                                                  engine::Ref<engine::Camera> camera,
                                                  ColliderTest hits_collider)
-    : mainCamera(std::move(camera)), hits_collider_(std::move(hits_collider)) {
+    : mainCamera(camera), hits_collider_(std::move(hits_collider)) {
     for (int i = 0; i < kButtons; ++i) {
         if (scene)
             btn_images[i] =

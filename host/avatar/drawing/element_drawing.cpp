@@ -219,7 +219,7 @@ void ElementDrawing::ChangeLayer(int index) {
     if (!current) return Notice(Client::Console::Format(ErrorInfo::NOT_FIND_TATH_LAYER, {std::string()}));
     if (index < 0 || index >= static_cast<int>(layers.size())) return Notice("ArgumentOutOfRangeException");
     std::erase(layers, current);
-    layers.insert(layers.begin() + std::min<std::size_t>(index, layers.size()), current);
+    layers.insert(layers.begin() + std::min<std::ptrdiff_t>(index, std::ssize(layers)), current);
     Apply();
     Client::Events::Notify(EventNames::SORT_LAYER_SUCCESSFLY, std::string());
 }

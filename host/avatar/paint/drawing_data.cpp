@@ -170,9 +170,11 @@ void DrawingData::Resize(float size) {
     material.mainTexture = _tempCache->image;
     const int width = static_cast<int>(static_cast<float>(_width) * size);
     const int height = static_cast<int>(static_cast<float>(_height) * size);
+    // Centred on whole pixels.
+    const int left = (_width - width) / 2, bottom = (_height - height) / 2;
     GOE::DrawTexture(*_texture,
-                     {static_cast<float>((_width - width) / 2), static_cast<float>((_height - height) / 2),
-                      static_cast<float>(width), static_cast<float>(height)},
+                     {static_cast<float>(left), static_cast<float>(bottom), static_cast<float>(width),
+                      static_cast<float>(height)},
                      *_tempCache->image, &material);
     resized_revision_ = _texture->image().revision;
 }

@@ -121,7 +121,7 @@ KCPChannel::KCPChannel(int cid, std::string address, std::uint16_t port,
                        std::unique_ptr<INetworkSerialized> codec)
     : serialized_(std::move(codec)), cid_(cid), address_(std::move(address)), port_(port) {}
 
-KCPChannel::~KCPChannel() {
+KCPChannel::~KCPChannel() {  // NOLINT(bugprone-exception-escape): as its declaration says
     Close();
     if (client_) client_->Detach();
 }

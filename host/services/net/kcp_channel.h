@@ -28,7 +28,9 @@ public:
 
     /// `address` is a numeric IP address, or empty for none; `port` is the server's and this end's.
     KCPChannel(int cid, std::string address, std::uint16_t port, std::unique_ptr<INetworkSerialized> codec);
-    ~KCPChannel() override;
+    // Closing throws only where the standard library fails (a lock, a thread, an allocation), after which the
+    // program cannot go on.
+    ~KCPChannel() override;  // NOLINT(bugprone-exception-escape)
 
     bool IsConnected() const override { return running_; }
     /// The sender of the last datagram, or empty before any came.

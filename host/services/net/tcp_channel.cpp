@@ -159,12 +159,12 @@ private:
             waitingSending.pop_front();
         }
         asio::async_write(_socket, asio::buffer(*next.bytes),
-                          [self = shared_from_this(), next](error_code error, std::size_t) mutable {
-                              self->SendCompletion(error, std::move(next));
+                          [self = shared_from_this(), next](error_code error, std::size_t) {
+                              self->SendCompletion(error, next);
                           });
     }
 
-    void SendCompletion(error_code error, Pending done) {
+    void SendCompletion(error_code error, const Pending& done) {
         if (error) {
             const auto why = Failure("cannot send: " + error.message());
             OnMain([sent = done.sent, why](TCPChannel&) mutable { sent.TrySetException(why); });
@@ -295,7 +295,7 @@ private:
 TCPChannel::TCPChannel(std::string address, std::uint16_t port, std::unique_ptr<INetworkSerialized> codec)
     : stream_(std::make_shared<Stream>(*this, std::move(address), port, std::move(codec))) {}
 
-TCPChannel::~TCPChannel() {
+TCPChannel::~TCPChannel() {  // NOLINT(bugprone-exception-escape): as its declaration says
     stream_->Detach();
     stream_->Close();
 }

@@ -18,7 +18,9 @@ public:
 
     /// `address` is a numeric IP address.
     TCPChannel(std::string address, std::uint16_t port, std::unique_ptr<INetworkSerialized> codec);
-    ~TCPChannel() override;
+    // Closing throws only where the standard library fails (a lock, a thread, an allocation), after which the
+    // program cannot go on.
+    ~TCPChannel() override;  // NOLINT(bugprone-exception-escape)
 
     bool IsConnected() const override;
     /// Fails at once for an address that is not numeric, or for a channel that was closed.

@@ -267,7 +267,7 @@ private:
 WebSocket::WebSocket(std::string url, std::unique_ptr<INetworkSerialized> codec)
     : url(std::move(url)), serialized(std::move(codec)) {}
 
-WebSocket::~WebSocket() {
+WebSocket::~WebSocket() {  // NOLINT(bugprone-exception-escape): as its declaration says
     if (_websocket) {
         _websocket->Detach();
         _websocket->Close();

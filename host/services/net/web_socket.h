@@ -16,7 +16,9 @@ namespace Tavrin::Transport::Web {
 class WebSocket : public IChannel {
 public:
     WebSocket(std::string url, std::unique_ptr<INetworkSerialized> codec);
-    ~WebSocket() override;
+    // Closing throws only where the standard library fails (a lock, a thread, an allocation), after which the
+    // program cannot go on.
+    ~WebSocket() override;  // NOLINT(bugprone-exception-escape)
 
     bool IsConnected() const override;
     /// Starts an attempt, which has ten seconds to open, and returns at once. The task finishes on the main

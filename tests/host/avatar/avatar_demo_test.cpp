@@ -176,9 +176,8 @@ TEST_F(AvatarDemoTest, ThePublishedPartsOfAGroupAreListed) {
     AvatarSetting::address = server_.url() + "nowhere/";
     std::string failure;
     Client::Tools::StartCoroutine(AvatarExample::RequestPublishingElementDatas(
-        "mesh_boy_001_skeleton", [&](std::vector<std::shared_ptr<ElementData>>, std::exception_ptr error) {
-            failure = FailureText(error) + "|";
-        }));
+        "mesh_boy_001_skeleton", [&](const std::vector<std::shared_ptr<ElementData>>&,
+                                     std::exception_ptr error) { failure = FailureText(error) + "|"; }));
     ASSERT_TRUE(PumpUntil([&] { return !failure.empty(); }));
     const std::string url =
         server_.url() + "nowhere/avatar/api/v1/items/base?model_name=mesh_boy_001_skeleton";

@@ -305,7 +305,7 @@ public:
     void Fill() override {
         std::ofstream filler(path_ + "/filler", std::ios::binary);
         const std::string block(4096, 'x');
-        while (filler.write(block.data(), block.size())) {
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
         }
     }
     void Empty() override { std::filesystem::remove(path_ + "/filler"); }

@@ -61,7 +61,7 @@ TEST_F(RunnableTest, StepsRunInTurnAndAFailureIsRecordedWithoutStoppingThem) {
     std::shared_ptr<Runnable<int>> task;
     Client::Running::TryGetOrCreate("steps", task);
     Ext::Execute(
-        task, [this](std::string name) { return Sleep(1, &trace_, name); }, std::string("a"));
+        task, [this](std::string name) { return Sleep(1, &trace_, std::move(name)); }, std::string("a"));
     Ext::Execute(task, [](std::shared_ptr<Runnable<int>>) { throw std::runtime_error("broken step"); });
     Ext::Execute(
         task,

@@ -119,7 +119,7 @@ TEST_F(SceneObjectTest, LookupsFluentSettersAndTypedListeners) {
 
     std::vector<std::string> heard;
     Go::ListenEngineEvent<std::string>(&leaf, EngineEventNames::PointerDown,
-                                       Action<void(std::string)>(&heard, [&heard](std::string text) {
+                                       Action<void(std::string)>(&heard, [&heard](const std::string& text) {
                                            heard.push_back(text.empty() ? "none" : text);
                                        }));
     leaf.GetComponent<FrameHub>()->TriggerEngineEvent(EngineEventNames::PointerDown, 5);

@@ -371,7 +371,7 @@ public:
         datagram_ = Push(conversation, 0, {});
         const auto second = Push(conversation, 1, std::vector<std::uint8_t>(after.begin(), after.end()));
         datagram_.insert(datagram_.end(), second.begin(), second.end());
-        thread_ = std::jthread([this](std::stop_token stop) {
+        thread_ = std::jthread([this](const std::stop_token& stop) {
             std::vector<std::uint8_t> buffer(2048);
             asio::ip::udp::endpoint client;
             bool spoken = false;

@@ -114,7 +114,7 @@ public:
         socket_.set_option(asio::ip::udp::socket::reuse_address(true));
         socket_.bind({asio::ip::make_address("127.0.0.2"), ::test::FreePort()});
         socket_.non_blocking(true);
-        thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+        thread_ = std::jthread([this](const std::stop_token& stop) { Run(stop); });
     }
 
     std::uint16_t port() const { return socket_.local_endpoint().port(); }
@@ -129,7 +129,7 @@ public:
     std::atomic<std::uint64_t> written = 0;
 
 private:
-    void Run(std::stop_token stop) {
+    void Run(const std::stop_token& stop) {
         std::unique_ptr<engine::io::kcp::Kcp> kcp;
         asio::ip::udp::endpoint client;
         std::vector<std::uint8_t> buffer(65536);

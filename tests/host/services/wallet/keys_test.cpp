@@ -51,6 +51,8 @@ TEST(Mnemonic, NewPhrasesAreTwelveCheckedEnglishWords) {
 TEST(Mnemonic, RefusesMalformedPhrases) {
     const std::string_view bad[] = {
         "",
+        // Each long phrase runs over two lines.
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
         "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
         "abandon abandon",  // checksum
         "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
