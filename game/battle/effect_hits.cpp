@@ -30,11 +30,15 @@ bool EndsAtWall(const battle_effect& be) {
     return true;
 }
 
+/// How near two throws meet: half of each one's reach, each halved in whole units as the world counts.
+int MeetingReach(const battle_effect& other, const battle_effect& be) {
+    return other.range_param() / 2 + be.range_param() / 2;
+}
+
 bool Intercepts(const battle_effect& other, const battle_effect& be) {
     return other.row.target_type == target_kind::kEnemiesAndThrows && other.row.type == effect_kind::kThrow &&
            other.effect.re_guid != be.effect.re_guid &&
-           IsWithin(be.effect, other.effect.x, other.effect.y,
-                    other.range_param() / 2 + be.range_param() / 2);
+           IsWithin(be.effect, other.effect.x, other.effect.y, MeetingReach(other, be));
 }
 
 bool EndsIntercepted(const battle_effect& be) {

@@ -114,7 +114,7 @@ void NetworkManager::SendMessageNull(const std::string& name, opclient_t opcode)
 
 void NetworkManager::Send(const std::string& name, opclient_t opcode, std::string frame,
                           std::string_view operation) {
-    BattleUtils::send_sockets[name][opcode] += frame.size();
+    BattleUtils::send_sockets[name][opcode] += static_cast<std::int64_t>(frame.size());
     const auto found = m_sockets.find(name);
     if (found == m_sockets.end()) return;
     const bool udp = found->second->is_udp();

@@ -19,7 +19,7 @@ public:
     static inline const bool kReset = engine::LaunchResets::Keep("BattleUtils", send_sockets, recive_sockets);
 
     static void add(const s_net_message& message) {
-        recive_sockets[message.opcode] += Packet::size + message.buffer.size();
+        recive_sockets[message.opcode] += static_cast<std::int64_t>(Packet::size + message.buffer.size());
     }
 };
 

@@ -77,7 +77,9 @@ Async Async::Then(Action callback) {
 
 Async Async::Then(AsyncDelegateAction::AsyncThenDelegate thenFunc) { return WaitNext(std::move(thenFunc)); }
 
-Async Async::Then(AsyncDelegateAction::AsyncThenDelegateEvent thenFunc) {
+// A callback, by value as the checks allow callbacks; the alias hides it from them.
+Async Async::Then(
+    AsyncDelegateAction::AsyncThenDelegateEvent thenFunc) {  // NOLINT(performance-unnecessary-value-param)
     // Weak, or a step that never gets its turn would keep its own chain alive.
     const Signal kill = [weak = std::weak_ptr(chain_)] {
         if (const auto chain = weak.lock()) chain->_cacheCallbacks.clear();

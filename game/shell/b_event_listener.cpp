@@ -19,9 +19,10 @@ void BEventListener::AddButtonEvent(WidgetTarget go, std::string_view eventname)
     if (eventname == "onDragFinished") OnDragFinished(widget, [this, widget] { OnDragFinished(*widget); });
 }
 
-void BEventListener::AddButtonSoundEvent(WidgetTarget go, std::string_view eventname, std::string sound) {
+void BEventListener::AddButtonSoundEvent(WidgetTarget go, std::string_view eventname,
+                                         const std::string& sound) {
     const auto click = [this](Object& clicked) { OnClick(clicked); };
-    if (eventname == "click") OnClick(go, click, std::move(sound));
+    if (eventname == "click") OnClick(go, click, sound);
 }
 
 void BEventListener::SetText(WidgetTarget label, std::string text) const {

@@ -39,7 +39,7 @@ public:
 
     /// "click", "hover", "press", "drag" or "onDragFinished"; other names bind nothing.
     void AddButtonEvent(WidgetTarget go, std::string_view eventname);
-    void AddButtonSoundEvent(WidgetTarget go, std::string_view eventname, std::string sound);
+    void AddButtonSoundEvent(WidgetTarget go, std::string_view eventname, const std::string& sound);
 
     // Widgets. A path that the template lacks is an error that names the file.
 
@@ -62,8 +62,8 @@ public:
     // Widget events, through the panel's gate.
 
     /// `handler(Object& widget)`, after the sound if one is named.
-    void OnClick(WidgetTarget widget, auto handler, std::string sound = {}) {
-        RegisterOnClick(widget.Resolve(object()), Bind<Object&>(handler), std::move(sound));
+    void OnClick(WidgetTarget widget, auto handler, const std::string& sound = {}) {
+        RegisterOnClick(widget.Resolve(object()), Bind<Object&>(handler), sound);
     }
     /// `handler(Object& widget, bool is_over)`.
     void OnHover(WidgetTarget widget, auto handler) {

@@ -23,8 +23,8 @@ void LuaUIBehaviour::AddButtonEvent(Ref<Object> go, std::string_view eventname, 
 }
 
 void LuaUIBehaviour::AddButtonSoundEvent(Ref<Object> go, std::string_view eventname, WidgetAction action,
-                                         std::string sound) {
-    if (eventname == "click") RegisterOnClick(go, action, std::move(sound));
+                                         const std::string& sound) {
+    if (eventname == "click") RegisterOnClick(go, action, sound);
 }
 
 void LuaUIBehaviour::PlaySoundEX(const std::string& name) {

@@ -19,7 +19,7 @@ public:
     void AddButtonEvent(Ref<Object> go, std::string_view eventname, DragAction action);
     /// "click".
     void AddButtonSoundEvent(Ref<Object> go, std::string_view eventname, WidgetAction action,
-                             std::string sound);
+                             const std::string& sound);
 
     /// Cuts off the last sound played this way.
     void PlaySoundEX(const std::string& name);

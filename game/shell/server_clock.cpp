@@ -55,10 +55,12 @@ DateTime ServerClock::device_now() { return DateTime::FromEpochMs(DeviceWallCloc
 
 DateTime ServerClock::dtnow() { return DateTime::FromEpochMs(DeviceWallClock() - dtime1_); }
 
-DateTime ServerClock::time2dt(uint64_t time) { return DateTime::FromEpochMs(time + kServerZoneMs); }
+DateTime ServerClock::time2dt(uint64_t time) {
+    return DateTime::FromEpochMs(static_cast<int64_t>(time + kServerZoneMs));
+}
 
 DateTime ServerClock::get_time_show(uint64_t time) {
-    return DateTime::FromEpochMs(time + dtime_ - kYearOneTo1970Ms);
+    return DateTime::FromEpochMs(static_cast<int64_t>(time + dtime_ - kYearOneTo1970Ms));
 }
 
 DateTime ServerClock::get_time_show(std::string_view time) {

@@ -62,7 +62,9 @@ void SoundManager::play_3dsound(SoundClip clip, Object& target) {
     source->max_distance = kFarthestDistance;
 }
 
-Ref<AudioSource> SoundManager::PlayOnce(SoundClip clip, Object& host) {
+// A shared handle, by value as the checks allow shared pointers; the alias hides it from them.
+Ref<AudioSource> SoundManager::PlayOnce(SoundClip clip,  // NOLINT(performance-unnecessary-value-param)
+                                        Object& host) {
     if (!clip || !Is_play_eff()) return nullptr;
     AudioSource& source = host.AddComponent<AudioSource>();
     source.volume = soundVolum;

@@ -107,7 +107,8 @@ void UpdateGUI::OnUpdate() {
 
 void UpdateGUI::PlaceWalker() {
     const float way = static_cast<float>(view_width - 2 * kWalkerMargin);
-    const float x = static_cast<float>(kWalkerMargin - view_width / 2) + way * m_pro_slider->value();
+    const int left = kWalkerMargin - view_width / 2;  // on a whole unit
+    const float x = static_cast<float>(left) + way * m_pro_slider->value();
     m_anim_sprite->SetLocalPosition({x, m_anim_sprite->local_position().y, 0});
 }
 
@@ -137,7 +138,8 @@ void UpdateGUI::ChageState(update_state state, const std::vector<std::string>& t
 }
 
 void UpdateGUI::click(Object& button) {
-    const std::string name = button.name();
+    // A copy: what the click starts may rebuild the view and its buttons.
+    const std::string name = button.name();  // NOLINT(performance-unnecessary-copy-initialization)
     if (name == kRetry && retry_unpacks_) StartRoutine(OnExtractResource());
     if (name == kRetry && !retry_unpacks_) StartCheck();
     if (name == kDownload) StartRoutine(OrOfferRetry(DownloadPackage(), "UpdateGUI_017"));

@@ -12,7 +12,7 @@ namespace game {
 
 namespace ui = engine::ui;
 
-void WidgetBinder::RegisterOnClick(Ref<Object> go, WidgetAction d, std::string sound) {
+void WidgetBinder::RegisterOnClick(Ref<Object> go, WidgetAction d, const std::string& sound) {
     if (!go || !d) return;
     const auto click = [this, d, sound](Object& widget) {
         if (!AdmitClick(widget.name())) return;

@@ -18,7 +18,7 @@ public:
     // A widget has one slot for each of these: binding again replaces, whichever binder did it.
 
     /// Plays the interface sound first, when one is named.
-    void RegisterOnClick(Ref<Object> go, WidgetAction d, std::string sound = {});
+    void RegisterOnClick(Ref<Object> go, WidgetAction d, const std::string& sound = {});
     void RegisterOnHover(Ref<Object> go, FlagAction d);
     /// Releases skip the gate, so that nothing stays pressed when input is restricted.
     void RegisterOnPress(Ref<Object> go, FlagAction d);

@@ -125,7 +125,10 @@ int AnimalPlayerAttr::def() const {
 
 double AnimalPlayerAttr::defper() const {
     const int defence = def();
-    return defence == -100 ? 0 : defence * 1000 / (defence + 100) / 10.0;
+    if (defence == -100) return 0;
+    // In whole tenths of a percent, as the world counts.
+    const int per_mille = defence * 1000 / (defence + 100);
+    return per_mille / 10.0;
 }
 
 int AnimalPlayerAttr::speed() const {

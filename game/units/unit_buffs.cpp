@@ -127,8 +127,8 @@ void BattleAnimal::TakeBackBuff(const t_battle_buff& buff) {
 }
 
 void BattleAnimal::EraseBuffAt(std::size_t index) {
-    animal.buffs.erase(animal.buffs.begin() + index);
-    animal.buffs_time.erase(animal.buffs_time.begin() + index);
+    animal.buffs.erase(animal.buffs.begin() + static_cast<std::ptrdiff_t>(index));
+    animal.buffs_time.erase(animal.buffs_time.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 }  // namespace game

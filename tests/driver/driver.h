@@ -42,7 +42,10 @@ public:
     app::Application& application() { return application_; }
 
     void Step(int frames = 1);
-    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
+    /// To the nearest frame: seconds are never below zero here.
+    void StepSeconds(float seconds) {
+        Step(static_cast<int>(seconds / kFrame + 0.5f));  // NOLINT(bugprone-incorrect-roundings)
+    }
     /// Steps until the condition holds. `what` names it in the error.
     void WaitUntil(std::string_view what, const std::function<bool()>& condition, float seconds = kPatience);
     /// Steps at the pace of real time until the condition holds: for what a server does in its own time, such

@@ -246,9 +246,10 @@ TEST_F(Chests, TheFirstSixDaysOfTheSignInStandFourToALine145By158Apart) {
     GUIRoot::ShowGUI("SignPanel", {});
     game().Wait("SignPanel/main_panel/0");
     for (int day = 0; day < 6; ++day) {
+        const int column = day % 4, line = day / 4;
         EXPECT_EQ(game().Find(fmt::format("SignPanel/main_panel/{}", day))->local_position(),
-                  engine::Vec3(-140 + 145.0f * static_cast<float>(day % 4),
-                               75 - 158.0f * static_cast<float>(day / 4), 0))
+                  engine::Vec3(-140 + 145.0f * static_cast<float>(column),
+                               75 - 158.0f * static_cast<float>(line), 0))
             << day;
     }
     // The seventh day comes last, after the sixth on its line, and the frame holds all seven.

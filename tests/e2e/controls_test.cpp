@@ -65,8 +65,8 @@ private:
 TEST_F(Controls, TheMouseThrowsAimsFromThePlayerAndCancelsAtEveryShapeOfScreen) {
     for (const Vec2& size : {Vec2(1280, 720), Vec2(960, 720), Vec2(1600, 720)}) {
         SCOPED_TRACE(size.x);
-        options_.width = size.x;
-        options_.height = size.y;
+        options_.width = static_cast<int>(size.x);
+        options_.height = static_cast<int>(size.y);
         BattleStage::Place(Enter().enemy(0), {-4, 0});
 
         Tap({500, 200});
@@ -278,7 +278,8 @@ TEST_F(Controls, TheAimMarkerTakesItsSkillsShape) {
         BattleSkillRange::Create("test", release_kind::kFan, 50'000, degrees);
         std::vector<float> wedges;
         for (const Ref<Object>& wedge : Marker("skill_release_shan")->children()) {
-            if (wedge->active()) wedges.push_back(std::remainder(wedge->local_euler_angles().y, 360));
+            if (wedge->active())
+                wedges.push_back(static_cast<float>(std::remainder(wedge->local_euler_angles().y, 360)));
         }
         std::ranges::sort(wedges);
         EXPECT_THAT(wedges, Pointwise(FloatNear(0.01f), expected)) << degrees;

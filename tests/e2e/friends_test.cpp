@@ -129,13 +129,15 @@ TEST_F(Friends, AnEmoticonGoesIntoTheInputUntilItIsFull) {
     const Object& card = *game().Find(kPanel + "express_panel/bg");
     const float side = card.Child("express_res").Get<engine::ui::Widget>().size().x;
     const int count = static_cast<int>(Config::t_biaoqing.size());
-    const float height = side + static_cast<float>((count - 1) / 6 * 50 + 18);
+    const int lines_below = (count - 1) / 6;
+    const float height = side + static_cast<float>(lines_below * 50 + 18);
     EXPECT_EQ(card.Get<engine::ui::Widget>().size(), Vec2(side + 268, height));
     int k = 0;
     for (const auto& [id, row] : Config::t_biaoqing) {
+        const int column = k % 6, line = k / 6;
         EXPECT_EQ(card.Child(std::to_string(id)).local_position(),
-                  Vec3(side / 2 + 9 + static_cast<float>(50 * (k % 6)),
-                       height - side / 2 - 9 - static_cast<float>(50 * (k / 6)), 0))
+                  Vec3(side / 2 + 9 + static_cast<float>(50 * column),
+                       height - side / 2 - 9 - static_cast<float>(50 * line), 0))
             << id;
         ++k;
     }

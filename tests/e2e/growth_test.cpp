@@ -55,7 +55,7 @@ protected:
         std::ranges::sort(row, {}, [](const auto& entry) { return entry.second; });
         return row;
     }
-    static int Flying() { return std::ssize(Row("bottomleft/effectpanel")); }
+    static int Flying() { return static_cast<int>(std::ssize(Row("bottomleft/effectpanel"))); }
 
     std::string Text(const std::string& path) { return game().Text("BattlePanel/" + path); }
     void Settle() { game().StepSeconds(0.2f); }

@@ -94,7 +94,7 @@ TEST_F(Hud, BarsShowHealthEnergyAndMedalsOfThoseInSight) {
 
     enemy.add_attr_value(slot::kMaxHp, 600, true);
     Settle();
-    const int ticks =
+    const auto ticks =
         std::ranges::count(bar.Child("bg").children(), "jg_copy", [](auto& c) { return c->name(); });
     EXPECT_EQ(ticks, (enemy.attr->max_hp() - 1) / 250);
 
@@ -313,8 +313,8 @@ TEST_F(Hud, TeamMessagesGoThroughTheServerAndShowFiveAtATime) {
 TEST_F(Hud, ABossWarningEndsWhereItWouldOutlastTheBattle) {
     Enter();
     const auto leave_seconds = [](int seconds) {
-        Battle::exTime =
-            BattlePlayers::zhen + seconds * kFramesPerSecond - Battle::turnTime * 60 * kFramesPerSecond;
+        Battle::exTime = static_cast<int>(BattlePlayers::zhen + seconds * kFramesPerSecond -
+                                          Battle::turnTime * 60 * kFramesPerSecond);
     };
     leave_seconds(30);
     hud().show_boss_tips("in {0}", 5, false);

@@ -182,8 +182,9 @@ TEST_F(Ranks, RegionsStandFiveToARowAndTheMenusOfferAPlacesParts) {
     int i = 0;
     for (const Ref<Object>& item : cells.children()) {
         if (!item->active()) continue;
+        const int column = i % 5, line = i / 5;
         EXPECT_EQ(cells.local_position() + item->local_position(),
-                  Vec3(-250 + 125 * static_cast<float>(i % 5), -50 * static_cast<float>(i / 5), 0))
+                  Vec3(-250 + 125 * static_cast<float>(column), -50 * static_cast<float>(line), 0))
             << i;
         EXPECT_LE(item->Get<engine::ui::Widget>().size().y, 50) << "rows 50 apart stay apart";
         ++i;

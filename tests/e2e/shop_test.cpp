@@ -93,8 +93,9 @@ TEST_F(ShopGame, TheGridIsCountedFromTheScreensSizeAndTheCellAndLeavesThePageBut
         EXPECT_EQ(clip.softness(), engine::Vec2(0, 20));
         int k = 0;
         for (const engine::Ref<engine::Object>& card : view.children()) {
-            const engine::Vec3 place(each.first_x + static_cast<float>(k % each.columns) * each.pitch,
-                                     340 - static_cast<float>(k / each.columns) * 260, 0);
+            const int column = k % each.columns, line = k / each.columns;
+            const engine::Vec3 place(each.first_x + static_cast<float>(column) * each.pitch,
+                                     340 - static_cast<float>(line) * 260, 0);
             EXPECT_EQ(card->local_position(), place) << card->name();
             ++k;
         }

@@ -81,7 +81,7 @@ void BattleAchieve::CompleteCup() {
     for (const auto& chain : ChainsOf(rules::kProgressBestCup)) {
         for (const Goal* goal : chain) {
             if (IsComplete(goal->id) || self::get_achieve_num(goal->id) < goal->target_num) continue;
-            AchieveAnimation::AddHallAchieve(goal->id, /*delay=*/true);
+            AchieveAnimation::AddHallAchieve(goal->id, /*check=*/true);
             completeAchieve.push_back(goal->id);
         }
     }
@@ -109,7 +109,7 @@ void BattleAchieve::SMSG_BATTLE_ACHIEVE() {
     for (const int id : self::player->achieve_id()) {
         const t_achievement* row = Config::get_t_achievement(id);
         if (IsCountedInBattle(row) && self::get_achieve_num(id) >= row->target_num) {
-            AchieveAnimation::AddHallAchieve(id, /*delay=*/false);
+            AchieveAnimation::AddHallAchieve(id, /*check=*/false);
         }
     }
 }

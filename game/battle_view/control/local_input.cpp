@@ -39,8 +39,10 @@ bool ReadMoveStick() {
         if (was_walking) Battle::send_stop(sticks.move_hold_r_);
         return was_walking;
     }
+    // To the nearest step; half a step in whole degrees.
+    const int half_step = kWalkStep / 2;
     const int heading =
-        BattleOperation::toIntSingle((stick->Axis2Angle(true) + kWalkStep / 2) / kWalkStep) * kWalkStep;
+        BattleOperation::toIntSingle((stick->Axis2Angle(true) + half_step) / kWalkStep) * kWalkStep;
     if (!was_walking || heading != sticks.move_hold_r_) Battle::send_move(heading);
     sticks.move_hold_r_ = heading;
     return true;

@@ -17,7 +17,7 @@ double Cos(double degrees) { return std::cos(degrees * kRadiansPerDegree); }
 /// and as near to where they were as that allows: a run that would crowd stands centred on where its members
 /// wanted to be. Places that cannot all fit share the room evenly.
 void Spread(std::vector<float>& places, float low, float high, float gap) {
-    const int count = std::ssize(places);
+    const int count = static_cast<int>(std::ssize(places));
     if (count == 0) return;
     if (count > 1) gap = std::min(gap, (high - low) / static_cast<float>(count - 1));
     struct Run {

@@ -48,7 +48,8 @@ void DeathReport::show_die(const BattleAnimal* re_bp) {
 void DeathReport::CountFromKnockOut() {
     if (!BattlePlayers::me || !die_report_->active()) return;
     const int ms_dead = BattlePlayers::MsSince(BattlePlayers::me->animal.death_time);
-    die_show_time_ = std::clamp(kReviveMs - ms_dead, 0, kReviveMs) / 1000;
+    const int whole_seconds = std::clamp(kReviveMs - ms_dead, 0, kReviveMs) / 1000;
+    die_show_time_ = whole_seconds;
     Refresh();
 }
 

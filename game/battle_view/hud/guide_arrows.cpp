@@ -32,7 +32,8 @@ void GuideArrows::SetGuidArrow() {
     }
     const auto poses = PlaceArrows(directions, ScreenSize(), margin_, spacing_);
     // A place that no player can hold leaves its arrow as it was.
-    const int slots = std::min(std::ssize(arrow_pools), std::ssize(BattlePlayers::players_list) + 1);
+    const int slots =
+        static_cast<int>(std::min(std::ssize(arrow_pools), std::ssize(BattlePlayers::players_list) + 1));
     for (int i = 0; i < slots; ++i) {
         Object& arrow = *arrow_pools[i];
         arrow.SetActive(poses[i].has_value());

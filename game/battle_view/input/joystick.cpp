@@ -190,8 +190,10 @@ void Joystick::CalculateJoystickAxis() {
     m_thumb->SetLocalPosition(Vec3(knob, 0));
     joystickAxis = knob / static_cast<float>(radius);
     if (m_fx) m_fx->SetLocalEulerAngles({0, 0, Axis2Angle(true)});
-    if (m_cancel)
-        isCancel = glm::distance(*point, Vec2(m_cancel->object().position())) <= m_cancel->width() / 2;
+    if (m_cancel) {
+        const int cancel_radius = m_cancel->width() / 2;
+        isCancel = glm::distance(*point, Vec2(m_cancel->object().position())) <= cancel_radius;
+    }
 }
 
 float Joystick::Axis2Angle(bool in_degrees) const {

@@ -53,7 +53,7 @@ void dbc::load_txt(const std::string& name) {
 std::string_view dbc::Cell(int x, int y) const {
     const long index = x + long{y} * m_x_num;
     if (index < 0 || index >= std::ssize(m_records)) return {};
-    const auto start = m_data.begin() + m_records[index];
+    const auto start = m_data.begin() + static_cast<std::ptrdiff_t>(m_records[index]);
     return {start,
             std::find_if(start, m_data.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; })};
 }

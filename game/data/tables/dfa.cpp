@@ -100,10 +100,12 @@ std::string DFA::search(const std::string& text) const {
         std::size_t free_from = 0;
         for (const auto [begin, end] : occurrences[keyword]) {
             if (begin < free_from ||
-                std::any_of(taken.begin() + begin, taken.begin() + end, std::identity())) {
+                std::any_of(taken.begin() + static_cast<std::ptrdiff_t>(begin),
+                            taken.begin() + static_cast<std::ptrdiff_t>(end), std::identity())) {
                 continue;
             }
-            std::fill(taken.begin() + begin, taken.begin() + end, true);
+            std::fill(taken.begin() + static_cast<std::ptrdiff_t>(begin),
+                      taken.begin() + static_cast<std::ptrdiff_t>(end), true);
             taken_until[begin] = end;
             free_from = end;
         }

@@ -98,8 +98,9 @@ void HallPanel::SetUpScene() {
     LuaHelper::GetMapManager()->SetTargetCam(HallScene::kCameraOffset);
     if (const Ref<Object> holder = engine::World::Current().FindByName("Camera_UIRole")) {
         m_role_camera_ = holder->Get<engine::Camera>();
-        m_role_camera_->field_of_view =
-            static_cast<float>(kRoleCameraDegrees * (GUIRoot::height / GUIRoot::kDesignHeight));
+        // Whole multiples of the design height only.
+        const int heights = GUIRoot::height / GUIRoot::kDesignHeight;
+        m_role_camera_->field_of_view = static_cast<float>(kRoleCameraDegrees * heights);
     }
     OnDrag(object(), [](Vec2 delta) { HallScene::Instance().Roll(delta.x); });
 }

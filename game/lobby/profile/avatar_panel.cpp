@@ -50,8 +50,9 @@ Vec3 AvatarPanel::GridPosition(int index) const {
     const Grid& grid = grid_->Get<Grid>();
     const Vec3 origin = grid_->local_position();
     const int columns = std::max(grid.columns, 1);
-    return {origin.x + grid.cell.x * static_cast<float>((index - 1) % columns),
-            origin.y - grid.cell.y * static_cast<float>((index - 1) / columns), origin.z};
+    const int column = (index - 1) % columns, row = (index - 1) / columns;
+    return {origin.x + grid.cell.x * static_cast<float>(column),
+            origin.y - grid.cell.y * static_cast<float>(row), origin.z};
 }
 
 void AvatarPanel::OnInit() {

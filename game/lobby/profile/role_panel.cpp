@@ -57,8 +57,8 @@ std::string Colored(const t_role& role, const std::string& text) {
 /// "350" reads "3.5".
 std::string Shortest(float value) { return fmt::format("{}", value); }
 
-std::string Replaced(std::string text, int n1, int n2) {
-    return TimeUtil::gsub(TimeUtil::gsub(std::move(text), "{N1}", n1), "{N2}", n2);
+std::string Replaced(const std::string& text, int n1, int n2) {
+    return TimeUtil::gsub(TimeUtil::gsub(text, "{N1}", n1), "{N2}", n2);
 }
 
 std::string FormatKey(std::string_view key, int value) { return Config::Format(ScriptText(key), {value}); }

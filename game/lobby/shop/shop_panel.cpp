@@ -79,8 +79,11 @@ void ShopPanel::OnInit() {
     shop_arrow_ = Child("shop_arrow");
     const int W = GUIRoot::width;
     const int H = GUIRoot::height;
-    view_offset_x = static_cast<float>((W - kViewMarginX) / 2 - W / 2 + kViewLeft);
-    view_offset_y = static_cast<float>(H / 2 - (H - kViewMarginY) / 2 - kViewTop);
+    // On whole units, halves rounded towards zero.
+    const int offset_x = (W - kViewMarginX) / 2 - W / 2 + kViewLeft;
+    const int offset_y = H / 2 - (H - kViewMarginY) / 2 - kViewTop;
+    view_offset_x = static_cast<float>(offset_x);
+    view_offset_y = static_cast<float>(offset_y);
     view_size_ = {static_cast<float>(W - kViewMarginX), static_cast<float>(H - kViewMarginY)};
     Panel& clip = shop_view_->object().Get<Panel>();
     clip.SetClip({view_offset_x, view_offset_y}, view_size_);
@@ -127,7 +130,8 @@ std::string ShopPanel::PageText(int index) const {
 }
 
 float ShopPanel::PageButtonY(int index) {
-    return static_cast<float>(GUIRoot::height / 2 - kPageButtonTop - kPageButtonPitch * index);
+    const int y = GUIRoot::height / 2 - kPageButtonTop - kPageButtonPitch * index;  // on a whole unit
+    return static_cast<float>(y);
 }
 
 void ShopPanel::ResetPageButton(Object& button, int index) const {
@@ -146,10 +150,11 @@ void ShopPanel::CountLine() {
         if (a / (i - 1) >= shop_width + kColumnGap) shop_x_line = i;
     }
     shop_space_x_ = std::ceil(static_cast<float>(a) / static_cast<float>(std::max(shop_x_line - 1, 1)));
-    shop_pos = {view_offset_x + static_cast<float>(shop_width / 2 + (kViewMarginX - W) / 2) + view_softness.x,
-                view_offset_y + static_cast<float>((H - kViewMarginY) / 2 - shop_height / 2) -
-                    static_cast<float>(kFirstRowGap) - view_softness.y,
-                0};
+    const int first_x = shop_width / 2 + (kViewMarginX - W) / 2;  // on whole units
+    const int first_y = (H - kViewMarginY) / 2 - shop_height / 2;
+    shop_pos = {
+        view_offset_x + static_cast<float>(first_x) + view_softness.x,
+        view_offset_y + static_cast<float>(first_y) - static_cast<float>(kFirstRowGap) - view_softness.y, 0};
 }
 
 void ShopPanel::Click(Object& button) {
@@ -199,8 +204,9 @@ void ShopPanel::InitItemList(int type) {
         const tdic_reward* sold = Config::get_t_reward(row.item_type, row.value1);
         if (!sold) continue;
         Object& cell = LuaHelper::Instantiate(effects ? *effect_res_ : *shop_res_, shop_view_->object());
-        cell.SetLocalPosition({shop_pos.x + static_cast<float>(k % shop_x_line) * shop_space_x_,
-                               shop_pos.y - static_cast<float>(k / shop_x_line) * shop_space_y_, shop_pos.z});
+        const int column = k % shop_x_line, line = k / shop_x_line;
+        cell.SetLocalPosition({shop_pos.x + static_cast<float>(column) * shop_space_x_,
+                               shop_pos.y - static_cast<float>(line) * shop_space_y_, shop_pos.z});
         cell.SetLocalScale(Vec3(1));
         cell.SetActive(true);
         ++k;
@@ -238,8 +244,8 @@ void ShopPanel::InitItemList(int type) {
 }
 
 void ShopPanel::FinishList(int count) {
-    view_max = static_cast<float>(shop_height) +
-               static_cast<float>((std::max(count, 1) - 1) / shop_x_line) * shop_space_y_ + 20;
+    const int last_line = (std::max(count, 1) - 1) / shop_x_line;
+    view_max = static_cast<float>(shop_height) + static_cast<float>(last_line) * shop_space_y_ + 20;
     UpdateArrow();
 }
 

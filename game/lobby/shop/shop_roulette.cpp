@@ -34,8 +34,9 @@ Vec3 ShopPanel::RingPosition(int k) const {
     const float t = chest_space.y;
     const int X = max_x_num;
     const int Y = max_y_num;
-    const float e = t * static_cast<float>((Y - 1) / 2);
-    const float f = s * static_cast<float>((1 - X) / 2);
+    const int rows_above = (Y - 1) / 2, columns_left = (1 - X) / 2;  // whole rows and columns
+    const float e = t * static_cast<float>(rows_above);
+    const float f = s * static_cast<float>(columns_left);
     const int i = k + 1;
     if (i <= X) return {f + s * static_cast<float>(k), e + t, 0};
     if (i <= X + Y) return {f + s * static_cast<float>(X - 1), e - t * static_cast<float>(k - X), 0};

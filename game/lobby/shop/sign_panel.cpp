@@ -58,8 +58,9 @@ void SignPanel::InitSignPanel() {
     days_in_line_ = std::max(days.Get<Grid>().columns, 1);
     for (int i = 0; i < kLastDay; ++i) {
         Object& cell = LuaHelper::Instantiate(model, main);
-        cell.SetLocalPosition({sign_pos_.x + space_x_ * static_cast<float>(i % days_in_line_),
-                               sign_pos_.y - space_y_ * static_cast<float>(i / days_in_line_), sign_pos_.z});
+        const int column = i % days_in_line_, line = i / days_in_line_;
+        cell.SetLocalPosition({sign_pos_.x + space_x_ * static_cast<float>(column),
+                               sign_pos_.y - space_y_ * static_cast<float>(line), sign_pos_.z});
         cell.SetLocalScale(Vec3(1));
         cell.SetName(std::to_string(i));
         FillDay(cell, i);

@@ -53,8 +53,8 @@ void FriendPanel::InitExpressPanel() {
     Object& card = Child("express_panel/bg");
     Object& model = card.Child("express_res");
     const float side = model.Get<Widget>().size().x;
-    const float height =
-        side + static_cast<float>((count - 1) / kExpressPerLine) * kExpressPitch + 2 * kExpressMargin;
+    const int last_line = (count - 1) / kExpressPerLine;
+    const float height = side + static_cast<float>(last_line) * kExpressPitch + 2 * kExpressMargin;
     Sprite& back = card.Get<Sprite>();
     back.SetSize(
         {side + static_cast<float>(kExpressPerLine - 1) * kExpressPitch + 2 * kExpressMargin, height});
@@ -64,10 +64,10 @@ void FriendPanel::InitExpressPanel() {
     for (const auto& [id, row] : Config::t_biaoqing) {
         Object& button = model.Clone(card);
         button.SetName(std::to_string(id));
+        const int column = k % kExpressPerLine, line = k / kExpressPerLine;
         button.SetLocalPosition(
-            {side / 2 + kExpressMargin + kExpressPitch * static_cast<float>(k % kExpressPerLine),
-             height - side / 2 - kExpressMargin - kExpressPitch * static_cast<float>(k / kExpressPerLine),
-             0});
+            {side / 2 + kExpressMargin + kExpressPitch * static_cast<float>(column),
+             height - side / 2 - kExpressMargin - kExpressPitch * static_cast<float>(line), 0});
         button.Get<Sprite>("icon").SetSprite(row.icon);  // The model's sprite is in the atlas emoticon.
         button.SetActive(true);
         OnClick(button, &FriendPanel::SelectExpress);

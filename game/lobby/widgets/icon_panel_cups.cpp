@@ -51,7 +51,8 @@ const t_cup& CupRow(int id) {
 float Tilt(int index, int count) {
     constexpr int kWidestFan = 5;
     constexpr float kOutermostSqueeze = 0.875f;
-    const auto from_middle = static_cast<float>((count - 1) / 2 - index);
+    const int places_from_middle = (count - 1) / 2 - index;  // whole places
+    const auto from_middle = static_cast<float>(places_from_middle);
     return count >= kWidestFan && index % 2 == 0 ? from_middle * kOutermostSqueeze : from_middle;
 }
 

@@ -7,7 +7,7 @@ namespace game {
 
 /// Every opcode and error code shared by the client and its servers.
 enum class opclient_t : std::int32_t {
-#define OPCODE(name, value) name = value,
+#define OPCODE(name, value) name = (value),
 #include "game/net/proto/opcodes.inc"
 #undef OPCODE
 };

@@ -4,7 +4,8 @@
 #include "tests/driver/commands.h"
 #include "tests/support/temp_folder.h"
 
-int main(int argc, char** argv) {
+// A failure to start the driver ends it with its message, and so fails whatever ran it.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     app::Options options{.display = app::Display::kOffScreen};
     bool skip_tutorial = false;
     CLI::App command_line(

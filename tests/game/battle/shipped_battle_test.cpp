@@ -65,7 +65,7 @@ TEST_F(ShippedBattle, HasTheRowsThatTheRulesName) {
     ExpectRange(Config::t_avatars, 1011001, 1011008);
     ExpectRange(Config::t_ai_attrs, 1, 3);
     EXPECT_EQ(Config::t_ai_attrs.size(), 3) << "any other row would scale humans or creatures";
-    ExpectRange(Config::t_ai_settings, 1, Config::t_exps.size());
+    ExpectRange(Config::t_ai_settings, 1, static_cast<int>(Config::t_exps.size()));
     ExpectRange(Config::t_battle_exps, 1, Config::max_battle_level);
     ExpectRange(Config::t_bodysizes, 1, Config::max_score_level);
     ExpectRange(Config::t_scarfs, 1, Config::max_pf_level);

@@ -32,7 +32,7 @@ std::string LongBody() {
 class NetworkManagerTest : public test::WorldTest {
 protected:
     NetworkManagerTest() {
-        const auto record = [this](std::string event) {
+        const auto record = [this](const std::string& event) {
             return
                 [this, event] { events_.push_back(event + (net_.Isconnect(kLink) ? "" : ", unregistered")); };
         };

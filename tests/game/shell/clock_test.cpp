@@ -35,7 +35,7 @@ protected:
         TextTables::t_scripts.Clear();
     }
 
-    int64_t device_ms_ = At(3, 7, 22, 5);
+    int64_t device_ms_ = static_cast<int64_t>(At(3, 7, 22, 5));
 };
 
 TEST_F(ClockTest, FollowsTheServerHoweverWrongTheDeviceIs) {

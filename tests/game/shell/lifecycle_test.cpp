@@ -77,7 +77,7 @@ TEST_F(LifecycleTest, RestartLeadsToTheLauncherWhichNeedsAToken) {
 TEST_F(LifecycleTest, NumberKeysPostSkillsAloneAndTalentsWithAlt) {
     using engine::Key;
     std::vector<Params> posted;
-    MessageHooks::post = [&](s_message message) { posted.push_back(message.m_object); };
+    MessageHooks::post = [&](const s_message& message) { posted.push_back(message.m_object); };
     Object::Create("keys").AddComponent<GameMobileKeyBoard>();
     const std::vector<Key> chords[] = {{Key::k3}, {Key::kAlt, Key::k2}, {Key::kControl, Key::k2}, {Key::k4}};
     for (const auto& chord : chords) {

@@ -42,7 +42,10 @@ private:
     }
     int Place() { return OneIn(4) ? Number() : static_cast<int>(dice_() % kMapSize); }
     int Skill() {
-        return OneIn(10) ? Number() : (Config::t_skills.begin() + dice_() % Config::t_skills.size())->first;
+        return OneIn(10) ? Number()
+                         : (Config::t_skills.begin() +
+                            static_cast<std::ptrdiff_t>(dice_() % Config::t_skills.size()))
+                               ->first;
     }
     std::string Name() { return Pick<std::string>({"{}", "", "[-][ff0000", "a\nb", std::string(2000, 'W')}); }
 
