@@ -433,7 +433,7 @@ private:
     }
 
     Json Matter(const Database::Row& row) const {
-        const std::string md5 = row.bytes(2);
+        const std::string& md5 = row.bytes(2);
         return {{"id", std::to_string(row.number(0))},
                 {"sid", row.bytes(1)},
                 {"md5", md5},

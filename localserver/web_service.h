@@ -13,7 +13,7 @@ class EventLoop;
 }
 
 namespace httplib {
-class Server;
+class Server;  // NOLINT(bugprone-forward-declaration-namespace): the HTTP library's, not ours
 struct Request;
 }  // namespace httplib
 

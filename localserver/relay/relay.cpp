@@ -167,7 +167,8 @@ void Relay::Send(const Endpoint& to, const std::string& frame) {
     }
 }
 
-void Relay::Drop(Endpoint endpoint) {
+// By value: the caller may pass the key of the very link that this removes.
+void Relay::Drop(Endpoint endpoint) {  // NOLINT(performance-unnecessary-value-param)
     const auto node = links_.extract(endpoint);
     if (!node) return;
     peer_.Close(endpoint, /*notify=*/true);
@@ -185,7 +186,8 @@ void Relay::MakeRoom(const std::string& address) {
     if (seatless >= kMostSeatlessPerAddress) Drop(*oldest);
 }
 
-void Relay::CutOff(Endpoint endpoint) {
+// By value, as for Drop.
+void Relay::CutOff(Endpoint endpoint) {  // NOLINT(performance-unnecessary-value-param)
     const auto link = links_.find(endpoint);
     const Seat* seat = link == links_.end() ? nullptr : link->second.seat;
     Drop(endpoint);
@@ -202,10 +204,9 @@ void Relay::Tick() {
         const auto current = link++;
         if (current->second.broken) {
             CutOff(current->first);
-        } else if (!current->second.seated && now - current->second.opened > kSeatlessLimit) {
-            Drop(current->first);
-        } else if (current->second.retired &&
-                   now - *current->second.retired > settings_.finished_link_timeout) {
+        } else if ((!current->second.seated && now - current->second.opened > kSeatlessLimit) ||
+                   (current->second.retired &&
+                    now - *current->second.retired > settings_.finished_link_timeout)) {
             Drop(current->first);
         }
     }

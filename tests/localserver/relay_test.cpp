@@ -367,7 +367,8 @@ TEST_F(RunningBattle, HalfOpenHandshakesFromOneHostLockNobodyOut) {
         inet_pton(AF_INET, "127.0.0.2", &from.sin_addr);
         for (std::uint64_t guid = 1; !stop.stop_requested(); ++guid) {
             const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
-            bind(socket, reinterpret_cast<const sockaddr*>(&from), sizeof from);
+            ASSERT_EQ(bind(socket, reinterpret_cast<const sockaddr*>(&from), sizeof from), 0)
+                << "the flood must come from its one host";
             using engine::io::rudp::MessageId;
             for (const std::string& datagram : {engine::io::rudp::Writer(MessageId::kOpenConnectionRequest2)
                                                     .Magic()
