@@ -52,7 +52,8 @@ void Measure(int seats) {
 
 }  // namespace
 
-int main() {
+// What fails ends the benchmark with its message.
+int main() {  // NOLINT(bugprone-exception-escape)
     game::Config::Init();
     ChecksumHost host;
     BattlePlayers::Connect(nullptr, nullptr, &host);

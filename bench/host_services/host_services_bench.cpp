@@ -140,7 +140,8 @@ void DownloadThroughput(engine::World& world) {
 
 }  // namespace
 
-int main() {
+// What fails ends the benchmark with its message.
+int main() {  // NOLINT(bugprone-exception-escape)
     ByteBufThroughput();
     engine::World world;
     FrameHub::instance();

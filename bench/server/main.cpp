@@ -105,7 +105,8 @@ void MeasureSignIns() {
 
 }  // namespace
 
-int main() {
+// What fails ends the benchmark with its message.
+int main() {  // NOLINT(bugprone-exception-escape)
     game::Config::Init();
     MeasureSignIns();
     MeasureVerification();

@@ -54,7 +54,8 @@ inline void FillRandomly(google::protobuf::Message& message, std::mt19937_64& ra
                     constexpr const char* kPieces[] = {"a",   "Z", "7", " ", "%", "'", "\\", "\xe9\x9b\xaa",
                                                        "\x01"};
                     std::string value;
-                    for (int length = random() % 12; length > 0; --length) value += kPieces[random() % 9];
+                    for (int length = static_cast<int>(random() % 12); length > 0; --length)
+                        value += kPieces[random() % 9];
                     put(std::move(value), &Reflection::AddString, &Reflection::SetString);
                     break;
                 }

@@ -104,7 +104,8 @@ Image DrawSheet(const Options& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// What fails before the drawing ends the tool, with its message, and so fails the build step that runs it.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     CLI::App app("Draws templates, scenes and meshes into a PNG.");
     Options options;
     Declare(app, options);

@@ -213,7 +213,8 @@ TEST(HttpClient, GivesUpAConnectionThatIsNotTakenInTime) {
     std::vector<int> queued;
     for (int i = 0; i < 3; ++i) {
         queued.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
-        connect(queued.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+        // Non-blocking: the connection is still under way, which is what the test needs.
+        (void)connect(queued.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
     }
     std::this_thread::sleep_for(100ms);
     const HttpResponse response = Finish(HttpClient(60s).Send(

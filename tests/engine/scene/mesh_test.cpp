@@ -307,6 +307,8 @@ TEST_F(MeshTest, KeepsItsVerticesAsTheGraphicsCardHoldsThemWithinAStepOfTheirSha
             EXPECT_NEAR((&kept.color.r)[channel], (&each.given.color.r)[channel], 0.5f / 255) << each.what;
         }
         const Vertex again = PackedVertex::Pack(kept).Unpack();
+        // Bit for bit, as the vertex hash compares them.
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         EXPECT_EQ(std::memcmp(&again, &kept, sizeof(Vertex)), 0) << each.what << ": what the card gives back";
     }
     EXPECT_THROW(Mesh({{.pose = Mesh::kMostBones + 1}}, {0, 0, 0}), std::invalid_argument);
@@ -345,6 +347,8 @@ TEST_F(MeshTest, SharesTheCornersThatAreTheSameVertex) {
     ASSERT_EQ(mesh.vertices().size(), 8u);
     for (size_t i = 0; i < indices.size(); ++i) {
         const Vertex given = PackedVertex::Pack(vertices[indices[i]]).Unpack();
+        // Bit for bit, as the vertex hash compares them.
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         EXPECT_EQ(std::memcmp(&mesh.vertices()[mesh.indices()[i]], &given, sizeof(Vertex)), 0)
             << "corner " << i;
         EXPECT_EQ(mesh.blend_shapes()[0].offsets[mesh.indices()[i]], offsets[indices[i]]) << "corner " << i;

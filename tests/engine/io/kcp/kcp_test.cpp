@@ -23,7 +23,7 @@ Bytes Message(int index, std::size_t size) {
 /// Two ends on a network whose clock the test steps by a millisecond at a time.
 class Pair {
 public:
-    explicit Pair(test::LossyLink link) : link_(std::move(link)) {
+    explicit Pair(test::LossyLink link) : link_(link) {
         for (int side = 0; side < 2; ++side) {
             ends_[side] = std::make_unique<Kcp>(7, [this, side](std::span<const std::uint8_t> datagram) {
                 for (const auto delay : link_.NextDelays())

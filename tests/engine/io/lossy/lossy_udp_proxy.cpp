@@ -19,10 +19,10 @@ class LossyUdpProxy::Relay {
 public:
     Relay(std::uint16_t server_port, LossyLink link, ProxyPlacement placement)
         : server_(asio::ip::make_address(placement.server_address), server_port),
-          link_(std::move(link)),
+          link_(link),
           front_(context_, asio::ip::make_address(placement.front_address), placement.reuse_front) {
-        Listen(front_, [this](const udp::endpoint& client, std::string bytes) {
-            Forward(BackOf(client), server_, std::move(bytes));
+        Listen(front_, [this](const udp::endpoint& client, const std::string& bytes) {
+            Forward(BackOf(client), server_, bytes);
         });
         thread_ = std::jthread([this] { context_.run(); });
     }
@@ -36,8 +36,8 @@ public:
 
 private:
     struct Port {
-        explicit Port(asio::io_context& context, asio::ip::address address = asio::ip::address_v4::loopback(),
-                      bool reuse = false)
+        explicit Port(asio::io_context& context,
+                      const asio::ip::address& address = asio::ip::address_v4::loopback(), bool reuse = false)
             : socket(context, udp::v4()) {
             socket.set_option(udp::socket::reuse_address(reuse));
             socket.bind({address, 0});
@@ -50,7 +50,7 @@ private:
 
     using Handler = std::function<void(const udp::endpoint& sender, std::string bytes)>;
 
-    void Listen(Port& port, Handler handler) {
+    void Listen(Port& port, const Handler& handler) {
         port.socket.async_receive_from(asio::buffer(port.buffer), port.sender,
                                        [this, &port, handler](error_code error, std::size_t size) {
                                            if (!error) handler(port.sender, {port.buffer.data(), size});
@@ -62,14 +62,14 @@ private:
     Port& BackOf(const udp::endpoint& client) {
         const auto [entry, is_new] = backs_.try_emplace(client, context_);
         if (is_new) {
-            Listen(entry->second, [this, client](const udp::endpoint&, std::string bytes) {
-                Forward(front_, client, std::move(bytes));
+            Listen(entry->second, [this, client](const udp::endpoint&, const std::string& bytes) {
+                Forward(front_, client, bytes);
             });
         }
         return entry->second;
     }
 
-    void Forward(Port& from, const udp::endpoint& to, std::string bytes) {
+    void Forward(Port& from, const udp::endpoint& to, const std::string& bytes) {
         const auto delays = cut ? std::vector<std::chrono::milliseconds>() : link_.NextDelays();
         if (delays.empty()) ++dropped;
         for (const auto delay : delays) {
@@ -89,7 +89,7 @@ private:
 };
 
 LossyUdpProxy::LossyUdpProxy(std::uint16_t server_port, LossyLink link, ProxyPlacement placement)
-    : relay_(std::make_unique<Relay>(server_port, std::move(link), placement)) {}
+    : relay_(std::make_unique<Relay>(server_port, link, placement)) {}
 
 LossyUdpProxy::~LossyUdpProxy() = default;
 

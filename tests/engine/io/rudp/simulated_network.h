@@ -43,7 +43,7 @@ public:
     static constexpr Time kTimeout{3000};
 
     explicit SimulatedNetwork(test::LossyLink lossy = {.loss = 0, .duplication = 0, .max_delay_ms = 0})
-        : link(std::move(lossy)) {}
+        : link(lossy) {}
     /// The server's connections hold at most `max_held_bytes` of what is incomplete or early.
     explicit SimulatedNetwork(std::size_t max_held_bytes)
         : link({.loss = 0, .duplication = 0, .max_delay_ms = 0}),
