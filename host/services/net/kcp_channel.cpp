@@ -153,16 +153,20 @@ Task<> KCPChannel::Connect() {
         kcp_->SetMinRto(kMinRto);  // After NoDelay, which would leave 30 ms.
         next_update_ = 0;
     }
+    bool active = false;
     try {
         client_->Start(server);
         running_ = true;
-        thread_ = std::thread([this] { run(); });
+        // Before the thread starts: the handlers hear that the channel is up before its first message.
         Notify([](IChannelHandler& handler, IChannel& on) { handler.HandleActived(on); });
+        active = true;
+        thread_ = std::thread([this] { run(); });
     } catch (const std::exception& error) {
         // A thread that could not start leaves nothing running.
         running_ = false;
         const auto why = Failure(std::string("cannot start the KCP channel: ") + error.what());
         Notify([why](IChannelHandler& handler, IChannel& on) { handler.HandleException(on, why); });
+        if (active) Notify([](IChannelHandler& handler, IChannel& on) { handler.HandleInactived(on); });
     }
     return Task<>::FromResult(true);
 }
