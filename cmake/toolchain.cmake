@@ -27,7 +27,10 @@ endif()
 if(GLIMMOCK_SANITIZE)
     set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
     add_compile_options(${sanitizers} -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS)
-    add_link_options(${sanitizers})
+    # Every check site keeps the address of its source place in writable data. In a position-independent program
+    # each such address is one more relocation for the loader, millions of them in each program that links the
+    # whole game, which almost doubled its size on disk; these test programs are linked at a fixed address.
+    add_link_options(${sanitizers} -no-pie)
 endif()
 
 if(GLIMMOCK_FUZZ)
@@ -43,6 +46,17 @@ if(GLIMMOCK_TSAN)
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
     add_link_options(-fsanitize=thread)
 endif()
+
+# The builds that keep debugging information, the sanitizers' among them, store it compressed in the programs they
+# link: a dozen of them hold the whole game each, and the debuggers and the sanitizers' symbolizer read it so.
+if(CMAKE_BUILD_TYPE STREQUAL Debug)
+    add_link_options(-Wl,--compress-debug-sections=zlib)
+endif()
+
+# The libraries are thin archives, which name their objects rather than hold a second copy of them: only this
+# build's own links read them.
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
 
 find_program(CCACHE ccache)
 if(CCACHE)
