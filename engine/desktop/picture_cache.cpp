@@ -50,6 +50,7 @@ void PictureCache::Trim(float pixels_per_unit, bool exact) {
             if (!sprites_[drawn.art].contains(drawn.longer_side))
                 Keep(drawn.art, drawn.longer_side, drawn.bitmap, drawn.error);
         }
+        FollowGrownPages();
         return;
     }
     rasterizer_.Forget();
@@ -60,6 +61,17 @@ void PictureCache::Trim(float pixels_per_unit, bool exact) {
     sprites_.clear();
     white_ = {};
     glyphs_.clear();
+}
+
+void PictureCache::FollowGrownPages() {
+    if (!pages_.grown()) return;
+    for (auto& [art, sizes] : sprites_) {
+        for (auto& [side, region] : sizes) pages_.Follow(region);
+    }
+    for (auto& [key, glyph] : glyphs_) pages_.Follow(glyph.region);
+    pages_.Follow(white_);
+    pages_.Settle();
+    ++rewrites_;
 }
 
 const TextureRegion& PictureCache::Keep(const ui::SpriteArt* art, int longer_side, const Bitmap& bitmap,

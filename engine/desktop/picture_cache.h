@@ -50,6 +50,8 @@ private:
         int width = 0, height = 0;
     };
 
+    /// Points what is kept at the pages' new textures, once they have grown.
+    void FollowGrownPages();
     /// Adds a drawn sprite to the pages, and notes where it lies; a sprite that could not be drawn is noted
     /// as empty, once.
     const TextureRegion& Keep(const ui::SpriteArt* art, int longer_side, const Bitmap& bitmap,

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace engine::desktop {
 
@@ -20,12 +22,13 @@ constexpr int kPageSide = 2048;
 /// Pages after the first start this small and double: a battle's interface overflows its first page by a
 /// picture or two, and a second full page would hold 16 MB for them.
 constexpr int kFirstOverflowSide = 512;
-/// And double no further than this. The driver holds every pixel of a page from the start, and the newest
-/// page is mostly empty: after a tour of the lobby, a full-sized fourth page held 14 MB that nothing used.
+/// And double no further than this: a page's last band of rows is mostly empty.
 constexpr int kLargestOverflowSide = 1024;
 /// Larger pictures would crowd the small ones onto further pages, and every change of page costs a call.
 constexpr int kLargestSharedSide = 512;
-constexpr int kShelfStep = 16;
+/// A shared page grows by this share of its side at a time: each step copies the page once, and leaves up
+/// to a step of rows unused.
+constexpr int kGrowthSteps = 16;
 
 /// Repeats the edge pixels all round, so that smoothing never blends in a neighbour on the page.
 Bitmap WithGutter(const Bitmap& bitmap) {
@@ -47,19 +50,24 @@ TextureRegion TexturePages::Add(const Bitmap& bitmap) {
     Bitmap padded = WithGutter(bitmap);
     const glm::ivec2 size(padded.width, padded.height);
     const bool shares = std::max(size.x, size.y) <= kLargestSharedSide;
-    Page* page = nullptr;
-    Shelf* shelf = nullptr;
-    for (size_t i = shares ? 0 : pages_.size(); !shelf; ++i) {
-        page =
-            i < pages_.size() ? &pages_[i] : &AddPage(shares ? glm::ivec2(NextSharedSide()) : size, shares);
-        shelf = FindRoom(*page, padded.width, padded.height);
+    std::optional<Spot> spot;
+    size_t index = shares ? 0 : pages_.size();
+    for (;; ++index) {
+        if (index == pages_.size()) AddPage(shares ? glm::ivec2(NextSharedSide()) : size, shares);
+        spot = FindRoom(pages_[index], size.x, size.y);
+        if (spot) break;
     }
-    const int x = std::exchange(shelf->used_width, shelf->used_width + padded.width);
-    const Vec2 bottom_left(x + 1, shelf->y + 1 + bitmap.height);
-    const Vec2 top_right(x + 1 + bitmap.width, shelf->y + 1);
-    const TextureRegion region{page->texture.id(),
-                               {bottom_left / Vec2(page->size), top_right / Vec2(page->size)}};
-    unsent_.push_back({page->texture.id(), {x, shelf->y}, std::move(padded)});
+    Page& page = pages_[index];
+    if (spot->y + size.y > page.size.y) {
+        const int step = page.most_height / kGrowthSteps;
+        Grow(page, std::min(page.most_height, (spot->y + size.y + step - 1) / step * step));
+    }
+    Occupy(page, *spot, size.x, size.y);
+    const Vec2 bottom_left(spot->x + 1, spot->y + 1 + bitmap.height);
+    const Vec2 top_right(spot->x + 1 + bitmap.width, spot->y + 1);
+    const TextureRegion region{page.texture.id(),
+                               {bottom_left / Vec2(page.size), top_right / Vec2(page.size)}};
+    unsent_.push_back({page.texture.id(), {spot->x, spot->y}, std::move(padded)});
     return region;
 }
 
@@ -72,23 +80,90 @@ void TexturePages::Upload() {
     unsent_.clear();
 }
 
+void TexturePages::Follow(TextureRegion& region) const {
+    // Corners lie on whole or half pixels, which the rounding finds again exactly.
+    const auto row = [](float v, int from, int to) {
+        return std::round(v * float(2 * from)) / float(2 * to);
+    };
+    for (const Growth& growth : growths_) {
+        if (region.texture != growth.from) continue;
+        region.texture = growth.to;
+        region.uv.min.y = row(region.uv.min.y, growth.from_height, growth.to_height);
+        region.uv.max.y = row(region.uv.max.y, growth.from_height, growth.to_height);
+    }
+}
+
+void TexturePages::Settle() {
+    growths_.clear();
+    outgrown_.clear();
+}
+
 size_t TexturePages::pixel_count() const {
     size_t pixels = 0;
-    for (const Page& page : pages_) pixels += page.size.x * page.size.y;
+    for (const Page& page : pages_) pixels += static_cast<size_t>(page.size.x) * page.size.y;
     return pixels;
 }
 
-TexturePages::Shelf* TexturePages::FindRoom(Page& page, int width, int height) {
-    const int shelf_height = (height + kShelfStep - 1) / kShelfStep * kShelfStep;
-    for (Shelf& shelf : page.shelves) {
-        const bool snug = shelf.height >= height && shelf.height <= shelf_height * 3 / 2;
-        if (snug && shelf.used_width + width <= page.size.x) return &shelf;
+std::optional<TexturePages::Spot> TexturePages::FindRoom(const Page& page, int width, int height) {
+    std::optional<Spot> best;
+    const std::vector<Segment>& line = page.skyline;
+    for (size_t first = 0; first < line.size() && line[first].x + width <= page.size.x; ++first) {
+        int y = 0;
+        for (size_t i = first; i < line.size() && line[i].x < line[first].x + width; ++i)
+            y = std::max(y, line[i].y);
+        if (y + height <= page.most_height && (!best || y < best->y)) best = Spot{line[first].x, y};
     }
-    const int free_height = page.size.y - page.used_height;
-    if (height > free_height) return nullptr;
-    page.shelves.push_back({page.used_height, std::min(shelf_height, free_height)});
-    page.used_height += page.shelves.back().height;
-    return &page.shelves.back();
+    return best;
+}
+
+void TexturePages::Occupy(Page& page, Spot spot, int width, int height) {
+    const int end = spot.x + width;
+    std::vector<Segment> pieces;
+    pieces.reserve(page.skyline.size() + 2);
+    for (const Segment& segment : page.skyline) {
+        if (segment.x < spot.x)
+            pieces.push_back({segment.x, segment.y, std::min(segment.x + segment.width, spot.x) - segment.x});
+    }
+    pieces.push_back({spot.x, spot.y + height, width});
+    for (const Segment& segment : page.skyline) {
+        const int segment_end = segment.x + segment.width;
+        if (segment_end > end) {
+            const int from = std::max(segment.x, end);
+            pieces.push_back({from, segment.y, segment_end - from});
+        }
+    }
+    page.skyline.clear();
+    for (const Segment& piece : pieces) {
+        if (!page.skyline.empty() && page.skyline.back().y == piece.y) {
+            page.skyline.back().width += piece.width;
+        } else {
+            page.skyline.push_back(piece);
+        }
+    }
+}
+
+void TexturePages::Grow(Page& page, int height) {
+    // What the old texture is still to receive, so that the copy holds it too.
+    if (page.size.y > 0) Upload();
+    gl::Texture grown;
+    BindSmooth(grown);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, page.size.x, height);
+    if (page.size.y > 0) {
+        GLint bound = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
+        const gl::Handle<glGenFramebuffers, glDeleteFramebuffers> source;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source.id());
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture.id(),
+                               0);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, page.size.x, page.size.y);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(bound));
+        growths_.push_back({page.texture.id(), grown.id(), page.size.y, height});
+        // Regions handed out for the frame being gathered still draw from it.
+        outgrown_.push_back(std::exchange(page.texture, std::move(grown)));
+    } else {
+        page.texture = std::move(grown);
+    }
+    page.size.y = height;
 }
 
 int TexturePages::NextSharedSide() const {
@@ -99,10 +174,12 @@ int TexturePages::NextSharedSide() const {
 
 TexturePages::Page& TexturePages::AddPage(glm::ivec2 size, bool shared) {
     Page& page = pages_.emplace_back();
-    page.size = size;
+    page.size = {size.x, 0};
+    page.most_height = size.y;
     page.shared = shared;
-    BindSmooth(page.texture);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
+    page.skyline.push_back({0, 0, size.x});
+    // A shared page gets its first rows with its first picture.
+    if (!shared) Grow(page, size.y);
     return page;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/desktop/gl.h"
@@ -35,7 +36,8 @@ struct TextureRegion {
 };
 
 /// Packs small pictures into a few large textures, so that many can be drawn in one call.
-/// A large picture gets a texture of its own.
+/// A large picture gets a texture of its own. The driver holds every pixel of a texture from the moment it
+/// is made, so a shared page starts as a band of rows and grows as it fills.
 class TexturePages {
 public:
     /// The largest side of a picture.
@@ -47,28 +49,53 @@ public:
     TextureRegion Add(const Bitmap& bitmap);
     /// Sends the pixels of the pictures added since the last time.
     void Upload();
+    /// Points a region handed out before its page grew at where the picture lies now. Until `Settle`, the
+    /// region as it was handed out still draws the picture.
+    void Follow(TextureRegion& region) const;
+    /// Whether a page grew since the last `Settle`.
+    bool grown() const { return !growths_.empty(); }
+    /// Lets go of the textures that pages have outgrown, once every region kept is followed.
+    void Settle();
     void Clear() {
         pages_.clear();
         unsent_.clear();
+        growths_.clear();
+        outgrown_.clear();
     }
     /// Of all its textures, used or not.
     size_t pixel_count() const;
 
 private:
-    struct Shelf {
+    /// A stretch of a page's width, and the first free row above it.
+    struct Segment {
+        int x;
         int y;
-        int height;
-        int used_width = 0;
+        int width;
+    };
+    struct Spot {
+        int x;
+        int y;
     };
     struct Page {
         gl::Texture texture;
         glm::ivec2 size;
-        std::vector<Shelf> shelves;
-        int used_height = 0;
+        int most_height;  ///< The rows it may grow to.
+        std::vector<Segment> skyline;
         bool shared = true;  ///< False for a large picture's page of its own.
     };
+    /// A page grown into a new texture: what lay in `from` lies at the same pixels of `to`.
+    struct Growth {
+        GLuint from;
+        GLuint to;
+        int from_height;
+        int to_height;
+    };
 
-    static Shelf* FindRoom(Page& page, int width, int height);
+    /// The lowest place, and then the leftmost, where the picture fits below the page's highest row.
+    static std::optional<Spot> FindRoom(const Page& page, int width, int height);
+    static void Occupy(Page& page, Spot spot, int width, int height);
+    /// Moves the page into a texture with room for `height` rows, its pictures where they were.
+    void Grow(Page& page, int height);
     Page& AddPage(glm::ivec2 size, bool shared);
     /// The side of the next page that small pictures share.
     int NextSharedSide() const;
@@ -82,6 +109,8 @@ private:
 
     std::vector<Page> pages_;
     std::vector<Unsent> unsent_;
+    std::vector<Growth> growths_;
+    std::vector<gl::Texture> outgrown_;
 };
 
 /// Binds `texture`, set to smooth sampling that does not wrap.

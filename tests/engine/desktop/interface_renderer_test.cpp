@@ -101,29 +101,111 @@ TEST_F(InterfaceRendererTest, APictureDrawnIntoIsUploadedAgainOnlyWhenItChanged)
     EXPECT_EQ(At({0, 0}), kGreen);
 }
 
-TEST_F(InterfaceRendererTest, PagesAfterTheFirstStartSmallAndDoubleOnce) {
+/// The pixels of a texture of that size, row 0 first.
+std::vector<uint32_t> Read(GLuint texture, glm::ivec2 size) {
+    const gl::Handle<glGenFramebuffers, glDeleteFramebuffers> framebuffer;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer.id());
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    std::vector<uint32_t> pixels(static_cast<size_t>(size.x) * size.y);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return pixels;
+}
+
+/// The picture that a region of a texture of that size shows, its top row first.
+Bitmap Shown(const TextureRegion& region, glm::ivec2 size) {
+    const std::vector<uint32_t> page = Read(region.texture, size);
+    const glm::ivec2 low(glm::round(glm::min(region.uv.min, region.uv.max) * Vec2(size)));
+    const glm::ivec2 high(glm::round(glm::max(region.uv.min, region.uv.max) * Vec2(size)));
+    Bitmap shown{high.x - low.x, high.y - low.y, {}};
+    for (int y = low.y; y < high.y; ++y) {
+        for (int x = low.x; x < high.x; ++x)
+            shown.pixels.push_back(page[static_cast<size_t>(y) * size.x + x]);
+    }
+    return shown;
+}
+
+/// A red picture with a green top row, so that one upside down or cut short shows.
+Bitmap Marked(int side) {
+    Bitmap bitmap{side, side, std::vector<uint32_t>(static_cast<size_t>(side) * side, 0xFF0000FFu)};
+    std::fill_n(bitmap.pixels.begin(), side, 0xFF00FF00u);
+    return bitmap;
+}
+
+TEST_F(InterfaceRendererTest, SharedPagesGrowAsTheyFillAndThenOverflowOntoSmallerOnes) {
     TexturePages pages;
+    constexpr size_t kSide = 2048;
+    constexpr size_t kBand = kSide / 16;
     // With its gutter a quarter of a page across, so that sixteen fill the first page.
-    const Bitmap quarter{510, 510, std::vector<uint32_t>(510 * 510, 0xFF0000FFu)};
-    const Bitmap small{30, 30, std::vector<uint32_t>(30 * 30, 0xFF00FF00u)};
+    const Bitmap quarter = Marked(510);
+    const Bitmap small = Marked(30);
+    const TextureRegion first = pages.Add(small);
+    EXPECT_EQ(pages.pixel_count(), kSide * kBand) << "a new page starts as a band of rows";
+    pages.Add(Marked(100));
+    EXPECT_EQ(pages.pixel_count(), kSide * kBand) << "beside the first picture";
+    EXPECT_FALSE(pages.grown());
+
+    const TextureRegion grown = pages.Add(quarter);
+    EXPECT_EQ(pages.pixel_count(), kSide * 4 * kBand) << "grows by whole bands to the rows it needs";
+    ASSERT_TRUE(pages.grown());
+    EXPECT_NE(grown.texture, first.texture);
+    pages.Upload();
+    // Handed out before the page grew, the region still shows its picture, and so does the one it follows.
+    EXPECT_EQ(Shown(first, glm::ivec2(kSide, kBand)).pixels, small.pixels);
+    TextureRegion followed = first;
+    pages.Follow(followed);
+    EXPECT_EQ(followed.texture, grown.texture);
+    EXPECT_EQ(followed.uv.min, Vec2(1, 31) / Vec2(kSide, 4 * kBand)) << "where a picture added now would lie";
+    EXPECT_EQ(followed.uv.max, Vec2(31, 1) / Vec2(kSide, 4 * kBand));
+    EXPECT_EQ(Shown(followed, glm::ivec2(kSide, 4 * kBand)).pixels, small.pixels);
+    EXPECT_EQ(Shown(grown, glm::ivec2(kSide, 4 * kBand)).pixels, quarter.pixels);
+    pages.Settle();
+    EXPECT_FALSE(pages.grown());
+
+    pages.Clear();
     std::vector<TextureRegion> regions;
     for (int i = 0; i < 16; ++i) regions.push_back(pages.Add(quarter));
-    EXPECT_EQ(pages.pixel_count(), size_t{2048} * 2048);
+    EXPECT_EQ(pages.pixel_count(), kSide * kSide) << "and fills to its side, no further";
     regions.push_back(pages.Add(quarter));
-    EXPECT_EQ(pages.pixel_count(), size_t{2048} * 2048 + 512 * 512) << "an overflow gets a small page";
+    EXPECT_EQ(pages.pixel_count(), kSide * kSide + 512 * 512) << "an overflow gets a small page";
     regions.push_back(pages.Add(small));
-    EXPECT_EQ(pages.pixel_count(), size_t{2048} * 2048 + 512 * 512 + 1024 * 1024)
-        << "then one twice as large";
+    EXPECT_EQ(pages.pixel_count(), kSide * kSide + 512 * 512 + 1024 * 64) << "then one twice as wide";
+    for (int i = 0; i < 4; ++i) regions.push_back(pages.Add(quarter));
+    EXPECT_EQ(pages.pixel_count(), kSide * kSide + 512 * 512 + 1024 * 1024 + 1024 * 512) << "and no larger";
     EXPECT_NE(regions[16].texture, regions[0].texture);
     EXPECT_NE(regions[17].texture, regions[16].texture);
-    // Two fit beside the small one; the third needs a page of its own.
-    for (int i = 0; i < 3; ++i) regions.push_back(pages.Add(quarter));
-    EXPECT_EQ(pages.pixel_count(), size_t{2048} * 2048 + 512 * 512 + 2 * 1024 * 1024) << "and no larger";
-    EXPECT_EQ(regions[19].texture, regions[17].texture);
-    EXPECT_NE(regions[20].texture, regions[17].texture);
+    // Three fit round the small one; the fourth needs a page of its own.
+    EXPECT_NE(regions[21].texture, regions[20].texture);
     // The whole overflow page is the picture, within its gutter.
     EXPECT_EQ(regions[16].uv.min, Vec2(1, 511) / 512.0f);
     EXPECT_EQ(regions[16].uv.max, Vec2(511, 1) / 512.0f);
+    // The first picture followed its page through every band it grew by.
+    pages.Upload();
+    for (TextureRegion& region : regions) pages.Follow(region);
+    pages.Settle();
+    for (const size_t i : {0, 15})
+        EXPECT_EQ(Shown(regions[i], glm::ivec2(kSide)).pixels, quarter.pixels) << i;
+}
+
+TEST_F(InterfaceRendererTest, SpritesDrawnBeforeTheirPageGrewAreDrawnFromTheGrownPage) {
+    assets_.Write("ui/atlas/flags/red.svg",
+                  R"(<svg width="40" height="40"><rect width="40" height="40" fill="#F00"/></svg>)");
+    assets_.Write("ui/atlas/flags/green.svg",
+                  R"(<svg width="40" height="40"><rect width="40" height="40" fill="#0F0"/></svg>)");
+    Object& screen = BuildOnBlack(R"({"name": "small", "Sprite": {"sprite": "flags/red", "size": 40}},
+        {"name": "large", "position": [600, 0], "Sprite": {"sprite": "flags/green", "size": 400}})");
+    screen.Child("large").SetActive(false);
+    Step();
+    EXPECT_EQ(Extent(kRed), (ui::Rect{{-20, -20}, {20, 20}}));
+    // Over three hundred pixels high: more than the page's first rows.
+    screen.Child("large").SetActive(true);
+    Step();
+    // Moved, so that it is drawn again.
+    screen.Child("small").SetPosition({0, 100, 0});
+    Step();
+    EXPECT_EQ(Extent(kRed), (ui::Rect{{-20, 80}, {20, 120}}));
+    EXPECT_EQ(At({0, 100}), kRed);
+    EXPECT_EQ(At({600, 0}), kGreen);
 }
 
 TEST_F(InterfaceRendererTest, PanelsClipSoftenAndFadeWhatIsBelowThem) {
