@@ -62,6 +62,9 @@ struct Platform::Devices {
 };
 
 Platform::Platform(const WindowOptions& options) : devices_(std::make_unique<Devices>(options)) {
+    // Every shader of ours is built by now. The driver keeps its compiler's own library of functions for
+    // the next, some megabytes, unless told to let go; one compiled later has it built again.
+    glReleaseShaderCompiler();
     SetSnapshotMaker([this](const Camera& camera, int width, int height) {
         // It draws where the last frame waits to be shown.
         ShowDrawn();

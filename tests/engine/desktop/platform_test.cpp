@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/desktop/browser.h"
 #include "engine/desktop/driver_threads.h"
+#include "engine/desktop/gl.h"
 #include "engine/desktop/image_codec.h"
 #include "engine/desktop/sound_output.h"
 #include "engine/scene/camera.h"
@@ -72,6 +73,14 @@ class DesktopPlatformTest : public PlatformTest {
 protected:
     DesktopPlatformTest() : PlatformTest(false) {}
 };
+
+TEST_F(PlatformTest, AShaderBuiltAfterTheDriverLetGoOfItsCompilerStillCompiles) {
+    // The driver's library of built-in functions goes once the platform's own shaders are built.
+    EXPECT_NO_THROW(gl::Program(R"(in vec2 corner; out vec2 uv;
+        void main() { uv = clamp(corner, 0.0, 1.0); gl_Position = vec4(normalize(vec3(corner, 1.0)), 1.0); })",
+                                R"(in vec2 uv; out vec4 color;
+        void main() { color = mix(vec4(uv, 0.0, 1.0), vec4(1.0), smoothstep(0.0, 1.0, length(uv))); })"));
+}
 
 TEST_F(PlatformTest, DrawsASkinnedBodyThatFlashesAndFadesAsOne) {
     const Object& model = Make(R"({"children": [{"name": "bone"}, {"name": "skin", "SkinnedMeshRenderer": {
