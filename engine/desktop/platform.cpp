@@ -12,6 +12,7 @@
 #include "engine/desktop/frame_composer.h"
 #include "engine/desktop/frame_pacer.h"
 #include "engine/desktop/input_pump.h"
+#include "engine/desktop/loader_tables.h"
 #include "engine/desktop/sound_output.h"
 #include "engine/scene/snapshot.h"
 
@@ -65,6 +66,8 @@ Platform::Platform(const WindowOptions& options) : devices_(std::make_unique<Dev
     // Every shader of ours is built by now. The driver keeps its compiler's own library of functions for
     // the next, some megabytes, unless told to let go; one compiled later has it built again.
     glReleaseShaderCompiler();
+    // The driver and every library it needs are loaded by now.
+    ReleaseLoaderTables();
     SetSnapshotMaker([this](const Camera& camera, int width, int height) {
         // It draws where the last frame waits to be shown.
         ShowDrawn();
