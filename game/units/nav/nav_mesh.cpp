@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -80,6 +81,7 @@ void navMeshInfo::Parse(std::string_view text) {
     } catch (const json::exception& error) {
         throw std::runtime_error(error.what());
     }
+    MarkWholeCells();
 }
 
 void navMeshInfo::AddPolygon(std::vector<navVec2> corners) {
@@ -100,8 +102,52 @@ void navMeshInfo::AddPolygon(std::vector<navVec2> corners) {
     if (!listed) engine::Log::Warning("poly error");
 }
 
+void navMeshInfo::MarkWholeCells() {
+    // Beyond this the products of the test could wrap, and its half-planes would not be planes.
+    constexpr int64_t kSafeCoordinate = int64_t{1} << 30;
+    const auto is_safe = [](const navNode& node) {
+        return std::ranges::all_of(node.vecs, [](navVec2 corner) {
+            return std::max(std::abs(corner.x), std::abs(corner.y)) < kSafeCoordinate;
+        });
+    };
+    constexpr int kCellsPerBlock = BLOCK_SIZE / kCellSize;
+    // A cell's far corners are the next cell's first points: the square that they span holds the cell.
+    constexpr int kCorners = kCellsPerBlock + 1;
+    const auto corner_at = [](int64_t block_start, int i) { return block_start + int64_t{i} * kCellSize; };
+
+    whole_cells_.assign((kCellsPerSide * kCellsPerSide + 63) / 64, 0);
+    ForEachBlock({0, BLOCK_NUM - 1, 0, BLOCK_NUM - 1}, [&](int64_t index, int64_t bx, int64_t by) {
+        const int64_t x0 = bx * BLOCK_SIZE;
+        const int64_t y0 = by * BLOCK_SIZE;
+        for (const int polygon : pmap_[index]) {
+            const navNode& node = nodes[polygon];
+            if (!is_safe(node)) continue;
+            std::array<std::array<bool, kCorners>, kCorners> held{};
+            for (int i = 0; i < kCorners; ++i) {
+                for (int j = 0; j < kCorners; ++j)
+                    held[i][j] = inPoly({corner_at(x0, i), corner_at(y0, j)}, node);
+            }
+            for (int i = 0; i < kCellsPerBlock; ++i) {
+                for (int j = 0; j < kCellsPerBlock; ++j) {
+                    if (!held[i][j] || !held[i + 1][j] || !held[i][j + 1] || !held[i + 1][j + 1]) continue;
+                    const int64_t cell = (bx * kCellsPerBlock + i) * kCellsPerSide + by * kCellsPerBlock + j;
+                    whole_cells_[cell / 64] |= uint64_t{1} << (cell % 64);
+                }
+            }
+        }
+    });
+}
+
+bool navMeshInfo::IsInWholeCell(navVec2 p) const {
+    constexpr int64_t kSpan = int64_t{kCellsPerSide} * kCellSize;
+    if (whole_cells_.empty() || p.x < 0 || p.y < 0 || p.x >= kSpan || p.y >= kSpan) return false;
+    const int64_t cell = p.x / kCellSize * kCellsPerSide + p.y / kCellSize;
+    return (whole_cells_[cell / 64] >> (cell % 64) & 1U) != 0;
+}
+
 bool navMeshInfo::can_move(int x, int y) const {
     const navVec2 point{x, y};
+    if (IsInWholeCell(point)) return true;
     const int block = BlockAt(point);
     if (block < 0 || pmap_.empty()) return false;
     for (const int polygon : pmap_[block]) {
@@ -114,6 +160,7 @@ void navMeshInfo::clear() {
     vecs.clear();
     nodes.clear();
     pmap_.clear();
+    whole_cells_.clear();
 }
 
 bool navMeshInfo::inPoly(navVec2 p, const navNode& nnd) {

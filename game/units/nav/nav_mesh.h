@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,9 +75,20 @@ public:
     std::vector<navNode> nodes;
 
 private:
+    /// Blocks are cut into cells this wide for the quick answer of `can_move`.
+    static constexpr int kCellSize = 2500;
+    static constexpr int kCellsPerSide = BLOCK_NUM * BLOCK_SIZE / kCellSize;
+
     void AddPolygon(std::vector<navVec2> corners);
+    /// Marks each cell that one polygon of its block holds whole.
+    void MarkWholeCells();
+    bool IsInWholeCell(navVec2 p) const;
 
     std::vector<std::vector<int>> pmap_;  ///< Per block, the positions in `nodes`.
+    /// A bit per cell, by column then row: set when a polygon holds every point of the cell. The test
+    /// of a polygon is a set of half-planes and a box, so holding the four corners of a cell it holds
+    /// all of it, and a point there is walkable without a look at the polygons.
+    std::vector<std::uint64_t> whole_cells_;
 };
 
 }  // namespace game

@@ -49,6 +49,16 @@ TEST(NavMesh, BlockLookupAgreesWithTheExactTest) {
     }
 }
 
+TEST(NavMesh, PointsNearAnEdgeThatCutsCellsAgreeWithTheExactTest) {
+    // Lopsided, so that a cell looked up by row for column, or a corner of a cell left untested, shows.
+    const navMeshInfo mesh = Parsed(R"({"v": [[0,0], [20000,0], [0,5003]], "p": [[0,1,2]]})");
+    for (int x = 0; x <= 20000; x += 7) {
+        for (int y = 0; y <= 5010; y += 3) {
+            ASSERT_EQ(mesh.can_move(x, y), navMeshInfo::inPoly({x, y}, mesh.nodes[0])) << x << "," << y;
+        }
+    }
+}
+
 TEST(NavMesh, MalformedTextIsRefused) {
     for (const char* text : {"", "[]", R"({"v": []})", R"({"v": 1, "p": []})", R"({"v": [[1]], "p": []})",
                              R"({"v": [[1.5,0]], "p": []})", R"({"v": [[4000000000,0]], "p": []})",
