@@ -2,75 +2,20 @@
 
 #include <openssl/evp.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "game/battle/battle_operation.h"
 #include "game/battle/battle_players.h"
 #include "game/net/proto/battle_state.pb.h"
 #include "game/net/proto/codec.h"
+#include "game/units/guid.h"
 #include "game/units/type_transform.h"
 
 namespace game {
 namespace {
-
-using google::protobuf::Descriptor;
-using google::protobuf::FieldDescriptor;
-
-/// Reads a message as the wire carries it: cheaper by far than asking reflection for every value, and the
-/// wire holds exactly the fields that are set, as reflection lists them.
-class WireReader {
-public:
-    explicit WireReader(std::string_view bytes) : rest_(bytes) {}
-
-    bool done() const { return rest_.empty(); }
-    std::uint64_t Varint() {
-        std::uint64_t value = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
-            const auto byte = static_cast<std::uint8_t>(Take(1).front());
-            value |= std::uint64_t{byte & 0x7FU} << shift;
-            if ((byte & 0x80U) == 0) return value;
-        }
-        throw std::logic_error("the snapshot holds an overlong number");
-    }
-    std::string_view Delimited() { return Take(Varint()); }
-    void Skip(int wire_type) {
-        switch (wire_type) {
-            case kVarint:
-                Varint();
-                return;
-            case kFixed64:
-                Take(8);
-                return;
-            case kDelimited:
-                Delimited();
-                return;
-            case kFixed32:
-                Take(4);
-                return;
-            default:
-                throw std::logic_error("the snapshot holds a group");
-        }
-    }
-
-    static constexpr int kVarint = 0;
-    static constexpr int kFixed64 = 1;
-    static constexpr int kDelimited = 2;
-    static constexpr int kFixed32 = 5;
-
-private:
-    std::string_view Take(std::uint64_t count) {
-        if (count > rest_.size()) throw std::logic_error("the snapshot ends inside a field");
-        const std::string_view taken = rest_.substr(0, count);
-        rest_.remove_prefix(count);
-        return taken;
-    }
-
-    std::string_view rest_;
-};
 
 /// A guid counts as its text.
 std::uint32_t SumOfDigits(std::uint64_t value) {
@@ -82,84 +27,69 @@ std::uint32_t SumOfDigits(std::uint64_t value) {
     return sum;
 }
 
-std::uint32_t SumOfBytes(std::string_view text) {
+// What a field of a record adds to the checksum, as its message carries it: an int32 or a bool by its value,
+// a text by its bytes, a list by its items. A member of any other type has no rule and does not compile.
+template <typename T>
+std::uint32_t Part(const T&) = delete;
+std::uint32_t Part(int value) { return static_cast<std::uint32_t>(value); }
+std::uint32_t Part(bool value) { return value ? 1 : 0; }
+std::uint32_t Part(const std::string& text) {
     return static_cast<std::uint32_t>(BattleOperation::string2int(text));
 }
-
-/// A message type's fields at the positions of their numbers, each with the kind of value that it holds.
-struct FieldEntry {
-    const FieldDescriptor* field = nullptr;
-    FieldDescriptor::CppType type{};
-    const std::vector<FieldEntry>* message = nullptr;  ///< The fields of a message field's type.
-};
-using FieldTable = std::vector<FieldEntry>;
-using FieldTables = std::unordered_map<const Descriptor*, FieldTable>;
-
-const FieldTable& TableOf(const Descriptor& type, FieldTables& tables) {
-    const auto [entry, is_new] = tables.try_emplace(&type);
-    FieldTable& table = entry->second;
-    if (!is_new) return table;
-    for (int i = 0; i < type.field_count(); ++i) {
-        const FieldDescriptor* field = type.field(i);
-        const FieldTable* message =
-            field->message_type() ? &TableOf(*field->message_type(), tables) : nullptr;
-        if (field->number() >= std::ssize(table)) table.resize(field->number() + 1);
-        table[field->number()] = {field, field->cpp_type(), message};
-    }
-    return table;
-}
-
-/// The fields of the snapshot and of every message in it, looked up once: descriptors last as long as the
-/// program.
-const FieldTable& SnapshotFields() {
-    static const FieldTables tables = [] {
-        FieldTables built;
-        TableOf(*protocol::game::msg_battle_state::descriptor(), built);
-        return built;
-    }();
-    return tables.at(protocol::game::msg_battle_state::descriptor());
-}
-
-/// The wrapping sum of the values of `bytes`, a message with the fields of `table` as written on the wire.
-std::uint32_t SumOfFields(std::string_view bytes, const FieldTable& table) {
-    WireReader wire(bytes);
+template <typename T>
+std::uint32_t Part(const std::vector<T>& list) {
     std::uint32_t sum = 0;
-    while (!wire.done()) {
-        const std::uint64_t tag = wire.Varint();
-        const int wire_type = static_cast<int>(tag & 7U);
-        const std::uint64_t number = tag >> 3;
-        if (number >= table.size() || !table[number].field) {
-            wire.Skip(wire_type);
-            continue;
-        }
-        const FieldEntry& field = table[number];
-        switch (field.type) {
-            case FieldDescriptor::CPPTYPE_INT32:
-            case FieldDescriptor::CPPTYPE_BOOL:
-                // An int32 is written as its 64-bit sign extension, whose low half it is; a list may be
-                // packed.
-                if (wire_type != WireReader::kDelimited) {
-                    sum += static_cast<std::uint32_t>(wire.Varint());
-                } else {
-                    for (WireReader list(wire.Delimited()); !list.done();)
-                        sum += static_cast<std::uint32_t>(list.Varint());
-                }
-                break;
-            case FieldDescriptor::CPPTYPE_UINT64:
-                sum += SumOfDigits(wire.Varint());
-                break;
-            case FieldDescriptor::CPPTYPE_STRING:
-                sum += SumOfBytes(wire.Delimited());
-                break;
-            case FieldDescriptor::CPPTYPE_MESSAGE:
-                sum += SumOfFields(wire.Delimited(), *field.message);
-                break;
-            default:
-                throw std::logic_error("the checksum has no rule for " + field.field->full_name());
-        }
-    }
+    for (const T& value : list) sum += Part(value);
     return sum;
 }
+
+// The sums read the records by the same field lists as the converters of the snapshot's messages, and so
+// count what a snapshot would carry without building one.
+#define RECORD_FIELD(T, member) sum += Part(info.member);
+#define RECORD_FIELD_AS(T, member, wire) sum += Part(info.member);
+#define RECORD_LIST(T, member) sum += Part(info.member);
+#define RECORD_KEPT(T, member)
+#define RECORD_BASE(member) sum += Part(info.member);
+
+std::uint32_t SumOfUnit(const battle_unit& info) {
+    std::uint32_t sum = SumOfDigits(GuidNumber(info.guid));
+#include "game/units/unit_fields.inc"
+    return sum;
+}
+
+/// Less `region_id`, which differs between peers.
+std::uint32_t SumOfPlayer(const battle_player& info) {
+    std::uint32_t sum = SumOfUnit(info) - Part(info.region_id);
+#include "game/units/player_fields.inc"
+    return sum;
+}
+
+std::uint32_t SumOfMonster(const battle_monster& info) {
+    std::uint32_t sum = SumOfUnit(info);
+#include "game/units/monster_fields.inc"
+    return sum;
+}
+
+std::uint32_t SumOfBoss(const battle_boss& info) {
+    std::uint32_t sum = SumOfUnit(info);
+#include "game/units/boss_fields.inc"
+    return sum;
+}
+
+std::uint32_t SumOfEffect(const EffectState& info) {
+    std::uint32_t sum = 0;
+#include "game/battle/effect_fields.inc"
+    return sum;
+}
+
+/// An item with a spawn point travels in a wrapper that adds the point's tag.
+std::uint32_t SumOfItem(const battle_item_base& info) {
+    std::uint32_t sum = Part(info.birth_pos);
+#include "game/battle/item_fields.inc"
+    return sum;
+}
+
+#include "game/battle/end_fields.inc"
 
 }  // namespace
 
@@ -204,16 +134,13 @@ void RestoreSnapshot(const protocol::game::msg_battle_state& state) {
 }
 
 int StateChecksum() {
-    protocol::game::msg_battle_state state = TakeSnapshot();
-    state.clear_zhen();
-    state.clear_tid();
-    state.clear_init_item();
-    for (auto& player : *state.mutable_players()) player.clear_region_id();
-    std::string bytes;
-    // Its own presence bits, which the checksum follows, rather than the wire's rules of values.
-    if (!state.SerializePartialToString(&bytes)) throw std::logic_error("the snapshot cannot be written");
-    const auto sum = static_cast<int>(SumOfFields(bytes, SnapshotFields()));
-    return sum == 0 ? 1 : sum;
+    std::uint32_t sum = 0;
+    if (BattlePlayers::Boss) sum += SumOfBoss(BattlePlayers::Boss->player);
+    for (const auto& unit : BattlePlayers::penguin_list) sum += SumOfMonster(unit->player);
+    for (const auto& unit : BattlePlayers::players_list) sum += SumOfPlayer(unit->player);
+    for (const auto& [tid, be] : BattlePlayers::effects) sum += SumOfEffect(be.effect);
+    for (const auto& [tid, holder] : BattlePlayers::items) sum += SumOfItem(holder->item);
+    return sum == 0 ? 1 : static_cast<int>(sum);
 }
 
 std::array<std::uint8_t, 16> StateDigest() {

@@ -1,3 +1,6 @@
+#include <numeric>
+#include <set>
+
 #include "game/battle/battle_result.h"
 #include "game/battle/battle_state.h"
 #include "game/battle/rankings.h"
@@ -5,6 +8,7 @@
 #include "game/net/proto/records/battle.pb.h"
 #include "game/units/type_transform.h"
 #include "tests/game/battle/field_test.h"
+#include "tests/game/battle/script/scripted_battle.h"
 #include "tests/support/log_capture.h"
 
 namespace test {
@@ -80,6 +84,78 @@ TEST_F(State, MalformedUnitsAreLeftOutOfARestoredWorld) {
     for (const char* complaint : {"unit 2 do not pair up", "e: the guid 3", "row 55 of t_penguin"}) {
         EXPECT_THAT(log_.text(), HasSubstr(complaint));
     }
+}
+
+/// The wrapping sum of the values that a message carries: a number as its 32 low bits, a text by its bytes,
+/// a guid by the digits of its text.
+std::uint32_t SumOfValues(const google::protobuf::Message& message) {
+    using google::protobuf::FieldDescriptor;
+    const auto& access = *message.GetReflection();
+    std::vector<const FieldDescriptor*> fields;
+    access.ListFields(message, &fields);
+    std::uint32_t sum = 0;
+    const auto bytes = [](const std::string& text) {
+        return std::accumulate(
+            text.begin(), text.end(), std::uint32_t{0},
+            [](std::uint32_t total, char byte) { return total + static_cast<unsigned char>(byte); });
+    };
+    for (const FieldDescriptor* field : fields) {
+        const int count = field->is_repeated() ? access.FieldSize(message, field) : 1;
+        for (int i = 0; i < count; ++i) {
+            const bool one = !field->is_repeated();
+            switch (field->cpp_type()) {
+                case FieldDescriptor::CPPTYPE_INT32:
+                    sum += static_cast<std::uint32_t>(one ? access.GetInt32(message, field)
+                                                          : access.GetRepeatedInt32(message, field, i));
+                    break;
+                case FieldDescriptor::CPPTYPE_BOOL:
+                    sum += one ? access.GetBool(message, field) : access.GetRepeatedBool(message, field, i);
+                    break;
+                case FieldDescriptor::CPPTYPE_UINT64:
+                    sum += bytes(std::to_string(one ? access.GetUInt64(message, field)
+                                                    : access.GetRepeatedUInt64(message, field, i)));
+                    break;
+                case FieldDescriptor::CPPTYPE_STRING:
+                    sum += bytes(one ? access.GetString(message, field)
+                                     : access.GetRepeatedString(message, field, i));
+                    break;
+                case FieldDescriptor::CPPTYPE_MESSAGE:
+                    sum += SumOfValues(one ? access.GetMessage(message, field)
+                                           : access.GetRepeatedMessage(message, field, i));
+                    break;
+                default:
+                    ADD_FAILURE() << "no rule for " << field->full_name();
+            }
+        }
+    }
+    return sum;
+}
+
+TEST_F(State, TheChecksumCountsEveryValueOfTheSnapshotButTheClockAndRegions) {
+    struct Checks : WorldHost {
+        void send_code() override {
+            auto state = TakeSnapshot();
+            for (auto& player : *state.mutable_players()) player.clear_region_id();
+            const auto clock = static_cast<std::uint32_t>(state.zhen() + state.tid() + state.init_item());
+            const auto sum = static_cast<int>(SumOfValues(state) - clock);
+            EXPECT_EQ(StateChecksum(), sum) << "at frame " << Arena::zhen;
+            if (state.boss_size() > 0) kinds.insert("boss");
+            if (state.items_size() > 0) kinds.insert("item of a spawn point");
+            for (const auto& effect : state.effects()) {
+                if (effect.hit_guids_size() > 0) kinds.insert("effect that hit");
+            }
+        }
+        std::set<std::string> kinds;
+    } checks;
+    Arena::Connect(nullptr, nullptr, &checks);
+    Arena::settings.local_guid = kMe;
+    PlayScriptedBattle({});
+    // Only a restored snapshot tags items with their spawn point.
+    ASSERT_THAT(Arena::items, Not(IsEmpty()));
+    Arena::items.begin()->second->item.birth_pos = 3;
+    checks.send_code();
+    Arena::Connect(nullptr, nullptr, nullptr);
+    EXPECT_THAT(checks.kinds, ElementsAre("boss", "effect that hit", "item of a spawn point"));
 }
 
 TEST_F(State, TheChecksumIsAWrappingSumOfFieldsAndTextBytes) {
