@@ -76,6 +76,11 @@ std::vector<std::string> BattleGrid::get(grid_type layer, int x, int y, int sz) 
     return guids;
 }
 
+void BattleGrid::ForEachNear(grid_type layer, int x, int y, int sz,
+                             const std::function<void(const std::string&)>& visit) {
+    loaded.by_guid.ForEachNear(layer, x, y, sz, visit);
+}
+
 std::vector<int> BattleGrid::get_tids(grid_type layer, int x, int y, int sz) {
     std::vector<int> tids = loaded.by_tid.Near(layer, x, y, sz);
     std::ranges::sort(tids, TextBefore);

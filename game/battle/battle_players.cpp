@@ -6,6 +6,7 @@
 #include "game/battle/battle_operation.h"
 #include "game/data/tables/config.h"
 #include "game/units/battle_player_ai.h"
+#include "game/units/guid.h"
 
 namespace game {
 namespace {
@@ -82,6 +83,7 @@ void BattlePlayers::Fini() {
     effects_list_change = false;
     items.clear();
     players.clear();
+    units_by_number.clear();
     players_list.clear();
     penguin_list.clear();
     players_list_change = false;
@@ -97,18 +99,27 @@ BattleAnimal* BattlePlayers::FindUnit(const std::string& guid) {
     return found == players.end() ? nullptr : found->second.get();
 }
 
+BattleAnimal* BattlePlayers::FindUnitByNumber(std::uint64_t guid) {
+    const auto found = units_by_number.find(guid);
+    return found == units_by_number.end() ? nullptr : found->second;
+}
+
 BattleAnimalPlayer* BattlePlayers::FindPlayer(const std::string& guid) {
     BattleAnimal* unit = FindUnit(guid);
     return unit ? unit->as_player() : nullptr;
 }
 
 std::vector<BattleAnimal*> BattlePlayers::UnitsNear(int x, int y, int sz) {
-    const std::vector<std::string> guids = BattleGrid::get(grid_type::et_player, x, y, sz);
     std::vector<BattleAnimal*> units;
-    units.reserve(guids.size());
-    for (const std::string& guid : guids) {
-        if (BattleAnimal* unit = FindUnit(guid)) units.push_back(unit);
-    }
+    BattleGrid::ForEachNear(grid_type::et_player, x, y, sz, [&units](const std::string& guid) {
+        // Most guids are numbers; the unit found by one is the unit of this text when its guid is the text.
+        BattleAnimal* unit = FindUnitByNumber(GuidNumber(guid));
+        if (!unit || unit->animal.guid != guid) unit = FindUnit(guid);
+        if (unit) units.push_back(unit);
+    });
+    // A grid key names one unit at most, so the order of the units' guids is that of the keys.
+    std::ranges::sort(units, std::less{},
+                      [](const BattleAnimal* unit) -> const std::string& { return unit->animal.guid; });
     return units;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "game/battle/battle_constants.h"
@@ -67,6 +68,9 @@ public:
 
     // Units. Guids sort as text, and that order is part of the contract.
     static inline std::map<std::string, std::shared_ptr<BattleAnimal>> players;  ///< Every kind of unit.
+    /// The units of `players` whose guid is the decimal text of a number, by that number, as operations
+    /// name them. The roster's functions change the two together.
+    static inline std::unordered_map<std::uint64_t, BattleAnimal*> units_by_number;
     static inline std::vector<std::shared_ptr<BattleAnimalPlayer>> players_list;
     static inline bool players_list_change = false;
     static inline std::vector<std::shared_ptr<BattleAnimalMonster>> penguin_list;  ///< In creation order.
@@ -93,6 +97,8 @@ public:
     /// Empties and stops the world.
     static void Fini();
     static BattleAnimal* FindUnit(const std::string& guid);
+    /// `FindUnit` of the number's decimal text.
+    static BattleAnimal* FindUnitByNumber(std::uint64_t guid);
     static BattleAnimalPlayer* FindPlayer(const std::string& guid);
     /// The units of `BattleGrid::get`, in its order: whole cells, with no test of distance.
     static std::vector<BattleAnimal*> UnitsNear(int x, int y, int sz);

@@ -41,20 +41,25 @@ public:
 
     /// The layer's keys in the square of cells that covers `reach` around the point, unsorted.
     std::vector<Key> Near(grid_type layer, int x, int y, int reach) const {
+        std::vector<Key> keys;
+        ForEachNear(layer, x, y, reach, [&keys](const Key& key) { keys.push_back(key); });
+        return keys;
+    }
+
+    /// Calls `visit` with each key that `Near` gives, in its order.
+    template <typename Visit>
+    void ForEachNear(grid_type layer, int x, int y, int reach, Visit visit) const {
         const int span = reach / kCellSize + 1;
         const int first_column = std::max(x / kCellSize - span, 0);
         const int last_column = std::min(x / kCellSize + span, width_ - 1);
         const int last_row = std::min(y / kCellSize + span, height_ - 1);
-
-        std::vector<Key> keys;
         for (int row = std::max(y / kCellSize - span, 0); row <= last_row; ++row) {
             for (int column = first_column; column <= last_column; ++column) {
                 for (const Entry& entry : cells_[column + width_ * row]) {
-                    if (entry.layer == layer) keys.push_back(entry.key);
+                    if (entry.layer == layer) visit(entry.key);
                 }
             }
         }
-        return keys;
     }
 
 private:

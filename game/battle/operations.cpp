@@ -46,7 +46,7 @@ const Op& RemoveOperation() {
 
 /// The operation's unit, if it exists and the operation has that many integers.
 BattleAnimal* UnitOf(const Op& op, int parameters) {
-    return op.param_ints_size() < parameters ? nullptr : BattlePlayers::FindUnit(std::to_string(op.guid()));
+    return op.param_ints_size() < parameters ? nullptr : BattlePlayers::FindUnitByNumber(op.guid());
 }
 
 BattleAnimalPlayer* PlayerOf(const Op& op, int parameters) {

@@ -30,7 +30,9 @@ std::shared_ptr<Unit> Build(Record record) {
 /// The unit's model must be in the view by now.
 void Register(const std::shared_ptr<BattleAnimal>& unit) {
     unit->InitBattlePlayer();
-    BattlePlayers::players.emplace(unit->animal.guid, unit);
+    const std::string& guid = unit->animal.guid;
+    if (BattlePlayers::players.emplace(guid, unit).second && IsNumberText(guid))
+        BattlePlayers::units_by_number[GuidNumber(guid)] = unit.get();
     BattlePlayers::UpdateCell(*unit);
 }
 
@@ -145,6 +147,7 @@ void BattlePlayers::delplayer(const std::string& guid) {
     // Holding the node keeps the unit, and with it `guid`, alive to the end.
     const auto node = players.extract(guid);
     if (!node) return;
+    if (IsNumberText(guid)) units_by_number.erase(GuidNumber(guid));
     view().RemoveUnit(*node.mapped());
     players_list_change = true;
     BattleGrid::del(grid_type::et_player, guid);

@@ -13,4 +13,12 @@ inline std::uint64_t GuidNumber(std::string_view guid) {
     return number;
 }
 
+/// Whether the text is the decimal text of its number: no sign, no leading zero, nothing else.
+inline bool IsNumberText(std::string_view guid) {
+    std::uint64_t number = 0;
+    const auto [end, error] = std::from_chars(guid.data(), guid.data() + guid.size(), number);
+    return error == std::errc() && end == guid.data() + guid.size() &&
+           (guid.size() == 1 || guid.front() != '0');
+}
+
 }  // namespace game

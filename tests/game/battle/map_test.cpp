@@ -1,5 +1,6 @@
 #include "game/battle/obstancle.h"
 #include "tests/game/battle/field_test.h"
+#include "tests/game/battle/script/scripted_battle.h"
 
 namespace test {
 namespace {
@@ -27,6 +28,37 @@ TEST_F(Map, TheGridGivesWholeCellsInTextOrder) {
         << "off the grid, it keeps its last cell";
     EXPECT_TRUE(BattleGrid::add(et_player, "5", 40000, 0));
     EXPECT_THAT(BattleGrid::get(et_player, 0, 0, 1), IsEmpty());
+}
+
+TEST_F(Map, UnitsAreFoundByTheirExactGuid) {
+    // Above the robots' numbers, whose seats a human takes.
+    for (const char* guid : {"100009", "1000010", "0100009"}) AddPlayer(guid);
+    const auto guids_near = [] {
+        std::vector<std::string> guids;
+        for (const BattleAnimal* unit : Arena::UnitsNear(kMid, kMid, 1)) guids.push_back(unit->animal.guid);
+        return guids;
+    };
+    EXPECT_THAT(guids_near(), ElementsAre("0100009", "1000010", "100009"));
+
+    const auto move = [](std::uint64_t guid) {
+        Arena::Op op = MakeOp(e_battle_msg::MSG_BATTLE_MOVE, guid, {90});
+        op.set_zhen(Arena::zhen);
+        Arena::AddOperation(op);
+        Arena::do_operation();
+    };
+    move(100009);
+    EXPECT_TRUE(Arena::FindUnit("100009")->animal.is_move);
+    EXPECT_FALSE(Arena::FindUnit("0100009")->animal.is_move) << "an operation names the number's own text";
+
+    // One that has left is found neither way, and one that comes back under the same guid is.
+    Arena::delplayer("100009");
+    EXPECT_EQ(Arena::FindUnitByNumber(100009), nullptr);
+    EXPECT_THAT(guids_near(), ElementsAre("0100009", "1000010"));
+    AddPlayer("100009");
+    EXPECT_EQ(Arena::FindUnitByNumber(100009), Arena::FindUnit("100009"));
+    EXPECT_THAT(guids_near(), ElementsAre("0100009", "1000010", "100009"));
+    move(100009);
+    EXPECT_TRUE(Arena::FindUnit("100009")->animal.is_move);
 }
 
 TEST_F(Map, GrassIsReadFromTheTopRowDown) {
