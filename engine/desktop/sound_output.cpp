@@ -90,7 +90,10 @@ Mix_Chunk* SoundOutput::Decoded(const std::shared_ptr<const AudioClip>& clip) {
     const auto [entry, is_new] = chunks_.try_emplace(clip, nullptr, Mix_FreeChunk);
     if (is_new) {
         entry->second.reset(
-            Mix_LoadWAV_RW(SDL_RWFromConstMem(clip->wav.data(), static_cast<int>(clip->wav.size())), 1));
+            Mix_LoadWAV_RW(clip->wav.empty() && !clip->file.empty()
+                               ? SDL_RWFromFile(clip->file.c_str(), "rb")
+                               : SDL_RWFromConstMem(clip->wav.data(), static_cast<int>(clip->wav.size())),
+                           1));
         if (!entry->second) Log::Error("{}.wav cannot be played: {}", clip->path, SDL_GetError());
     }
     return entry->second.get();

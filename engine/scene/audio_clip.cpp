@@ -32,28 +32,39 @@ std::optional<float> WavSeconds(std::string_view wav) {
     return std::nullopt;
 }
 
+/// The whole file, or nothing (said in the log) when there is none.
+std::optional<std::string> ReadWav(std::string_view path) {
+    std::optional<std::string> wav = Assets::Read(path, ".wav");
+    if (!wav) Log::Warning("the sound {}.wav is missing", path);
+    return wav;
+}
+
 }  // namespace
 
 std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
     const std::string key(path);
     auto& clips = World::Current().Service<std::map<std::string, std::shared_ptr<const AudioClip>>>();
     if (const auto known = clips.find(key); known != clips.end()) return known->second;
-    return clips[key] = Read(path);
+    std::optional<std::string> wav = ReadWav(path);
+    return clips[key] = wav ? FromWav(key, std::move(*wav)) : nullptr;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Read(std::string_view path) {
-    std::optional<std::string> wav = Assets::Read(path, ".wav");
-    if (!wav) {
-        Log::Warning("the sound {}.wav is missing", path);
-        return nullptr;
-    }
-    return FromWav(std::string(path), std::move(*wav));
+    const std::optional<std::string> wav = ReadWav(path);
+    std::optional<std::string> file = Assets::Locate(path, ".wav");
+    if (!wav || !file) return nullptr;
+    // Read through all the same, so that a damaged file is found now rather than when it plays.
+    const std::optional<float> length = WavSeconds(*wav);
+    if (!length) throw ContentError(std::string(path) + ".wav: not a WAV file");
+    return std::make_shared<const AudioClip>(
+        AudioClip{.path = std::string(path), .file = std::move(*file), .length = *length});
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string path, std::string wav) {
     const std::optional<float> length = WavSeconds(wav);
     if (!length) throw ContentError(path + ".wav: not a WAV file");
-    return std::make_shared<const AudioClip>(AudioClip{std::move(path), std::move(wav), *length});
+    return std::make_shared<const AudioClip>(
+        AudioClip{.path = std::move(path), .wav = std::move(wav), .length = *length});
 }
 
 }  // namespace engine

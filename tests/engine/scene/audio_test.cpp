@@ -44,5 +44,17 @@ TEST_F(AudioTest, AMissingClipIsNoneAndADamagedOneAnError) {
     EXPECT_THROW(AudioClip::Load("cut"), ContentError);
 }
 
+TEST_F(AudioTest, MusicStaysInItsFileAndADamagedTrackIsAnErrorAtOnce) {
+    const std::string wav = AudioClip::Load("ui/uisound/ding")->wav;
+    assets_.Write("music/tune.wav", wav);
+    const std::shared_ptr<const AudioClip> tune = AudioClip::Read("music/tune");
+    ASSERT_NE(tune, nullptr);
+    EXPECT_TRUE(tune->wav.empty());
+    EXPECT_NEAR(tune->length, 1, 0.01f);
+    EXPECT_EQ(AudioClip::Read("music/none"), nullptr);
+    assets_.Write("music/cut.wav", wav.substr(0, 100));
+    EXPECT_THROW(AudioClip::Read("music/cut"), ContentError);
+}
+
 }  // namespace
 }  // namespace engine
