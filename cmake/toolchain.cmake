@@ -67,5 +67,8 @@ endif()
 # The faster linker, for this machine's own programs: a cross build links with its target's toolchain.
 find_program(MOLD mold)
 if(MOLD AND NOT CMAKE_CROSSCOMPILING)
-    add_link_options(-fuse-ld=mold)
+    # The code that only start-up runs, and the rarely taken paths, each gathered in a section of their own,
+    # as the other linkers gather them: spread among the rest, start-up alone brought nearly every page of a
+    # program's code into memory.
+    add_link_options(-fuse-ld=mold -Wl,-z,keep-text-section-prefix)
 endif()
