@@ -1,5 +1,7 @@
 // What a frame of the whole program costs at 1280x720, with six players fighting in view.
 
+#include <sys/resource.h>
+
 #include "bench/support/report.h"
 #include "engine/core/random.h"
 #include "game/battle/battle_players.h"
@@ -21,6 +23,14 @@ void LetARobotPlayForUs() {
     BattlePlayers::InitAIBaseInfo(BattlePlayers::me->player);
 }
 
+/// Milliseconds of CPU that every thread of the process has used so far.
+double ProcessCpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& time) { return time.tv_sec * 1e3 + time.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 }  // namespace
 
 int main() {
@@ -39,6 +49,7 @@ int main() {
     std::vector<double> frames;
     std::vector<double> triangles;
     std::vector<double> calls;
+    const double cpu_before = ProcessCpuMilliseconds();
     for (int frame = 0; frame < kRounds * kFramesPerRound; ++frame) {
         if (frame % kFramesPerRound == 0) test::GatherPlayers();
         work.push_back(bench::Milliseconds([&] { program.Step(test::Driver::kFrame); }));
@@ -46,9 +57,12 @@ int main() {
         triangles.push_back(program.platform().statistics().triangles);
         calls.push_back(program.platform().statistics().draw_calls);
     }
+    const double cpu_per_frame = (ProcessCpuMilliseconds() - cpu_before) / (kRounds * kFramesPerRound);
     bench::Report("battle_cpu_ms", bench::Percentile(work, 99), "ms");
     bench::Report("battle_frame_ms", bench::Percentile(frames, 99), "ms");
     bench::Report("battle_frame_median_ms", bench::Percentile(frames, 50), "ms");
+    // The work of the driver's threads too, which the wall clock hides while cores are free.
+    bench::Report("battle_frame_cpu_ms", cpu_per_frame, "ms");
     bench::Report("battle_triangles_median", bench::Percentile(triangles, 50), "triangles");
     bench::Report("battle_draw_calls_median", bench::Percentile(calls, 50), "calls");
     bench::Report("battle_rss_mb", bench::ResidentMegabytes(), "MB");
