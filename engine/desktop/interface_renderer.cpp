@@ -1,6 +1,7 @@
 #include "engine/desktop/interface_renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/screen.h"
 #include "engine/desktop/opaque_texels.h"
@@ -73,8 +74,14 @@ void InterfaceRenderer::PaintSprite(const ui::SpriteArt& art, float magnificatio
                                     std::span<const ui::Patch> patches, Color color) {
     const TextureRegion& region = pictures_.Sprite(art, magnification * scale_);
     if (region.texture == 0) return;
-    for (const ui::Patch& patch : patches)
-        Add(region, patch, color, color, color.a >= 1 ? Opaque(region, patch) : std::nullopt);
+    for (const ui::Patch& patch : patches) {
+        std::optional<ui::Rect> opaque = color.a >= 1 ? Opaque(region, patch) : std::nullopt;
+        // Only the part of the picture that the page holds: the rest is clear, and leaves what lies beneath.
+        kept_patches_.clear();
+        ui::AppendWithin(patch, region.kept, kept_patches_);
+        for (const ui::Patch& kept : kept_patches_)
+            Add(region, kept, color, color, std::exchange(opaque, {}));
+    }
 }
 
 std::optional<ui::Rect> InterfaceRenderer::Opaque(const TextureRegion& region, const ui::Patch& patch) const {
@@ -139,10 +146,16 @@ void InterfaceRenderer::PaintGlyph(const ui::Glyph& glyph, Vec2 position, Color 
     const GlyphPicture& picture = pictures_.Glyph(glyph, scale_);
     if (picture.region.texture == 0) return;
     const Vec2 pen(position.x, position.y - kBaselineDrop * glyph.font_size);
-    const ui::Rect area{pen + picture.area.min * glyph.font_size, pen + picture.area.max * glyph.font_size};
-    // A gradient runs over the height of a capital, whatever the height of this glyph.
+    // Only the part of the picture that the page holds, between the clear columns beside the ink.
+    const ui::Rect& kept = picture.region.kept;
+    const ui::Rect shape{picture.area.At(kept.min), picture.area.At(kept.max)};
+    const ui::Rect area{pen + shape.min * glyph.font_size, pen + shape.max * glyph.font_size};
+    // A gradient runs over the height of a capital, whatever the height of this glyph, and evenly between
+    // the colours of the whole picture's top and bottom.
     const auto shade = [&](float height) { return Lerp(bottom, top, height / (2 * kBaselineDrop)); };
-    Add(picture.region, ui::StretchedPatch(area), shade(picture.area.max.y), shade(picture.area.min.y));
+    const Color low = shade(picture.area.min.y), high = shade(picture.area.max.y);
+    Add(picture.region, ui::StretchedPatch(area, kept), Lerp(low, high, kept.max.y),
+        Lerp(low, high, kept.min.y));
 }
 
 void InterfaceRenderer::Add(const TextureRegion& region, const ui::Patch& patch, Color top, Color bottom,

@@ -48,6 +48,7 @@ private:
     Typeface typeface_;
     PictureCache pictures_{typeface_};
     QuadBatch batch_;
+    std::vector<ui::Patch> kept_patches_;  ///< Of the patch being drawn.
     bool clipped_ = false;
     bool covered_ = false;
     std::uint64_t drawn_rewrites_ = 0;  ///< The picture cache's, when the interface was last drawn.

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
+
+#include "engine/core/image.h"
 
 namespace engine::desktop {
 
@@ -43,11 +46,48 @@ Bitmap WithGutter(const Bitmap& bitmap) {
     return padded;
 }
 
+/// The pixels of the bitmap within `box`, whose rows count from the top as the bitmap's do.
+Bitmap Cut(const Bitmap& bitmap, const PixelBox& box) {
+    if (box == PixelBox{0, 0, bitmap.width, bitmap.height}) return bitmap;
+    Bitmap cut{box.right - box.left, box.top - box.bottom, {}};
+    cut.pixels.reserve(static_cast<size_t>(cut.width) * cut.height);
+    for (int y = box.bottom; y < box.top; ++y) {
+        const auto row = bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(y) * bitmap.width;
+        cut.pixels.insert(cut.pixels.end(), row + box.left, row + box.right);
+    }
+    return cut;
+}
+
+/// The box round the bitmap's pixels that are not wholly clear, and one more all round where the bitmap
+/// has it; empty for a clear bitmap. Rows count from the top.
+PixelBox AroundInk(const Bitmap& bitmap) {
+    PixelBox ink{bitmap.width, bitmap.height, 0, 0};
+    for (int y = 0; y < bitmap.height; ++y) {
+        const uint32_t* row = &bitmap.pixels[static_cast<size_t>(y) * bitmap.width];
+        const uint32_t* first =
+            std::find_if(row, row + bitmap.width, [](uint32_t pixel) { return pixel != 0; });
+        if (first == row + bitmap.width) continue;
+        const uint32_t* last =
+            std::find_if(std::reverse_iterator(row + bitmap.width), std::reverse_iterator(first),
+                         [](uint32_t pixel) { return pixel != 0; })
+                .base();
+        ink = {std::min(ink.left, static_cast<int>(first - row)), std::min(ink.bottom, y),
+               std::max(ink.right, static_cast<int>(last - row)), y + 1};
+    }
+    if (ink.empty()) return {};
+    return {std::max(ink.left - 1, 0), std::max(ink.bottom - 1, 0), std::min(ink.right + 1, bitmap.width),
+            std::min(ink.top + 1, bitmap.height)};
+}
+
 }  // namespace
 
 TextureRegion TexturePages::Add(const Bitmap& bitmap) {
     if (bitmap.pixels.empty() || std::max(bitmap.width, bitmap.height) > kLargestSide) return {};
-    Bitmap padded = WithGutter(bitmap);
+    // Smoothing reads no further than the next texel, so beyond a clear one every sample is clear, and
+    // blends to nothing: a quad need cover only the rest, and the page need hold only that.
+    const PixelBox kept = AroundInk(bitmap);
+    if (kept.empty()) return {};
+    Bitmap padded = WithGutter(Cut(bitmap, kept));
     const glm::ivec2 size(padded.width, padded.height);
     const bool shares = std::max(size.x, size.y) <= kLargestSharedSide;
     std::optional<Spot> spot;
@@ -63,10 +103,15 @@ TextureRegion TexturePages::Add(const Bitmap& bitmap) {
         Grow(page, std::min(page.most_height, (spot->y + size.y + step - 1) / step * step));
     }
     Occupy(page, *spot, size.x, size.y);
-    const Vec2 bottom_left(spot->x + 1, spot->y + 1 + bitmap.height);
-    const Vec2 top_right(spot->x + 1 + bitmap.width, spot->y + 1);
+    // Where the whole picture would lie, its kept part on the pixels that it was given.
+    const Vec2 top_left = Vec2(spot->x + 1 - kept.left, spot->y + 1 - kept.bottom);
+    const Vec2 bottom_left = top_left + Vec2(0, bitmap.height);
+    const Vec2 top_right = top_left + Vec2(bitmap.width, 0);
+    const Vec2 picture(bitmap.width, bitmap.height);
     const TextureRegion region{page.texture.id(),
-                               {bottom_left / Vec2(page.size), top_right / Vec2(page.size)}};
+                               {bottom_left / Vec2(page.size), top_right / Vec2(page.size)},
+                               {Vec2(kept.left, bitmap.height - kept.top) / picture,
+                                Vec2(kept.right, bitmap.height - kept.bottom) / picture}};
     unsent_.push_back({page.texture.id(), {spot->x, spot->y}, std::move(padded)});
     return region;
 }

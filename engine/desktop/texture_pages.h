@@ -31,6 +31,10 @@ class OpaqueTexels;
 struct TextureRegion {
     GLuint texture = 0;  ///< 0 for a picture with nothing in it.
     ui::Rect uv;         ///< `min` is the picture's bottom left corner, `max` its top right.
+    /// The part of the picture that the texture holds, 0..1 from its bottom left: every texel beyond it is
+    /// clear, and so is the row of texels just inside it, where the picture has any. `uv` maps the whole
+    /// picture, but only points within this part may be sampled.
+    ui::Rect kept{{0, 0}, {1, 1}};
     /// Where the picture is opaque, for a sprite.
     std::shared_ptr<const OpaqueTexels> opaque;
 };
@@ -45,7 +49,8 @@ public:
 
     /// Finds the picture a place. Its pixels reach the texture with the next `Upload`: the driver finishes
     /// all the drawing in its hands before it writes to a texture, which while the program gathers a frame
-    /// is the last frame.
+    /// is the last frame. Of its clear margins it keeps one texel, which is all that smoothing reads of
+    /// them, so a picture with nothing in it takes no room at all.
     TextureRegion Add(const Bitmap& bitmap);
     /// Sends the pixels of the pictures added since the last time.
     void Upload();

@@ -15,13 +15,17 @@ struct HalfPlane {
     Vec2 normal;
 };
 
-Polygon Cut(const Polygon& polygon, const HalfPlane& keep) {
+/// Keeps the part of the polygon on that side, of its corners' positions or, `in_picture`, their uv.
+Polygon Cut(const Polygon& polygon, const HalfPlane& keep, bool in_picture = false) {
     Polygon kept;
+    const auto side = [&](const PatchCorner& corner) {
+        return glm::dot((in_picture ? corner.uv : corner.position) - keep.point, keep.normal);
+    };
     for (size_t i = 0; i < polygon.size(); ++i) {
         const PatchCorner& from = polygon[i];
         const PatchCorner& to = polygon[(i + 1) % polygon.size()];
-        const float from_side = glm::dot(from.position - keep.point, keep.normal);
-        const float to_side = glm::dot(to.position - keep.point, keep.normal);
+        const float from_side = side(from);
+        const float to_side = side(to);
         if (from_side >= 0) kept.push_back(from);
         if (from_side * to_side < 0) {
             const float t = from_side / (from_side - to_side);
@@ -31,16 +35,37 @@ Polygon Cut(const Polygon& polygon, const HalfPlane& keep) {
     return kept;
 }
 
+/// A convex polygon as patches that fan out from its first corner, as a patch's two triangles do.
+void AppendFan(const Polygon& polygon, std::vector<Patch>& patches) {
+    for (size_t i = 2; i < polygon.size(); i += 2)
+        patches.push_back(
+            {polygon[0], polygon[i - 1], polygon[i], polygon[std::min(i + 1, polygon.size() - 1)]});
+}
+
 void AppendInside(const std::vector<Patch>& patches, std::initializer_list<HalfPlane> region,
                   std::vector<Patch>& inside) {
     for (const Patch& patch : patches) {
         Polygon polygon(patch.begin(), patch.end());
         for (const HalfPlane& side : region) polygon = Cut(polygon, side);
-        for (size_t i = 2; i < polygon.size(); i += 2) {
-            inside.push_back(
-                {polygon[0], polygon[i - 1], polygon[i], polygon[std::min(i + 1, polygon.size() - 1)]});
-        }
+        AppendFan(polygon, inside);
     }
+}
+
+/// Whether the corner `of` lies where the triangle of the first three puts its uv: then the picture runs
+/// evenly over the whole patch, and any part of it is drawn as its triangles draw it.
+bool Flat(const Patch& patch, size_t of) {
+    const Vec2 du1 = patch[1].uv - patch[0].uv, du2 = patch[2].uv - patch[0].uv;
+    const float det = du1.x * du2.y - du1.y * du2.x;
+    if (det == 0) return false;
+    const Vec2 d = patch[of].uv - patch[0].uv;
+    // d as a sum of du1 and du2, then the same sum of the positions' steps.
+    const float a = (d.x * du2.y - d.y * du2.x) / det, b = (du1.x * d.y - du1.y * d.x) / det;
+    const Vec2 expected = patch[0].position + a * (patch[1].position - patch[0].position) +
+                          b * (patch[2].position - patch[0].position);
+    const Vec2 extent =
+        glm::abs(patch[1].position - patch[0].position) + glm::abs(patch[2].position - patch[0].position);
+    constexpr float kSlack = 1e-5f;
+    return glm::all(glm::lessThanEqual(glm::abs(expected - patch[of].position), extent * kSlack + kSlack));
 }
 
 /// `turn` is 1 for clockwise and -1 for counter-clockwise. A sector is convex up to a half turn.
@@ -82,6 +107,29 @@ std::vector<Patch> SlicedPatches(const Rect& area, Vec2 picture_size, const Edge
         }
     }
     return patches;
+}
+
+void AppendWithin(const Patch& patch, const Rect& uv, std::vector<Patch>& within) {
+    Rect around{patch[0].uv, patch[0].uv};
+    for (const PatchCorner& corner : patch) around = around.Union({corner.uv, corner.uv});
+    if (uv.Contains(around.min) && uv.Contains(around.max)) {
+        within.push_back(patch);
+        return;
+    }
+    if (around.Intersection(uv).empty()) return;
+    const std::initializer_list<HalfPlane> sides = {
+        {uv.min, {1, 0}}, {uv.min, {0, 1}}, {uv.max, {-1, 0}}, {uv.max, {0, -1}}};
+    const auto cut = [&](Polygon polygon) {
+        for (const HalfPlane& side : sides) polygon = Cut(polygon, side, /*in_picture=*/true);
+        AppendFan(polygon, within);
+    };
+    // Otherwise each triangle maps the picture its own way, and is cut on its own.
+    if (Flat(patch, 3)) {
+        cut(Polygon(patch.begin(), patch.end()));
+    } else {
+        cut({patch[0], patch[1], patch[2]});
+        cut({patch[0], patch[2], patch[3]});
+    }
 }
 
 std::vector<Patch> FilledPatches(std::vector<Patch> patches, const Rect& area, Fill fill, float amount) {

@@ -25,6 +25,9 @@ Patch StretchedPatch(const Rect& area, const Rect& uv = {{0, 0}, {1, 1}});
 /// Covers `area`, keeping the picture's borders at their own size; where they do not fit, they shrink alike.
 std::vector<Patch> SlicedPatches(const Rect& area, Vec2 picture_size, const Edges& border);
 
+/// The parts of `patch` that show the part `uv` of its picture, each drawn as it was in the whole.
+void AppendWithin(const Patch& patch, const Rect& uv, std::vector<Patch>& within);
+
 /// The parts of `patches`, which cover `area`, that a fill of `amount` (clamped to 0..1) shows.
 std::vector<Patch> FilledPatches(std::vector<Patch> patches, const Rect& area, Fill fill, float amount);
 

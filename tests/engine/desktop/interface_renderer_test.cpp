@@ -187,6 +187,52 @@ TEST_F(InterfaceRendererTest, SharedPagesGrowAsTheyFillAndThenOverflowOntoSmalle
         EXPECT_EQ(Shown(regions[i], glm::ivec2(kSide)).pixels, quarter.pixels) << i;
 }
 
+TEST_F(InterfaceRendererTest, APagesHoldsOnlyWhatIsInsideAPicturesClearMarginsAndNothingOfAClearPicture) {
+    TexturePages pages;
+    EXPECT_EQ(pages.Add(Bitmap::Blank(60, 60)).texture, 0u);
+    EXPECT_EQ(pages.pixel_count(), 0u);
+    // Ink over columns 12-21 and rows 5-10 from the top of 40 x 30.
+    Bitmap dot = Bitmap::Blank(40, 30);
+    Bitmap ink = Marked(12);
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 10; ++x) dot.pixels[(5 + y) * 40 + 12 + x] = ink.pixels[y * 12 + x];
+    }
+    const TextureRegion region = pages.Add(dot);
+    EXPECT_EQ(region.kept, (ui::Rect{{11 / 40.0f, 18 / 30.0f}, {23 / 40.0f, 26 / 30.0f}}));
+    // Placed beside the kept part and its gutter.
+    const TextureRegion next = pages.Add(Marked(10));
+    const glm::ivec2 size(2048, 128);
+    EXPECT_EQ(next.uv.min.x, 15.0f / float(size.x));
+    pages.Upload();
+    // The kept part lies where the whole picture's place puts it, a clear texel round its ink.
+    const TextureRegion kept{region.texture, {region.uv.At(region.kept.min), region.uv.At(region.kept.max)}};
+    const Bitmap shown = Shown(kept, size);
+    ASSERT_EQ(glm::ivec2(shown.width, shown.height), glm::ivec2(12, 8));
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 12; ++x) EXPECT_EQ(shown.pixels[y * 12 + x], dot.pixels[(4 + y) * 40 + 11 + x]);
+    }
+}
+
+TEST_F(InterfaceRendererTest, APicturesClearMarginsShowNothingOfTheirNeighboursOnThePage) {
+    // Clear round a red square, in the middle of a green page of pictures.
+    assets_.Write(
+        "ui/atlas/flags/dot.svg",
+        R"(<svg width="40" height="40"><rect x="10" y="10" width="20" height="20" fill="#F00"/></svg>)");
+    assets_.Write("ui/atlas/flags/green.svg",
+                  R"(<svg width="40" height="40"><rect width="40" height="40" fill="#0F0"/></svg>)");
+    BuildOnBlack(R"({"position": [-600, 0], "Sprite": {"sprite": "flags/green", "size": 40}},
+        {"Sprite": {"sprite": "flags/dot", "size": 400}},
+        {"position": [0, 300], "Sprite": {"sprite": "flags/green", "size": 60}},
+        {"position": [500, 0], "Sprite": {"sprite": "flags/dot", "size": 400, "fill": "clockwise",
+                                          "amount": 0.75}})");
+    EXPECT_EQ(Extent(kRed), (ui::Rect{{-100, -100}, {600, 100}}));
+    EXPECT_EQ(Extent(kGreen), (ui::Rect{{-620, -20}, {30, 330}}));
+    // The fill's last quarter, and the margin round the square, are as black as the backdrop.
+    EXPECT_EQ(At({450, 50}), kBlack);
+    EXPECT_EQ(At({550, -50}), kRed);
+    EXPECT_EQ(At({0, 150}), kBlack);
+}
+
 TEST_F(InterfaceRendererTest, SpritesDrawnBeforeTheirPageGrewAreDrawnFromTheGrownPage) {
     assets_.Write("ui/atlas/flags/red.svg",
                   R"(<svg width="40" height="40"><rect width="40" height="40" fill="#F00"/></svg>)");

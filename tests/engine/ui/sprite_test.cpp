@@ -60,6 +60,69 @@ TEST_F(SpriteTest, SlicesKeepTheirCornersAndShrinkThemAlikeWhenSqueezed) {
     EXPECT_EQ(SlicedPatches({{0, 0}, {10, 100}}, {40, 40}, border)[0][2].position, Vec2(5, 10));
 }
 
+/// The area that the patches cover, each as the two triangles it is drawn as.
+float CoveredArea(const std::vector<Patch>& patches) {
+    float area = 0;
+    for (const Patch& patch : patches) {
+        for (const auto& [a, b, c] : {std::tuple(0, 1, 2), std::tuple(0, 2, 3)}) {
+            const Vec2 ab = patch[b].position - patch[a].position, ac = patch[c].position - patch[a].position;
+            area += std::abs(ab.x * ac.y - ab.y * ac.x) / 2;
+        }
+    }
+    return area;
+}
+
+TEST_F(SpriteTest, PatchesKeepToThePartOfThePictureAskedForAndDrawItWhereTheWholeDid) {
+    const Rect area{{0, 0}, {100, 100}};
+    const Patch whole = StretchedPatch(area);
+    std::vector<Patch> within;
+    AppendWithin(whole, {{-1, -1}, {2, 2}}, within);
+    ASSERT_EQ(within.size(), 1u);
+    EXPECT_EQ(within[0][2].position, Vec2(100, 100)) << "a patch inside the part stays as it is";
+
+    const std::tuple<Patch, Rect, Rect> cases[] = {
+        {whole, {{0.25f, 0}, {0.75f, 0.5f}}, {{25, 0}, {75, 50}}},
+        // Mirrored: the picture's left edge lies on the right.
+        {StretchedPatch(area, {{1, 0}, {0, 1}}), {{0, 0}, {0.25f, 1}}, {{75, 0}, {100, 100}}},
+        {StretchedPatch(area, {{0.5f, 0.5f}, {1, 1}}), {{0.5f, 0.5f}, {0.75f, 1}}, {{0, 0}, {50, 100}}},
+        {whole, {{2, 2}, {3, 3}}, {}},
+    };
+    for (const auto& [patch, part, expected] : cases) {
+        within.clear();
+        AppendWithin(patch, part, within);
+        if (expected.empty()) {
+            EXPECT_TRUE(within.empty());
+            continue;
+        }
+        ASSERT_EQ(within.size(), 1u) << "a rectangle cut to a rectangle is one patch";
+        Rect placed{within[0][0].position, within[0][0].position};
+        for (const PatchCorner& corner : within[0]) {
+            placed = placed.Union({corner.position, corner.position});
+            EXPECT_TRUE(part.Contains(corner.uv));
+        }
+        EXPECT_NEAR(glm::distance(placed.min, expected.min) + glm::distance(placed.max, expected.max), 0,
+                    1e-4f);
+    }
+
+    // A patch that is no parallelogram maps the picture by each triangle on its own, and so is it cut.
+    const Patch slanted{{{{0, 0}, {0, 0}}, {{100, 0}, {1, 0}}, {{60, 50}, {1, 1}}, {{40, 50}, {0, 1}}}};
+    within.clear();
+    AppendWithin(slanted, {{0, 0}, {0.5f, 1}}, within);
+    EXPECT_NEAR(CoveredArea(within), 625 + 375, 0.01f)
+        << "a quarter of the first triangle, 3/4 of the second";
+    for (const Patch& patch : within) {
+        for (const PatchCorner& corner : patch) {
+            const std::pair<Vec2, Vec2> landmarks[] = {
+                {{0.5f, 0}, {50, 0}}, {{0.5f, 0.5f}, {30, 25}}, {{0.5f, 1}, {50, 50}}};
+            for (const auto& [uv, position] : landmarks) {
+                if (glm::distance(corner.uv, uv) < 1e-6f) {
+                    EXPECT_NEAR(glm::distance(corner.position, position), 0, 1e-4f) << uv.x << " " << uv.y;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(SpriteTest, MalformedPicturesAreErrorsThatNameTheFile) {
     for (const char* svg :
          {"", "<svg width='8' height='8'>", "<svg/>", "<svg width='8' height='8' data-border='5'/>",
