@@ -19,6 +19,17 @@ constexpr std::array<int, 91> kSines = {
     8988, 9063, 9135, 9205, 9272, 9336, 9397, 9455, 9511, 9563, 9613, 9659, 9703, 9744, 9781, 9816,
     9848, 9877, 9903, 9925, 9945, 9962, 9976, 9986, 9994, 9998, 10000};
 
+/// Sines of every heading, 0 to 359, from the quarter turn above.
+constexpr auto kSinesAround = [] {
+    std::array<int64_t, 360> table{};
+    for (int r = 0; r < 360; ++r) {
+        const int half_turn = r % 180;
+        const int sine = kSines[std::min(half_turn, 180 - half_turn)];
+        table[r] = r < 180 ? sine : -sine;
+    }
+    return table;
+}();
+
 /// Tangents of 0 to 89 degrees, truncated; that of 45 degrees falls one short.
 constexpr std::array<int, 90> kTangents = {
     0,     174,   349,   524,   699,   874,   1051,  1227,   1405,   1583,   1763,   1943,  2125,
@@ -43,10 +54,9 @@ constexpr auto mtan = [] {
 }  // namespace
 
 int64_t BattleOperation::msin(int r) {
-    r = (r % 360 + 360) % 360;
-    const int half_turn = r % 180;
-    const int sine = kSines[std::min(half_turn, 180 - half_turn)];
-    return r < 180 ? sine : -sine;
+    // Most headings are in 0..359 already.
+    if (r < 0 || r >= 360) r = (r % 360 + 360) % 360;
+    return kSinesAround[r];
 }
 
 int64_t BattleOperation::mcos(int r) { return msin(r % 360 + 90); }
