@@ -25,27 +25,10 @@ int Saturate(double whole) {
     return static_cast<int>(std::clamp<double>(whole, Limits::min(), Limits::max()));
 }
 
-/// Floor and ceiling of a value well inside the range of a 64-bit integer, by truncation.
-std::int64_t Floor(double x) {
-    const auto whole = static_cast<std::int64_t>(x);
-    return whole - (static_cast<double>(whole) > x);
-}
-std::int64_t Ceiling(double x) {
-    const auto whole = static_cast<std::int64_t>(x);
-    return whole + (static_cast<double>(whole) < x);
-}
-
 }  // namespace
 
-int BattleOperation::toInt(double x) {
+int BattleOperation::toIntOutOfRange(double x) {
     const double nudged = x + 0.001;
-    // Most values lie in range, where truncation is exact and much cheaper than the library's rounding.
-    constexpr double kInRange = 1e15;
-    if (std::fabs(x) < kInRange) {
-        const std::int64_t whole = Floor(Ceiling(x) < Ceiling(nudged) ? nudged : x);
-        return static_cast<int>(std::clamp<std::int64_t>(whole, std::numeric_limits<int>::min(),
-                                                         std::numeric_limits<int>::max()));
-    }
     return Saturate(std::floor(std::ceil(x) < std::ceil(nudged) ? nudged : x));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <glm/fwd.hpp>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +22,23 @@ public:
     // Conversions. They saturate; NaN gives 0 and +infinity the lowest value.
 
     /// Floor, except that a value within 0.001 below an integer gives that integer.
-    static int toInt(double x);
+    static int toInt(double x) {
+        // Most values lie in range, where truncation is exact and much cheaper than the library's rounding.
+        constexpr double kInRange = 1e15;
+        if (!(x > -kInRange && x < kInRange)) return toIntOutOfRange(x);
+        const auto floor = [](double value) {
+            const auto whole = static_cast<std::int64_t>(value);
+            return whole - (static_cast<double>(whole) > value);
+        };
+        const auto ceiling = [](double value) {
+            const auto whole = static_cast<std::int64_t>(value);
+            return whole + (static_cast<double>(whole) < value);
+        };
+        const double nudged = x + 0.001;
+        const std::int64_t whole = floor(ceiling(x) < ceiling(nudged) ? nudged : x);
+        return static_cast<int>(std::clamp<std::int64_t>(whole, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
+    }
     static int toInt(float) = delete;  ///< Say which rule is meant: widen, or call `toIntSingle`.
     static int toExactInt(double x) { return toInt(x); }
     /// Floor from 0 up; below 0, ceil(x + 0.01), so -3 gives -2.
@@ -102,6 +119,10 @@ public:
     /// Cubic in x and y; z is that of `p1`.
     static glm::vec3 BezierCurve(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,
                                  const glm::vec3& p3, float t);
+
+private:
+    /// `toInt` of NaN, the infinities and values too large to truncate exactly.
+    static int toIntOutOfRange(double x);
 };
 
 }  // namespace game
