@@ -100,8 +100,8 @@ BattleAnimal* BattlePlayers::FindUnit(const std::string& guid) {
 }
 
 BattleAnimal* BattlePlayers::FindUnitByNumber(std::uint64_t guid) {
-    const auto found = units_by_number.find(guid);
-    return found == units_by_number.end() ? nullptr : found->second;
+    BattleAnimal* const* found = units_by_number.find(guid);
+    return found ? *found : nullptr;
 }
 
 BattleAnimalPlayer* BattlePlayers::FindPlayer(const std::string& guid) {

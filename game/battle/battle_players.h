@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/core/flat_index.h"
 #include "game/battle/battle_constants.h"
 #include "game/battle/battle_effect.h"
 #include "game/battle/battle_item.h"
@@ -70,7 +70,7 @@ public:
     static inline std::map<std::string, std::shared_ptr<BattleAnimal>> players;  ///< Every kind of unit.
     /// The units of `players` whose guid is the decimal text of a number, by that number, as operations
     /// name them. The roster's functions change the two together.
-    static inline std::unordered_map<std::uint64_t, BattleAnimal*> units_by_number;
+    static inline engine::FlatIndex<std::uint64_t, BattleAnimal*> units_by_number;
     static inline std::vector<std::shared_ptr<BattleAnimalPlayer>> players_list;
     static inline bool players_list_change = false;
     static inline std::vector<std::shared_ptr<BattleAnimalMonster>> penguin_list;  ///< In creation order.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/core/flat_index.h"
 #include "game/battle/battle_grid.h"
 
 namespace game {
@@ -24,19 +24,19 @@ public:
         const int cell = column + width_ * row;
         const auto [location, is_new] = locations_.try_emplace(key, cell);
         if (!is_new) {
-            if (location->second == cell) return false;
-            std::erase(cells_[location->second], Entry{layer, key});
-            location->second = cell;
+            if (*location == cell) return false;
+            std::erase(cells_[*location], Entry{layer, key});
+            *location = cell;
         }
         cells_[cell].push_back({layer, key});
         return true;
     }
 
     void Remove(grid_type layer, const Key& key) {
-        const auto location = locations_.find(key);
-        if (location == locations_.end()) return;
-        std::erase(cells_[location->second], Entry{layer, key});
-        locations_.erase(location);
+        const int* location = locations_.find(key);
+        if (!location) return;
+        std::erase(cells_[*location], Entry{layer, key});
+        locations_.erase(key);
     }
 
     /// The layer's keys in the square of cells that covers `reach` around the point, unsorted.
@@ -75,7 +75,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::vector<Entry>> cells_;
-    std::unordered_map<Key, int> locations_;
+    engine::FlatIndex<Key, int> locations_;
 };
 
 }  // namespace game

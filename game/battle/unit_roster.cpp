@@ -32,7 +32,7 @@ void Register(const std::shared_ptr<BattleAnimal>& unit) {
     unit->InitBattlePlayer();
     const std::string& guid = unit->animal.guid;
     if (BattlePlayers::players.emplace(guid, unit).second && IsNumberText(guid))
-        BattlePlayers::units_by_number[GuidNumber(guid)] = unit.get();
+        *BattlePlayers::units_by_number.try_emplace(GuidNumber(guid), nullptr).first = unit.get();
     BattlePlayers::UpdateCell(*unit);
 }
 

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <deque>
-#include <unordered_map>
+#include <stdexcept>
 #include <utility>
+
+#include "engine/core/flat_index.h"
 
 namespace game {
 
@@ -14,20 +16,24 @@ class OrderedMap {
 public:
     /// Null when the key is absent.
     const Value* Find(const Key& key) const {
-        const auto found = places_.find(key);
-        return found == places_.end() ? nullptr : &entries_[found->second].second;
+        const std::size_t* place = places_.find(key);
+        return place ? &entries_[*place].second : nullptr;
     }
 
     bool contains(const Key& key) const { return places_.contains(key); }
 
     /// Throws std::out_of_range when the key is absent.
-    const Value& at(const Key& key) const { return entries_[places_.at(key)].second; }
+    const Value& at(const Key& key) const {
+        const Value* found = Find(key);
+        if (!found) throw std::out_of_range("OrderedMap::at");
+        return *found;
+    }
 
     /// The value of `key`, added last with its defaults when absent.
     Value& operator[](const Key& key) {
         const auto [place, added] = places_.try_emplace(key, entries_.size());
         if (added) entries_.emplace_back(key, Value{});
-        return entries_[place->second].second;
+        return entries_[*place].second;
     }
 
     void Clear() {
@@ -42,7 +48,7 @@ public:
 
 private:
     std::deque<std::pair<const Key, Value>> entries_;
-    std::unordered_map<Key, std::size_t> places_;
+    engine::FlatIndex<Key, std::size_t> places_;
 };
 
 }  // namespace game
