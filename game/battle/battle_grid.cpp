@@ -38,6 +38,12 @@ bool TextBefore(int a, int b) {
     return x != y ? x < y : x_digits < y_digits;
 }
 
+}  // namespace
+
+const CellIndex<std::string>& GuidCells() { return loaded.by_guid; }
+
+namespace {
+
 void RequireMesh(const navMeshInfo& mesh, const std::string& name) {
     if (mesh.nodes.empty()) throw std::runtime_error("the navigation mesh " + name + " is missing or empty");
 }
@@ -74,11 +80,6 @@ std::vector<std::string> BattleGrid::get(grid_type layer, int x, int y, int sz) 
     std::vector<std::string> guids = loaded.by_guid.Near(layer, x, y, sz);
     std::ranges::sort(guids);
     return guids;
-}
-
-void BattleGrid::ForEachNear(grid_type layer, int x, int y, int sz,
-                             const std::function<void(const std::string&)>& visit) {
-    loaded.by_guid.ForEachNear(layer, x, y, sz, visit);
 }
 
 std::vector<int> BattleGrid::get_tids(grid_type layer, int x, int y, int sz) {

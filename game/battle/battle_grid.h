@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,9 +31,10 @@ public:
     /// The keys in every cell that may lie within `sz` of (x, y), in the order of their text: 10 before 9.
     static std::vector<std::string> get(grid_type layer, int x, int y, int sz);
     static std::vector<int> get_tids(grid_type layer, int x, int y, int sz);
-    /// The keys of `get`, unsorted and not copied. They stay valid until the grid next changes.
-    static void ForEachNear(grid_type layer, int x, int y, int sz,
-                            const std::function<void(const std::string&)>& visit);
+    /// Calls `visit` with each key of `get`, unsorted and not copied; each stays valid until the grid next
+    /// changes. Defined in cell_index.h.
+    template <typename Visit>
+    static void ForEachNear(grid_type layer, int x, int y, int sz, Visit visit);
 
     /// The number of the grass patch at the point, or 0.
     static int get_cao(int x, int y);

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "game/battle/battle_grid.h"
 #include "game/battle/battle_operation.h"
+#include "game/battle/cell_index.h"
 #include "game/data/tables/config.h"
 #include "game/units/battle_player_ai.h"
 #include "game/units/guid.h"

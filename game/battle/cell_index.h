@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/flat_index.h"
@@ -77,5 +78,13 @@ private:
     std::vector<std::vector<Entry>> cells_;
     engine::FlatIndex<Key, int> locations_;
 };
+
+/// The grid's keys that are texts.
+const CellIndex<std::string>& GuidCells();
+
+template <typename Visit>
+void BattleGrid::ForEachNear(grid_type layer, int x, int y, int sz, Visit visit) {
+    GuidCells().ForEachNear(layer, x, y, sz, visit);
+}
 
 }  // namespace game

@@ -109,7 +109,12 @@ void BattleInsideMsg(const Op& op) {
 /// program is compiled, and kept on the stack.
 void LogPlayed(int opcode, e_battle_msg code) {
     fmt::memory_buffer line;
-    fmt::format_to(std::back_inserter(line), FMT_COMPILE("op: {} => {}"), opcode, BattleMsgName(code));
+    const std::string_view name = KnownBattleMsgName(code);
+    if (name.empty()) {
+        fmt::format_to(std::back_inserter(line), FMT_COMPILE("op: {} => {}"), opcode, opcode);
+    } else {
+        fmt::format_to(std::back_inserter(line), FMT_COMPILE("op: {} => {}"), opcode, name);
+    }
     engine::Log::Write(engine::LogLevel::kInfo, {line.data(), line.size()});
 }
 

@@ -2,7 +2,7 @@
 
 namespace game {
 
-std::string BattleMsgName(e_battle_msg code) {
+std::string_view KnownBattleMsgName(e_battle_msg code) {
     using enum e_battle_msg;
     switch (code) {
         case MSG_BATTLE_IN:
@@ -32,7 +32,12 @@ std::string BattleMsgName(e_battle_msg code) {
         case MSG_BATTLE_INSIDE_MSG:
             return "MSG_BATTLE_INSIDE_MSG";
     }
-    return std::to_string(static_cast<std::int32_t>(code));
+    return {};
+}
+
+std::string BattleMsgName(e_battle_msg code) {
+    const std::string_view known = KnownBattleMsgName(code);
+    return known.empty() ? std::to_string(static_cast<std::int32_t>(code)) : std::string(known);
 }
 
 }  // namespace game

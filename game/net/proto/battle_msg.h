@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -24,5 +25,7 @@ enum class e_battle_msg : std::int32_t {
 
 /// The enumerator's name, or the decimal number for a value that has none.
 std::string BattleMsgName(e_battle_msg code);
+/// The enumerator's name, or nothing for a value that has none.
+std::string_view KnownBattleMsgName(e_battle_msg code);
 
 }  // namespace game
