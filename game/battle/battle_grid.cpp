@@ -18,37 +18,26 @@ struct LoadedMap {
 
 LoadedMap loaded;
 
-/// Whether the decimal text of `a` sorts before that of `b`, as strings compare: 10 before 9, -1 before 0.
-bool TextBefore(int a, int b) {
-    if ((a < 0) != (b < 0)) return a < 0;
-    // Both texts start alike up to their digits. Padding the shorter with zeros to the longer's length
-    // compares them digit by digit; when the padded one is equal, it was a prefix of the other and sorts
-    // first.
-    std::int64_t x = std::abs(std::int64_t{a});
-    std::int64_t y = std::abs(std::int64_t{b});
-    const auto digits = [](std::int64_t value) {
-        int count = 1;
-        for (; value >= 10; value /= 10) ++count;
-        return count;
-    };
-    const int x_digits = digits(x);
-    const int y_digits = digits(y);
-    for (int i = x_digits; i < y_digits; ++i) x *= 10;
-    for (int i = y_digits; i < x_digits; ++i) y *= 10;
-    return x != y ? x < y : x_digits < y_digits;
+/// A number that sorts as the decimal text of `a` does among others: 10 before 9, -1 before 0. A minus sign
+/// comes before every digit; after it, or without one, the digits compare as the texts would once the shorter
+/// is padded with zeros to ten digits, and when they are equal, the shorter text, a prefix, comes first.
+std::int64_t TextOrder(int a) {
+    constexpr int kMostDigits = 10;
+    constexpr std::int64_t kSignPlace = std::int64_t{1} << 40;
+    std::int64_t padded = std::abs(std::int64_t{a});
+    int digits = 1;
+    for (std::int64_t rest = padded; rest >= 10; rest /= 10) ++digits;
+    for (int i = digits; i < kMostDigits; ++i) padded *= 10;
+    return (a < 0 ? 0 : kSignPlace) + padded * (kMostDigits + 1) + digits;
 }
-
-}  // namespace
-
-const CellIndex<std::string>& GuidCells() { return loaded.by_guid; }
-
-namespace {
 
 void RequireMesh(const navMeshInfo& mesh, const std::string& name) {
     if (mesh.nodes.empty()) throw std::runtime_error("the navigation mesh " + name + " is missing or empty");
 }
 
 }  // namespace
+
+const CellIndex<std::string>& GuidCells() { return loaded.by_guid; }
 
 void BattleGrid::Init(const std::string& map_name) {
     loaded = {};
@@ -84,7 +73,13 @@ std::vector<std::string> BattleGrid::get(grid_type layer, int x, int y, int sz) 
 
 std::vector<int> BattleGrid::get_tids(grid_type layer, int x, int y, int sz) {
     std::vector<int> tids = loaded.by_tid.Near(layer, x, y, sz);
-    std::ranges::sort(tids, TextBefore);
+    if (tids.size() < 2) return tids;
+    // Each key is in one cell of one layer, so no two are alike and any sort gives one order.
+    std::vector<std::pair<std::int64_t, int>> ordered;
+    ordered.reserve(tids.size());
+    for (const int tid : tids) ordered.emplace_back(TextOrder(tid), tid);
+    std::ranges::sort(ordered);
+    for (std::size_t i = 0; i < tids.size(); ++i) tids[i] = ordered[i].second;
     return tids;
 }
 
