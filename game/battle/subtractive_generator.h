@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdlib>
@@ -24,12 +25,15 @@ public:
             value = Wrap(previous - value);
             previous = cell;
         }
-        // Each cell takes away the one 31 places on, counted round the cells.
+        // Each cell takes away the one 31 places on, counted round the cells. Round the end that is a cell
+        // renewed 24 steps earlier in the pass, so the pass goes in runs of at most 24 cells that read none
+        // of their own.
         constexpr int kAhead = 31;
+        constexpr int kBack = kCells - kAhead;
         for (int pass = 0; pass < 4; ++pass) {
-            for (int i = 1; i <= kCells - kAhead; ++i) cells_[i] = Wrap(cells_[i] - cells_[i + kAhead]);
-            for (int i = kCells - kAhead + 1; i <= kCells; ++i)
-                cells_[i] = Wrap(cells_[i] - cells_[i + kAhead - kCells]);
+            for (int i = 1; i <= kBack; ++i) cells_[i] = Wrap(cells_[i] - cells_[i + kAhead]);
+            for (int i = kBack + 1; i <= 2 * kBack; ++i) cells_[i] = Wrap(cells_[i] - cells_[i - kBack]);
+            for (int i = 2 * kBack + 1; i <= kCells; ++i) cells_[i] = Wrap(cells_[i] - cells_[i - kBack]);
         }
     }
 
@@ -45,18 +49,19 @@ public:
     void Fill(std::span<double> out) {
         std::size_t done = 0;
         while (done < out.size()) {
-            if (next_ % kCells != 0 || out.size() - done < kCells) {
+            if (next_ % kCells != 0) {
                 out[done++] = Next();
                 continue;
             }
-            // A round of all the cells at once: each takes away the cell 21 places on, the first 34 from
-            // cells not yet renewed in the round, the rest from cells renewed at its start.
+            // The cells of a round, or of its start, at once: each takes away the cell 21 places on, the
+            // first 34 from cells not yet renewed in the round, the rest from cells renewed at its start.
             constexpr int kFirst = kCells - kLag;
-            for (int i = 1; i <= kFirst; ++i) cells_[i] = Step(cells_[i], cells_[i + kLag]);
-            for (int i = kFirst + 1; i <= kCells; ++i) cells_[i] = Step(cells_[i], cells_[i - kFirst]);
-            for (int i = 1; i <= kCells; ++i) out[done++] = Scale(cells_[i]);
-            next_ = kCells;
-            far_ = kLag;
+            const int count = static_cast<int>(std::min<std::size_t>(out.size() - done, kCells));
+            for (int i = 1; i <= std::min(count, kFirst); ++i) cells_[i] = Step(cells_[i], cells_[i + kLag]);
+            for (int i = kFirst + 1; i <= count; ++i) cells_[i] = Step(cells_[i], cells_[i - kFirst]);
+            for (int i = 1; i <= count; ++i) out[done++] = Scale(cells_[i]);
+            next_ = count;
+            far_ = (count + kLag - 1) % kCells + 1;
         }
     }
 
