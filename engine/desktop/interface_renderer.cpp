@@ -78,7 +78,10 @@ void InterfaceRenderer::PaintSprite(const ui::SpriteArt& art, float magnificatio
         std::optional<ui::Rect> opaque = color.a >= 1 ? Opaque(region, patch) : std::nullopt;
         // Only the part of the picture that the page holds: the rest is clear, and leaves what lies beneath.
         kept_patches_.clear();
-        ui::AppendWithin(patch, region.kept, kept_patches_);
+        // Bands meet on the same line only while it stays level: turned, their edges round apart.
+        const bool level = right_.y == 0 && up_.x == 0;
+        if (!level || !region.bands || !ui::AppendWithinUpright(patch, *region.bands, kept_patches_))
+            ui::AppendWithin(patch, region.kept, kept_patches_);
         for (const ui::Patch& kept : kept_patches_)
             Add(region, kept, color, color, std::exchange(opaque, {}));
     }

@@ -58,25 +58,70 @@ Bitmap Cut(const Bitmap& bitmap, const PixelBox& box) {
     return cut;
 }
 
-/// The box round the bitmap's pixels that are not wholly clear, and one more all round where the bitmap
-/// has it; empty for a clear bitmap. Rows count from the top.
-PixelBox AroundInk(const Bitmap& bitmap) {
-    PixelBox ink{bitmap.width, bitmap.height, 0, 0};
+/// Where a row of a bitmap has pixels that are not wholly clear: from `first` to before `end`.
+struct Ink {
+    int first;
+    int end;
+};
+
+/// Each row's ink, top first; `end` is not past `first` in a clear row.
+std::vector<Ink> RowInk(const Bitmap& bitmap) {
+    std::vector<Ink> rows;
+    rows.reserve(bitmap.height);
+    const auto inked = [](uint32_t pixel) { return pixel != 0; };
     for (int y = 0; y < bitmap.height; ++y) {
         const uint32_t* row = &bitmap.pixels[static_cast<size_t>(y) * bitmap.width];
-        const uint32_t* first =
-            std::find_if(row, row + bitmap.width, [](uint32_t pixel) { return pixel != 0; });
-        if (first == row + bitmap.width) continue;
-        const uint32_t* last =
-            std::find_if(std::reverse_iterator(row + bitmap.width), std::reverse_iterator(first),
-                         [](uint32_t pixel) { return pixel != 0; })
+        const uint32_t* first = std::find_if(row, row + bitmap.width, inked);
+        const uint32_t* end =
+            std::find_if(std::reverse_iterator(row + bitmap.width), std::reverse_iterator(first), inked)
                 .base();
-        ink = {std::min(ink.left, static_cast<int>(first - row)), std::min(ink.bottom, y),
-               std::max(ink.right, static_cast<int>(last - row)), y + 1};
+        rows.push_back({static_cast<int>(first - row), static_cast<int>(end - row)});
+    }
+    return rows;
+}
+
+/// The box round the ink of rows `from` to before `to`, and one more all round where the bitmap has it;
+/// empty where they are clear. Rows count from the top.
+PixelBox AroundInk(const std::vector<Ink>& rows, int width, int from, int to) {
+    PixelBox ink{width, static_cast<int>(rows.size()), 0, 0};
+    for (int y = std::max(from, 0); y < std::min(to, static_cast<int>(rows.size())); ++y) {
+        if (rows[y].end <= rows[y].first) continue;
+        ink = {std::min(ink.left, rows[y].first), std::min(ink.bottom, y), std::max(ink.right, rows[y].end),
+               y + 1};
     }
     if (ink.empty()) return {};
-    return {std::max(ink.left - 1, 0), std::max(ink.bottom - 1, 0), std::min(ink.right + 1, bitmap.width),
-            std::min(ink.top + 1, bitmap.height)};
+    return {std::max(ink.left - 1, 0), std::max(ink.bottom - 1, 0), std::min(ink.right + 1, width),
+            std::min(ink.top + 1, static_cast<int>(rows.size()))};
+}
+
+/// A kept part lower than this stays whole: each band is one more quad to draw.
+constexpr int kLeastBandedHeight = 32;
+constexpr int kLeastBandHeight = 16;
+constexpr int kMostBands = 8;
+/// Bands that spare less of the kept part than this are not worth their quads.
+constexpr float kLeastSpared = 0.1f;
+
+/// Bands across the kept part, in the picture's 0..1 from its bottom left; none where they spare too little.
+std::shared_ptr<const std::vector<ui::Rect>> Bands(const std::vector<Ink>& rows, int width,
+                                                   const PixelBox& kept) {
+    const int height = static_cast<int>(rows.size());
+    const int kept_height = kept.top - kept.bottom;
+    if (kept_height < kLeastBandedHeight) return nullptr;
+    const int step = std::max(kLeastBandHeight, (kept_height + kMostBands - 1) / kMostBands);
+    auto bands = std::make_shared<std::vector<ui::Rect>>();
+    long texels = 0;
+    for (int from = kept.bottom; from < kept.top; from += step) {
+        const int to = std::min(from + step, kept.top);
+        // Smoothing over these rows reads the rows beside them too.
+        const PixelBox ink = AroundInk(rows, width, from - 1, to + 1);
+        if (ink.empty()) continue;
+        texels += static_cast<long>(ink.right - ink.left) * (to - from);
+        bands->push_back({Vec2(float(ink.left) / float(width), float(height - to) / float(height)),
+                          Vec2(float(ink.right) / float(width), float(height - from) / float(height))});
+    }
+    const long whole = static_cast<long>(kept.right - kept.left) * kept_height;
+    if (float(texels) > (1 - kLeastSpared) * float(whole)) return nullptr;
+    return bands;
 }
 
 }  // namespace
@@ -85,7 +130,8 @@ TextureRegion TexturePages::Add(const Bitmap& bitmap) {
     if (bitmap.pixels.empty() || std::max(bitmap.width, bitmap.height) > kLargestSide) return {};
     // Smoothing reads no further than the next texel, so beyond a clear one every sample is clear, and
     // blends to nothing: a quad need cover only the rest, and the page need hold only that.
-    const PixelBox kept = AroundInk(bitmap);
+    const std::vector<Ink> rows = RowInk(bitmap);
+    const PixelBox kept = AroundInk(rows, bitmap.width, 0, bitmap.height);
     if (kept.empty()) return {};
     Bitmap padded = WithGutter(Cut(bitmap, kept));
     const glm::ivec2 size(padded.width, padded.height);
@@ -111,7 +157,8 @@ TextureRegion TexturePages::Add(const Bitmap& bitmap) {
     const TextureRegion region{page.texture.id(),
                                {bottom_left / Vec2(page.size), top_right / Vec2(page.size)},
                                {Vec2(kept.left, bitmap.height - kept.top) / picture,
-                                Vec2(kept.right, bitmap.height - kept.bottom) / picture}};
+                                Vec2(kept.right, bitmap.height - kept.bottom) / picture},
+                               Bands(rows, bitmap.width, kept)};
     unsent_.push_back({page.texture.id(), {spot->x, spot->y}, std::move(padded)});
     return region;
 }

@@ -35,6 +35,10 @@ struct TextureRegion {
     /// clear, and so is the row of texels just inside it, where the picture has any. `uv` maps the whole
     /// picture, but only points within this part may be sampled.
     ui::Rect kept{{0, 0}, {1, 1}};
+    /// Bands of rows across the kept part, top first, each as wide as the ink in its rows and the rows beside
+    /// them, with a clear texel round it: beyond them too every sample is clear. None where the part is
+    /// small, or the bands would spare little of it.
+    std::shared_ptr<const std::vector<ui::Rect>> bands;
     /// Where the picture is opaque, for a sprite.
     std::shared_ptr<const OpaqueTexels> opaque;
 };

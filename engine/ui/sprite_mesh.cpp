@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <span>
 
 namespace engine::ui {
 namespace {
@@ -130,6 +131,46 @@ void AppendWithin(const Patch& patch, const Rect& uv, std::vector<Patch>& within
         cut({patch[0], patch[1], patch[2]});
         cut({patch[0], patch[2], patch[3]});
     }
+}
+
+bool AppendWithinUpright(const Patch& patch, std::span<const Rect> parts, std::vector<Patch>& within) {
+    // As a stretched patch lies: its corners round an upright rectangle from the bottom left, each axis of
+    // the picture along the same axis of the rectangle, mirrored or not.
+    const PatchCorner& low = patch[0];
+    const PatchCorner& high = patch[2];
+    const auto mixed = [](const PatchCorner& x_from, const PatchCorner& y_from) {
+        return PatchCorner{{x_from.position.x, y_from.position.y}, {x_from.uv.x, y_from.uv.y}};
+    };
+    const auto same = [](const PatchCorner& a, const PatchCorner& b) {
+        return a.position == b.position && a.uv == b.uv;
+    };
+    if (!same(patch[1], mixed(high, low)) || !same(patch[3], mixed(low, high)) ||
+        !glm::all(glm::notEqual(low.uv, high.uv)) || !glm::all(glm::notEqual(low.position, high.position)))
+        return false;
+    // One position for each uv along each axis, however it is reached: bands that meet, meet exactly, and
+    // so do their edges and the patch's, where the patches beside it go on.
+    const Vec2 scale = (high.position - low.position) / (high.uv - low.uv);
+    const auto place = [&](Vec2 uv) {
+        Vec2 position = low.position + (uv - low.uv) * scale;
+        for (int axis = 0; axis < 2; ++axis) {
+            if (uv[axis] == low.uv[axis]) position[axis] = low.position[axis];
+            if (uv[axis] == high.uv[axis]) position[axis] = high.position[axis];
+        }
+        return position;
+    };
+    const Vec2 uv_min = glm::min(low.uv, high.uv), uv_max = glm::max(low.uv, high.uv);
+    for (const Rect& part : parts) {
+        const Vec2 from = glm::max(uv_min, part.min), to = glm::min(uv_max, part.max);
+        if (!(from.x < to.x && from.y < to.y)) continue;
+        // The corner on the side of the patch's first, where the picture runs the other way.
+        const glm::bvec2 mirrored = glm::lessThan(high.uv, low.uv);
+        const Vec2 first(mirrored.x ? to.x : from.x, mirrored.y ? to.y : from.y);
+        const Vec2 last(mirrored.x ? from.x : to.x, mirrored.y ? from.y : to.y);
+        const PatchCorner a{place(first), first};
+        const PatchCorner c{place(last), last};
+        within.push_back({a, mixed(c, a), c, mixed(a, c)});
+    }
+    return true;
 }
 
 std::vector<Patch> FilledPatches(std::vector<Patch> patches, const Rect& area, Fill fill, float amount) {

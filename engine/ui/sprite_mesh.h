@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "engine/ui/rect.h"
@@ -27,6 +28,10 @@ std::vector<Patch> SlicedPatches(const Rect& area, Vec2 picture_size, const Edge
 
 /// The parts of `patch` that show the part `uv` of its picture, each drawn as it was in the whole.
 void AppendWithin(const Patch& patch, const Rect& uv, std::vector<Patch>& within);
+
+/// Of a patch that stretches a part of its picture over an upright rectangle, the parts that show the
+/// `parts` of the picture, which do not overlap; false, adding none, for another patch.
+bool AppendWithinUpright(const Patch& patch, std::span<const Rect> parts, std::vector<Patch>& within);
 
 /// The parts of `patches`, which cover `area`, that a fill of `amount` (clamped to 0..1) shows.
 std::vector<Patch> FilledPatches(std::vector<Patch> patches, const Rect& area, Fill fill, float amount);

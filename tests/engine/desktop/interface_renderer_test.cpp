@@ -211,6 +211,19 @@ TEST_F(InterfaceRendererTest, APagesHoldsOnlyWhatIsInsideAPicturesClearMarginsAn
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 12; ++x) EXPECT_EQ(shown.pixels[y * 12 + x], dot.pixels[(4 + y) * 40 + 11 + x]);
     }
+    EXPECT_EQ(region.bands, nullptr) << "too low to be worth bands";
+
+    // An L of 64 by 64: a bar 8 wide up the left side, a foot 8 high along the bottom.
+    Bitmap ell = Bitmap::Blank(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < (y < 56 ? 8 : 64); ++x) ell.pixels[y * 64 + x] = 0xFF0000FFu;
+    }
+    const TextureRegion banded = pages.Add(ell);
+    ASSERT_NE(banded.bands, nullptr);
+    ASSERT_EQ(banded.bands->size(), 4u) << "of 16 rows each";
+    EXPECT_EQ(banded.bands->front(), (ui::Rect{{0, 48 / 64.0f}, {9 / 64.0f, 1}}))
+        << "the bar, and a texel beside it";
+    EXPECT_EQ(banded.bands->back(), (ui::Rect{{0, 0}, {1, 16 / 64.0f}})) << "the foot, and the row above it";
 }
 
 TEST_F(InterfaceRendererTest, APicturesClearMarginsShowNothingOfTheirNeighboursOnThePage) {
@@ -231,6 +244,31 @@ TEST_F(InterfaceRendererTest, APicturesClearMarginsShowNothingOfTheirNeighboursO
     EXPECT_EQ(At({450, 50}), kBlack);
     EXPECT_EQ(At({550, -50}), kRed);
     EXPECT_EQ(At({0, 150}), kBlack);
+}
+
+TEST_F(InterfaceRendererTest, ALargePictureIsDrawnInBandsAsWideAsItsInkAndNoPixelTwice) {
+    // An L: a bar up the left side and a foot along the bottom, half see-through.
+    assets_.Write("ui/atlas/flags/ell.svg", R"(<svg width="80" height="80"><g fill="#F00" fill-opacity="0.5">
+        <rect width="10" height="70"/><rect y="70" width="80" height="10"/></g></svg>)");
+    assets_.Write("ui/atlas/flags/green.svg",
+                  R"(<svg width="40" height="40"><rect width="40" height="40" fill="#0F0"/></svg>)");
+    BuildOnBlack(R"({"position": [-800, 0], "Sprite": {"sprite": "flags/green", "size": 40}},
+        {"position": [-320, 0], "Sprite": {"sprite": "flags/ell", "size": 640}},
+        {"position": [500, 0], "Sprite": {"sprite": "flags/ell", "size": 640, "fill": "left", "amount": 0.5}})");
+    const Pixel half{127, 0, 0, 255};
+    EXPECT_EQ(Extent(kGreen), (ui::Rect{{-820, -20}, {-780, 20}})) << "nothing of a neighbour on the page";
+    EXPECT_EQ(At({-320, 0}), kBlack) << "beside the bar, above the foot";
+    EXPECT_EQ(At({-600, 0}), half);
+    EXPECT_EQ(At({-320, -280}), half);
+    EXPECT_EQ(At({300, -280}), half);
+    EXPECT_EQ(At({650, -280}), kBlack) << "the part that the fill leaves out";
+    // Where bands meet, each pixel is blended once: the bar is 40 by 280 pixels, the foot 320 by 40.
+    const Image shot = platform_.Capture();
+    int halves = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width / 2; ++x) halves += shot.at(x, y) == half;
+    }
+    EXPECT_EQ(halves, 40 * 280 + 320 * 40);
 }
 
 TEST_F(InterfaceRendererTest, SpritesDrawnBeforeTheirPageGrewAreDrawnFromTheGrownPage) {
