@@ -66,4 +66,5 @@ int main() {
     bench::Report("battle_triangles_median", bench::Percentile(triangles, 50), "triangles");
     bench::Report("battle_draw_calls_median", bench::Percentile(calls, 50), "calls");
     bench::Report("battle_rss_mb", bench::ResidentMegabytes(), "MB");
+    bench::Report("battle_rss_file_mb", bench::ResidentFileMegabytes(), "MB");
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace bench {
 namespace {
@@ -51,6 +52,16 @@ double ResidentMegabytes() {
     if (!(std::ifstream("/proc/self/statm") >> pages >> resident_pages))
         throw std::runtime_error("the system does not tell how much memory is in use");
     return static_cast<double>(resident_pages * sysconf(_SC_PAGESIZE)) / kMegabyte;
+}
+
+double ResidentFileMegabytes() {
+    constexpr double kKilobytesInMegabyte = 1024;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("RssFile:"))
+            return std::stod(line.substr(line.find(':') + 1)) / kKilobytesInMegabyte;
+    }
+    throw std::runtime_error("the system does not tell how much memory is in use");
 }
 
 }  // namespace bench

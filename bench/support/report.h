@@ -25,5 +25,8 @@ double Percentile(std::vector<double> samples, double percent);
 
 /// The memory that this process holds now.
 double ResidentMegabytes();
+/// Of that, the pages of files: the code and constant data of the program and of the libraries it loaded,
+/// the graphics driver's among them. The rest is what the process allocated.
+double ResidentFileMegabytes();
 
 }  // namespace bench
