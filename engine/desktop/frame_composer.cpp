@@ -271,6 +271,12 @@ void FrameComposer::Draw(const std::vector<CameraPicture>& pictures, size_t belo
     for (size_t i = below_interface; i < pictures.size(); ++i) scene_.Draw(pictures[i], area);
 }
 
+const SceneStatistics& FrameComposer::statistics() const {
+    statistics_ = scene_.statistics();
+    statistics_.sampled_pixels = interface_.sampled_pixels();
+    return statistics_;
+}
+
 Image FrameComposer::Snapshot(const Camera& camera, int width, int height) {
     scene_.BeginFrame();
     const SceneContents contents = SceneContents::Gather();

@@ -44,7 +44,7 @@ public:
     /// into the back buffer, which the next frame draws over.
     Image Snapshot(const Camera& camera, int width, int height);
 
-    const SceneStatistics& statistics() const { return scene_.statistics(); }
+    const SceneStatistics& statistics() const;
 
 private:
     /// Where a frame differs from the last one, or may.
@@ -92,6 +92,7 @@ private:
     bool still_copied_ = false;
     const bool window_keeps_frames_;
     DriverThreads& driver_threads_;
+    mutable SceneStatistics statistics_;  ///< The scene's, with the interface's beside them.
     /// Whether the window's buffer holds the last frame drawn.
     bool window_holds_frame_ = false;
 };

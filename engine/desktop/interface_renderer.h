@@ -29,6 +29,8 @@ public:
     /// Draws what was gathered within `area` over what the bound framebuffer holds, keeping inside its boxes
     /// by the scissor alone.
     void Draw(const RedrawArea& area);
+    /// Of the last `Draw`, the pixels drawn from a pulsing picture's sampled pixels.
+    long sampled_pixels() const { return batch_.sampled_pixels(); }
 
 private:
     void SetClip(const std::optional<ui::Clip>& clip) override;

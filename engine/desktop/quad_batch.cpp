@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/scene_changes.h"
 #include "engine/desktop/disjoint_boxes.h"
@@ -21,6 +22,8 @@ constexpr int kLeastHidden = 32 * 32;
 constexpr size_t kMostPieces = 16;
 /// Pixels of a quad below which sampling it once saves too little to be worth a framebuffer.
 constexpr long kLeastSampled = 160 * 160;
+/// Runs of more quads than this are not sampled: whether they lie apart costs the square of their number.
+constexpr size_t kMostSampledQuads = 16;
 /// The corners of a quad's two triangles, as the index buffer gives them.
 constexpr std::array<size_t, kIndicesPerQuad> kTriangleCorners{0, 1, 2, 0, 2, 3};
 
@@ -174,6 +177,7 @@ RedrawArea QuadBatch::ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const {
 }
 
 void QuadBatch::Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area) {
+    sampled_pixels_drawn_ = 0;
     if (!area.empty()) {
         sampled_run_ = SampledRun(pixel_size, unit_size);
         glBindVertexArray(layout_.id());
@@ -182,6 +186,10 @@ void QuadBatch::Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         if (area.boxes().size() == 1) {
+            if (sampled_run_) {
+                sampled_pixels_drawn_ = Area(RunPixels(runs_[*sampled_run_], pixel_size, unit_size)
+                                                 .Intersection(area.boxes().front()));
+            }
             for (const Run& run : runs_) {
                 Draw(run, run.first_quad * kIndicesPerQuad, run.quads * kIndicesPerQuad, pixel_size,
                      unit_size, area.boxes().front());
@@ -265,6 +273,35 @@ PixelBox QuadBatch::QuadPixels(size_t quad, Vec2 pixel_size, Vec2 unit_size) con
     return PixelsAround(low, high, pixel_size, unit_size);
 }
 
+PixelBox QuadBatch::RunPixels(const Run& run, Vec2 pixel_size, Vec2 unit_size) const {
+    PixelBox around;
+    for (size_t quad = run.first_quad; quad < run.first_quad + run.quads; ++quad)
+        around = around.Union(QuadPixels(quad, pixel_size, unit_size));
+    return around;
+}
+
+bool QuadBatch::Apart(const Run& run) const {
+    if (run.quads == 1) return true;
+    std::vector<ui::Rect> rects;
+    for (size_t quad = run.first_quad; quad < run.first_quad + run.quads; ++quad) {
+        const auto corners = std::span(vertices_).subspan(quad * kCorners, kCorners);
+        // Corners from the bottom left round an upright rectangle, either way round.
+        const Vec2 low = corners[0].position, high = corners[2].position;
+        const bool upright =
+            (corners[1].position == Vec2(high.x, low.y) && corners[3].position == Vec2(low.x, high.y)) ||
+            (corners[1].position == Vec2(low.x, high.y) && corners[3].position == Vec2(high.x, low.y));
+        if (!upright) return false;
+        const ui::Rect rect{glm::min(low, high), glm::max(low, high)};
+        for (const ui::Rect& other : rects) {
+            if (rect.min.x < other.max.x && other.min.x < rect.max.x && rect.min.y < other.max.y &&
+                other.min.y < rect.max.y)
+                return false;
+        }
+        rects.push_back(rect);
+    }
+    return true;
+}
+
 void QuadBatch::FindTouching(Vec2 pixel_size, Vec2 unit_size, std::span<const PixelBox> boxes) {
     quad_pixels_.clear();
     run_pixels_.clear();
@@ -301,9 +338,9 @@ std::optional<size_t> QuadBatch::SampledRun(Vec2 pixel_size, Vec2 unit_size) {
     PixelBox largest_pixels;
     for (size_t i = 0; i < runs_.size(); ++i) {
         const Run& run = runs_[i];
-        if (run.texture == 0 || run.clip || run.quads != 1) continue;
-        const PixelBox pixels = QuadPixels(run.first_quad, pixel_size, unit_size).Intersection(screen);
-        if (Area(pixels) >= std::max(kLeastSampled, Area(largest_pixels) + 1)) {
+        if (run.texture == 0 || run.clip || run.quads > kMostSampledQuads) continue;
+        const PixelBox pixels = RunPixels(run, pixel_size, unit_size).Intersection(screen);
+        if (Area(pixels) >= std::max(kLeastSampled, Area(largest_pixels) + 1) && Apart(run)) {
             largest = i;
             largest_pixels = pixels;
         }
@@ -320,20 +357,20 @@ std::optional<size_t> QuadBatch::SampledRun(Vec2 pixel_size, Vec2 unit_size) {
     }
     const Run& run = runs_[*largest];
     SampledQuad quad{.texture = run.texture, .pixel_size = pixel_size, .unit_size = unit_size};
-    std::array<Vec4, 4> colors;
-    for (size_t i = 0; i < kCorners; ++i) {
-        const QuadVertex& corner = vertices_[run.first_quad * kCorners + i];
-        quad.corners[i] = Vec4(corner.position, corner.uv);
-        colors[i] = corner.color;
+    colors_.clear();
+    for (size_t i = run.first_quad * kCorners; i < (run.first_quad + run.quads) * kCorners; ++i) {
+        quad.corners.emplace_back(vertices_[i].position, vertices_[i].uv);
+        colors_.push_back(vertices_[i].color);
     }
     // Only one that stays where it is and changes colour is drawn again and again over the same pixels:
     // one that moves would be drawn twice, and one that stays as it is is seldom drawn again at all.
-    const bool pulses = steady_ == quad && steady_colors_ != colors;
-    steady_ = quad;
-    steady_colors_ = colors;
-    if (sampled_ != quad) {
+    const bool pulses = steady_ == quad && steady_colors_ != colors_;
+    steady_ = std::move(quad);
+    std::swap(steady_colors_, colors_);
+    const SampledQuad& steady = *steady_;
+    if (sampled_ != steady) {
         if (!pulses || !Sample(run, largest_pixels, pixel_size, unit_size)) return std::nullopt;
-        sampled_ = quad;
+        sampled_ = steady;
     }
     return largest;
 }
@@ -352,14 +389,18 @@ bool QuadBatch::Sample(const Run& run, const PixelBox& pixels, Vec2 pixel_size, 
         return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, sampled_pixels_.id());
-    std::array<QuadVertex, kIndicesPerQuad> white;
-    for (size_t i = 0; i < white.size(); ++i) {
-        white[i] = vertices_[run.first_quad * kCorners + kTriangleCorners[i]];
-        white[i].color = Vec4(1);
+    std::vector<QuadVertex>& white = sampled_boxes_;
+    white.clear();
+    for (size_t quad = run.first_quad; quad < run.first_quad + run.quads; ++quad) {
+        for (const size_t corner : kTriangleCorners) {
+            white.push_back(vertices_[quad * kCorners + corner]);
+            white.back().color = Vec4(1);
+        }
     }
     glBindVertexArray(sample_layout_.id());
     glBindBuffer(GL_ARRAY_BUFFER, sample_vertices_.id());
-    glBufferData(GL_ARRAY_BUFFER, sizeof(white), white.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(white.size() * sizeof(QuadVertex)), white.data(),
+                 GL_STREAM_DRAW);
     glDisable(GL_BLEND);
     glEnable(GL_SCISSOR_TEST);
     glScissor(pixels.left, pixels.bottom, pixels.right - pixels.left, pixels.top - pixels.bottom);
@@ -379,12 +420,11 @@ bool QuadBatch::Sample(const Run& run, const PixelBox& pixels, Vec2 pixel_size, 
 }
 
 bool QuadBatch::DrawSampled(const Run& run, std::span<const Piece> pieces, Vec2 pixel_size, Vec2 unit_size) {
-    const auto corners = std::span(vertices_).subspan(run.first_quad * kCorners, kCorners);
+    const auto corners = std::span(vertices_).subspan(run.first_quad * kCorners, run.quads * kCorners);
     const Vec4 color = corners.front().color;
     if (!std::ranges::all_of(corners, [&](const QuadVertex& corner) { return corner.color == color; }))
         return false;
-    const PixelBox sampled =
-        QuadPixels(run.first_quad, pixel_size, unit_size).Intersection(Viewport(pixel_size));
+    const PixelBox sampled = RunPixels(run, pixel_size, unit_size).Intersection(Viewport(pixel_size));
     // A rectangle that ends on pixel edges colours the pixels inside it and no others.
     const auto corner = [&](int x, int y) {
         return QuadVertex{
@@ -394,6 +434,7 @@ bool QuadBatch::DrawSampled(const Run& run, std::span<const Piece> pieces, Vec2 
     for (const Piece& piece : pieces) {
         const PixelBox box = piece.box.Intersection(sampled);
         if (box.empty()) continue;
+        sampled_pixels_drawn_ += Area(box);
         const QuadVertex low = corner(box.left, box.bottom), high = corner(box.right, box.top);
         const QuadVertex right = corner(box.right, box.bottom), left = corner(box.left, box.top);
         sampled_boxes_.insert(sampled_boxes_.end(), {low, right, high, low, high, left});

@@ -38,6 +38,8 @@ public:
     /// scissor, and a see-through quad must not blend twice where boxes overlap. A quad drawn from its
     /// sampled pixels is drawn in all of them at once.
     void Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area);
+    /// Of the last flush, the pixels drawn from those that a pulsing picture sampled.
+    long sampled_pixels() const { return sampled_pixels_drawn_; }
     /// Forgets the pixels that a quad sampled, once its texture may have been drawn over.
     void ForgetSampled() {
         sampled_.reset();
@@ -58,10 +60,11 @@ private:
         size_t first_quad;
         size_t quads = 0;
     };
-    /// A quad as it samples its texture: which, where and at what texture positions, on what viewport.
+    /// The quads of a run as they sample their texture: which, where and at what texture positions, on what
+    /// viewport.
     struct SampledQuad {
         GLuint texture = 0;
-        std::array<Vec4, 4> corners{};  ///< Position, then uv.
+        std::vector<Vec4> corners;  ///< Position, then uv.
         Vec2 pixel_size{0};
         Vec2 unit_size{0};
         bool operator==(const SampledQuad&) const = default;
@@ -80,6 +83,11 @@ private:
               const PixelBox& area) const;
     /// The pixels that the quad may colour, with one to spare against rounding.
     PixelBox QuadPixels(size_t quad, Vec2 pixel_size, Vec2 unit_size) const;
+    /// Round all the run's quads, as `QuadPixels`.
+    PixelBox RunPixels(const Run& run, Vec2 pixel_size, Vec2 unit_size) const;
+    /// Whether no pixel lies under two of the run's quads: one quad, or upright ones that at most meet at
+    /// their edges, as a picture's bands do.
+    bool Apart(const Run& run) const;
     /// Into `touching_`, for each run in turn, the indices of its quads that touch each of the boxes, and
     /// into `pieces_` where they lie, for each run and box that has any.
     void FindTouching(Vec2 pixel_size, Vec2 unit_size, std::span<const PixelBox> boxes);
@@ -89,11 +97,12 @@ private:
                                        Vec2 unit_size) const;
     /// Whether the quad `index` of this frame is the quad `last` of the last flush.
     bool SameQuad(size_t index, size_t last) const;
-    /// The run that this flush draws from the pixels that its quad sampled, which it samples first if need
-    /// be: the largest run of one unclipped textured quad, once it stays where it was in the last flush and
-    /// changes only its colour.
+    /// The run that this flush draws from the pixels that its quads sampled, which it samples first if need
+    /// be: the largest unclipped textured run of quads that lie apart, a picture or its bands, once it stays
+    /// where it was in the last flush and changes only its colour.
     std::optional<size_t> SampledRun(Vec2 pixel_size, Vec2 unit_size);
-    /// Draws the run's quad, white, into `sampled_pixels_` as it would be drawn into the bound framebuffer.
+    /// Draws the run's quads, white, into `sampled_pixels_` as they would be drawn into the bound
+    /// framebuffer.
     bool Sample(const Run& run, const PixelBox& pixels, Vec2 pixel_size, Vec2 unit_size);
 
     /// A software renderer pays for every shader instruction, so each run gets only those it needs.
@@ -122,21 +131,23 @@ private:
     std::vector<uint32_t> quad_runs_;              ///< Each quad's run.
     std::vector<std::optional<ui::Rect>> opaque_;  ///< Each quad's.
 
-    /// What a large quad that stays where it is samples from its texture, pixel for pixel, in a framebuffer
-    /// like the window's, so that while only its colour changes, as the hall's pulsing halo does, each frame
-    /// fetches one texel a pixel: filtering a shrunken picture costs the software renderer far more, and
-    /// gives the same pixels. None where the window's buffers cannot be matched.
+    /// What a large picture that stays where it is samples from its texture, pixel for pixel, in a
+    /// framebuffer like the window's, so that while only its colour changes, as the hall's pulsing halo does,
+    /// each frame fetches one texel a pixel: filtering a shrunken picture costs the software renderer far
+    /// more, and gives the same pixels. None where the window's buffers cannot be matched.
     std::optional<FrameFormats> formats_;
     gl::Program fetch_program_;
     FrameTarget sampled_pixels_{/*sampled=*/true, /*with_depth=*/false};
     int sampled_scene_ = 0;  ///< The scene that they were last drawn in.
     gl::VertexArray sample_layout_;
     gl::Buffer sample_vertices_;
-    std::optional<SampledQuad> sampled_;     ///< The quad whose pixels it holds.
-    std::optional<SampledQuad> steady_;      ///< The last flush's candidate.
-    std::array<Vec4, 4> steady_colors_{};    ///< Its corners' colours.
-    std::optional<size_t> sampled_run_;      ///< This flush's run that draws from them.
-    std::vector<QuadVertex> sampled_boxes_;  ///< The rectangles that it is drawn in.
+    std::optional<SampledQuad> sampled_;  ///< The quads whose pixels it holds.
+    std::optional<SampledQuad> steady_;   ///< The last flush's candidate.
+    std::vector<Vec4> steady_colors_;     ///< Its corners' colours.
+    std::vector<Vec4> colors_;            ///< This flush's candidate's, while they are compared.
+    std::optional<size_t> sampled_run_;   ///< This flush's run that draws from them.
+    long sampled_pixels_drawn_ = 0;
+    std::vector<QuadVertex> sampled_boxes_;  ///< The rectangles that it is drawn in, or the white quads.
 
     std::vector<QuadVertex> flushed_vertices_;
     std::vector<Run> flushed_runs_;

@@ -19,6 +19,9 @@ struct SceneStatistics {
     int boxes = 0;
     /// The pixels in them, counted once for each box that holds them.
     long box_pixels = 0;
+    /// The interface's pixels drawn from what a pulsing picture sampled from its texture, rather than
+    /// sampled afresh.
+    long sampled_pixels = 0;
 };
 
 }  // namespace engine::desktop

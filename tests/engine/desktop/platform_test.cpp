@@ -496,6 +496,34 @@ TEST_F(PlatformTest, APulsingPictureDrawnFromItsSampledPixelsInSeveralBoxesLooks
     }
 }
 
+TEST_F(PlatformTest, PicturesThatOverlapInOneRunOfQuadsAreNotDrawnFromOneSampling) {
+    // Two of one see-through picture, the second over the first, that pulse as one: sampled together, the
+    // second would hide the first where they overlap rather than blend over it.
+    assets_.Write("ui/atlas/flags/veil.svg", R"(<svg width="40" height="40">
+        <rect width="40" height="40" fill="#FFF" opacity=".5"/></svg>)");
+    Make(R"({"position": [0, 0, -5], "Lighting": {},
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
+    // Away in a corner, so that the frame is drawn again in several boxes.
+    Object& mover = Make(R"({"position": [-3.5, -3.5, -6],
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [0.3, 0.3, 0.3], "color": "#FF8000"}}})");
+    Object& panel = Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
+        {"name": "a", "position": [-100, 0, 0], "Sprite": {"sprite": "flags/veil", "size": [600, 400]}},
+        {"name": "b", "position": [100, 60, 0], "Sprite": {"sprite": "flags/veil", "size": [600, 400]}}]})");
+    int frame = 0;
+    const auto pulsed = [&](float alpha) {
+        for (const char* veil : {"a", "b"}) panel.Child(veil).Get<ui::Sprite>().SetAlpha(alpha);
+        mover.SetPosition({-3.5f + static_cast<float>(++frame % 2) * 0.1f, -3.5f, -6});
+        Step();
+        return platform_.Capture();
+    };
+    pulsed(0.8f);
+    const Image afresh = pulsed(0.8f);
+    pulsed(0.3f);
+    const Image pulsed_back = pulsed(0.8f);
+    EXPECT_GT(platform_.statistics().boxes, 1);
+    EXPECT_TRUE(pulsed_back.pixels == afresh.pixels);
+}
+
 /// In a window that keeps its frames and in one that does not.
 class EitherWindowTest : public PlatformTest, public testing::WithParamInterface<bool> {
 protected:
@@ -525,6 +553,8 @@ TEST_P(EitherWindowTest, ALargePictureThatOnlyPulsesIsDrawnFromItsSampledPixelsA
             glow.SetAlpha(pulse);
             Step();
             const Image pulsed = platform_.Capture();
+            // Round, it is drawn in bands, which are sampled as one.
+            EXPECT_GT(platform_.statistics().sampled_pixels, 0) << alpha << " " << pulse;
             if (pulse == alpha) {
                 EXPECT_TRUE(pulsed.pixels == afresh.pixels) << alpha;
             }
