@@ -259,14 +259,12 @@ void FrameComposer::Draw(const std::vector<CameraPicture>& pictures, size_t belo
     glClearColor(kEmptyScreen.r, kEmptyScreen.g, kEmptyScreen.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    // The interface comes after every picture below it.
-    const std::vector<PixelBox> hidden = interface_.Hidden();
     for (size_t i = 0; i < below_interface; ++i) {
         if (std::ranges::find(under_at_, i) != under_at_.end()) {
             glViewport(0, 0, Screen::width(), Screen::height());
             under_interface_.at(i)->Draw(RedrawArea(area));
         }
-        scene_.Draw(pictures[i], area, hidden);
+        scene_.Draw(pictures[i], area);
     }
     glViewport(0, 0, Screen::width(), Screen::height());
     interface_.Draw(RedrawArea(area));

@@ -42,10 +42,6 @@ RedrawArea InterfaceRenderer::Changed() const {
     return batch_.ChangedSinceFlush(Screen::size(), ui::Root::size());
 }
 
-std::vector<PixelBox> InterfaceRenderer::Hidden() const {
-    return batch_.Hidden(Screen::size(), ui::Root::size());
-}
-
 void InterfaceRenderer::Draw(const RedrawArea& area) {
     UploadPictures();
     if (pictures_.rewrites() != drawn_rewrites_) batch_.ForgetSampled();

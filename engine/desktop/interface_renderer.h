@@ -26,8 +26,6 @@ public:
     /// before anything else of a frame is drawn, it spares a wait: the driver finishes all the drawing in
     /// its hands before it writes to a texture.
     void UploadPictures() { pictures_.UploadDrawn(); }
-    /// Where what was gathered, once drawn, hides all that lies beneath it, in pixels of the screen.
-    std::vector<PixelBox> Hidden() const;
     /// Draws what was gathered within `area` over what the bound framebuffer holds, keeping inside its boxes
     /// by the scissor alone.
     void Draw(const RedrawArea& area);

@@ -18,8 +18,6 @@ constexpr size_t kCorners = 4;
 constexpr float kSharpestEdge = 0.001f;
 /// Pixels hidden by an opaque quad that are too few to be worth cutting the changed area round.
 constexpr int kLeastHidden = 32 * 32;
-/// Pixels hidden by an opaque quad that are too few to be worth marking in the scene's depth.
-constexpr int kLeastMarked = 16 * 16;
 /// Boxes that the changed area may be cut into.
 constexpr size_t kMostPieces = 16;
 /// Pixels of a quad below which sampling it once saves too little to be worth a framebuffer.
@@ -88,15 +86,6 @@ glm::vec2 ToPixels(Vec2 point, Vec2 pixel_size, Vec2 unit_size) {
 PixelBox PixelsAround(Vec2 low, Vec2 high, Vec2 pixel_size, Vec2 unit_size) {
     const glm::ivec2 from = glm::floor(ToPixels(low, pixel_size, unit_size)) - 1.0f;
     const glm::ivec2 to = glm::ceil(ToPixels(high, pixel_size, unit_size)) + 1.0f;
-    return {from.x, from.y, to.x, to.y};
-}
-
-/// The pixels that lie wholly inside what lies between `rect`'s corners, one pixel in from its edges
-/// against rounding; empty where none do.
-PixelBox PixelsWithin(const ui::Rect& rect, Vec2 pixel_size, Vec2 unit_size) {
-    const glm::ivec2 from = glm::ceil(ToPixels(rect.min, pixel_size, unit_size)) + 1.0f;
-    const glm::ivec2 to = glm::floor(ToPixels(rect.max, pixel_size, unit_size)) - 1.0f;
-    if (from.x >= to.x || from.y >= to.y) return {};
     return {from.x, from.y, to.x, to.y};
 }
 
@@ -175,24 +164,16 @@ RedrawArea QuadBatch::ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const {
     if (low.x > high.x) return {};
     RedrawArea changed(PixelsAround(low, high, pixel_size, unit_size).Intersection(Viewport(pixel_size)));
     // Where a quad that came after all that changed, and itself stayed the same, hides what is beneath
-    // it, the pixels stay as they were.
+    // it, the pixels stay as they were. One pixel in from its edges, against rounding.
     for (const ui::Rect& opaque : JoinedOpaque(count - same_after, changed.bounds(), pixel_size, unit_size)) {
         if (changed.boxes().size() > kMostPieces) break;
-        if (const PixelBox inner = PixelsWithin(opaque, pixel_size, unit_size); Area(inner) >= kLeastHidden)
-            changed.Subtract(inner);
+        const glm::ivec2 inner_from = glm::ceil(ToPixels(opaque.min, pixel_size, unit_size)) + 1.0f;
+        const glm::ivec2 inner_to = glm::floor(ToPixels(opaque.max, pixel_size, unit_size)) - 1.0f;
+        const glm::ivec2 size = inner_to - inner_from;
+        if (size.x > 0 && size.y > 0 && size.x * size.y >= kLeastHidden)
+            changed.Subtract({inner_from.x, inner_from.y, inner_to.x, inner_to.y});
     }
     return changed;
-}
-
-std::vector<PixelBox> QuadBatch::Hidden(Vec2 pixel_size, Vec2 unit_size) const {
-    const PixelBox screen = Viewport(pixel_size);
-    std::vector<PixelBox> hidden;
-    for (const ui::Rect& opaque : JoinedOpaque(0, screen, pixel_size, unit_size)) {
-        if (const PixelBox inner = PixelsWithin(opaque, pixel_size, unit_size).Intersection(screen);
-            Area(inner) >= kLeastMarked)
-            hidden.push_back(inner);
-    }
-    return hidden;
 }
 
 void QuadBatch::Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area) {

@@ -31,9 +31,6 @@ public:
     /// Where what was added would come out otherwise than what the last flush drew, in pixels of a viewport
     /// of `pixel_size` that shows `unit_size` units. Covers at least every pixel that would differ.
     RedrawArea ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const;
-    /// Where what was added hides all that lies beneath it, whatever that is, in pixels of such a viewport:
-    /// the larger boxes of the opaque quads, not all of them.
-    std::vector<PixelBox> Hidden(Vec2 pixel_size, Vec2 unit_size) const;
     /// Draws what was added within `area`, and forgets it; what was added stays what the next frame is told
     /// apart from. The viewport is `pixel_size`, and shows `unit_size` units. An area of several boxes is cut
     /// into boxes that do not overlap, each drawn on its own within its scissor, with only the quads that

@@ -17,12 +17,6 @@ namespace {
 /// are filled while the later ones are sorted, rather than all at the end of the frame.
 constexpr int kTrianglesAHandOver = 8000;
 
-/// Rectangles of the screen at the nearest depth: the near end of clip space lies at depth 0.
-constexpr std::string_view kNearestVertexShader = R"(
-layout(location = 0) in vec2 position;
-uniform vec2 size;
-void main() { gl_Position = vec4(position / size * 2.0 - 1.0, -1.0, 1.0); })";
-
 /// A mesh that has been drawn in this many frames stays: one made for a single frame, as particles are, is
 /// gone by then, and would only be fetched back by what tells frames apart.
 constexpr int kFramesBeforeLettingGo = 2;
@@ -69,8 +63,6 @@ void Clear(const CameraPicture& picture, const PixelBox& area) {
 }
 
 }  // namespace
-
-SceneRenderer::SceneRenderer() : hidden_program_(kNearestVertexShader, "void main() {}") {}
 
 SceneRenderer::UploadedMesh::UploadedMesh(const std::shared_ptr<const Mesh>& mesh)
     : mesh(mesh), vertex_count(mesh->vertices().size()) {
@@ -165,8 +157,7 @@ void SceneRenderer::BindTexture(const std::shared_ptr<Texture>& texture) {
     ++statistics_.texture_uploads;
 }
 
-void SceneRenderer::Draw(const CameraPicture& picture, const PixelBox& area,
-                         std::span<const PixelBox> hidden) {
+void SceneRenderer::Draw(const CameraPicture& picture, const PixelBox& area) {
     if ((picture.drawings.empty() && picture.overlay) || area.empty()) return;
 
     const auto see_through = std::ranges::find_if(
@@ -178,26 +169,9 @@ void SceneRenderer::Draw(const CameraPicture& picture, const PixelBox& area,
     glViewport(picture.area[0], picture.area[1], picture.area[2], picture.area[3]);
     if (picture.overlay || !picture.camera || !whole || !DrawStill(picture, moving)) {
         Clear(picture, area);
-        // Here alone: a still copy is shown again under other widgets.
-        MarkHidden(hidden);
-        glViewport(picture.area[0], picture.area[1], picture.area[2], picture.area[3]);
         moving.assign(opaque.begin(), opaque.end());
     }
     DrawRest(picture, moving);
-}
-
-void SceneRenderer::MarkHidden(std::span<const PixelBox> hidden) {
-    if (hidden.empty()) return;
-    hidden_program_.Use();
-    glUniform2f(hidden_program_.Uniform("size"), static_cast<float>(Screen::width()),
-                static_cast<float>(Screen::height()));
-    for (const GLenum capability : {GL_BLEND, GL_CULL_FACE}) glDisable(capability);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_ALWAYS);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    hidden_quads_.Draw(hidden, {Screen::width(), Screen::height()});
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 bool SceneRenderer::KeepsStill(const CameraPicture& picture) const {

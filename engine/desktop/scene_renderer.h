@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 #include "engine/core/image.h"
-#include "engine/desktop/box_quads.h"
 #include "engine/desktop/camera_picture.h"
 #include "engine/desktop/redraw_area.h"
 #include "engine/desktop/scene_shader.h"
@@ -20,13 +19,10 @@ namespace engine::desktop {
 /// Draws what cameras see.
 class SceneRenderer {
 public:
-    SceneRenderer();
-
     /// Resets the statistics and frees the meshes that nobody holds any more.
     void BeginFrame();
-    /// Within `area` of the screen. The pixels of the screen in `hidden` are not shaded where the picture is
-    /// drawn anew: what comes after it there hides it wholly.
-    void Draw(const CameraPicture& picture, const PixelBox& area, std::span<const PixelBox> hidden = {});
+    /// Within `area` of the screen.
+    void Draw(const CameraPicture& picture, const PixelBox& area);
     /// Whether the picture's still part is kept as it stands now, drawn over the whole screen, so that
     /// `RestoreStill` can put it back.
     bool KeepsStill(const CameraPicture& picture) const;
@@ -80,9 +76,6 @@ private:
     void DrawRest(const CameraPicture& picture, std::span<const Drawing> opaque,
                   std::span<const Drawing> unmasked = {});
     void SetScene(const CameraPicture& picture) const;
-    /// Puts the nearest depth into the boxes of the screen, within the scissor, so that every drawing of
-    /// the scene fails the depth test there before its pixels are shaded.
-    void MarkHidden(std::span<const PixelBox> hidden);
     /// Draws the still part from its copy, drawing the copy first if it is out of date. False when no copy
     /// can be used; else the opaque drawings that are left to draw are `moving`.
     bool DrawStill(const CameraPicture& picture, std::vector<Drawing>& moving);
@@ -98,8 +91,6 @@ private:
     bool reads_buffers_ = ReadsBuffersBack();
     std::unordered_map<std::shared_ptr<const Mesh>, UploadedMesh> meshes_;
     std::unordered_map<const Image*, UploadedTexture> textures_;
-    gl::Program hidden_program_;
-    BoxQuads hidden_quads_;
     SceneStatistics statistics_;
     /// Drawn since the driver last had its work handed to it.
     int triangles_unsent_ = 0;

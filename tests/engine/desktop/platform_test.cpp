@@ -471,35 +471,6 @@ TEST_F(PlatformTest, WhatAnOpaqueSpriteHidesOfAPulsingOneIsNotDrawnAgain) {
     }
 }
 
-TEST_F(PlatformTest, TheSceneUnderAnOpaqueButtonIsLeftUnshadedButItsStillCopyKeepsAllOfIt) {
-    assets_.Write("ui/atlas/flags/button.svg", R"(<svg width="40" height="40" data-border="12 12 12 12">
-        <rect x="1" y="1" width="38" height="38" rx="9" fill="#F80" stroke="#024" stroke-width="2"/></svg>)");
-    Make(R"({"position": [0, 0, -5], "Lighting": {},
-        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
-    Object& mover = Make(R"({"position": [-3, 3, -6],
-        "MeshRenderer": {"mesh": {"shape": "box", "size": [0.5, 0.5, 0.5], "color": "#FF8000"}}})");
-    Object& panel = Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
-        {"name": "button", "position": [10.3, -20.6, 0],
-         "Sprite": {"sprite": "flags/button", "size": [420, 160]}}]})");
-    int frame = 0;
-    const auto move = [&] {
-        mover.SetPosition({-3 + static_cast<float>(++frame % 2) * 0.2f, 3, -6});
-        Step();
-    };
-    // Drawn whole, with the scene under the button left out, until a copy of what stands still is kept.
-    for (int tries = 0; tries < 100 && platform_.statistics().copied == 0; ++tries) {
-        move();
-        platform_.Capture();
-    }
-    ASSERT_GT(platform_.statistics().copied, 0);
-    // Where the button was, the copy shows what stood under it.
-    panel.Child("button").Destroy();
-    move();
-    const Image in_boxes = platform_.Capture();
-    EXPECT_GT(platform_.statistics().copied, 0);
-    EXPECT_TRUE(in_boxes.pixels == CaptureWhole().pixels);
-}
-
 TEST_F(PlatformTest, APulsingPictureDrawnFromItsSampledPixelsInSeveralBoxesLooksAsIfDrawnWhole) {
     // See-through to its edges, where every pixel drawn twice or left out shows.
     assets_.Write("ui/atlas/flags/veil.svg", R"(<svg width="40" height="40">
