@@ -94,6 +94,33 @@ PixelBox Viewport(Vec2 pixel_size) {
     return {0, 0, static_cast<int>(pixel_size.x), static_cast<int>(pixel_size.y)};
 }
 
+/// Rows of pixels apart from one another, each as wide as the boxes that reach into it: together they hold
+/// every pixel of the boxes, and of the box round them only what lies beside one.
+std::vector<PixelBox> RowsAround(std::span<const PixelBox> boxes) {
+    std::vector<int> edges;
+    for (const PixelBox& box : boxes) {
+        if (!box.empty()) edges.insert(edges.end(), {box.bottom, box.top});
+    }
+    std::ranges::sort(edges);
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<PixelBox> rows;
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+        PixelBox row;
+        for (const PixelBox& box : boxes) {
+            if (!box.empty() && box.bottom < edges[i + 1] && edges[i] < box.top)
+                row = row.Union({box.left, edges[i], box.right, edges[i + 1]});
+        }
+        if (row.empty()) continue;
+        if (!rows.empty() && rows.back().top == row.bottom && rows.back().left == row.left &&
+            rows.back().right == row.right) {
+            rows.back().top = row.top;
+        } else {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
 gl::Program Compile(bool textured, bool soft) {
     return {kVertexShader,
             fmt::format("#define TEXTURED {:d}\n#define SOFT {:d}\n{}", textured, soft, kFragmentShader)};
@@ -389,6 +416,10 @@ bool QuadBatch::Sample(const Run& run, const PixelBox& pixels, Vec2 pixel_size, 
         return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, sampled_pixels_.id());
+    std::vector<PixelBox> quads;
+    for (size_t quad = run.first_quad; quad < run.first_quad + run.quads; ++quad)
+        quads.push_back(QuadPixels(quad, pixel_size, unit_size).Intersection(Viewport(pixel_size)));
+    sampled_rows_ = RowsAround(quads);
     std::vector<QuadVertex>& white = sampled_boxes_;
     white.clear();
     for (size_t quad = run.first_quad; quad < run.first_quad + run.quads; ++quad) {
@@ -424,7 +455,6 @@ bool QuadBatch::DrawSampled(const Run& run, std::span<const Piece> pieces, Vec2 
     const Vec4 color = corners.front().color;
     if (!std::ranges::all_of(corners, [&](const QuadVertex& corner) { return corner.color == color; }))
         return false;
-    const PixelBox sampled = RunPixels(run, pixel_size, unit_size).Intersection(Viewport(pixel_size));
     // A rectangle that ends on pixel edges colours the pixels inside it and no others.
     const auto corner = [&](int x, int y) {
         return QuadVertex{
@@ -432,12 +462,15 @@ bool QuadBatch::DrawSampled(const Run& run, std::span<const Piece> pieces, Vec2 
     };
     sampled_boxes_.clear();
     for (const Piece& piece : pieces) {
-        const PixelBox box = piece.box.Intersection(sampled);
-        if (box.empty()) continue;
-        sampled_pixels_drawn_ += Area(box);
-        const QuadVertex low = corner(box.left, box.bottom), high = corner(box.right, box.top);
-        const QuadVertex right = corner(box.right, box.bottom), left = corner(box.left, box.top);
-        sampled_boxes_.insert(sampled_boxes_.end(), {low, right, high, low, high, left});
+        // What lies beside the quads' rows is clear in the sampled pixels, and would blend to nothing.
+        for (const PixelBox& row : sampled_rows_) {
+            const PixelBox box = piece.box.Intersection(row);
+            if (box.empty()) continue;
+            sampled_pixels_drawn_ += Area(box);
+            const QuadVertex low = corner(box.left, box.bottom), high = corner(box.right, box.top);
+            const QuadVertex right = corner(box.right, box.bottom), left = corner(box.left, box.top);
+            sampled_boxes_.insert(sampled_boxes_.end(), {low, right, high, low, high, left});
+        }
     }
     fetch_program_.Use();
     glUniform2f(fetch_program_.Uniform("half_screen"), unit_size.x / 2, unit_size.y / 2);

@@ -146,6 +146,8 @@ private:
     std::vector<Vec4> steady_colors_;     ///< Its corners' colours.
     std::vector<Vec4> colors_;            ///< This flush's candidate's, while they are compared.
     std::optional<size_t> sampled_run_;   ///< This flush's run that draws from them.
+    /// Rows apart that hold every pixel that the sampled quads may colour.
+    std::vector<PixelBox> sampled_rows_;
     long sampled_pixels_drawn_ = 0;
     std::vector<QuadVertex> sampled_boxes_;  ///< The rectangles that it is drawn in, or the white quads.
 

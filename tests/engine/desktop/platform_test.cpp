@@ -524,6 +524,36 @@ TEST_F(PlatformTest, PicturesThatOverlapInOneRunOfQuadsAreNotDrawnFromOneSamplin
     EXPECT_TRUE(pulsed_back.pixels == afresh.pixels);
 }
 
+TEST_F(PlatformTest, ARoundPulsingPictureInSeveralBoxesIsDrawnFromItsSampledPixelsOnlyInItsBandsRows) {
+    assets_.Write("ui/atlas/flags/glow.svg", R"svg(<svg width="128" height="128">
+        <radialGradient id="g" cx="64" cy="64" r="64" gradientUnits="userSpaceOnUse">
+        <stop offset="0" stop-color="#FFF"/><stop offset="1" stop-color="#FFF" stop-opacity="0"/></radialGradient>
+        <circle cx="64" cy="64" r="64" fill="url(#g)"/></svg>)svg");
+    Make(R"({"position": [0, 0, -5], "Lighting": {},
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
+    // Away in a corner, so that the frame is drawn again in several boxes.
+    Object& mover = Make(R"({"position": [-3.5, -3.5, -6],
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [0.3, 0.3, 0.3], "color": "#FF8000"}}})");
+    Object& panel = Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
+        {"name": "glow", "position": [20.3, 30.7, 0], "Sprite": {"sprite": "flags/glow", "size": [900, 500]}}]})");
+    int frame = 0;
+    const auto pulsed = [&](float alpha) {
+        panel.Child("glow").Get<ui::Sprite>().SetAlpha(alpha);
+        mover.SetPosition({-3.5f + static_cast<float>(++frame % 2) * 0.1f, -3.5f, -6});
+        Step();
+        return platform_.Capture();
+    };
+    pulsed(0.8f);
+    const Image afresh = pulsed(0.8f);
+    pulsed(0.3f);
+    const Image pulsed_back = pulsed(0.8f);
+    EXPECT_GT(platform_.statistics().boxes, 1);
+    EXPECT_TRUE(pulsed_back.pixels == afresh.pixels);
+    // Its corners, which are clear, are left as they are.
+    const double around = 900.0 * 500 * (kHeight / 1080.0) * (kHeight / 1080.0);
+    EXPECT_LT(static_cast<double>(platform_.statistics().sampled_pixels), 0.9 * around);
+}
+
 /// In a window that keeps its frames and in one that does not.
 class EitherWindowTest : public PlatformTest, public testing::WithParamInterface<bool> {
 protected:
