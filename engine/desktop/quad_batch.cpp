@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -191,16 +192,41 @@ RedrawArea QuadBatch::ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const {
     if (low.x > high.x) return {};
     RedrawArea changed(PixelsAround(low, high, pixel_size, unit_size).Intersection(Viewport(pixel_size)));
     // Where a quad that came after all that changed, and itself stayed the same, hides what is beneath
-    // it, the pixels stay as they were. One pixel in from its edges, against rounding.
-    for (const ui::Rect& opaque : JoinedOpaque(count - same_after, changed.bounds(), pixel_size, unit_size)) {
+    // it, the pixels stay as they were. One pixel in from the edges of what they hide together, against
+    // rounding.
+    const std::vector<ui::Rect> hiding =
+        JoinedOpaque(count - same_after, changed.bounds(), pixel_size, unit_size);
+    for (const ui::Rect& opaque : hiding) {
         if (changed.boxes().size() > kMostPieces) break;
-        const glm::ivec2 inner_from = glm::ceil(ToPixels(opaque.min, pixel_size, unit_size)) + 1.0f;
-        const glm::ivec2 inner_to = glm::floor(ToPixels(opaque.max, pixel_size, unit_size)) - 1.0f;
-        const glm::ivec2 size = inner_to - inner_from;
-        if (size.x > 0 && size.y > 0 && size.x * size.y >= kLeastHidden)
-            changed.Subtract({inner_from.x, inner_from.y, inner_to.x, inner_to.y});
+        const PixelBox inner = HiddenPixels(opaque, hiding, pixel_size, unit_size);
+        if (!inner.empty() && Area(inner) >= kLeastHidden) changed.Subtract(inner);
     }
     return changed;
+}
+
+PixelBox QuadBatch::HiddenPixels(const ui::Rect& opaque, std::span<const ui::Rect> hiding, Vec2 pixel_size,
+                                 Vec2 unit_size) {
+    const glm::vec2 from = ToPixels(opaque.min, pixel_size, unit_size);
+    const glm::vec2 to = ToPixels(opaque.max, pixel_size, unit_size);
+    glm::ivec2 inner_from = glm::ceil(from) + 1.0f;
+    glm::ivec2 inner_to = glm::floor(to) - 1.0f;
+    // A side along which another goes on, and on past it, is no edge of what they hide: one pixel in from
+    // each side of the seam, their holes would leave a sliver between them, which the frame's boxes then
+    // take back with the holes beside it.
+    for (const ui::Rect& other : hiding) {
+        if (&other == &opaque) continue;
+        const glm::vec2 other_from = ToPixels(other.min, pixel_size, unit_size);
+        const glm::vec2 other_to = ToPixels(other.max, pixel_size, unit_size);
+        for (int axis = 0; axis < 2; ++axis) {
+            const int across = 1 - axis;
+            if (other_from[across] > from[across] || other_to[across] < to[across]) continue;
+            if (other_from[axis] <= to[axis] && other_to[axis] >= std::ceil(to[axis]) + 2)
+                inner_to[axis] = static_cast<int>(std::ceil(to[axis])) + 1;
+            if (other_to[axis] >= from[axis] && other_from[axis] <= std::floor(from[axis]) - 2)
+                inner_from[axis] = static_cast<int>(std::floor(from[axis])) - 1;
+        }
+    }
+    return {inner_from.x, inner_from.y, inner_to.x, inner_to.y};
 }
 
 void QuadBatch::Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area) {

@@ -95,6 +95,9 @@ private:
     /// joined, largest first.
     std::vector<ui::Rect> JoinedOpaque(size_t first, const PixelBox& over, Vec2 pixel_size,
                                        Vec2 unit_size) const;
+    /// The pixels that `opaque`, one of the rectangles `hiding` that hide what is beneath them, surely hides.
+    static PixelBox HiddenPixels(const ui::Rect& opaque, std::span<const ui::Rect> hiding, Vec2 pixel_size,
+                                 Vec2 unit_size);
     /// Whether the quad `index` of this frame is the quad `last` of the last flush.
     bool SameQuad(size_t index, size_t last) const;
     /// The run that this flush draws from the pixels that its quads sampled, which it samples first if need

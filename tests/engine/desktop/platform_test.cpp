@@ -471,6 +471,36 @@ TEST_F(PlatformTest, WhatAnOpaqueSpriteHidesOfAPulsingOneIsNotDrawnAgain) {
     }
 }
 
+TEST_F(PlatformTest, TheSlicesOfAnOpaqueButtonHideWhatIsBeneathThemAcrossTheirSeams) {
+    // A halo that pulses behind a wide button of rounded corners, whose sides are opaque less high than its
+    // middle, where they meet it.
+    assets_.Write("ui/atlas/flags/halo.svg", R"(<svg width="40" height="40">
+        <rect width="40" height="40" fill="#FFF" opacity=".5"/></svg>)");
+    assets_.Write("ui/atlas/flags/button.svg", R"(<svg width="120" height="120" data-border="40 40 40 40">
+        <rect x="2" y="2" width="116" height="116" rx="30" fill="#F80" stroke="#024" stroke-width="4"/></svg>)");
+    Make(R"({"position": [0, 0, -5], "Lighting": {},
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
+    Object& mover = Make(R"({"position": [-3, 3, -6],
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [0.5, 0.5, 0.5], "color": "#FF8000"}}})");
+    Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
+        {"Sprite": {"sprite": "flags/halo", "size": [900, 500]},
+         "TweenAlpha": {"from": 0.2, "to": 0.9, "duration": 0.3, "style": "ping_pong"}},
+        {"Sprite": {"sprite": "flags/button", "size": [700, 330]}}]})");
+    for (int frame = 0; frame < 4; ++frame) {
+        mover.SetPosition({-3 + frame % 2 * 0.2f, 3, -6});
+        Step();
+        const Image in_boxes = platform_.Capture();
+        if (frame >= 2) {
+            // The mover's, and eight round the button's inside, whose middle row and the middle of its top
+            // and bottom edges hide what is beneath them as one: a sliver left along each seam would make
+            // two more.
+            EXPECT_EQ(platform_.statistics().boxes, 9) << frame;
+        }
+        const Image whole = CaptureWhole();
+        EXPECT_TRUE(in_boxes.pixels == whole.pixels) << frame;
+    }
+}
+
 TEST_F(PlatformTest, APulsingPictureDrawnFromItsSampledPixelsInSeveralBoxesLooksAsIfDrawnWhole) {
     // See-through to its edges, where every pixel drawn twice or left out shows.
     assets_.Write("ui/atlas/flags/veil.svg", R"(<svg width="40" height="40">
