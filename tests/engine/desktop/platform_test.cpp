@@ -65,6 +65,17 @@ protected:
         return platform_.Capture();
     }
 
+    /// A still backdrop with a pulsing halo's picture ready, and a small box in a corner that moves, so
+    /// that what changes is drawn in boxes over the still copy.
+    Object& HaloOverAStillScene() {
+        assets_.Write("ui/atlas/flags/halo.svg", R"(<svg width="40" height="40">
+        <rect width="40" height="40" fill="#FFF" opacity=".5"/></svg>)");
+        Make(R"({"position": [0, 0, -5], "Lighting": {},
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
+        return Make(R"({"position": [-3, 3, -6],
+        "MeshRenderer": {"mesh": {"shape": "box", "size": [0.5, 0.5, 0.5], "color": "#FF8000"}}})");
+    }
+
     Platform platform_;
 };
 
@@ -437,15 +448,9 @@ TEST_F(DesktopPlatformTest, AMovingSceneDrawnStraightIntoTheWindowLooksAsWhenThe
 
 TEST_F(PlatformTest, WhatAnOpaqueSpriteHidesOfAPulsingOneIsNotDrawnAgain) {
     // A halo that pulses behind a button of rounded corners, whose sliced picture is opaque inside.
-    assets_.Write("ui/atlas/flags/halo.svg", R"(<svg width="40" height="40">
-        <rect width="40" height="40" fill="#FFF" opacity=".5"/></svg>)");
+    Object& mover = HaloOverAStillScene();
     assets_.Write("ui/atlas/flags/button.svg", R"(<svg width="40" height="40" data-border="12 12 12 12">
         <rect x="1" y="1" width="38" height="38" rx="9" fill="#F80" stroke="#024" stroke-width="2"/></svg>)");
-    Make(R"({"position": [0, 0, -5], "Lighting": {},
-        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
-    // Something that moves in a corner, so that what changes is drawn in boxes over the still box.
-    Object& mover = Make(R"({"position": [-3, 3, -6],
-        "MeshRenderer": {"mesh": {"shape": "box", "size": [0.5, 0.5, 0.5], "color": "#FF8000"}}})");
     struct Case {
         std::string_view button;
         bool cut;
@@ -474,14 +479,9 @@ TEST_F(PlatformTest, WhatAnOpaqueSpriteHidesOfAPulsingOneIsNotDrawnAgain) {
 TEST_F(PlatformTest, TheSlicesOfAnOpaqueButtonHideWhatIsBeneathThemAcrossTheirSeams) {
     // A halo that pulses behind a wide button of rounded corners, whose sides are opaque less high than its
     // middle, where they meet it.
-    assets_.Write("ui/atlas/flags/halo.svg", R"(<svg width="40" height="40">
-        <rect width="40" height="40" fill="#FFF" opacity=".5"/></svg>)");
+    Object& mover = HaloOverAStillScene();
     assets_.Write("ui/atlas/flags/button.svg", R"(<svg width="120" height="120" data-border="40 40 40 40">
         <rect x="2" y="2" width="116" height="116" rx="30" fill="#F80" stroke="#024" stroke-width="4"/></svg>)");
-    Make(R"({"position": [0, 0, -5], "Lighting": {},
-        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
-    Object& mover = Make(R"({"position": [-3, 3, -6],
-        "MeshRenderer": {"mesh": {"shape": "box", "size": [0.5, 0.5, 0.5], "color": "#FF8000"}}})");
     Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
         {"Sprite": {"sprite": "flags/halo", "size": [900, 500]},
          "TweenAlpha": {"from": 0.2, "to": 0.9, "duration": 0.3, "style": "ping_pong"}},
