@@ -65,15 +65,32 @@ protected:
         return platform_.Capture();
     }
 
-    /// A still backdrop with a pulsing halo's picture ready, and a small box in a corner that moves, so
-    /// that what changes is drawn in boxes over the still copy.
-    Object& HaloOverAStillScene() {
-        assets_.Write("ui/atlas/flags/halo.svg", R"(<svg width="40" height="40">
-        <rect width="40" height="40" fill="#FFF" opacity=".5"/></svg>)");
+    /// A still backdrop for what is drawn over it.
+    void MakeBackdrop() {
         Make(R"({"position": [0, 0, -5], "Lighting": {},
-        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
-        return Make(R"({"position": [-3, 3, -6],
-        "MeshRenderer": {"mesh": {"shape": "box", "size": [0.5, 0.5, 0.5], "color": "#FF8000"}}})");
+            "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
+    }
+
+    /// A small box in front of the backdrop for a test to move, so that what changes is drawn in boxes over
+    /// the still copy.
+    Object& MakeMover(Vec3 position, float size) {
+        return Make(fmt::format(R"({{"position": [{}, {}, {}], "MeshRenderer": {{"mesh":
+            {{"shape": "box", "size": [{}, {}, {}], "color": "#FF8000"}}}}}})",
+                                position.x, position.y, position.z, size, size, size));
+    }
+
+    /// A white picture, half see-through to its edges, where every pixel drawn twice or left out shows.
+    void WriteVeil(std::string_view name) {
+        assets_.Write(fmt::format("ui/atlas/flags/{}.svg", name), R"(<svg width="40" height="40">
+            <rect width="40" height="40" fill="#FFF" opacity=".5"/></svg>)");
+    }
+
+    /// A white glow, round, that fades to clear at its edge.
+    void WriteGlow() {
+        assets_.Write("ui/atlas/flags/glow.svg", R"svg(<svg width="128" height="128">
+            <radialGradient id="g" cx="64" cy="64" r="64" gradientUnits="userSpaceOnUse">
+            <stop offset="0" stop-color="#FFF"/><stop offset="1" stop-color="#FFF" stop-opacity="0"/></radialGradient>
+            <circle cx="64" cy="64" r="64" fill="url(#g)"/></svg>)svg");
     }
 
     Platform platform_;
@@ -448,7 +465,9 @@ TEST_F(DesktopPlatformTest, AMovingSceneDrawnStraightIntoTheWindowLooksAsWhenThe
 
 TEST_F(PlatformTest, WhatAnOpaqueSpriteHidesOfAPulsingOneIsNotDrawnAgain) {
     // A halo that pulses behind a button of rounded corners, whose sliced picture is opaque inside.
-    Object& mover = HaloOverAStillScene();
+    WriteVeil("halo");
+    MakeBackdrop();
+    Object& mover = MakeMover({-3, 3, -6}, 0.5f);
     assets_.Write("ui/atlas/flags/button.svg", R"(<svg width="40" height="40" data-border="12 12 12 12">
         <rect x="1" y="1" width="38" height="38" rx="9" fill="#F80" stroke="#024" stroke-width="2"/></svg>)");
     struct Case {
@@ -479,7 +498,9 @@ TEST_F(PlatformTest, WhatAnOpaqueSpriteHidesOfAPulsingOneIsNotDrawnAgain) {
 TEST_F(PlatformTest, TheSlicesOfAnOpaqueButtonHideWhatIsBeneathThemAcrossTheirSeams) {
     // A halo that pulses behind a wide button of rounded corners, whose sides are opaque less high than its
     // middle, where they meet it.
-    Object& mover = HaloOverAStillScene();
+    WriteVeil("halo");
+    MakeBackdrop();
+    Object& mover = MakeMover({-3, 3, -6}, 0.5f);
     assets_.Write("ui/atlas/flags/button.svg", R"(<svg width="120" height="120" data-border="40 40 40 40">
         <rect x="2" y="2" width="116" height="116" rx="30" fill="#F80" stroke="#024" stroke-width="4"/></svg>)");
     Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
@@ -503,13 +524,10 @@ TEST_F(PlatformTest, TheSlicesOfAnOpaqueButtonHideWhatIsBeneathThemAcrossTheirSe
 
 TEST_F(PlatformTest, APulsingPictureDrawnFromItsSampledPixelsInSeveralBoxesLooksAsIfDrawnWhole) {
     // See-through to its edges, where every pixel drawn twice or left out shows.
-    assets_.Write("ui/atlas/flags/veil.svg", R"(<svg width="40" height="40">
-        <rect width="40" height="40" fill="#FFF" opacity=".5"/></svg>)");
-    Make(R"({"position": [0, 0, -5], "Lighting": {},
-        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
+    WriteVeil("veil");
+    MakeBackdrop();
     // Over its corner, so that the boxes cut its area into several.
-    Object& mover = Make(R"({"position": [3.2, 1.9, -6],
-        "MeshRenderer": {"mesh": {"shape": "box", "size": [0.5, 0.5, 0.5], "color": "#FF8000"}}})");
+    Object& mover = MakeMover({3.2f, 1.9f, -6}, 0.5f);
     Object& panel = Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
         {"name": "veil", "position": [-20.3, 11.7, 0], "Sprite": {"sprite": "flags/veil", "size": [900, 500]}}]})");
     ui::Widget& veil = panel.Child("veil").Get<ui::Sprite>();
@@ -529,13 +547,10 @@ TEST_F(PlatformTest, APulsingPictureDrawnFromItsSampledPixelsInSeveralBoxesLooks
 TEST_F(PlatformTest, PicturesThatOverlapInOneRunOfQuadsAreNotDrawnFromOneSampling) {
     // Two of one see-through picture, the second over the first, that pulse as one: sampled together, the
     // second would hide the first where they overlap rather than blend over it.
-    assets_.Write("ui/atlas/flags/veil.svg", R"(<svg width="40" height="40">
-        <rect width="40" height="40" fill="#FFF" opacity=".5"/></svg>)");
-    Make(R"({"position": [0, 0, -5], "Lighting": {},
-        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
+    WriteVeil("veil");
+    MakeBackdrop();
     // Away in a corner, so that the frame is drawn again in several boxes.
-    Object& mover = Make(R"({"position": [-3.5, -3.5, -6],
-        "MeshRenderer": {"mesh": {"shape": "box", "size": [0.3, 0.3, 0.3], "color": "#FF8000"}}})");
+    Object& mover = MakeMover({-3.5f, -3.5f, -6}, 0.3f);
     Object& panel = Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
         {"name": "a", "position": [-100, 0, 0], "Sprite": {"sprite": "flags/veil", "size": [600, 400]}},
         {"name": "b", "position": [100, 60, 0], "Sprite": {"sprite": "flags/veil", "size": [600, 400]}}]})");
@@ -555,15 +570,10 @@ TEST_F(PlatformTest, PicturesThatOverlapInOneRunOfQuadsAreNotDrawnFromOneSamplin
 }
 
 TEST_F(PlatformTest, ARoundPulsingPictureInSeveralBoxesIsDrawnFromItsSampledPixelsOnlyInItsBandsRows) {
-    assets_.Write("ui/atlas/flags/glow.svg", R"svg(<svg width="128" height="128">
-        <radialGradient id="g" cx="64" cy="64" r="64" gradientUnits="userSpaceOnUse">
-        <stop offset="0" stop-color="#FFF"/><stop offset="1" stop-color="#FFF" stop-opacity="0"/></radialGradient>
-        <circle cx="64" cy="64" r="64" fill="url(#g)"/></svg>)svg");
-    Make(R"({"position": [0, 0, -5], "Lighting": {},
-        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
+    WriteGlow();
+    MakeBackdrop();
     // Away in a corner, so that the frame is drawn again in several boxes.
-    Object& mover = Make(R"({"position": [-3.5, -3.5, -6],
-        "MeshRenderer": {"mesh": {"shape": "box", "size": [0.3, 0.3, 0.3], "color": "#FF8000"}}})");
+    Object& mover = MakeMover({-3.5f, -3.5f, -6}, 0.3f);
     Object& panel = Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
         {"name": "glow", "position": [20.3, 30.7, 0], "Sprite": {"sprite": "flags/glow", "size": [900, 500]}}]})");
     int frame = 0;
@@ -595,12 +605,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, EitherWindowTest, testing::Bool(),
 
 TEST_P(EitherWindowTest, ALargePictureThatOnlyPulsesIsDrawnFromItsSampledPixelsAsIfSampledAfresh) {
     // A glow shrunk to its box unevenly, as the hall's halo is, over the scenery.
-    assets_.Write("ui/atlas/flags/glow.svg", R"svg(<svg width="128" height="128">
-        <radialGradient id="g" cx="64" cy="64" r="64" gradientUnits="userSpaceOnUse">
-        <stop offset="0" stop-color="#FFF"/><stop offset="1" stop-color="#FFF" stop-opacity="0"/></radialGradient>
-        <circle cx="64" cy="64" r="64" fill="url(#g)"/></svg>)svg");
-    Make(R"({"position": [0, 0, -5], "Lighting": {},
-        "MeshRenderer": {"mesh": {"shape": "box", "size": [6, 6, 1], "color": "#3060FF"}}})");
+    WriteGlow();
+    MakeBackdrop();
     for (const float alpha : {0.9f, 0.35f}) {
         Object& panel = Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
             {"name": "glow", "position": [30.3, -11.7, 0], "Sprite": {"sprite": "flags/glow", "size": [1700, 630]}}]})");
