@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <span>
+#include <string_view>
 
 #include "engine/core/input.h"
 #include "engine/core/scene_changes.h"
@@ -63,6 +65,37 @@ protected:
         platform_.Capture();
         eye.background = background;
         return platform_.Capture();
+    }
+
+    struct Drawn {
+        int boxes = 0;
+        bool as_if_whole = false;
+    };
+    /// Draws the next frame: in how many boxes, and whether it came out as if drawn whole afresh.
+    Drawn StepInBoxes() {
+        Step();
+        const Image in_boxes = platform_.Capture();
+        const int boxes = platform_.statistics().boxes;
+        return {.boxes = boxes, .as_if_whole = in_boxes.pixels == CaptureWhole().pixels};
+    }
+
+    /// Whether the frame comes back as it was after the pictures pulse away and back, each frame drawn in
+    /// boxes while the mover, in a corner, steps to and fro.
+    bool PulsesBackAsItWas(std::span<ui::Widget* const> pictures, Object& mover) {
+        const Vec3 corner = mover.position();
+        int frame = 0;
+        const auto pulsed = [&](float alpha) {
+            for (ui::Widget* picture : pictures) picture->SetAlpha(alpha);
+            mover.SetPosition(corner + Vec3(static_cast<float>(++frame % 2) * 0.1f, 0, 0));
+            Step();
+            return platform_.Capture();
+        };
+        pulsed(0.8f);
+        const Image afresh = pulsed(0.8f);
+        pulsed(0.3f);
+        const Image pulsed_back = pulsed(0.8f);
+        EXPECT_GT(platform_.statistics().boxes, 1);
+        return pulsed_back.pixels == afresh.pixels;
     }
 
     /// A still backdrop for what is drawn over it.
@@ -482,14 +515,12 @@ TEST_F(PlatformTest, WhatAnOpaqueSpriteHidesOfAPulsingOneIsNotDrawnAgain) {
                                          button));
         for (int frame = 0; frame < 5; ++frame) {
             mover.SetPosition({-3 + frame % 2 * 0.2f, 3, -6});
-            Step();
-            const Image in_boxes = platform_.Capture();
+            const Drawn drawn = StepInBoxes();
             if (frame >= 2) {
                 // The mover's, and those round the button's inside rather than the halo's whole box.
-                EXPECT_EQ(platform_.statistics().boxes > 2, cut) << button << frame;
+                EXPECT_EQ(drawn.boxes > 2, cut) << button << frame;
             }
-            const Image whole = CaptureWhole();
-            EXPECT_TRUE(in_boxes.pixels == whole.pixels) << button << frame;
+            EXPECT_TRUE(drawn.as_if_whole) << button << frame;
         }
         panel.Destroy();
     }
@@ -509,16 +540,14 @@ TEST_F(PlatformTest, TheSlicesOfAnOpaqueButtonHideWhatIsBeneathThemAcrossTheirSe
         {"Sprite": {"sprite": "flags/button", "size": [700, 330]}}]})");
     for (int frame = 0; frame < 4; ++frame) {
         mover.SetPosition({-3 + frame % 2 * 0.2f, 3, -6});
-        Step();
-        const Image in_boxes = platform_.Capture();
+        const Drawn drawn = StepInBoxes();
         if (frame >= 2) {
             // The mover's, and eight round the button's inside, whose middle row and the middle of its top
             // and bottom edges hide what is beneath them as one: a sliver left along each seam would make
             // two more.
-            EXPECT_EQ(platform_.statistics().boxes, 9) << frame;
+            EXPECT_EQ(drawn.boxes, 9) << frame;
         }
-        const Image whole = CaptureWhole();
-        EXPECT_TRUE(in_boxes.pixels == whole.pixels) << frame;
+        EXPECT_TRUE(drawn.as_if_whole) << frame;
     }
 }
 
@@ -534,13 +563,11 @@ TEST_F(PlatformTest, APulsingPictureDrawnFromItsSampledPixelsInSeveralBoxesLooks
     for (int frame = 0; frame < 6; ++frame) {
         veil.SetAlpha(frame % 2 == 0 ? 0.8f : 0.3f);
         mover.SetPosition({3.2f + frame % 3 * 0.05f, 1.9f, -6});
-        Step();
-        const Image in_boxes = platform_.Capture();
+        const Drawn drawn = StepInBoxes();
         if (frame >= 2) {
-            EXPECT_GT(platform_.statistics().boxes, 1) << frame;
+            EXPECT_GT(drawn.boxes, 1) << frame;
         }
-        const Image whole = CaptureWhole();
-        EXPECT_TRUE(in_boxes.pixels == whole.pixels) << frame;
+        EXPECT_TRUE(drawn.as_if_whole) << frame;
     }
 }
 
@@ -554,19 +581,8 @@ TEST_F(PlatformTest, PicturesThatOverlapInOneRunOfQuadsAreNotDrawnFromOneSamplin
     Object& panel = Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
         {"name": "a", "position": [-100, 0, 0], "Sprite": {"sprite": "flags/veil", "size": [600, 400]}},
         {"name": "b", "position": [100, 60, 0], "Sprite": {"sprite": "flags/veil", "size": [600, 400]}}]})");
-    int frame = 0;
-    const auto pulsed = [&](float alpha) {
-        for (const char* veil : {"a", "b"}) panel.Child(veil).Get<ui::Sprite>().SetAlpha(alpha);
-        mover.SetPosition({-3.5f + static_cast<float>(++frame % 2) * 0.1f, -3.5f, -6});
-        Step();
-        return platform_.Capture();
-    };
-    pulsed(0.8f);
-    const Image afresh = pulsed(0.8f);
-    pulsed(0.3f);
-    const Image pulsed_back = pulsed(0.8f);
-    EXPECT_GT(platform_.statistics().boxes, 1);
-    EXPECT_TRUE(pulsed_back.pixels == afresh.pixels);
+    ui::Widget* const veils[] = {&panel.Child("a").Get<ui::Sprite>(), &panel.Child("b").Get<ui::Sprite>()};
+    EXPECT_TRUE(PulsesBackAsItWas(veils, mover));
 }
 
 TEST_F(PlatformTest, ARoundPulsingPictureInSeveralBoxesIsDrawnFromItsSampledPixelsOnlyInItsBandsRows) {
@@ -576,19 +592,8 @@ TEST_F(PlatformTest, ARoundPulsingPictureInSeveralBoxesIsDrawnFromItsSampledPixe
     Object& mover = MakeMover({-3.5f, -3.5f, -6}, 0.3f);
     Object& panel = Make(R"({"Camera": {"interface": true}, "Root": {}, "children": [
         {"name": "glow", "position": [20.3, 30.7, 0], "Sprite": {"sprite": "flags/glow", "size": [900, 500]}}]})");
-    int frame = 0;
-    const auto pulsed = [&](float alpha) {
-        panel.Child("glow").Get<ui::Sprite>().SetAlpha(alpha);
-        mover.SetPosition({-3.5f + static_cast<float>(++frame % 2) * 0.1f, -3.5f, -6});
-        Step();
-        return platform_.Capture();
-    };
-    pulsed(0.8f);
-    const Image afresh = pulsed(0.8f);
-    pulsed(0.3f);
-    const Image pulsed_back = pulsed(0.8f);
-    EXPECT_GT(platform_.statistics().boxes, 1);
-    EXPECT_TRUE(pulsed_back.pixels == afresh.pixels);
+    ui::Widget* const glow[] = {&panel.Child("glow").Get<ui::Sprite>()};
+    EXPECT_TRUE(PulsesBackAsItWas(glow, mover));
     // Its corners, which are clear, are left as they are.
     const double around = 900.0 * 500 * (kHeight / 1080.0) * (kHeight / 1080.0);
     EXPECT_LT(static_cast<double>(platform_.statistics().sampled_pixels), 0.9 * around);
