@@ -80,7 +80,7 @@ protected:
     }
 
     /// Whether the frame comes back as it was after the pictures pulse away and back, each frame drawn in
-    /// boxes while the mover, in a corner, steps to and fro.
+    /// boxes while the mover, in a corner, steps back and forth.
     bool PulsesBackAsItWas(std::span<ui::Widget* const> pictures, Object& mover) {
         const Vec3 corner = mover.position();
         int frame = 0;
