@@ -4,13 +4,18 @@
 
 namespace engine::desktop {
 
-std::vector<PixelBox> DisjointBoxes(std::span<const PixelBox> boxes) {
+std::vector<int> BandEdges(std::span<const PixelBox> boxes) {
     std::vector<int> edges;
     for (const PixelBox& box : boxes) {
         if (!box.empty()) edges.insert(edges.end(), {box.bottom, box.top});
     }
     std::ranges::sort(edges);
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    return edges;
+}
+
+std::vector<PixelBox> DisjointBoxes(std::span<const PixelBox> boxes) {
+    const std::vector<int> edges = BandEdges(boxes);
 
     std::vector<PixelBox> cut;
     // Those that reach the bottom of the band, by their place in `cut`.

@@ -13,4 +13,8 @@ namespace engine::desktop {
 /// as it keeps its sides, so that fewer boxes come out.
 std::vector<PixelBox> DisjointBoxes(std::span<const PixelBox> boxes);
 
+/// The rows at which any of the boxes that are not empty begins or ends, from the lowest up, each once: the
+/// edges of the bands between which no box begins or ends.
+std::vector<int> BandEdges(std::span<const PixelBox> boxes);
+
 }  // namespace engine::desktop

@@ -98,12 +98,7 @@ PixelBox Viewport(Vec2 pixel_size) {
 /// Rows of pixels apart from one another, each as wide as the boxes that reach into it: together they hold
 /// every pixel of the boxes, and of the box round them only what lies beside one.
 std::vector<PixelBox> RowsAround(std::span<const PixelBox> boxes) {
-    std::vector<int> edges;
-    for (const PixelBox& box : boxes) {
-        if (!box.empty()) edges.insert(edges.end(), {box.bottom, box.top});
-    }
-    std::ranges::sort(edges);
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    const std::vector<int> edges = BandEdges(boxes);
     std::vector<PixelBox> rows;
     for (size_t i = 0; i + 1 < edges.size(); ++i) {
         PixelBox row;
