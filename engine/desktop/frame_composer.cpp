@@ -103,6 +103,13 @@ void FrameComposer::Prepare(bool exact) {
     std::vector<CameraPicture> pictures;
     for (auto camera = covered ? above : cameras.begin(); camera != cameras.end(); ++camera)
         pictures.push_back(CameraPicture::Take(**camera, contents, light));
+    std::erase_if(standing_, [&](const auto& entry) {
+        return std::ranges::none_of(
+            pictures, [&](const CameraPicture& picture) { return picture.camera == entry.first; });
+    });
+    for (CameraPicture& picture : pictures) {
+        if (picture.camera) standing_[picture.camera].Split(picture);
+    }
     prepared_ = Frame{std::move(pictures), covered ? 0 : below_interface, std::move(under_at)};
 }
 

@@ -11,6 +11,7 @@
 #include "engine/desktop/interface_renderer.h"
 #include "engine/desktop/kept_frame.h"
 #include "engine/desktop/scene_renderer.h"
+#include "engine/desktop/standing_poses.h"
 
 namespace engine::desktop {
 
@@ -75,6 +76,8 @@ private:
     bool DrawOverStill(const std::vector<CameraPicture>& pictures, Changes& changes);
 
     std::optional<Frame> prepared_;
+    /// Of each camera whose still part may be kept, its bodies' poses in the last frame.
+    std::map<const Camera*, StandingPoses> standing_;
     SceneRenderer scene_;
     InterfaceRenderer interface_;
     /// The interface drawn over a camera's picture, before the picture of the index; made when first needed.

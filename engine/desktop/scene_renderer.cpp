@@ -183,15 +183,15 @@ bool SceneRenderer::KeepsStill(const CameraPicture& picture) const {
     if (picture.area != glm::ivec4(0, 0, Screen::width(), Screen::height())) return false;
     std::vector<Drawing> moving;
     const std::vector<Drawing> standing = still->second.Standing(picture, moving);
-    return !standing.empty() && still->second.Holds(picture, standing);
+    return !standing.empty() && still->second.Holds(picture, standing) && !still->second.outgrown();
 }
 
 std::optional<std::vector<Drawing>> SceneRenderer::StillMoving(const CameraPicture& picture) {
     StillScene& still = stills_[picture.camera];
     std::vector<Drawing> moving;
     const std::vector<Drawing> standing = still.Sort(picture, moving);
-    if (!still.Holds(picture, standing, &moving)) return std::nullopt;
-    return moving;
+    if (!still.Holds(picture, standing)) return std::nullopt;
+    return still.Unheld(picture);
 }
 
 bool SceneRenderer::RestoreStill(const CameraPicture& picture, const RedrawArea& area,
@@ -261,8 +261,10 @@ bool SceneRenderer::DrawStill(const CameraPicture& picture, std::vector<Drawing>
     const std::vector<Drawing> standing = still.Sort(picture, moving);
     still.ForgetStale(picture);
     if (standing.empty()) return false;
-    const bool held = still.Holds(picture, standing, &moving);
+    // Until the copy is worth drawing again, what stopped is drawn over it.
+    const bool held = still.Holds(picture, standing) && !(still.outgrown() && still.worth_drawing());
     if (!held && !still.worth_drawing()) return false;
+    if (held) moving = still.Unheld(picture);
     if (!held) {
         if (still.BeginDrawing(picture, standing, spare_copy_)) ++statistics_.copy_buffers_made;
         ++statistics_.copies_drawn;

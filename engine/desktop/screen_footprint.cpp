@@ -96,9 +96,13 @@ void AddFootprint(const Drawing& drawing, const CameraPicture& picture, RedrawAr
         // boxes take in cost to draw. The last piece lies on the last pose.
         if (pieces.back().pose >= drawing.poses.size()) return area.Add(whole);
         const std::vector<Mat4> to_clip = PosesToClip(drawing, picture);
+        // Of a body drawn in parts, only the part's poses.
+        const std::uint64_t drawn = mesh.PosesIn(drawing.ranges);
         Runs runs(area);
-        for (const Mesh::Piece& piece : pieces)
-            AddBoxes(std::span(&piece.bounds, 1), to_clip[piece.pose], whole, runs);
+        for (const Mesh::Piece& piece : pieces) {
+            if (drawn >> piece.pose & 1)
+                AddBoxes(std::span(&piece.bounds, 1), to_clip[piece.pose], whole, runs);
+        }
         return;
     }
     const bool skinned = !mesh.bones().empty();

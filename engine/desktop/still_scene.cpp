@@ -12,6 +12,8 @@ namespace {
 constexpr int kStaleFramesBeforeLettingGo = 30;
 /// About a second: a camera that stands that long before moving on pays for its copy many times over.
 constexpr int kLongestWait = 64;
+/// Half a second at 30 frames a second: the hall's role stands on the same legs as long as it breathes.
+constexpr int kFramesBeforeTakingIn = 15;
 
 bool SameList(std::span<const Drawing> a, std::span<const Drawing> b) {
     return std::ranges::equal(a, b, SameDrawing);
@@ -27,8 +29,16 @@ StillScene::StillScene() {
 
 std::vector<Drawing> StillScene::Sort(const CameraPicture& picture, std::vector<Drawing>& moving) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_);
-    standing_frames_ = last_ && SameSetting(*last_, picture) ? standing_frames_ + 1 : 0;
+    const bool standing = last_ && SameSetting(*last_, picture);
+    standing_frames_ = standing ? standing_frames_ + 1 : 0;
     std::vector<Drawing> still = Standing(picture, moving);
+    // A frame or a few in another setting tell nothing of what stands in this one.
+    if (standing) {
+        std::vector<Drawing> unheld;
+        if (!Holds(picture, still, &unheld)) unheld.clear();
+        unheld_frames_ = unheld.empty() ? 0 : SameList(unheld, unheld_) ? unheld_frames_ + 1 : 1;
+        unheld_ = std::move(unheld);
+    }
     last_.emplace(picture);
     // The opaque ones, which lead the list.
     last_->drawings.resize(still.size() + moving.size());
@@ -55,6 +65,8 @@ std::vector<Drawing> StillScene::Standing(const CameraPicture& picture, std::vec
     return still;
 }
 
+bool StillScene::outgrown() const { return unheld_frames_ >= std::max(wait_, kFramesBeforeTakingIn); }
+
 bool StillScene::Holds(const CameraPicture& picture, std::span<const Drawing> still,
                        std::vector<Drawing>* unheld) const {
     if (!held_ || !SameSetting(*held_, picture)) return false;
@@ -72,6 +84,20 @@ bool StillScene::Holds(const CameraPicture& picture, std::span<const Drawing> st
     if (next != held_->drawings.end()) return false;
     if (unheld) unheld->insert(unheld->end(), left.begin(), left.end());
     return true;
+}
+
+std::vector<Drawing> StillScene::Unheld(const CameraPicture& picture) const {
+    std::vector<Drawing> unheld;
+    auto next = held_->drawings.begin();
+    for (const Drawing& drawing : picture.drawings) {
+        if (drawing.material.IsSeeThrough()) break;
+        if (next != held_->drawings.end() && SameDrawing(*next, drawing)) {
+            ++next;
+        } else {
+            unheld.push_back(drawing);
+        }
+    }
+    return unheld;
 }
 
 void StillScene::ForgetStale(const CameraPicture& picture) {
@@ -105,6 +131,8 @@ bool StillScene::BeginDrawing(const CameraPicture& picture, std::span<const Draw
     CountWaste();
     held_.emplace(picture);
     held_->drawings.assign(still.begin(), still.end());
+    unheld_.clear();
+    unheld_frames_ = 0;
     stale_frames_ = 0;
     standing_frames_ = 0;
     fresh_ = true;

@@ -39,6 +39,10 @@ public:
     /// one that stopped only now is drawn over the copy as if it moved, and goes to `unheld`.
     bool Holds(const CameraPicture& picture, std::span<const Drawing> still,
                std::vector<Drawing>* unheld = nullptr) const;
+    /// Of the picture's opaque drawings, those that a copy that `Holds` the still ones lacks, in the
+    /// picture's order: a frame drawn whole draws them so, and where two of them meet at the same depth the
+    /// one drawn last shows.
+    std::vector<Drawing> Unheld(const CameraPicture& picture) const;
     /// How many drawings the copy holds.
     size_t held_count() const { return held_ ? held_->drawings.size() : 0; }
     /// Binds the copy for drawing `still` into it, and takes note that it holds them. Without buffers of the
@@ -66,6 +70,10 @@ public:
     /// the still part only to leave it again, so each copy that is left unseen doubles the wait for the
     /// next, and each that is seen again halves it.
     bool worth_drawing() const { return standing_frames_ >= wait_; }
+    /// Whether drawings that stopped since the copy was drawn, and so are drawn over it in every frame, have
+    /// stood long enough to be drawn into it: a body that stops for a frame or two, as a battle's do, would
+    /// only make the copy be drawn again and again.
+    bool outgrown() const;
 
     /// Whether copies can stand in for drawing on this framebuffer at all.
     bool usable() const { return usable_; }
@@ -86,6 +94,10 @@ private:
     int stale_frames_ = 0;
     /// The frames in a row that showed the setting of the frame before, since the copy was last drawn.
     int standing_frames_ = 0;
+    /// The still drawings that the copy does not hold, as the last frame in the setting of the one before
+    /// showed them, and the frames in a row that showed them so.
+    std::vector<Drawing> unheld_;
+    int unheld_frames_ = 0;
     /// Of those, how many a copy waits for.
     int wait_ = 1;
     /// Whether the copy was drawn and not yet put back, and whether it was put back in a later frame.

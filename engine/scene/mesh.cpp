@@ -197,12 +197,28 @@ void Mesh::CutIntoPieces() {
         const int pose = vertices_[indices_[first]].pose;
         // A triangle that spans bones, as a cape's do, may cover what no box in one bone's space holds.
         if (vertices_[indices_[first + 1]].pose != pose || vertices_[indices_[first + 2]].pose != pose)
-            return;
+            return pose_runs_.clear();
         carried[static_cast<size_t>(pose)].push_back(first);
+        if (pose_runs_.empty() || pose_runs_.back().pose != static_cast<std::uint32_t>(pose))
+            pose_runs_.push_back({static_cast<std::uint32_t>(pose), {first, 0}});
+        pose_runs_.back().range.count += 3;
     }
     for (std::uint32_t pose = 0; pose < carried.size(); ++pose) {
         if (!carried[pose].empty()) Cut(carried[pose], vertices_, indices_, pose, pieces_);
     }
+}
+
+std::uint64_t Mesh::PosesIn(std::span<const IndexRange> ranges) const {
+    static_assert(kMostBones < 64, "a pose for each bit");
+    std::uint64_t poses = 0;
+    for (const PoseRun& run : pose_runs_) {
+        const bool drawn = std::ranges::any_of(ranges, [&](const IndexRange& range) {
+            return range.first < run.range.first + run.range.count &&
+                   run.range.first < range.first + range.count;
+        });
+        if (drawn) poses |= std::uint64_t{1} << run.pose;
+    }
+    return poses;
 }
 
 const std::vector<Vertex>& Mesh::vertices() const {

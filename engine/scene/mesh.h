@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,17 @@ public:
     /// that lie close, by the poses' order, neighbouring pieces one after the other; none for another. They
     /// place the body on screen, much more tightly than its bones' boxes, without its vertices.
     const std::vector<Piece>& pieces() const { return pieces_; }
+    /// Triangles on one pose that follow one another.
+    struct PoseRun {
+        std::uint32_t pose = 0;
+        IndexRange range;
+    };
+    /// Of a mesh that has pieces, its triangles in the runs that its poses make of them, in their order; none
+    /// for another. A body may be drawn in parts by them, such as those of its bones that stood still.
+    const std::vector<PoseRun>& pose_runs() const { return pose_runs_; }
+    /// The poses that carry some of the triangles of the ranges, one bit each, by the pose runs; none for a
+    /// mesh that has none.
+    std::uint64_t PosesIn(std::span<const IndexRange> ranges) const;
     /// No vertex is further than this from the origin of its space.
     float reach() const { return glm::length(glm::max(-bounds_.least, bounds_.most)); }
 
@@ -142,6 +154,7 @@ private:
     std::vector<BlendShape> blend_shapes_;
     Bounds bounds_;
     std::vector<Piece> pieces_;
+    std::vector<PoseRun> pose_runs_;
     std::vector<Tile> tiles_;
     std::vector<Slice> slices_;
     /// Of a mesh sorted by facing, each triangle's plane: the way it faces, and how far along that the

@@ -743,6 +743,36 @@ TEST_F(PlatformTest, ABodyIsDrawnAgainRoundItsPiecesRatherThanItsBonesBoxesAsIfT
     }
 }
 
+TEST_F(PlatformTest, TheLegsOfABodyThatOnlySwingsItsArmAreKeptWithTheStillSceneAndStillHideTheArm) {
+    MakeBackdrop();
+    // The arm swings through the legs, from before them to behind them, where they hide it; where it comes
+    // out of them, the two lie at the same depth, and the one drawn last shows.
+    const Object& body = Make(R"({"position": [0, 0, -7], "children": [{"name": "legs"}, {"name": "arm"},
+        {"name": "skin", "SkinnedMeshRenderer": {"mesh": {"shapes": [
+            {"bone": "legs", "shape": "box", "size": [1.6, 2, 0.4], "position": [0, -1, 0], "color": "#20C0E0"},
+            {"bone": "arm", "shape": "box", "size": [0.3, 0.3, 2], "position": [0, -0.8, 0],
+             "color": "#E0C020"}]}}}]})");
+    Object& arm = body.Child("arm");
+    // The legs' pixels: 1.6 by 2 at 100 pixels a unit.
+    constexpr long kLegs = 160 * 200;
+    int copies = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        arm.SetLocalEulerAngles({0, frame % 2 ? 71.5f : -48.5f, 0});
+        Step();
+        const Image in_boxes = platform_.Capture();
+        const SceneStatistics drawn = platform_.statistics();
+        if (frame >= 3) copies += drawn.copies_drawn;
+        if (frame >= 25) {
+            EXPECT_EQ(drawn.copied, 2) << "the backdrop and the legs, frame " << frame;
+            EXPECT_LT(drawn.box_pixels, kLegs)
+                << "the legs are not drawn again round the arm, frame " << frame;
+        }
+        const Image whole = CaptureWhole();
+        ASSERT_TRUE(in_boxes.pixels == whole.pixels) << frame;
+    }
+    EXPECT_EQ(copies, 1) << "the copy takes the legs in once they have stood a while";
+}
+
 TEST_P(EitherWindowTest, ACameraBackFromAShortMoveShowsItsStillCopyAsIfTheFrameWereDrawnWhole) {
     Camera& eye = *Camera::Main();
     Make(

@@ -461,6 +461,39 @@ TEST_F(MeshTest, ABodyIsCutIntoSmallPiecesOnOneBoneThatHoldItsTriangles) {
         EXPECT_TRUE(MeshOf(other)->pieces().empty()) << other;
 }
 
+// A body is drawn in parts by its runs of triangles on one pose, which must hold each triangle once.
+TEST_F(MeshTest, ABodysTrianglesRunByPoseInTheirOrder) {
+    const auto body = MeshOf(R"({"shapes": [{"shape": "box"}, {"shape": "box", "bone": "arm"},
+        {"shape": "sphere", "segments": 6, "position": [0, 2, 0]}]})");
+    const std::vector<Mesh::PoseRun>& runs = body->pose_runs();
+    ASSERT_EQ(runs.size(), 3u);
+    std::uint32_t next = 0;
+    for (const Mesh::PoseRun& run : runs) {
+        EXPECT_EQ(run.range.first, next);
+        next += run.range.count;
+        for (std::uint32_t i = run.range.first; i < next; ++i)
+            EXPECT_EQ(body->vertices()[body->indices()[i]].pose, static_cast<int>(run.pose)) << i;
+    }
+    EXPECT_EQ(next, body->whole().count);
+    EXPECT_EQ(runs[0].pose, runs[2].pose);
+    EXPECT_NE(runs[0].pose, runs[1].pose);
+
+    const IndexRange arm = runs[1].range;
+    EXPECT_EQ(body->PosesIn(std::vector{arm}), std::uint64_t{1} << runs[1].pose);
+    // A range that reaches into the next run carries its pose too.
+    EXPECT_EQ(body->PosesIn(std::vector{IndexRange{arm.first, arm.count + 3}}),
+              std::uint64_t{1} << runs[1].pose | std::uint64_t{1} << runs[2].pose);
+    EXPECT_EQ(body->PosesIn(std::vector{body->whole()}),
+              std::uint64_t{1} << runs[0].pose | std::uint64_t{1} << runs[1].pose);
+
+    // One whose triangles may lie across bones, or that has no bones, is not parted.
+    for (const char* other :
+         {R"({"shape": "strip", "rows": [{"bone": "top", "points": [[0, 0, 0], [1, 0, 0]]},
+                                  {"bone": "hem", "points": [[0, -1, 0], [1, -1, 0]]}]})",
+          R"({"shape": "sphere"})"})
+        EXPECT_TRUE(MeshOf(other)->pose_runs().empty()) << other;
+}
+
 TEST_F(MeshTest, ShapesCarryTextureCoordinatesAndBlendShapes) {
     const auto mesh = MeshOf(R"({"shapes": [
         {"shape": "sphere", "segments": 8, "uv_rect": [0, 0, 0.5, 1]},
