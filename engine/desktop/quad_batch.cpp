@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -25,6 +26,8 @@ constexpr size_t kMostPieces = 16;
 constexpr long kLeastSampled = 160 * 160;
 /// Runs of more quads than this are not sampled: whether they lie apart costs the square of their number.
 constexpr size_t kMostSampledQuads = 16;
+/// Rows of pixels in each strip by which the boxes that quads may touch are found.
+constexpr int kStripRows = 32;
 /// The corners of a quad's two triangles, as the index buffer gives them.
 constexpr std::array<size_t, kIndicesPerQuad> kTriangleCorners{0, 1, 2, 0, 2, 3};
 
@@ -352,29 +355,74 @@ bool QuadBatch::Apart(const Run& run) const {
 
 void QuadBatch::FindTouching(Vec2 pixel_size, Vec2 unit_size, std::span<const PixelBox> boxes) {
     quad_pixels_.clear();
-    run_pixels_.clear();
-    for (const Run& run : runs_) {
-        PixelBox around;
-        for (size_t quad = run.first_quad; quad < run.first_quad + run.quads; ++quad) {
-            quad_pixels_.push_back(QuadPixels(quad, pixel_size, unit_size));
-            around = around.Union(quad_pixels_.back());
-        }
-        run_pixels_.push_back(around);
-    }
+    for (size_t quad = 0; quad < quad_runs_.size(); ++quad)
+        quad_pixels_.push_back(QuadPixels(quad, pixel_size, unit_size));
     touching_.clear();
     pieces_.clear();
+
+    // Each box is listed in the strips of rows that it spans, so that a quad is tried only against the boxes
+    // in its own strips, where a run of glyphs would otherwise try each of its quads against every box.
+    int lowest = INT_MAX, highest = INT_MIN;
+    for (const PixelBox& box : boxes) {
+        if (box.empty()) continue;
+        lowest = std::min(lowest, box.bottom);
+        highest = std::max(highest, box.top);
+    }
+    if (lowest >= highest) return;
+    const auto strip = [&](int row) { return static_cast<size_t>((row - lowest) / kStripRows); };
+    const size_t strips = strip(highest - 1) + 1;
+    strip_starts_.assign(strips + 1, 0);
+    for (const PixelBox& box : boxes) {
+        if (box.empty()) continue;
+        for (size_t s = strip(box.bottom); s <= strip(box.top - 1); ++s) ++strip_starts_[s + 1];
+    }
+    for (size_t s = 0; s < strips; ++s) strip_starts_[s + 1] += strip_starts_[s];
+    strip_boxes_.resize(strip_starts_.back());
+    box_counts_.assign(strips, 0);  // Filled so far, for each strip.
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        if (boxes[b].empty()) continue;
+        for (size_t s = strip(boxes[b].bottom); s <= strip(boxes[b].top - 1); ++s)
+            strip_boxes_[strip_starts_[s] + box_counts_[s]++] = static_cast<uint32_t>(b);
+    }
+
     // The boxes do not overlap, so each run may be drawn in all of them before the next.
     for (size_t i = 0; i < runs_.size(); ++i) {
-        for (const PixelBox& box : boxes) {
-            if (run_pixels_[i].Intersection(box).empty()) continue;
+        // Each quad that touches a box, in the order of the quads; then sorted by box, keeping that order.
+        touches_.clear();
+        box_counts_.assign(boxes.size() + 1, 0);
+        for (size_t quad = runs_[i].first_quad; quad < runs_[i].first_quad + runs_[i].quads; ++quad) {
+            const PixelBox& pixels = quad_pixels_[quad];
+            if (pixels.empty() || pixels.top <= lowest || pixels.bottom >= highest) continue;
+            const size_t first_strip = strip(std::max(pixels.bottom, lowest));
+            const size_t last_strip = strip(std::min(pixels.top, highest) - 1);
+            for (size_t s = first_strip; s <= last_strip; ++s) {
+                for (size_t k = strip_starts_[s]; k < strip_starts_[s + 1]; ++k) {
+                    const uint32_t b = strip_boxes_[k];
+                    // A box that shares several strips with the quad is tried in the first of them alone.
+                    if (s != std::max(first_strip, strip(boxes[b].bottom))) continue;
+                    if (pixels.Intersection(boxes[b]).empty()) continue;
+                    touches_.push_back({b, static_cast<uint32_t>(quad)});
+                    ++box_counts_[b + 1];
+                }
+            }
+        }
+        if (touches_.empty()) continue;
+        for (size_t b = 0; b < boxes.size(); ++b) box_counts_[b + 1] += box_counts_[b];
+        sorted_quads_.resize(touches_.size());
+        for (const auto& [b, quad] : touches_) sorted_quads_[box_counts_[b]++] = quad;
+        // Each box's count now ends where the next one's quads begin.
+        size_t begin = 0;
+        for (size_t b = 0; b < boxes.size(); ++b) {
+            const size_t end = box_counts_[b];
+            if (end == begin) continue;
             const size_t first = touching_.size();
-            for (size_t quad = runs_[i].first_quad; quad < runs_[i].first_quad + runs_[i].quads; ++quad) {
-                if (quad_pixels_[quad].Intersection(box).empty()) continue;
-                const auto corner = static_cast<GLuint>(quad * kCorners);
+            for (size_t k = begin; k < end; ++k) {
+                const auto corner = static_cast<GLuint>(sorted_quads_[k] * kCorners);
                 touching_.insert(touching_.end(),
                                  {corner, corner + 1, corner + 2, corner, corner + 2, corner + 3});
             }
-            if (touching_.size() > first) pieces_.push_back({i, box, first, touching_.size() - first});
+            pieces_.push_back({i, boxes[b], first, touching_.size() - first});
+            begin = end;
         }
     }
 }

@@ -126,7 +126,14 @@ private:
     std::vector<GLuint> touching_;
     std::vector<Piece> pieces_;
     std::vector<PixelBox> quad_pixels_;  ///< Each quad's, while they are found.
-    std::vector<PixelBox> run_pixels_;   ///< Round each run's quads.
+    std::vector<size_t> strip_starts_;   ///< Where each strip of rows' boxes begin in `strip_boxes_`.
+    std::vector<uint32_t> strip_boxes_;  ///< The boxes that reach into each strip, in their order.
+    std::vector<size_t> box_counts_;     ///< For the strips, then for the boxes, while they are counted.
+    struct Touch {
+        uint32_t box, quad;
+    };
+    std::vector<Touch> touches_;          ///< The run's quads that touch a box, as they are found.
+    std::vector<uint32_t> sorted_quads_;  ///< Those quads, box by box.
 
     std::optional<ui::Clip> clip_;
     std::vector<QuadVertex> vertices_;
