@@ -48,11 +48,12 @@ TEST_F(PointerTest, PanelDepthThenWidgetDepthThenTreeOrderDecideTheHit) {
             {"Widget": {"depth": 1}, "children": [{"name": "lifted", "HitBox": {"size": 40}}]},
             {"name": "earlier", "HitBox": {"size": 80}},
             {"Panel": {}, "children": [{"name": "later", "HitBox": {"size": 60}}]},
+            {"name": "hit_before_its_widget", "HitBox": {"size": 86}, "Widget": {"depth": -1}},
             {"name": "sunken", "Panel": {"depth": -1}, "HitBox": {"size": 200}}]},
         {"name": "no_panel", "HitBox": {"size": 100}})");
-    const std::pair<float, const char*> cases[] = {{5, "high_panel"}, {15, "lifted"},   {25, "later"},
-                                                   {35, "earlier"},   {45, "no_panel"}, {90, "sunken"},
-                                                   {110, ""}};
+    const std::pair<float, const char*> cases[] = {
+        {5, "high_panel"}, {15, "lifted"}, {25, "later"}, {35, "earlier"}, {42, "hit_before_its_widget"},
+        {45, "no_panel"},  {90, "sunken"}, {110, ""}};
     for (const auto& [x, name] : cases) EXPECT_EQ(NameAt({x, 0}), name);
 
     EXPECT_TRUE(ReachablePixel(*screen.FindDescendant("earlier"))) << "its rim is free";
