@@ -1,7 +1,6 @@
 #include "engine/ui/stacking.h"
 
 #include <algorithm>
-#include <concepts>
 
 #include "engine/core/component_cast.h"
 #include "engine/core/world.h"
@@ -27,33 +26,15 @@ public:
 
 private:
     void Visit(const Object& object, Placement placement) {
-        // One pass over the components, each cast to a kind at most once: the object's first panel and
-        // first widget set how all that it holds is placed, wherever they come among its components.
-        const Panel* panel = nullptr;
-        const Widget* widget = nullptr;
-        const size_t first_found = found_.size();
-        for (int i = 0; i < object.component_count(); ++i) {
-            Component& component = object.component(i);
-            if (!panel) panel = ComponentCast<Panel>(&component);
-            Widget* as_widget = nullptr;
-            if (!widget || std::same_as<T, Widget>) {
-                as_widget = ComponentCast<Widget>(&component);
-                if (!widget) widget = as_widget;
-            }
-            T* found = nullptr;
-            if constexpr (std::same_as<T, Widget>) {
-                found = as_widget;
-            } else {
-                found = ComponentCast<T>(&component);
-            }
-            if (found && found->enabled()) found_.push_back({{}, found});
-        }
-        if (panel && panel->enabled()) Enter(*panel, placement);
-        if (widget && widget->enabled()) {
+        if (const Panel* panel = Running<Panel>(object)) Enter(*panel, placement);
+        if (const Widget* widget = Running<Widget>(object)) {
             placement.opacity *= widget->alpha();
             placement.order.widget_depth = widget->depth().value_or(placement.order.widget_depth);
         }
-        for (size_t i = first_found; i < found_.size(); ++i) static_cast<Placement&>(found_[i]) = placement;
+        for (int i = 0; i < object.component_count(); ++i) {
+            T* component = ComponentCast<T>(&object.component(i));
+            if (component && component->enabled()) found_.push_back({placement, component});
+        }
         for (int i = 0; i < object.child_count(); ++i) {
             if (object.child(i).active()) Visit(object.child(i), placement);
         }
@@ -67,6 +48,16 @@ private:
                   panel.softness() * glm::abs(Vec2(panel.object().world_scale()))};
         if (placement.clip) clip.area = clip.area.Intersection(placement.clip->area);
         placement.clip = clip;
+    }
+
+    /// The object's first U, if enabled.
+    template <class U>
+    static const U* Running(const Object& object) {
+        for (int i = 0; i < object.component_count(); ++i) {
+            if (const U* component = ComponentCast<U>(&object.component(i)))
+                return component->enabled() ? component : nullptr;
+        }
+        return nullptr;
     }
 
     std::vector<Placed<T>> found_;
