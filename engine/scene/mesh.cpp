@@ -196,8 +196,10 @@ void Mesh::CutIntoPieces() {
     for (std::uint32_t first = 0; first + 2 < indices_.size(); first += 3) {
         const int pose = vertices_[indices_[first]].pose;
         // A triangle that spans bones, as a cape's do, may cover what no box in one bone's space holds.
-        if (vertices_[indices_[first + 1]].pose != pose || vertices_[indices_[first + 2]].pose != pose)
-            return pose_runs_.clear();
+        if (vertices_[indices_[first + 1]].pose != pose || vertices_[indices_[first + 2]].pose != pose) {
+            pose_runs_.clear();
+            return;
+        }
         carried[static_cast<size_t>(pose)].push_back(first);
         if (pose_runs_.empty() || pose_runs_.back().pose != static_cast<std::uint32_t>(pose))
             pose_runs_.push_back({static_cast<std::uint32_t>(pose), {first, 0}});
