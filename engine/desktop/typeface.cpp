@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -70,18 +71,38 @@ GlyphShape Crop(const SDL_Surface& line, int pen_x, int baseline_y) {
     return shape;
 }
 
-/// Stamps a disc on every pixel of the shape's edge; a partly covered pixel stamps a smaller one.
+/// Coverages side by side, as many as one step of the stamping below handles at once, and the same number
+/// of sums that may pass below 0 or above 255.
+using Lane = uint8_t __attribute__((vector_size(16)));
+using Sums = int16_t __attribute__((vector_size(32)));
+constexpr int kLaneWidth = sizeof(Lane);
+
+}  // namespace
+
 GlyphShape Grow(const GlyphShape& shape, float radius) {
     const int reach = static_cast<int>(std::ceil(radius));
     const int side = 2 * reach + 1;
-    std::vector<int> disc;
+    // Each row of the disc is padded to whole lanes with a depth that no coverage lifts above 0, which leaves
+    // what those lanes pass over as it was.
+    const int lanes = (side + kLaneWidth - 1) / kLaneWidth;
+    const int stride = lanes * kLaneWidth;
+    // Sums beyond either end come out the same as these, which keep them within 16 bits.
+    constexpr int kBelowAny = -256;
+    constexpr int kAboveAll = 255;
+    std::vector<Sums> disc(static_cast<size_t>(side) * lanes);
     for (int y = -reach; y <= reach; ++y) {
-        for (int x = -reach; x <= reach; ++x)
-            disc.push_back(static_cast<int>((radius - std::hypot(x, y)) * 255));
+        for (int x = -reach; x < stride - reach; ++x) {
+            const int at = (y + reach) * stride + x + reach;
+            const int depth = x <= reach ? static_cast<int>((radius - std::hypot(x, y)) * 255) : kBelowAny;
+            disc[at / kLaneWidth][at % kLaneWidth] =
+                static_cast<int16_t>(std::clamp(depth, kBelowAny, kAboveAll));
+        }
     }
     GlyphShape grown{
         shape.width + 2 * reach, shape.height + 2 * reach, shape.left - reach, shape.top + reach, {}};
-    grown.coverage.resize(grown.width * grown.height);
+    const size_t size = static_cast<size_t>(grown.width) * grown.height;
+    // The last row's lanes may reach past its end.
+    grown.coverage.resize(size + stride);
 
     for (int y = 0; y < shape.height; ++y) {
         for (int x = 0; x < shape.width; ++x) {
@@ -94,20 +115,25 @@ GlyphShape Grow(const GlyphShape& shape, float radius) {
                 corner[reach * grown.width + reach] = 255;
                 continue;
             }
-            const int* stamp = disc.data();
+            const Sums coverage = Sums{} + *source;
+            const Sums* row_disc = disc.data();
             for (int row = 0; row < side; ++row, corner += grown.width) {
-                for (int column = 0; column < side; ++column) {
-                    const int value = *stamp++ + *source;
-                    if (value > corner[column])
-                        corner[column] = value > 255 ? 255 : static_cast<uint8_t>(value);
+                for (int lane = 0; lane < stride; lane += kLaneWidth, ++row_disc) {
+                    Sums sums = *row_disc + coverage;
+                    sums = sums < 0 ? 0 : sums;
+                    sums = sums > 255 ? 255 : sums;
+                    const Lane over = __builtin_convertvector(sums, Lane);
+                    Lane under;
+                    std::memcpy(&under, corner + lane, kLaneWidth);
+                    under = under > over ? under : over;
+                    std::memcpy(corner + lane, &under, kLaneWidth);
                 }
             }
         }
     }
+    grown.coverage.resize(size);
     return grown;
 }
-
-}  // namespace
 
 /// One font file, open twice because changing its size empties the library's glyph cache.
 class Typeface::Face {

@@ -18,6 +18,10 @@ struct GlyphShape {
     std::vector<uint8_t> coverage;
 };
 
+/// The shape with a disc of `radius` pixels stamped on every pixel of its edge, a smaller one on a partly
+/// covered pixel: the glyph made bolder, or its outline.
+GlyphShape Grow(const GlyphShape& shape, float radius);
+
 /// The game's rounded bold typeface, backed by other installed fonts for the characters that it lacks.
 /// It is the interface's current font for as long as it lives, and needs no window.
 class Typeface : public ui::Font {
