@@ -186,6 +186,11 @@ void TexturePages::Follow(TextureRegion& region) const {
 }
 
 void TexturePages::Settle() {
+    // What an outgrown texture was still to receive, its successor receives too.
+    std::erase_if(unsent_, [&](const Unsent& picture) {
+        return std::ranges::any_of(outgrown_,
+                                   [&](const gl::Texture& gone) { return gone.id() == picture.texture; });
+    });
     growths_.clear();
     outgrown_.clear();
 }
@@ -235,8 +240,6 @@ void TexturePages::Occupy(Page& page, Spot spot, int width, int height) {
 }
 
 void TexturePages::Grow(Page& page, int height) {
-    // What the old texture is still to receive, so that the copy holds it too.
-    if (page.size.y > 0) Upload();
     gl::Texture grown;
     BindSmooth(grown);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, page.size.x, height);
@@ -249,6 +252,13 @@ void TexturePages::Grow(Page& page, int height) {
                                0);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, page.size.x, page.size.y);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(bound));
+        // What the old texture is still to receive goes to both: the copy is made without it, as sending it
+        // now would wait for the driver to finish the last frame, which draws from the old texture.
+        const size_t unsent = unsent_.size();
+        for (size_t i = 0; i < unsent; ++i) {
+            if (unsent_[i].texture == page.texture.id())
+                unsent_.push_back({grown.id(), unsent_[i].corner, unsent_[i].pixels});
+        }
         growths_.push_back({page.texture.id(), grown.id(), page.size.y, height});
         // Regions handed out for the frame being gathered still draw from it.
         outgrown_.push_back(std::exchange(page.texture, std::move(grown)));
