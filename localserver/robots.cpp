@@ -35,7 +35,12 @@ Player NewRobot(Services& services, std::uint64_t guid) {
     record.set_max_score(RandomIn(kLowestBestScore, kLowestBestScore + kBestScoreSpread));
     record.set_max_sha(RandomIn(0, kMostKills));
     record.set_max_lsha(RandomIn(0, std::min(record.max_sha(), kLongestStreak)));
-    if (const game::t_region* region = Config::get_random_region()) record.set_region_id(region->id);
+    // Not the tables' own pick, which draws from the battle's shared sequence: that belongs to the game's
+    // lockstep world, on the game's thread, where the server runs beside it in one program.
+    if (!Config::t_region_list.empty()) {
+        const int region = RandomBelow(static_cast<int>(Config::t_region_list.size()));
+        record.set_region_id(Config::t_region_list[static_cast<size_t>(region)]->id);
+    }
     return robot;
 }
 

@@ -325,6 +325,21 @@ TEST_F(Social, WelcomeMailPaysOnceAndExpiresAfterAWeek) {
     EXPECT_THAT(later.Await<pb::smsg_post_look>(SMSG_POST_LOOK).posts(), IsEmpty());
 }
 
+/// The battle's shared sequence belongs to the game's lockstep world, on the game's thread: a server that
+/// runs beside the game in one program enlists its robots without drawing from it.
+TEST_F(Social, EnlistingRobotsLeavesTheBattlesSharedSequenceAlone) {
+    std::atomic<int> drawn = 0;
+    game::Config::SetBattleRandom([&drawn](int from, int) {
+        ++drawn;
+        return from;
+    });
+    struct Unhook {
+        ~Unhook() { game::Config::SetBattleRandom(nullptr); }
+    } unhook;
+    Restart([](Settings& settings) { settings.robots = 4; });
+    EXPECT_EQ(drawn.load(), 0);
+}
+
 /// A server of robots alone: a newcomer still finds boards to climb and friends to make.
 TEST_F(Social, RobotsStandOnTheBoardsAndTakeFriendRequestsAtOnce) {
     constexpr int kRobots = 4;
