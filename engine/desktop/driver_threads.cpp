@@ -46,9 +46,16 @@ void DriverThreads::KeepBeside(bool beside) {
     } else if (sched_getaffinity(0, sizeof cores, &cores) != 0) {
         return;
     }
+    // On the caller's core, a thread that the driver wakes would take the core at once, find the lock that
+    // it was woken with still held, and give the core back: twice for each thread at every hand-over. As a
+    // batch thread it waits instead until the caller waits for it. Let go, they are woken as any thread is.
+    const bool turns = (core >= 0) != (core_ >= 0);
+    const sched_param none{};
+    const auto gone = [](int result) { return result != 0 && errno == ESRCH; };
     // One that has ended since is let go.
     std::erase_if(threads_, [&](pid_t thread) {
-        return sched_setaffinity(thread, sizeof cores, &cores) != 0 && errno == ESRCH;
+        return gone(sched_setaffinity(thread, sizeof cores, &cores)) ||
+               (turns && gone(sched_setscheduler(thread, core >= 0 ? SCHED_BATCH : SCHED_OTHER, &none)));
     });
     core_ = core;
 }

@@ -19,8 +19,8 @@ public:
 
     /// Takes the threads that started since as the driver's.
     void Started();
-    /// Keeps the driver's threads on the core that the calling thread runs on now, or lets them run on any
-    /// that it may run on.
+    /// Keeps the driver's threads on the core that the calling thread runs on now, where they run only once
+    /// it waits, or lets them run on any that it may run on, woken as any thread is.
     void KeepBeside(bool beside);
 
     /// By id, as far as they still ran when last kept or let go.

@@ -64,9 +64,16 @@ TEST(DriverThreadsTest, KeepsTheThreadsStartedSinceOnTheCallersCoreAndLetsThemGo
     EXPECT_TRUE(Same(CoresOf(before.id()), own))
         << "a thread that ran before the driver started is left alone";
     EXPECT_TRUE(Same(CoresOf(0), own)) << "and so is the caller";
+    EXPECT_EQ(sched_getscheduler(driver.id()), SCHED_BATCH) << "woken, it does not take the caller's core";
+    EXPECT_EQ(sched_getscheduler(before.id()), SCHED_OTHER);
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
+
+    threads.KeepBeside(true);
+    EXPECT_EQ(sched_getscheduler(driver.id()), SCHED_BATCH) << "kept again";
 
     threads.KeepBeside(false);
     EXPECT_TRUE(Same(CoresOf(driver.id()), own));
+    EXPECT_EQ(sched_getscheduler(driver.id()), SCHED_OTHER);
 }
 
 }  // namespace
