@@ -24,7 +24,9 @@ struct Plane {
     double Height(const Point& point) const { return glm::dot(outwards, point) - offset; }
 };
 
-/// A closed convex part: the space within all its faces.
+/// The space within all the faces of a closed part. Each point of it is enclosed by the part, convex or not:
+/// seen from behind, each face turns about it the same way, so the surface winds round it at least once, and
+/// an eye outside, about which it winds no times, looks at it through a face turned towards the eye.
 struct Solid {
     std::vector<Plane> faces;
     Point least, most;
@@ -108,18 +110,11 @@ std::optional<Solid> SolidOf(std::span<const Vertex> vertices, std::span<const s
             glm::cross(At(vertices, triangles[i + 1]) - a, At(vertices, triangles[i + 2]) - a);
         const double length = glm::length(normal);
         const Plane face{normal / length, glm::dot(normal / length, a)};
-        // The centre of a convex solid lies behind every face: one seen from inside, as a sky is, hides
-        // nothing within it.
+        // A closed surface that faces outwards can have its centre behind every face; one seen from inside,
+        // as a sky is, cannot, and hides nothing within it. Nor does a ring, whose hole is in front of its
+        // inner faces.
         if (face.Height(centre) > -rounding) return std::nullopt;
         solid.faces.push_back(face);
-    }
-    std::vector<std::uint32_t> corners(triangles.begin(), triangles.end());
-    std::ranges::sort(corners);
-    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
-    for (const Plane& face : solid.faces) {
-        for (const std::uint32_t index : corners) {
-            if (face.Height(At(vertices, index)) > rounding) return std::nullopt;
-        }
     }
     solid.room = kRoomToSpare * size;
     return solid;

@@ -55,7 +55,8 @@ TEST_F(MeshTest, SolidsAreClosedAndFaceOutwards) {
     }
 }
 
-// Only what no eye outside could ever see goes: what lies within a closed convex shape that moves with it.
+// Only what no eye outside could ever see goes: what lies behind every face of a closed shape that moves
+// with it, which a shape that is not quite convex has too.
 TEST_F(MeshTest, DroppingInnerTrianglesKeepsAllThatCanShow) {
     const auto triangles = [](std::string_view container, std::string_view inner, bool drop) {
         return MeshOf(fmt::format(R"({{"drop_inner": {}, "shapes": [{}, {}]}})", drop, container, inner))
@@ -65,6 +66,7 @@ TEST_F(MeshTest, DroppingInnerTrianglesKeepsAllThatCanShow) {
     };
     constexpr std::string_view kBox = R"({"shape": "box", "size": 2})";
     constexpr std::string_view kBall = R"({"shape": "sphere", "radius": 0.5, "segments": 8})";
+    constexpr std::string_view kStar = R"({"shape": "star", "radius": 2, "inner_radius": 1.2, "height": 2})";
     const struct {
         std::string_view container, inner;
         bool dropped;
@@ -77,7 +79,13 @@ TEST_F(MeshTest, DroppingInnerTrianglesKeepsAllThatCanShow) {
         {R"({"shape": "sphere", "radius": 2, "latitudes": [-60, 90]})", kBall, false},  // open below
         {R"({"shape": "box", "size": 2, "faces": "back"})", kBall, false},              // seen from inside
         {R"({"shape": "torus", "radius": 2, "thickness": 0.9})",
-         R"({"shape": "sphere", "radius": 0.1, "position": [0, 0, 2]})", false},  // not convex
+         R"({"shape": "sphere", "radius": 0.1, "position": [0, 0, 2]})", false},  // in front of its hole's faces
+        // Rows of as many corners as keep the outline true, and so not quite convex.
+        {R"({"shape": "sphere", "radius": 1.5, "segments": 12, "detail": 3, "tolerance": 0.0015})", kBall,
+         true},
+        {kStar, kBall, true},
+        {kStar, R"({"shape": "sphere", "radius": 0.2, "segments": 8, "position": [0.94, 0, 1.29]})",
+         false},  // between two tips, outside the star
         {R"({"shape": "box", "size": 2, "bone": "Chest"})", kBall, false},        // moves apart
         {kBox, R"({"shape": "sphere", "radius": 0.5, "morph": {"reach": [0, 2, 0]}})", false},
     };
