@@ -127,14 +127,36 @@ bool Inside(const Solid& solid, const Point& point) {
                                [&](const Plane& face) { return face.Height(point) < -solid.room; });
 }
 
+/// How far from the origin a point may lie and, turned about it any way, still be inside: the nearest face's
+/// distance less the room to spare, or nothing when the origin is not inside.
+double ReachInside(const Solid& solid) {
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const Plane& face : solid.faces) nearest = std::min(nearest, -face.Height(Point(0)));
+    return nearest - solid.room;
+}
+
 }  // namespace
 
 std::vector<bool> InnerTriangles(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
-                                 std::span<const IndexRange> parts, const std::vector<bool>& still) {
+                                 std::span<const IndexRange> parts, const std::vector<bool>& still,
+                                 std::span<const Pivot> pivots) {
     std::vector<bool> inner(indices.size() / 3, false);
     for (const IndexRange& part : parts) {
         const std::optional<Solid> solid = SolidOf(vertices, indices.subspan(part.first, part.count), still);
         if (!solid) continue;
+        for (const Pivot& pivot : pivots) {
+            const double reach = pivot.about == solid->pose ? ReachInside(*solid) : 0;
+            if (!(reach > 0)) continue;
+            // The turning bone's space has its origin and its lengths: a corner turned about the origin
+            // stays as far from it.
+            for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+                inner[i / 3] =
+                    inner[i / 3] || std::ranges::all_of(indices.subspan(i, 3), [&](std::uint32_t index) {
+                        return vertices[index].pose == pivot.pose && still[index] &&
+                               glm::length(At(vertices, index)) < reach;
+                    });
+            }
+        }
         for (size_t i = 0; i + 2 < indices.size(); i += 3) {
             if (inner[i / 3] || (i >= part.first && i < part.first + part.count)) continue;
             const std::span<const std::uint32_t> corners = indices.subspan(i, 3);

@@ -142,15 +142,17 @@ public:
         }
     }
 
-    /// With `drop_inner`, without the triangles that lie inside another of its shapes; with a sight,
-    /// without those that it never shows.
-    Mesh Finish(bool drop_inner, const std::optional<Sight>& sight) && {
+    /// With `drop_inner`, without the triangles that lie inside another of its shapes, and those of each
+    /// bone that `turns_about` another that stay inside it however it turns; with a sight, without those
+    /// that it never shows.
+    Mesh Finish(bool drop_inner, const Data& turns_about, const std::optional<Sight>& sight) && {
         std::vector<BlendShape> shapes;
         for (auto& [name, offsets] : blend_shapes_) {
             offsets.resize(vertices_.size());
             shapes.push_back({name, std::move(offsets)});
         }
-        if (drop_inner) Drop(InnerTriangles(vertices_, indices_, parts_, Still(shapes)), shapes);
+        if (drop_inner)
+            Drop(InnerTriangles(vertices_, indices_, parts_, Still(shapes), Pivots(turns_about)), shapes);
         if (sight) Drop(UnseenTriangles(vertices_, indices_, *sight), shapes);
         return {std::move(vertices_), std::move(indices_), std::move(bones_), std::move(shapes)};
     }
@@ -207,6 +209,20 @@ private:
         const auto index = static_cast<size_t>(std::ranges::find(bones_, bone) - bones_.begin());
         if (index == bones_.size()) bones_.push_back(bone);
         return static_cast<int>(index) + 1;
+    }
+
+    /// Of the bones named, those that carry shapes: a bone without any has nothing to leave out.
+    std::vector<Pivot> Pivots(const Data& turns_about) const {
+        const auto pose = [&](const std::string& bone) {
+            const auto found = std::ranges::find(bones_, bone);
+            return found == bones_.end() ? 0 : static_cast<int>(found - bones_.begin()) + 1;
+        };
+        std::vector<Pivot> pivots;
+        for (const auto& [bone, about] : turns_about.Members()) {
+            const Pivot pivot{pose(bone), pose(about.As<std::string>())};
+            if (pivot.pose != 0 && pivot.about != 0) pivots.push_back(pivot);
+        }
+        return pivots;
     }
 
     /// Whether no blend shape moves each vertex.
@@ -271,8 +287,9 @@ Mesh BuildMesh(const Data& data) {
     MeshBuilder builder;
     builder.Add(ReadGroup(data, {}), Style());
     const bool whole = !data.IsArray();
-    Mesh mesh = std::move(builder).Finish(whole && data["drop_inner"].Or(false),
-                                          whole ? ReadSight(data["seen_from"]) : std::nullopt);
+    Mesh mesh =
+        std::move(builder).Finish(whole && data["drop_inner"].Or(false), whole ? data["turns_about"] : Data(),
+                                  whole ? ReadSight(data["seen_from"]) : std::nullopt);
     if (mesh.bones().size() > Mesh::kMostBones) data.Fail("has too many bones");
     if (const Data toward = whole ? data["sort_facing"] : Data()) {
         if (mesh.tiled() || !mesh.bones().empty()) toward.Fail("sorts only a small mesh that moves as one");

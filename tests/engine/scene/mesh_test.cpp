@@ -79,14 +79,15 @@ TEST_F(MeshTest, DroppingInnerTrianglesKeepsAllThatCanShow) {
         {R"({"shape": "sphere", "radius": 2, "latitudes": [-60, 90]})", kBall, false},  // open below
         {R"({"shape": "box", "size": 2, "faces": "back"})", kBall, false},              // seen from inside
         {R"({"shape": "torus", "radius": 2, "thickness": 0.9})",
-         R"({"shape": "sphere", "radius": 0.1, "position": [0, 0, 2]})", false},  // in front of its hole's faces
+         R"({"shape": "sphere", "radius": 0.1, "position": [0, 0, 2]})",
+         false},  // in front of its hole's faces
         // Rows of as many corners as keep the outline true, and so not quite convex.
         {R"({"shape": "sphere", "radius": 1.5, "segments": 12, "detail": 3, "tolerance": 0.0015})", kBall,
          true},
         {kStar, kBall, true},
         {kStar, R"({"shape": "sphere", "radius": 0.2, "segments": 8, "position": [0.94, 0, 1.29]})",
          false},  // between two tips, outside the star
-        {R"({"shape": "box", "size": 2, "bone": "Chest"})", kBall, false},        // moves apart
+        {R"({"shape": "box", "size": 2, "bone": "Chest"})", kBall, false},  // moves apart
         {kBox, R"({"shape": "sphere", "radius": 0.5, "morph": {"reach": [0, 2, 0]}})", false},
     };
     for (const auto& [container, inner, dropped] : cases) {
@@ -105,6 +106,38 @@ TEST_F(MeshTest, DroppingInnerTrianglesKeepsAllThatCanShow) {
     const auto dropped = MeshOf(fmt::format(R"({{"drop_inner": true, "shapes": [{}, {}]}})", kBox, kBall));
     EXPECT_EQ(dropped->vertices().size(), MeshOf(kBox)->vertices().size())
         << "the vertices only they used go too";
+}
+
+// A bone that only turns about another's origin loses what stays inside the other's shapes however it turns;
+// what would poke out once turned stays, inside as it may be at rest.
+TEST_F(MeshTest, DroppingInnerTrianglesOfABoneThatTurnsAboutAnotherKeepsWhatATurnCouldShow) {
+    constexpr std::string_view kHead = R"({"shape": "box", "size": 2, "bone": "Face"})";
+    const auto hat_left = [&](std::string_view hat, std::string_view turns_about) {
+        const auto mesh = MeshOf(fmt::format(
+            R"({{"drop_inner": true, "turns_about": {}, "shapes": [{}, {}]}})", turns_about, kHead, hat));
+        const size_t left = mesh->indices().size() / 3 - MeshOf(kHead)->indices().size() / 3;
+        const size_t whole = MeshOf(hat)->indices().size() / 3;
+        return left == whole ? "all" : left == 0 ? "none" : "some";
+    };
+    constexpr std::string_view kNear =
+        R"({"shape": "sphere", "radius": 0.15, "segments": 8, "position": [0.8, 0, 0], "bone": "Hat"})";
+    const struct {
+        std::string_view hat, turns_about, left;
+    } cases[] = {
+        {kNear, R"({"Hat": "Face"})", "none"},
+        {kNear, "{}", "all"},                  // it might move anywhere
+        {kNear, R"({"Hat": "Neck"})", "all"},  // turns about a bone without shapes
+        // Inside at rest, and its far side out at a corner once turned by 30 degrees.
+        {R"({"shape": "sphere", "radius": 0.15, "segments": 8, "position": [0.8, 0.5, 0], "bone": "Hat"})",
+         R"({"Hat": "Face"})", "some"},
+        {R"({"shape": "sphere", "radius": 0.15, "segments": 8, "position": [0.8, 0, 0], "bone": "Hat",
+            "morph": {"reach": [0, 0, 1]}})",
+         R"({"Hat": "Face"})", "all"},
+    };
+    for (const auto& [hat, turns_about, left] : cases) {
+        SCOPED_TRACE(fmt::format("{} turning {}", hat, turns_about));
+        EXPECT_EQ(hat_left(hat, turns_about), left);
+    }
 }
 
 // A camera turned 45 degrees down whose eye stays a little south of and above the origin; its view is as
