@@ -128,9 +128,11 @@ TEST_F(TcpChannelTest, MessagesArriveWholeAndInOrderAndSendsFinishInOrder) {
 
 TEST_F(TcpChannelTest, AFailedConnectFailsItsTaskAndIsReported) {
     asio::io_context context;
-    asio::ip::tcp::acceptor unused(context, {asio::ip::make_address("127.0.0.1"), 0});
+    // Bound but never listening: a connection there is refused, and no test beside this one is given the
+    // port to listen on meanwhile, as it might be once the port were let go.
+    asio::ip::tcp::socket unused(context, asio::ip::tcp::v4());
+    unused.bind({asio::ip::make_address("127.0.0.1"), 0});
     const auto port = unused.local_endpoint().port();
-    unused.close();  // Nobody listens there now.
 
     auto channel = std::make_shared<TCPChannel>("127.0.0.1", port, std::make_unique<TextCodec>());
     auto recorder = std::make_shared<Recorder>();
