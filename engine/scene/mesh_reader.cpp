@@ -206,20 +206,22 @@ private:
 
     int PoseOf(const std::string& bone) {
         if (bone.empty()) return 0;
-        const auto index = static_cast<size_t>(std::ranges::find(bones_, bone) - bones_.begin());
-        if (index == bones_.size()) bones_.push_back(bone);
-        return static_cast<int>(index) + 1;
+        if (const int pose = FoundPose(bone)) return pose;
+        bones_.push_back(bone);
+        return static_cast<int>(bones_.size());
+    }
+
+    /// The pose of a bone that carries shapes, or 0 for any other.
+    int FoundPose(const std::string& bone) const {
+        const auto found = std::ranges::find(bones_, bone);
+        return found == bones_.end() ? 0 : static_cast<int>(found - bones_.begin()) + 1;
     }
 
     /// Of the bones named, those that carry shapes: a bone without any has nothing to leave out.
     std::vector<Pivot> Pivots(const Data& turns_about) const {
-        const auto pose = [&](const std::string& bone) {
-            const auto found = std::ranges::find(bones_, bone);
-            return found == bones_.end() ? 0 : static_cast<int>(found - bones_.begin()) + 1;
-        };
         std::vector<Pivot> pivots;
         for (const auto& [bone, about] : turns_about.Members()) {
-            const Pivot pivot{pose(bone), pose(about.As<std::string>())};
+            const Pivot pivot{FoundPose(bone), FoundPose(about.As<std::string>())};
             if (pivot.pose != 0 && pivot.about != 0) pivots.push_back(pivot);
         }
         return pivots;
