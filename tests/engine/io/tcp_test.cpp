@@ -7,6 +7,7 @@
 #include "engine/core/guard.h"
 #include "engine/io/io_error.h"
 #include "tests/engine/io/wait_for.h"
+#include "tests/support/free_port.h"
 
 namespace engine::io {
 namespace {
@@ -31,7 +32,9 @@ protected:
     std::string at_client_, at_server_;
     EventLoop loop_;
     ConcurrentQueue<std::unique_ptr<TcpStream>> accepted_;
-    std::optional<TcpListener> listener_{std::in_place, loop_, Endpoint{"127.0.0.1"},
+    // On a port that the system hands to nobody else once the listener lets it go: on one of its own, a test
+    // running beside this one could be given it and accept a connection that must be refused.
+    std::optional<TcpListener> listener_{std::in_place, loop_, Endpoint{"127.0.0.1", test::FreePort()},
                                          [this](auto stream) { accepted_.Push(std::move(stream)); }};
 };
 

@@ -7,6 +7,7 @@
 #include "game/net/direct_net_message.h"
 #include "game/net/message.h"
 #include "tests/engine/io/wait_for.h"
+#include "tests/support/free_port.h"
 #include "tests/support/world_test.h"
 
 namespace game {
@@ -72,7 +73,9 @@ protected:
     EventLoop server_loop_;
     ConcurrentQueue<bool> server_closes_;
     ConcurrentQueue<std::unique_ptr<TcpStream>> accepted_;
-    std::optional<TcpListener> listener_{std::in_place, server_loop_, Endpoint{kLoopback},
+    // On a port that the system hands to nobody else once the listener lets it go: on one of its own, a test
+    // running beside this one could be given it and accept a connection that must be refused.
+    std::optional<TcpListener> listener_{std::in_place, server_loop_, Endpoint{kLoopback, test::FreePort()},
                                          [this](auto stream) { accepted_.Push(std::move(stream)); }};
     ConcurrentQueue<rudp::Packet> packets_;
     rudp::Peer udp_{server_loop_, {.local = {kLoopback}, .max_incoming = 1}, [this](rudp::Packet packet) {
