@@ -7,6 +7,8 @@
 
 #include <deque>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "game/battle/battle_players.h"
@@ -105,23 +107,30 @@ void BattleInsideMsg(const Op& op) {
         BattlePlayers::BattleInsideMsg1(unit->animal.guid, op.param_ints(0));
 }
 
-/// Every operation played is logged, thousands a second while catching up: the line is laid out when the
-/// program is compiled, and kept on the stack.
-void LogPlayed(int opcode, e_battle_msg code) {
-    fmt::memory_buffer line;
-    const std::string_view name = KnownBattleMsgName(code);
-    if (name.empty()) {
-        fmt::format_to(std::back_inserter(line), FMT_COMPILE("op: {} => {}"), opcode, opcode);
-    } else {
-        fmt::format_to(std::back_inserter(line), FMT_COMPILE("op: {} => {}"), opcode, name);
+/// Every operation played is logged, thousands a second while catching up: the line of each named code is laid
+/// out once.
+void LogPlayed(int opcode) {
+    constexpr int kLastNamed = static_cast<int>(e_battle_msg::MSG_BATTLE_INSIDE_MSG);
+    static const std::vector<std::string> named = [] {
+        std::vector<std::string> lines(kLastNamed + 1);
+        for (int code = 0; code <= kLastNamed; ++code) {
+            const std::string_view name = KnownBattleMsgName(static_cast<e_battle_msg>(code));
+            if (!name.empty()) lines[code] = fmt::format("op: {} => {}", code, name);
+        }
+        return lines;
+    }();
+    if (opcode >= 0 && opcode <= kLastNamed && !named[opcode].empty()) {
+        return engine::Log::Write(engine::LogLevel::kInfo, named[opcode]);
     }
+    fmt::memory_buffer line;
+    fmt::format_to(std::back_inserter(line), FMT_COMPILE("op: {} => {}"), opcode, opcode);
     engine::Log::Write(engine::LogLevel::kInfo, {line.data(), line.size()});
 }
 
 void Dispatch(const Op& op) {
     using enum e_battle_msg;
     const auto code = static_cast<e_battle_msg>(op.opcode());
-    LogPlayed(op.opcode(), code);
+    LogPlayed(op.opcode());
 
     // clang-format off
     switch (code) {
