@@ -5,8 +5,12 @@
 
 #include <google/protobuf/arena.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,8 +32,26 @@ constexpr int kStandInLevel = 2;
 /// costs a fraction of copying each to the heap, and they are freed together when the queue has run empty.
 google::protobuf::Arena queued;
 
+/// What the handlers read of a queued operation. Most have a few integers, kept here; the rest are in the
+/// arena. Only a join, which the handlers read whole, keeps a copy of the message there.
+struct Queued {
+    static constexpr int kNear = 6;
+
+    int zhen = 0;
+    int opcode = 0;
+    std::uint64_t guid = 0;
+    int count = 0;
+    std::array<int, kNear> near{};
+    const int* far = nullptr;
+    const Op* join = nullptr;
+
+    std::span<const int> ints() const {
+        return {count <= kNear ? near.data() : far, static_cast<std::size_t>(count)};
+    }
+};
+
 /// In order of arrival, which is the server's order of frames.
-std::deque<Op*> pending;
+std::deque<Queued> pending;
 
 /// How many calls to play a frame's operations are under way: the arena waits until none is.
 int playing = 0;
@@ -39,32 +61,51 @@ void FreeIfDone() {
     if (pending.empty() && playing == 0) queued.Reset();
 }
 
-/// Takes the oldest off the queue. It stays valid until the queue is next found empty after playing a frame.
-const Op& RemoveOperation() {
-    const Op* op = pending.front();
+Queued Queue(const Op& op) {
+    Queued entry{.zhen = op.zhen(), .opcode = op.opcode(), .guid = op.guid(), .count = op.param_ints_size()};
+    const auto& ints = op.param_ints();
+    if (entry.count <= Queued::kNear) {
+        std::ranges::copy(ints, entry.near.begin());
+    } else {
+        int* far = google::protobuf::Arena::CreateArray<int>(&queued, ints.size());
+        std::ranges::copy(ints, far);
+        entry.far = far;
+    }
+    if (op.opcode() == static_cast<int>(e_battle_msg::MSG_BATTLE_IN)) {
+        Op* join = google::protobuf::Arena::CreateMessage<Op>(&queued);
+        join->CopyFrom(op);
+        entry.join = join;
+    }
+    return entry;
+}
+
+/// Takes the oldest off the queue. What it points to in the arena stays valid until the queue is next found empty
+/// after playing a frame.
+Queued RemoveOperation() {
+    const Queued op = pending.front();
     pending.pop_front();
-    return *op;
+    return op;
 }
 
 /// The operation's unit, if it exists and the operation has that many integers.
-BattleAnimal* UnitOf(const Op& op, int parameters) {
-    return op.param_ints_size() < parameters ? nullptr : BattlePlayers::FindUnitByNumber(op.guid());
+BattleAnimal* UnitOf(const Queued& op, std::size_t parameters) {
+    return op.ints().size() < parameters ? nullptr : BattlePlayers::FindUnitByNumber(op.guid);
 }
 
-BattleAnimalPlayer* PlayerOf(const Op& op, int parameters) {
+BattleAnimalPlayer* PlayerOf(const Queued& op, std::size_t parameters) {
     BattleAnimal* unit = UnitOf(op, parameters);
     return unit ? unit->as_player() : nullptr;
 }
 
-void In(const Op& op) {
-    std::optional<battle_player> record = ReadJoin(op);
-    if (!record) return engine::Log::Warning("discarded a malformed join of {}", op.guid());
+void In(const Queued& op) {
+    std::optional<battle_player> record = ReadJoin(*op.join);
+    if (!record) return engine::Log::Warning("discarded a malformed join of {}", op.guid);
     BattlePlayers::init_player(*record);
     BattlePlayers::addplayer(std::move(*record), true);
     BattlePlayers::change_player_list();
 }
 
-void Out(const Op& op) {
+void Out(const Queued& op) {
     BattleAnimalPlayer* unit = PlayerOf(op, 0);
     if (!unit) return;
     unit->player.is_ai = kStandInLevel;
@@ -72,43 +113,42 @@ void Out(const Op& op) {
     BattlePlayers::InitAIBaseInfo(unit->player);
 }
 
-void BattleState(const Op&) { BattlePlayers::host().send_state(); }
+void BattleState(const Queued&) { BattlePlayers::host().send_state(); }
 
-void BattleCode(const Op&) { BattlePlayers::host().send_code(); }
+void BattleCode(const Queued&) { BattlePlayers::host().send_code(); }
 
-void Move(const Op& op) {
-    if (BattleAnimal* unit = UnitOf(op, 1)) BattlePlayers::Move1(*unit, op.param_ints(0));
+void Move(const Queued& op) {
+    if (BattleAnimal* unit = UnitOf(op, 1)) BattlePlayers::Move1(*unit, op.ints()[0]);
 }
 
-void Stop(const Op& op) {
-    if (BattleAnimal* unit = UnitOf(op, 1)) BattlePlayers::Stop1(*unit, op.param_ints(0));
+void Stop(const Queued& op) {
+    if (BattleAnimal* unit = UnitOf(op, 1)) BattlePlayers::Stop1(*unit, op.ints()[0]);
 }
 
-void PreRelease(const Op& op) {
-    if (BattleAnimalPlayer* unit = PlayerOf(op, 1)) BattlePlayers::PreRelease1(*unit, op.param_ints(0));
+void PreRelease(const Queued& op) {
+    if (BattleAnimalPlayer* unit = PlayerOf(op, 1)) BattlePlayers::PreRelease1(*unit, op.ints()[0]);
 }
 
-void Release(const Op& op) {
-    const auto& ints = op.param_ints();
+void Release(const Queued& op) {
+    const std::span<const int> ints = op.ints();
     if (BattleAnimal* unit = UnitOf(op, 4))
         BattlePlayers::Release1(*unit, ints[0], ints[1], ints[2], ints[3]);
 }
 
-void Talent(const Op& op) {
-    if (BattleAnimalPlayer* unit = PlayerOf(op, 1)) BattlePlayers::Talent1(*unit, op.param_ints(0));
+void Talent(const Queued& op) {
+    if (BattleAnimalPlayer* unit = PlayerOf(op, 1)) BattlePlayers::Talent1(*unit, op.ints()[0]);
 }
 
-void Attackr(const Op& op) {
-    if (BattleAnimal* unit = UnitOf(op, 1)) BattlePlayers::Attackr1(*unit, op.param_ints(0));
+void Attackr(const Queued& op) {
+    if (BattleAnimal* unit = UnitOf(op, 1)) BattlePlayers::Attackr1(*unit, op.ints()[0]);
 }
 
-void BattleInsideMsg(const Op& op) {
-    if (BattleAnimal* unit = UnitOf(op, 1))
-        BattlePlayers::BattleInsideMsg1(unit->animal.guid, op.param_ints(0));
+void BattleInsideMsg(const Queued& op) {
+    if (BattleAnimal* unit = UnitOf(op, 1)) BattlePlayers::BattleInsideMsg1(unit->animal.guid, op.ints()[0]);
 }
 
-/// Every operation played is logged, thousands a second while catching up: the line of each named code is laid
-/// out once.
+/// Every operation played is logged, thousands a second while catching up: the line of each named code is
+/// laid out once.
 void LogPlayed(int opcode) {
     constexpr int kLastNamed = static_cast<int>(e_battle_msg::MSG_BATTLE_INSIDE_MSG);
     static const std::vector<std::string> named = [] {
@@ -127,10 +167,10 @@ void LogPlayed(int opcode) {
     engine::Log::Write(engine::LogLevel::kInfo, {line.data(), line.size()});
 }
 
-void Dispatch(const Op& op) {
+void Dispatch(const Queued& op) {
     using enum e_battle_msg;
-    const auto code = static_cast<e_battle_msg>(op.opcode());
-    LogPlayed(op.opcode());
+    const auto code = static_cast<e_battle_msg>(op.opcode);
+    LogPlayed(op.opcode);
 
     // clang-format off
     switch (code) {
@@ -154,9 +194,7 @@ void Dispatch(const Op& op) {
 
 void BattlePlayers::AddOperation(const Op& msg) {
     if (!start) return;
-    Op* op = google::protobuf::Arena::CreateMessage<Op>(&queued);
-    op->CopyFrom(msg);
-    pending.push_back(op);
+    pending.push_back(Queue(msg));
 }
 
 void BattlePlayers::ClearOperations() {
@@ -174,15 +212,14 @@ void BattlePlayers::do_operation() {
         Playing(const Playing&) = delete;
         Playing& operator=(const Playing&) = delete;
     } const during;
-    while (!pending.empty() && pending.front()->zhen() <= zhen) {
+    while (!pending.empty() && pending.front().zhen <= zhen) {
         // A handler may clear the queue: the operation is off it first.
-        const Op& op = RemoveOperation();
-        if (op.zhen() == zhen) {
+        const Queued op = RemoveOperation();
+        if (op.zhen == zhen) {
             Dispatch(op);
         } else {
             // Left in place, it would hold up every later operation for good.
-            engine::Log::Warning("dropped operation {} of the past frame {} at {}", op.opcode(), op.zhen(),
-                                 zhen);
+            engine::Log::Warning("dropped operation {} of the past frame {} at {}", op.opcode, op.zhen, zhen);
         }
     }
 }
