@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <iterator>
 #include <span>
 #include <string>
@@ -32,60 +31,62 @@ constexpr int kStandInLevel = 2;
 /// costs a fraction of copying each to the heap, and they are freed together when the queue has run empty.
 google::protobuf::Arena queued;
 
-/// What the handlers read of a queued operation. Most have a few integers, kept here; the rest are in the
-/// arena. Only a join, which the handlers read whole, keeps a copy of the message there.
+/// What the handlers read of a queued operation. Most have a few integers, kept here; one with more, and a
+/// join, which its handler reads whole, keeps a copy of the message in the arena.
 struct Queued {
-    static constexpr int kNear = 6;
+    static constexpr int kNear = 5;
 
     int zhen = 0;
     int opcode = 0;
     std::uint64_t guid = 0;
     int count = 0;
     std::array<int, kNear> near{};
-    const int* far = nullptr;
-    const Op* join = nullptr;
+    const Op* whole = nullptr;
 
     std::span<const int> ints() const {
-        return {count <= kNear ? near.data() : far, static_cast<std::size_t>(count)};
+        return {whole ? whole->param_ints().data() : near.data(), static_cast<std::size_t>(count)};
     }
 };
 
-/// In order of arrival, which is the server's order of frames.
-std::deque<Queued> pending;
+/// In order of arrival, which is the server's order of frames. Those before `next` have been taken.
+std::vector<Queued> pending;
+std::size_t next = 0;
+
+/// A queue longer than this, a replay's, is not kept once it has run empty.
+constexpr std::size_t kKeptLength = 1024;
 
 /// How many calls to play a frame's operations are under way: the arena waits until none is.
 int playing = 0;
 
+bool IsEmpty() { return next == pending.size(); }
+
 /// Frees the queued operations once the queue is empty and no handler may still read one.
 void FreeIfDone() {
-    if (pending.empty() && playing == 0) queued.Reset();
+    if (!IsEmpty() || playing > 0) return;
+    queued.Reset();
+    if (pending.capacity() > kKeptLength) {
+        pending = {};
+    } else {
+        pending.clear();
+    }
+    next = 0;
 }
 
 Queued Queue(const Op& op) {
     Queued entry{.zhen = op.zhen(), .opcode = op.opcode(), .guid = op.guid(), .count = op.param_ints_size()};
-    const auto& ints = op.param_ints();
-    if (entry.count <= Queued::kNear) {
-        std::ranges::copy(ints, entry.near.begin());
+    if (entry.count > Queued::kNear || op.opcode() == static_cast<int>(e_battle_msg::MSG_BATTLE_IN)) {
+        Op* whole = google::protobuf::Arena::CreateMessage<Op>(&queued);
+        whole->CopyFrom(op);
+        entry.whole = whole;
     } else {
-        int* far = google::protobuf::Arena::CreateArray<int>(&queued, ints.size());
-        std::ranges::copy(ints, far);
-        entry.far = far;
-    }
-    if (op.opcode() == static_cast<int>(e_battle_msg::MSG_BATTLE_IN)) {
-        Op* join = google::protobuf::Arena::CreateMessage<Op>(&queued);
-        join->CopyFrom(op);
-        entry.join = join;
+        std::ranges::copy(op.param_ints(), entry.near.begin());
     }
     return entry;
 }
 
-/// Takes the oldest off the queue. What it points to in the arena stays valid until the queue is next found empty
-/// after playing a frame.
-Queued RemoveOperation() {
-    const Queued op = pending.front();
-    pending.pop_front();
-    return op;
-}
+/// Takes the oldest off the queue. What it points to in the arena stays valid until the queue is next found
+/// empty after playing a frame.
+Queued RemoveOperation() { return pending[next++]; }
 
 /// The operation's unit, if it exists and the operation has that many integers.
 BattleAnimal* UnitOf(const Queued& op, std::size_t parameters) {
@@ -98,7 +99,7 @@ BattleAnimalPlayer* PlayerOf(const Queued& op, std::size_t parameters) {
 }
 
 void In(const Queued& op) {
-    std::optional<battle_player> record = ReadJoin(*op.join);
+    std::optional<battle_player> record = ReadJoin(*op.whole);
     if (!record) return engine::Log::Warning("discarded a malformed join of {}", op.guid);
     BattlePlayers::init_player(*record);
     BattlePlayers::addplayer(std::move(*record), true);
@@ -198,7 +199,7 @@ void BattlePlayers::AddOperation(const Op& msg) {
 }
 
 void BattlePlayers::ClearOperations() {
-    pending.clear();
+    next = pending.size();
     FreeIfDone();
 }
 
@@ -212,7 +213,7 @@ void BattlePlayers::do_operation() {
         Playing(const Playing&) = delete;
         Playing& operator=(const Playing&) = delete;
     } const during;
-    while (!pending.empty() && pending.front().zhen <= zhen) {
+    while (!IsEmpty() && pending[next].zhen <= zhen) {
         // A handler may clear the queue: the operation is off it first.
         const Queued op = RemoveOperation();
         if (op.zhen == zhen) {
