@@ -59,6 +59,10 @@ bool BattleGrid::add(grid_type layer, const std::string& guid, int x, int y) {
     return loaded.by_guid.Add(layer, guid, x, y);
 }
 
+bool BattleGrid::add(grid_type layer, const std::string& guid, int x, int y, GridMark& mark) {
+    return loaded.by_guid.Add(layer, guid, x, y, mark);
+}
+
 bool BattleGrid::add(grid_type layer, int tid, int x, int y) { return loaded.by_tid.Add(layer, tid, x, y); }
 
 void BattleGrid::del(grid_type layer, const std::string& guid) { loaded.by_guid.Remove(layer, guid); }

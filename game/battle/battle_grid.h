@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +10,13 @@
 namespace game {
 
 enum class grid_type { et_player = 0, et_effect = 1, et_item = 2 };
+
+/// Where the grid last found or put a key, kept by whoever moves the key: a step that stays in the cell then
+/// costs no look-up. A mark that no longer tells the truth only costs the look-up.
+struct GridMark {
+    int cell = -1;
+    std::size_t slot = 0;
+};
 
 /// What the world knows of its map: who is near a point, which grass covers it, and whether it is walkable.
 class BattleGrid {
@@ -24,6 +32,7 @@ public:
 
     /// Registers or moves a key; true when its cell changed. Off the grid a key stays in its last cell.
     static bool add(grid_type layer, const std::string& guid, int x, int y);
+    static bool add(grid_type layer, const std::string& guid, int x, int y, GridMark& mark);
     static bool add(grid_type layer, int tid, int x, int y);
     static void del(grid_type layer, const std::string& guid);
     static void del(grid_type layer, int tid);

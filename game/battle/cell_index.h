@@ -17,12 +17,8 @@ public:
     CellIndex(int width, int height) : width_(width), height_(height), cells_(width * height) {}
 
     bool Add(grid_type layer, const Key& key, int x, int y) {
-        // Division truncates towards zero, so the first row and column reach a little below 0.
-        const int column = x / kCellSize;
-        const int row = y / kCellSize;
-        if (column < 0 || row < 0 || column >= width_ || row >= height_) return false;
-
-        const int cell = column + width_ * row;
+        const int cell = CellOf(x, y);
+        if (cell < 0) return false;
         const auto [location, is_new] = locations_.try_emplace(key, cell);
         if (!is_new) {
             if (*location == cell) return false;
@@ -31,6 +27,21 @@ public:
         }
         cells_[cell].push_back({layer, key});
         return true;
+    }
+
+    /// `Add`, which first looks where the mark says the key is, and leaves the mark telling where it is now.
+    bool Add(grid_type layer, const Key& key, int x, int y, GridMark& mark) {
+        const int cell = CellOf(x, y);
+        if (cell < 0) return false;
+        const std::vector<Entry>& entries = cells_[cell];
+        if (mark.cell == cell && mark.slot < entries.size() && entries[mark.slot].layer == layer &&
+            entries[mark.slot].key == key)
+            return false;
+
+        const bool moved = Add(layer, key, x, y);
+        const auto found = std::ranges::find(entries, key, &Entry::key);
+        mark = {cell, static_cast<std::size_t>(found - entries.begin())};
+        return moved;
     }
 
     void Remove(grid_type layer, const Key& key) {
@@ -65,6 +76,15 @@ public:
 
 private:
     static constexpr int kCellSize = BattleGrid::BLOCK_SIZE;
+
+    /// -1 off the grid.
+    int CellOf(int x, int y) const {
+        // Division truncates towards zero, so the first row and column reach a little below 0.
+        const int column = x / kCellSize;
+        const int row = y / kCellSize;
+        if (column < 0 || row < 0 || column >= width_ || row >= height_) return -1;
+        return column + width_ * row;
+    }
 
     struct Entry {
         grid_type layer;

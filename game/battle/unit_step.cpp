@@ -82,7 +82,7 @@ void BattlePlayers::do_player1(BattleAnimal& bp) {
 
 void BattlePlayers::UpdateCell(BattleAnimal& bp) {
     const battle_unit& unit = bp.animal;
-    BattleGrid::add(grid_type::et_player, unit.guid, unit.x, unit.y);
+    BattleGrid::add(grid_type::et_player, unit.guid, unit.x, unit.y, bp.grid_mark);
     bp.cao = BattleGrid::get_cao(unit.x, unit.y);
 }
 

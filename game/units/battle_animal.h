@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "game/battle/battle_grid.h"
 #include "game/units/animal_attr.h"
 #include "game/units/attribute_slots.h"
 #include "game/units/unit_records.h"
@@ -129,6 +130,7 @@ public:
     bool _lock = false;  ///< A running release keeps it from walking.
     int ur_ = 0;         ///< Collision radius before scaling.
     int cao = 0;         ///< The grass patch it stands in, or 0.
+    GridMark grid_mark;  ///< Where the grid holds its guid.
     int jf_len = 0;
     double jf_pt = 0;  ///< Progress of the jump, 0 to 1.
 

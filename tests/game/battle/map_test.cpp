@@ -30,6 +30,34 @@ TEST_F(Map, TheGridGivesWholeCellsInTextOrder) {
     EXPECT_THAT(BattleGrid::get(et_player, 0, 0, 1), IsEmpty());
 }
 
+TEST_F(Map, AMarkThatNoLongerTellsTheTruthMovesTheKeyAsAPlainAddDoes) {
+    constexpr int kNear = 30000;  // cell 1 of row 0
+    constexpr int kFar = 70000;   // cell 3
+    const auto near = [] { return BattleGrid::get(et_player, kNear, 0, 1); };
+    const auto far = [] { return BattleGrid::get(et_player, 90000, 0, 1); };
+    GridMark four, five, six;
+    EXPECT_TRUE(BattleGrid::add(et_player, "4", kNear, 0, four));
+    EXPECT_TRUE(BattleGrid::add(et_player, "5", kNear, 0, five));
+    EXPECT_TRUE(BattleGrid::add(et_player, "6", kNear, 0, six));
+    EXPECT_FALSE(BattleGrid::add(et_player, "5", kNear + 1, 0, five));
+
+    EXPECT_TRUE(BattleGrid::add(et_player, "5", kFar, 0));
+    EXPECT_TRUE(BattleGrid::add(et_player, "5", kNear, 0, five))
+        << "moved back from where another add put it";
+    EXPECT_THAT(near(), ElementsAre("4", "5", "6"));
+    EXPECT_THAT(far(), IsEmpty());
+
+    BattleGrid::del(et_player, "4");
+    EXPECT_FALSE(BattleGrid::add(et_player, "6", kNear, 0, six)) << "its place in the cell moved up";
+    EXPECT_TRUE(BattleGrid::add(et_player, "6", kFar, 0, six));
+    EXPECT_THAT(near(), ElementsAre("5"));
+    EXPECT_THAT(far(), ElementsAre("6"));
+
+    BattleGrid::del(et_player, "5");
+    EXPECT_TRUE(BattleGrid::add(et_player, "5", kNear, 0, five)) << "put back after it was taken off";
+    EXPECT_THAT(near(), ElementsAre("5"));
+}
+
 TEST_F(Map, UnitsAreFoundByTheirExactGuid) {
     // Above the robots' numbers, whose seats a human takes.
     for (const char* guid : {"100009", "1000010", "0100009"}) AddPlayer(guid);
