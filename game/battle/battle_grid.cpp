@@ -1,5 +1,6 @@
 #include "game/battle/battle_grid.h"
 
+#include <array>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -24,10 +25,15 @@ LoadedMap loaded;
 std::int64_t TextOrder(int a) {
     constexpr int kMostDigits = 10;
     constexpr std::int64_t kSignPlace = std::int64_t{1} << 40;
-    std::int64_t padded = std::abs(std::int64_t{a});
+    constexpr auto kPowers = [] {
+        std::array<std::int64_t, kMostDigits + 1> powers{1};
+        for (int i = 1; i <= kMostDigits; ++i) powers[i] = powers[i - 1] * 10;
+        return powers;
+    }();
+    const std::int64_t magnitude = std::abs(std::int64_t{a});
     int digits = 1;
-    for (std::int64_t rest = padded; rest >= 10; rest /= 10) ++digits;
-    for (int i = digits; i < kMostDigits; ++i) padded *= 10;
+    while (digits < kMostDigits && magnitude >= kPowers[digits]) ++digits;
+    const std::int64_t padded = magnitude * kPowers[kMostDigits - digits];
     return (a < 0 ? 0 : kSignPlace) + padded * (kMostDigits + 1) + digits;
 }
 
@@ -76,14 +82,15 @@ std::vector<std::string> BattleGrid::get(grid_type layer, int x, int y, int sz) 
 }
 
 std::vector<int> BattleGrid::get_tids(grid_type layer, int x, int y, int sz) {
-    std::vector<int> tids = loaded.by_tid.Near(layer, x, y, sz);
-    if (tids.size() < 2) return tids;
+    // Kept from call to call, so that a look-up allocates only the list that it gives.
+    static std::vector<std::pair<std::int64_t, int>> ordered;
+    ordered.clear();
+    loaded.by_tid.ForEachNear(layer, x, y, sz, [](int tid) { ordered.emplace_back(TextOrder(tid), tid); });
     // Each key is in one cell of one layer, so no two are alike and any sort gives one order.
-    std::vector<std::pair<std::int64_t, int>> ordered;
-    ordered.reserve(tids.size());
-    for (const int tid : tids) ordered.emplace_back(TextOrder(tid), tid);
     std::ranges::sort(ordered);
-    for (std::size_t i = 0; i < tids.size(); ++i) tids[i] = ordered[i].second;
+    std::vector<int> tids;
+    tids.reserve(ordered.size());
+    for (const auto& [order, tid] : ordered) tids.push_back(tid);
     return tids;
 }
 

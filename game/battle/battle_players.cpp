@@ -111,8 +111,10 @@ BattleAnimalPlayer* BattlePlayers::FindPlayer(const std::string& guid) {
 }
 
 std::vector<BattleAnimal*> BattlePlayers::UnitsNear(int x, int y, int sz) {
-    std::vector<BattleAnimal*> units;
-    BattleGrid::ForEachNear(grid_type::et_player, x, y, sz, [&units](const std::string& guid) {
+    // Kept from call to call, so that a look-up allocates only the list that it gives.
+    static std::vector<BattleAnimal*> units;
+    units.clear();
+    BattleGrid::ForEachNear(grid_type::et_player, x, y, sz, [](const std::string& guid) {
         // Most guids are numbers; the unit found by one is the unit of this text when its guid is the text.
         BattleAnimal* unit = FindUnitByNumber(GuidNumber(guid));
         if (!unit || unit->animal.guid != guid) unit = FindUnit(guid);
@@ -121,7 +123,7 @@ std::vector<BattleAnimal*> BattlePlayers::UnitsNear(int x, int y, int sz) {
     // A grid key names one unit at most, so the order of the units' guids is that of the keys.
     std::ranges::sort(units, std::less{},
                       [](const BattleAnimal* unit) -> const std::string& { return unit->animal.guid; });
-    return units;
+    return {units.begin(), units.end()};
 }
 
 }  // namespace game
