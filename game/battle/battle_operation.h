@@ -45,6 +45,11 @@ public:
     static int toIntSingle(float x);
     /// A heading in 0..359.
     static int checkr(double r);
+    /// `checkr` of a whole number, which `toInt` leaves as it is.
+    static int checkr(int r) {
+        const int heading = r % 360;
+        return heading < 0 ? heading + 360 : heading;
+    }
 
     // Geometry.
 

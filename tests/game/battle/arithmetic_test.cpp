@@ -36,6 +36,9 @@ TEST(Arithmetic, ConversionsKeepTheirOddCorners) {
     for (const auto& [value, whole] : singles) EXPECT_EQ(Math::toIntSingle(value), whole) << value;
     const std::pair<double, int> headings[] = {{-90, 270}, {360, 0}, {725, 5}, {359.9995, 0}};
     for (const auto& [value, heading] : headings) EXPECT_EQ(Math::checkr(value), heading) << value;
+    for (const int whole :
+         {INT_MIN, INT_MIN + 1, -721, -720, -361, -360, -359, -1, 0, 1, 359, 360, 721, INT_MAX})
+        EXPECT_EQ(Math::checkr(whole), Math::checkr(static_cast<double>(whole))) << whole;
 }
 
 TEST(Arithmetic, SinesRootsAndStepsAreExact) {
