@@ -6,6 +6,7 @@
 
 #include "game/battle/cell_index.h"
 #include "game/battle/obstancle.h"
+#include "game/units/guid.h"
 #include "game/units/nav/map_meshes.h"
 
 namespace game {
@@ -13,8 +14,8 @@ namespace {
 
 struct LoadedMap {
     obstancle grass;
-    CellIndex<std::string> by_guid;
-    CellIndex<int> by_tid;
+    CellIndex<std::string, std::uint64_t> by_guid;
+    CellIndex<int, std::int64_t> by_tid;
 };
 
 LoadedMap loaded;
@@ -41,9 +42,12 @@ void RequireMesh(const navMeshInfo& mesh, const std::string& name) {
     if (mesh.nodes.empty()) throw std::runtime_error("the navigation mesh " + name + " is missing or empty");
 }
 
+std::uint64_t GuidTag(const std::string& guid) { return GuidNumber(guid); }
+std::int64_t TidTag(const int& tid) { return TextOrder(tid); }
+
 }  // namespace
 
-const CellIndex<std::string>& GuidCells() { return loaded.by_guid; }
+const CellIndex<std::string, std::uint64_t>& GuidCells() { return loaded.by_guid; }
 
 void BattleGrid::Init(const std::string& map_name) {
     loaded = {};
@@ -55,8 +59,8 @@ void BattleGrid::Init(const std::string& map_name) {
 
     const int width = loaded.grass.get_x() * GRID_SIZE / BLOCK_SIZE;
     const int height = loaded.grass.get_y() * GRID_SIZE / BLOCK_SIZE;
-    loaded.by_guid = {width, height};
-    loaded.by_tid = {width, height};
+    loaded.by_guid = {width, height, GuidTag};
+    loaded.by_tid = {width, height, TidTag};
 }
 
 void BattleGrid::Fini() { MapMeshes::Current().clear_nmi(); }
@@ -85,9 +89,10 @@ std::vector<int> BattleGrid::get_tids(grid_type layer, int x, int y, int sz) {
     // Kept from call to call, so that a look-up allocates only the list that it gives.
     static std::vector<std::pair<std::int64_t, int>> ordered;
     ordered.clear();
-    loaded.by_tid.ForEachNear(layer, x, y, sz, [](int tid) { ordered.emplace_back(TextOrder(tid), tid); });
+    loaded.by_tid.ForEachNear(layer, x, y, sz,
+                              [](int tid, std::int64_t order) { ordered.emplace_back(order, tid); });
     // Each key is in one cell of one layer, so no two are alike and any sort gives one order.
-    std::ranges::sort(ordered);
+    if (ordered.size() > 1) std::ranges::sort(ordered);
     std::vector<int> tids;
     tids.reserve(ordered.size());
     for (const auto& [order, tid] : ordered) tids.push_back(tid);

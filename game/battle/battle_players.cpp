@@ -114,15 +114,18 @@ std::vector<BattleAnimal*> BattlePlayers::UnitsNear(int x, int y, int sz) {
     // Kept from call to call, so that a look-up allocates only the list that it gives.
     static std::vector<BattleAnimal*> units;
     units.clear();
-    BattleGrid::ForEachNear(grid_type::et_player, x, y, sz, [](const std::string& guid) {
+    const auto gather = [](const std::string& guid, std::uint64_t number) {
         // Most guids are numbers; the unit found by one is the unit of this text when its guid is the text.
-        BattleAnimal* unit = FindUnitByNumber(GuidNumber(guid));
+        BattleAnimal* unit = FindUnitByNumber(number);
         if (!unit || unit->animal.guid != guid) unit = FindUnit(guid);
         if (unit) units.push_back(unit);
-    });
+    };
+    BattleGrid::ForEachNear(grid_type::et_player, x, y, sz, gather);
     // A grid key names one unit at most, so the order of the units' guids is that of the keys.
-    std::ranges::sort(units, std::less{},
-                      [](const BattleAnimal* unit) -> const std::string& { return unit->animal.guid; });
+    if (units.size() > 1) {
+        std::ranges::sort(units, std::less{},
+                          [](const BattleAnimal* unit) -> const std::string& { return unit->animal.guid; });
+    }
     return {units.begin(), units.end()};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,16 @@
 
 namespace game {
 
-/// Which keys lie in which cell of the spatial grid. A key belongs to one layer and one cell.
-template <typename Key>
+/// Which keys lie in which cell of the spatial grid. A key belongs to one layer and one cell. Beside each key
+/// its cell keeps a tag worked out from the key alone, for those who visit it.
+template <typename Key, typename Tag>
 class CellIndex {
 public:
+    using TagOf = Tag (*)(const Key&);
+
     CellIndex() = default;
-    CellIndex(int width, int height) : width_(width), height_(height), cells_(width * height) {}
+    CellIndex(int width, int height, TagOf tag_of)
+        : width_(width), height_(height), cells_(width * height), tag_of_(tag_of) {}
 
     bool Add(grid_type layer, const Key& key, int x, int y) {
         const int cell = CellOf(x, y);
@@ -22,10 +27,10 @@ public:
         const auto [location, is_new] = locations_.try_emplace(key, cell);
         if (!is_new) {
             if (*location == cell) return false;
-            std::erase(cells_[*location], Entry{layer, key});
+            Erase(*location, layer, key);
             *location = cell;
         }
-        cells_[cell].push_back({layer, key});
+        cells_[cell].push_back({layer, key, tag_of_(key)});
         return true;
     }
 
@@ -47,18 +52,18 @@ public:
     void Remove(grid_type layer, const Key& key) {
         const int* location = locations_.find(key);
         if (!location) return;
-        std::erase(cells_[*location], Entry{layer, key});
+        Erase(*location, layer, key);
         locations_.erase(key);
     }
 
     /// The layer's keys in the square of cells that covers `reach` around the point, unsorted.
     std::vector<Key> Near(grid_type layer, int x, int y, int reach) const {
         std::vector<Key> keys;
-        ForEachNear(layer, x, y, reach, [&keys](const Key& key) { keys.push_back(key); });
+        ForEachNear(layer, x, y, reach, [&keys](const Key& key, const Tag&) { keys.push_back(key); });
         return keys;
     }
 
-    /// Calls `visit` with each key that `Near` gives, in its order.
+    /// Calls `visit` with each key that `Near` gives, in its order, and its tag.
     template <typename Visit>
     void ForEachNear(grid_type layer, int x, int y, int reach, Visit visit) const {
         const int span = reach / kCellSize + 1;
@@ -68,7 +73,7 @@ public:
         for (int row = std::max(y / kCellSize - span, 0); row <= last_row; ++row) {
             for (int column = first_column; column <= last_column; ++column) {
                 for (const Entry& entry : cells_[column + width_ * row]) {
-                    if (entry.layer == layer) visit(entry.key);
+                    if (entry.layer == layer) visit(entry.key, entry.tag);
                 }
             }
         }
@@ -89,18 +94,23 @@ private:
     struct Entry {
         grid_type layer;
         Key key;
-
-        bool operator==(const Entry&) const = default;
+        Tag tag;
     };
+
+    void Erase(int cell, grid_type layer, const Key& key) {
+        std::erase_if(cells_[cell],
+                      [&](const Entry& entry) { return entry.layer == layer && entry.key == key; });
+    }
 
     int width_ = 0;
     int height_ = 0;
     std::vector<std::vector<Entry>> cells_;
     engine::FlatIndex<Key, int> locations_;
+    TagOf tag_of_ = nullptr;
 };
 
-/// The grid's keys that are texts.
-const CellIndex<std::string>& GuidCells();
+/// The grid's keys that are texts, each tagged with `GuidNumber`.
+const CellIndex<std::string, std::uint64_t>& GuidCells();
 
 template <typename Visit>
 void BattleGrid::ForEachNear(grid_type layer, int x, int y, int sz, Visit visit) {
