@@ -1,6 +1,7 @@
 #include "game/battle/obstancle.h"
 
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/assets.h"
@@ -12,9 +13,21 @@ void obstancle::load_obs(const std::string& name) {
     engine::Log::Info("loading the grass of {}", name);
     m_name = name;
     clear();
-    const auto text = engine::Assets::Read("config/mission/" + name, ".txt");
+    auto text = engine::Assets::Read("config/mission/" + name, ".txt");
     if (!text) throw std::runtime_error("err config__" + name);
+    // Every rejoin loads its map again: the rows of the same text are copied, not parsed again.
+    struct Parsed {
+        std::string text;
+        std::vector<std::vector<int>> records;
+    };
+    static std::optional<Parsed> last;
+    if (last && last->text == *text) {
+        m_records = last->records;
+        return;
+    }
+    last.reset();
     Parse(*text);
+    last = Parsed{std::move(*text), m_records};
 }
 
 void obstancle::Parse(std::string_view text) {

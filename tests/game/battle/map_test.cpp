@@ -102,6 +102,17 @@ TEST_F(Map, GrassIsReadFromTheTopRowDown) {
     EXPECT_EQ(BattleGrid::get_cao(18000000, -5000), 0);
 }
 
+TEST_F(Map, GrassWrittenAnewUnderItsNameIsReadAnew) {
+    std::string row = "0";
+    for (int column = 1; column < 160; ++column) row += "\t0";
+    std::string flat;
+    for (int line = 0; line < 160; ++line) flat += row + "\n";
+    ASSERT_EQ(BattleGrid::get_cao(500000, 100000), 1);
+    assets_.Write("config/mission/field.txt", flat);
+    ASSERT_TRUE(Arena::Init(""));
+    EXPECT_EQ(BattleGrid::get_cao(500000, 100000), 0);
+}
+
 TEST_F(Map, ABadMapIsRefusedByName) {
     const std::pair<const char*, const char*> faults[] = {{"1\t\n", "line 1: \"\" is not an integer"},
                                                           {"1\t2\n3\n", "line 2: its length differs"},
