@@ -86,17 +86,22 @@ std::vector<std::string> BattleGrid::get(grid_type layer, int x, int y, int sz) 
 }
 
 std::vector<int> BattleGrid::get_tids(grid_type layer, int x, int y, int sz) {
-    // Kept from call to call, so that a look-up allocates only the list that it gives.
+    std::vector<int> tids;
+    get_tids(layer, x, y, sz, tids);
+    return tids;
+}
+
+void BattleGrid::get_tids(grid_type layer, int x, int y, int sz, std::vector<int>& tids) {
+    // Kept from call to call, so that a look-up allocates nothing once the lists have grown.
     static std::vector<std::pair<std::int64_t, int>> ordered;
     ordered.clear();
     loaded.by_tid.ForEachNear(layer, x, y, sz,
                               [](int tid, std::int64_t order) { ordered.emplace_back(order, tid); });
     // Each key is in one cell of one layer, so no two are alike and any sort gives one order.
     if (ordered.size() > 1) std::ranges::sort(ordered);
-    std::vector<int> tids;
+    tids.clear();
     tids.reserve(ordered.size());
     for (const auto& [order, tid] : ordered) tids.push_back(tid);
-    return tids;
 }
 
 int BattleGrid::get_cao(int x, int y) {

@@ -40,6 +40,8 @@ public:
     /// The keys in every cell that may lie within `sz` of (x, y), in the order of their text: 10 before 9.
     static std::vector<std::string> get(grid_type layer, int x, int y, int sz);
     static std::vector<int> get_tids(grid_type layer, int x, int y, int sz);
+    /// `get_tids` into `tids`, whose room is kept.
+    static void get_tids(grid_type layer, int x, int y, int sz, std::vector<int>& tids);
     /// Calls `visit` with each key of `get`, unsorted and not copied, and its `GuidNumber`; each stays valid
     /// until the grid next changes. Defined in cell_index.h.
     template <typename Visit>

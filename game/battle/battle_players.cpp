@@ -113,8 +113,13 @@ BattleAnimalPlayer* BattlePlayers::FindPlayer(const std::string& guid) {
 std::vector<BattleAnimal*> BattlePlayers::UnitsNear(int x, int y, int sz) {
     // Kept from call to call, so that a look-up allocates only the list that it gives.
     static std::vector<BattleAnimal*> units;
+    UnitsNear(x, y, sz, units);
+    return {units.begin(), units.end()};
+}
+
+void BattlePlayers::UnitsNear(int x, int y, int sz, std::vector<BattleAnimal*>& units) {
     units.clear();
-    const auto gather = [](const std::string& guid, std::uint64_t number) {
+    const auto gather = [&units](const std::string& guid, std::uint64_t number) {
         // Most guids are numbers; the unit found by one is the unit of this text when its guid is the text.
         BattleAnimal* unit = FindUnitByNumber(number);
         if (!unit || unit->animal.guid != guid) unit = FindUnit(guid);
@@ -126,7 +131,6 @@ std::vector<BattleAnimal*> BattlePlayers::UnitsNear(int x, int y, int sz) {
         std::ranges::sort(units, std::less{},
                           [](const BattleAnimal* unit) -> const std::string& { return unit->animal.guid; });
     }
-    return {units.begin(), units.end()};
 }
 
 }  // namespace game

@@ -102,6 +102,8 @@ public:
     static BattleAnimalPlayer* FindPlayer(const std::string& guid);
     /// The units of `BattleGrid::get`, in its order: whole cells, with no test of distance.
     static std::vector<BattleAnimal*> UnitsNear(int x, int y, int sz);
+    /// `UnitsNear` into `units`, whose room is kept.
+    static void UnitsNear(int x, int y, int sz, std::vector<BattleAnimal*>& units);
     /// Visits the players, the penguins and the boss, in the order in which they act.
     template <typename Visit>
     static void ForEachUnit(Visit visit) {

@@ -43,7 +43,11 @@ bool Intercepts(const battle_effect& other, const battle_effect& be) {
 
 bool EndsIntercepted(const battle_effect& be) {
     if (!be.is_basic()) return false;
-    for (const int tid : BattleGrid::get_tids(grid_type::et_effect, be.effect.x, be.effect.y, 1)) {
+    // Kept from call to call, as every throw looks every other frame. Nothing is read from it once the
+    // throw has ended.
+    static std::vector<int> near;
+    BattleGrid::get_tids(grid_type::et_effect, be.effect.x, be.effect.y, 1, near);
+    for (const int tid : near) {
         const auto found = BattlePlayers::effects.find(tid);
         if (found == BattlePlayers::effects.end() || !Intercepts(found->second, be)) continue;
         if (found->second.is_counted()) ++found->second.destroyEffects[be.row.skill_id];
@@ -117,7 +121,11 @@ int SearchReach(const battle_effect& be) {
 bool HitFirstTarget(battle_effect& be) {
     if (be.row.target_type <= 0) return false;
     EffectState& state = be.effect;
-    for (BattleAnimal* unit : BattlePlayers::UnitsNear(state.x, state.y, SearchReach(be))) {
+    // Kept from call to call, as every effect looks every frame. Nothing is read from it once the hit is
+    // dealt.
+    static std::vector<BattleAnimal*> near;
+    BattlePlayers::UnitsNear(state.x, state.y, SearchReach(be), near);
+    for (BattleAnimal* unit : near) {
         const std::string& guid = unit->animal.guid;
         if (unit->is_die || !IsTarget(be, unit->animal) ||
             BattleOperation::table_has(state.hit_guids, guid) || !Touches(be, *unit)) {
