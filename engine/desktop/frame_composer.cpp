@@ -281,6 +281,7 @@ void FrameComposer::Draw(const std::vector<CameraPicture>& pictures, size_t belo
 const SceneStatistics& FrameComposer::statistics() const {
     statistics_ = scene_.statistics();
     statistics_.sampled_pixels = interface_.sampled_pixels();
+    statistics_.plain_pixels = interface_.plain_pixels();
     return statistics_;
 }
 

@@ -26,6 +26,23 @@ bool CoversAll(const ui::Rect& area, Vec2 origin, Vec2 right, Vec2 up) {
     return placed.Contains(screen.min) && placed.Contains(screen.max);
 }
 
+/// What the patch shows in `color`, premultiplied, where its picture is one colour under the whole of it: the
+/// texel as the shader takes it, times the colour, its colour no stronger than its alpha.
+std::optional<Vec4> PlainColor(const TextureRegion& region, const ui::Patch& patch, Vec4 color) {
+    if (!region.flat) return std::nullopt;
+    ui::Rect uv{patch[0].uv, patch[0].uv};
+    for (const ui::PatchCorner& corner : patch) uv = uv.Union({corner.uv, corner.uv});
+    const FlatPart* part = FlatPartHolding(*region.flat, uv);
+    if (!part) return std::nullopt;
+    constexpr float kLevels = 255;
+    const auto channel = [&](int byte) {
+        return static_cast<float>(part->texel >> (8 * byte) & 0xFF) / kLevels;
+    };
+    Vec4 plain = color * Vec4(channel(0), channel(1), channel(2), channel(3));
+    plain = Vec4(glm::min(Vec3(plain), plain.a), plain.a);
+    return plain;
+}
+
 }  // namespace
 
 bool InterfaceRenderer::Gather(bool exact, const std::function<bool(const ui::Root&)>& which) {
@@ -169,7 +186,8 @@ void InterfaceRenderer::Add(const TextureRegion& region, const ui::Patch& patch,
         const auto& [position, uv] = patch[i];
         quad[i] = {origin_ + right_ * position.x + up_ * position.y, region.uv.At(uv), colors[i / 2]};
     }
-    batch_.Add(region.texture, quad, opaque);
+    batch_.Add(region.texture, quad, opaque,
+               top == bottom ? PlainColor(region, patch, colors[0]) : std::nullopt);
 }
 
 }  // namespace engine::desktop

@@ -31,6 +31,8 @@ public:
     void Draw(const RedrawArea& area);
     /// Of the last `Draw`, the pixels drawn from a pulsing picture's sampled pixels.
     long sampled_pixels() const { return batch_.sampled_pixels(); }
+    /// Of the last `Draw`, the pixels drawn in their plain colour.
+    long plain_pixels() const { return batch_.plain_pixels(); }
 
 private:
     void SetClip(const std::optional<ui::Clip>& clip) override;

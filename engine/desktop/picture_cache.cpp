@@ -48,7 +48,7 @@ void PictureCache::Trim(float pixels_per_unit, bool exact) {
         for (const SpriteRasterizer::Drawn& drawn : exact ? rasterizer_.TakeAll() : rasterizer_.TakeDrawn()) {
             // Drawn in the meantime by a frame that could not wait.
             if (!sprites_[drawn.art].contains(drawn.longer_side))
-                Keep(drawn.art, drawn.longer_side, drawn.bitmap, drawn.error);
+                Keep(drawn.art, drawn.longer_side, drawn.bitmap, drawn.error, drawn.size, drawn.border);
         }
         FollowGrownPages();
         return;
@@ -75,11 +75,16 @@ void PictureCache::FollowGrownPages() {
 }
 
 const TextureRegion& PictureCache::Keep(const ui::SpriteArt* art, int longer_side, const Bitmap& bitmap,
-                                        const std::string& error) {
+                                        const std::string& error, Vec2 size, const ui::Edges& border) {
     if (!error.empty()) Log::Error("{}", error);
     TextureRegion& region = sprites_[art][longer_side];
     region = pages_.Add(bitmap);
-    if (region.texture != 0) region.opaque = std::make_shared<const OpaqueTexels>(bitmap);
+    if (region.texture == 0) return region;
+    region.opaque = std::make_shared<const OpaqueTexels>(bitmap);
+    if (border.left + border.top + border.right + border.bottom > 0) {
+        std::vector<FlatPart> flat = FlatSlices(bitmap, size, border);
+        if (!flat.empty()) region.flat = std::make_shared<const std::vector<FlatPart>>(std::move(flat));
+    }
     return region;
 }
 
@@ -100,7 +105,7 @@ const TextureRegion& PictureCache::Sprite(const ui::SpriteArt& art, float scale)
     }
     std::string error;
     const Bitmap bitmap = RasterizeSvg(art, longer_side, error);
-    return Keep(&art, longer_side, bitmap, error);
+    return Keep(&art, longer_side, bitmap, error, art.size, art.border);
 }
 
 const GlyphPicture& PictureCache::Glyph(const ui::Glyph& glyph, float scale) {
@@ -152,8 +157,11 @@ TextureRegion PictureCache::Image(const std::shared_ptr<const engine::Image>& im
 const TextureRegion& PictureCache::White() {
     if (white_.texture == 0) {
         // Smoothing at the middle of a pixel reads that pixel alone, and its gutter is as white.
-        const TextureRegion spot = pages_.Add({1, 1, {0xFFFFFFFFu}});
+        constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+        const TextureRegion spot = pages_.Add({1, 1, {kWhite}});
         white_ = {spot.texture, {spot.uv.center(), spot.uv.center()}};
+        white_.flat =
+            std::make_shared<const std::vector<FlatPart>>(std::vector{FlatPart{{{0, 0}, {1, 1}}, kWhite}});
     }
     return white_;
 }

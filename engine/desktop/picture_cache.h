@@ -54,8 +54,9 @@ private:
     void FollowGrownPages();
     /// Adds a drawn sprite to the pages, and notes where it lies; a sprite that could not be drawn is noted
     /// as empty, once.
+    /// A sliced sprite's `border` and `size` tell where it may be one colour.
     const TextureRegion& Keep(const ui::SpriteArt* art, int longer_side, const Bitmap& bitmap,
-                              const std::string& error);
+                              const std::string& error, Vec2 size, const ui::Edges& border);
 
     Typeface& typeface_;
     SpriteRasterizer rasterizer_;

@@ -18,6 +18,8 @@ namespace {
 constexpr size_t kIndicesPerQuad = 6;
 constexpr size_t kCorners = 4;
 constexpr float kSharpestEdge = 0.001f;
+/// Pixels of a quad below which drawing it in its plain colour spares less than finding whether it may.
+constexpr long kLeastPlain = 32 * 32;
 /// Pixels hidden by an opaque quad that are too few to be worth cutting the changed area round.
 constexpr int kLeastHidden = 32 * 32;
 /// Boxes that the changed area may be cut into.
@@ -125,7 +127,11 @@ gl::Program Compile(bool textured, bool soft) {
             fmt::format("#define TEXTURED {:d}\n#define SOFT {:d}\n{}", textured, soft, kFragmentShader)};
 }
 
+bool draw_plain_colors = true;
+
 }  // namespace
+
+void QuadBatch::DrawPlainColors(bool plain) { draw_plain_colors = plain; }
 
 QuadBatch::QuadBatch()
     : programs_{Compile(false, false), Compile(true, false), Compile(false, true), Compile(true, true)},
@@ -145,7 +151,8 @@ QuadBatch::QuadBatch()
 }
 
 void QuadBatch::Add(GLuint texture, const std::array<QuadVertex, 4>& quad,
-                    const std::optional<ui::Rect>& opaque) {
+                    const std::optional<ui::Rect>& opaque, const std::optional<Vec4>& plain) {
+    plain_.push_back(plain);
     if (runs_.empty() || runs_.back().texture != texture || runs_.back().clip != clip_) {
         runs_.push_back({texture, clip_, vertices_.size() / quad.size()});
     }
@@ -229,22 +236,44 @@ PixelBox QuadBatch::HiddenPixels(const ui::Rect& opaque, std::span<const ui::Rec
 
 void QuadBatch::Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area) {
     sampled_pixels_drawn_ = 0;
+    plain_pixels_drawn_ = 0;
     if (!area.empty()) {
         sampled_run_ = SampledRun(pixel_size, unit_size);
+        const bool one_box = area.boxes().size() == 1;
+        if (one_box) FindPlain(pixel_size, unit_size, area.boxes().front());
         glBindVertexArray(layout_.id());
         Upload();
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        if (area.boxes().size() == 1) {
+        if (one_box) {
             if (sampled_run_) {
                 sampled_pixels_drawn_ = Area(RunPixels(runs_[*sampled_run_], pixel_size, unit_size)
                                                  .Intersection(area.boxes().front()));
             }
-            for (const Run& run : runs_) {
-                Draw(run, run.first_quad * kIndicesPerQuad, run.quads * kIndicesPerQuad, pixel_size,
-                     unit_size, area.boxes().front());
+            const PixelBox& box = area.boxes().front();
+            if (!plain_runs_.empty()) {
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, plain_index_buffer_.id());
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                             static_cast<GLsizeiptr>(plain_indices_.size() * sizeof(GLuint)),
+                             plain_indices_.data(), GL_STREAM_DRAW);
             }
+            auto plain = plain_runs_.begin();
+            for (size_t i = 0; i < runs_.size(); ++i) {
+                const Run& run = runs_[i];
+                if (plain == plain_runs_.end() || plain->run != i) {
+                    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_.id());
+                    Draw(run, run.first_quad * kIndicesPerQuad, run.quads * kIndicesPerQuad, pixel_size,
+                         unit_size, box);
+                    continue;
+                }
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, plain_index_buffer_.id());
+                Draw(run, plain->first_before, plain->before, pixel_size, unit_size, box, /*plain=*/true);
+                Draw(run, plain->first_rest, plain->rest, pixel_size, unit_size, box);
+                Draw(run, plain->first_after, plain->after, pixel_size, unit_size, box, /*plain=*/true);
+                ++plain;
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_.id());
         } else {
             FindTouching(pixel_size, unit_size, DisjointBoxes(area.boxes()));
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, touching_buffer_.id());
@@ -331,26 +360,143 @@ PixelBox QuadBatch::RunPixels(const Run& run, Vec2 pixel_size, Vec2 unit_size) c
     return around;
 }
 
+std::optional<ui::Rect> QuadBatch::Upright(size_t quad) const {
+    const auto corners = std::span(vertices_).subspan(quad * kCorners, kCorners);
+    // Corners from the bottom left round an upright rectangle, either way round.
+    const Vec2 low = corners[0].position, high = corners[2].position;
+    const bool upright =
+        (corners[1].position == Vec2(high.x, low.y) && corners[3].position == Vec2(low.x, high.y)) ||
+        (corners[1].position == Vec2(low.x, high.y) && corners[3].position == Vec2(high.x, low.y));
+    if (!upright) return std::nullopt;
+    return ui::Rect{glm::min(low, high), glm::max(low, high)};
+}
+
+namespace {
+
+bool Overlap(const ui::Rect& a, const ui::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+}  // namespace
+
 bool QuadBatch::Apart(const Run& run) const {
     if (run.quads == 1) return true;
     std::vector<ui::Rect> rects;
     for (size_t quad = run.first_quad; quad < run.first_quad + run.quads; ++quad) {
-        const auto corners = std::span(vertices_).subspan(quad * kCorners, kCorners);
-        // Corners from the bottom left round an upright rectangle, either way round.
-        const Vec2 low = corners[0].position, high = corners[2].position;
-        const bool upright =
-            (corners[1].position == Vec2(high.x, low.y) && corners[3].position == Vec2(low.x, high.y)) ||
-            (corners[1].position == Vec2(low.x, high.y) && corners[3].position == Vec2(high.x, low.y));
-        if (!upright) return false;
-        const ui::Rect rect{glm::min(low, high), glm::max(low, high)};
-        for (const ui::Rect& other : rects) {
-            if (rect.min.x < other.max.x && other.min.x < rect.max.x && rect.min.y < other.max.y &&
-                other.min.y < rect.max.y)
-                return false;
-        }
-        rects.push_back(rect);
+        const std::optional<ui::Rect> rect = Upright(quad);
+        if (!rect) return false;
+        if (std::ranges::any_of(rects, [&](const ui::Rect& other) { return Overlap(*rect, other); }))
+            return false;
+        rects.push_back(*rect);
     }
     return true;
+}
+
+void QuadBatch::FindPlain(Vec2 pixel_size, Vec2 unit_size, const PixelBox& box) {
+    plain_runs_.clear();
+    plain_indices_.clear();
+    if (!draw_plain_colors) return;
+    const float pixels_per_unit = pixel_size.x / unit_size.x;
+    // Any pixel that a quad colours has its centre inside the box round its corners. An upright one meets
+    // another only at its edges, which give each pixel to one of them; a slanted one may reach into the
+    // pixels round that box as the driver rounds its corners.
+    const float margin = unit_size.x / pixel_size.x;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        const Run& run = runs_[i];
+        if (run.texture == 0 || sampled_run_ == i) continue;
+        const size_t first = run.first_quad, end = first + run.quads;
+        const auto plain_begin = plain_.begin() + static_cast<std::ptrdiff_t>(first);
+        if (std::none_of(plain_begin, plain_begin + static_cast<std::ptrdiff_t>(run.quads),
+                         [](const std::optional<Vec4>& plain) { return plain.has_value(); }))
+            continue;
+        // Upright ones only, as the panels are, whose size their corners tell at once.
+        std::vector<size_t> candidates;
+        for (size_t quad = first; quad < end; ++quad) {
+            if (!plain_[quad]) continue;
+            const std::optional<ui::Rect> rect = Upright(quad);
+            if (!rect) continue;
+            const Vec2 size = rect->size() * pixels_per_unit;
+            if (size.x * size.y >= kLeastPlain) candidates.push_back(quad);
+        }
+        if (candidates.empty()) continue;
+        const auto offset = [&](size_t quad) { return quad - first; };
+        // The box round each quad's pixels, side by side, for scanning many at once.
+        for (auto* side : {&low_x_, &low_y_, &high_x_, &high_y_}) side->resize(run.quads);
+        for (size_t quad = first; quad < end; ++quad) {
+            const QuadVertex* corners = &vertices_[quad * kCorners];
+            Vec2 low = corners[0].position, high = low;
+            for (size_t corner = 1; corner < kCorners; ++corner) {
+                low = glm::min(low, corners[corner].position);
+                high = glm::max(high, corners[corner].position);
+            }
+            const float reach = Upright(quad) ? 0 : margin;
+            const size_t at = offset(quad);
+            low_x_[at] = low.x - reach, low_y_[at] = low.y - reach;
+            high_x_[at] = high.x + reach, high_y_[at] = high.y + reach;
+        }
+        // Whether any quad of [from, to) may share a pixel with `quad`. Each quad moved out of the rest is
+        // taken out of the scans after it by a box that meets nothing.
+        const auto blocked = [&](size_t quad, size_t from, size_t to) {
+            const size_t at = offset(quad);
+            const float left = low_x_[at], bottom = low_y_[at], right = high_x_[at], top = high_y_[at];
+            int shared = 0;
+            for (size_t other = offset(from); other < offset(to); ++other) {
+                shared += static_cast<int>(low_x_[other] < right) & static_cast<int>(left < high_x_[other]) &
+                          static_cast<int>(low_y_[other] < top) & static_cast<int>(bottom < high_y_[other]);
+            }
+            return shared > 0;
+        };
+        const auto take_out = [&](size_t quad) { low_x_[offset(quad)] = INFINITY; };
+        // Before the rest, where every quad before it that it may share a pixel with goes before too; else
+        // after the rest, where every quad after it that it may share a pixel with goes after too. A quad
+        // that goes before shares no pixel with any quad before it that stays, so it bars none from going
+        // after.
+        before_.assign(run.quads, 0);
+        after_.assign(run.quads, 0);
+        for (const size_t quad : candidates) {
+            before_[offset(quad)] = !blocked(quad, first, quad);
+            if (before_[offset(quad)]) take_out(quad);
+        }
+        for (auto quad = candidates.rbegin(); quad != candidates.rend(); ++quad) {
+            if (before_[offset(*quad)]) continue;
+            after_[offset(*quad)] = !blocked(*quad, *quad + 1, end);
+            if (after_[offset(*quad)]) take_out(*quad);
+        }
+        PlainRun plain{.run = i};
+        const auto add_indices = [&](size_t quad) {
+            const auto corner = static_cast<GLuint>(quad * kCorners);
+            plain_indices_.insert(plain_indices_.end(),
+                                  {corner, corner + 1, corner + 2, corner, corner + 2, corner + 3});
+        };
+        const auto add_plain = [&](const std::vector<std::uint8_t>& which, size_t& from, size_t& count) {
+            from = plain_indices_.size();
+            for (const size_t quad : candidates) {
+                if (!which[offset(quad)]) continue;
+                plain_pixels_drawn_ += Area(QuadPixels(quad, pixel_size, unit_size).Intersection(box));
+                add_indices(vertices_.size() / kCorners);
+                for (size_t corner = 0; corner < kCorners; ++corner) {
+                    QuadVertex plain_corner = vertices_[quad * kCorners + corner];
+                    plain_corner.color = *plain_[quad];
+                    vertices_.push_back(plain_corner);
+                }
+            }
+            count = plain_indices_.size() - from;
+        };
+        add_plain(before_, plain.first_before, plain.before);
+        add_plain(after_, plain.first_after, plain.after);
+        if (plain.before + plain.after == 0) continue;
+        plain.first_rest = plain_indices_.size();
+        plain_indices_.resize(plain.first_rest + (run.quads * kIndicesPerQuad));
+        GLuint* index = plain_indices_.data() + plain.first_rest;
+        for (size_t quad = first; quad < end; ++quad) {
+            if (before_[offset(quad)] || after_[offset(quad)]) continue;
+            const auto corner = static_cast<GLuint>(quad * kCorners);
+            for (const size_t step : kTriangleCorners) *index++ = corner + static_cast<GLuint>(step);
+        }
+        plain_indices_.resize(static_cast<size_t>(index - plain_indices_.data()));
+        plain.rest = plain_indices_.size() - plain.first_rest;
+        plain_runs_.push_back(plain);
+    }
 }
 
 void QuadBatch::FindTouching(Vec2 pixel_size, Vec2 unit_size, std::span<const PixelBox> boxes) {
@@ -561,10 +707,17 @@ void QuadBatch::BindSampledPixels(Vec2 pixel_size) const {
 }
 
 void QuadBatch::Draw(const Run& run, size_t first, size_t count, Vec2 pixel_size, Vec2 unit_size,
-                     const PixelBox& area) const {
+                     const PixelBox& area, bool plain) const {
+    if (count == 0 || !Use(run, plain, pixel_size, unit_size, area)) return;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(first * sizeof(GLuint)));
+}
+
+bool QuadBatch::Use(const Run& run, bool plain, Vec2 pixel_size, Vec2 unit_size, const PixelBox& area) const {
     const bool soft = run.clip && run.clip->softness != Vec2(0);
-    const bool sampled = sampled_run_ && &run == &runs_[*sampled_run_];
-    const gl::Program& program = sampled ? fetch_program_ : programs_[(run.texture != 0) + 2 * soft];
+    const bool sampled = !plain && sampled_run_ && &run == &runs_[*sampled_run_];
+    const gl::Program& program =
+        sampled ? fetch_program_ : programs_[(run.texture != 0 && !plain) + 2 * soft];
     program.Use();
     glUniform2f(program.Uniform("half_screen"), unit_size.x / 2, unit_size.y / 2);
     PixelBox scissor = area;
@@ -576,7 +729,7 @@ void QuadBatch::Draw(const Run& run, size_t first, size_t count, Vec2 pixel_size
         const glm::ivec2 end = glm::max(to_pixels(run.clip->area.max), corner);
         scissor = scissor.Intersection({corner.x, corner.y, end.x, end.y});
     }
-    if (scissor.empty()) return;
+    if (scissor.empty()) return false;
     gl::SetEnabled(GL_SCISSOR_TEST, scissor != Viewport(pixel_size));
     glScissor(scissor.left, scissor.bottom, scissor.right - scissor.left, scissor.top - scissor.bottom);
     if (run.clip) {
@@ -587,11 +740,10 @@ void QuadBatch::Draw(const Run& run, size_t first, size_t count, Vec2 pixel_size
     }
     if (sampled) {
         BindSampledPixels(pixel_size);
-    } else {
+    } else if (!plain) {
         glBindTexture(GL_TEXTURE_2D, run.texture);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(first * sizeof(GLuint)));
+    return true;
 }
 
 }  // namespace engine::desktop

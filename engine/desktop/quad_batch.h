@@ -24,10 +24,17 @@ class QuadBatch {
 public:
     QuadBatch();
 
+    /// Whether quads are drawn in their plain colour where they may be, as they are unless told otherwise:
+    /// off, every quad samples its texture, which draws the same pixels at a higher cost.
+    static void DrawPlainColors(bool plain);
+
     void SetClip(const std::optional<ui::Clip>& clip) { clip_ = clip; }
     /// Texture 0 draws plain colour. `opaque`, in interface space, is where the quad hides all beneath it.
+    /// `plain` is the colour that the quad comes out in, premultiplied, where its texture is one colour
+    /// under the whole of it: drawn without sampling, it costs the software renderer far less a pixel.
     void Add(GLuint texture, const std::array<QuadVertex, 4>& quad,
-             const std::optional<ui::Rect>& opaque = std::nullopt);
+             const std::optional<ui::Rect>& opaque = std::nullopt,
+             const std::optional<Vec4>& plain = std::nullopt);
     /// Where what was added would come out otherwise than what the last flush drew, in pixels of a viewport
     /// of `pixel_size` that shows `unit_size` units. Covers at least every pixel that would differ.
     RedrawArea ChangedSinceFlush(Vec2 pixel_size, Vec2 unit_size) const;
@@ -40,6 +47,8 @@ public:
     void Flush(Vec2 pixel_size, Vec2 unit_size, const RedrawArea& area);
     /// Of the last flush, the pixels drawn from those that a pulsing picture sampled.
     long sampled_pixels() const { return sampled_pixels_drawn_; }
+    /// Of the last flush, the pixels of quads drawn in their plain colour.
+    long plain_pixels() const { return plain_pixels_drawn_; }
     /// Forgets the pixels that a quad sampled, once its texture may have been drawn over.
     void ForgetSampled() {
         sampled_.reset();
@@ -51,6 +60,7 @@ public:
         runs_.clear();
         quad_runs_.clear();
         opaque_.clear();
+        plain_.clear();
     }
 
 private:
@@ -78,9 +88,30 @@ private:
     bool DrawSampled(const Run& run, std::span<const Piece> pieces, Vec2 pixel_size, Vec2 unit_size);
     /// For the fetching program, in use: the pixels that the sampled quad left, and how their rows run.
     void BindSampledPixels(Vec2 pixel_size) const;
-    /// Draws `count` indices from `first` of the bound index buffer, as the run says.
+    /// Draws `count` indices from `first` of the bound index buffer, as the run says; `plain`, in the
+    /// quads' own colour without sampling.
     void Draw(const Run& run, size_t first, size_t count, Vec2 pixel_size, Vec2 unit_size,
-              const PixelBox& area) const;
+              const PixelBox& area, bool plain = false) const;
+    /// Readies the run's program, clip and scissor within `area`, sampling its texture unless `plain`;
+    /// false when the run's clip leaves nothing of the area.
+    bool Use(const Run& run, bool plain, Vec2 pixel_size, Vec2 unit_size, const PixelBox& area) const;
+
+    /// Of a run drawn within one box, the indices in `plain_indices_` of its quads drawn in their plain
+    /// colour before the others, of the rest, and of those drawn plain after them.
+    struct PlainRun {
+        size_t run;
+        size_t first_before, before;
+        size_t first_rest, rest;
+        size_t first_after, after;
+    };
+    /// Into `plain_runs_`, the runs that draw quads in their plain colour within `box`: each such quad that
+    /// is large enough, and that can be drawn before all the rest of its run or after it without changing
+    /// which of two quads is drawn over the other where they share a pixel. Those quads get corners of
+    /// their own in that colour, after all the others, before the corners are sent.
+    void FindPlain(Vec2 pixel_size, Vec2 unit_size, const PixelBox& box);
+    /// The rectangle that the quad covers, when it is upright.
+    std::optional<ui::Rect> Upright(size_t quad) const;
+
     /// The pixels that the quad may colour, with one to spare against rounding.
     PixelBox QuadPixels(size_t quad, Vec2 pixel_size, Vec2 unit_size) const;
     /// Round all the run's quads, as `QuadPixels`.
@@ -140,6 +171,15 @@ private:
     std::vector<Run> runs_;
     std::vector<uint32_t> quad_runs_;              ///< Each quad's run.
     std::vector<std::optional<ui::Rect>> opaque_;  ///< Each quad's.
+    std::vector<std::optional<Vec4>> plain_;       ///< Each quad's.
+
+    std::vector<PlainRun> plain_runs_;
+    std::vector<GLuint> plain_indices_;
+    std::vector<std::uint8_t> before_, after_;  ///< Of the quads of a run, while they are found.
+    /// Round the pixels that each quad of the run may colour.
+    std::vector<float> low_x_, low_y_, high_x_, high_y_;
+    gl::Buffer plain_index_buffer_;
+    long plain_pixels_drawn_ = 0;
 
     /// What a large picture that stays where it is samples from its texture, pixel for pixel, in a
     /// framebuffer like the window's, so that while only its colour changes, as the hall's pulsing halo does,

@@ -22,6 +22,9 @@ struct SceneStatistics {
     /// The interface's pixels drawn from what a pulsing picture sampled from its texture, rather than
     /// sampled afresh.
     long sampled_pixels = 0;
+    /// The interface's pixels drawn in their plain colour where their picture is one colour, rather than
+    /// sampled from it.
+    long plain_pixels = 0;
 };
 
 }  // namespace engine::desktop

@@ -76,7 +76,7 @@ void SpriteRasterizer::Work(const std::stop_token& stop) {
         drawing_art_ = job.art;
         drawing_side_ = job.longer_side;
         lock.unlock();
-        Drawn drawn{job.art, job.longer_side, {}, {}};
+        Drawn drawn{job.art, job.longer_side, {}, {}, job.copy.size, job.copy.border};
         drawn.bitmap = RasterizeSvg(job.copy, job.longer_side, drawn.error);
         lock.lock();
         drawing_art_ = nullptr;

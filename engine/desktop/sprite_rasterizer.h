@@ -26,6 +26,9 @@ public:
         int longer_side = 0;
         Bitmap bitmap;
         std::string error;  ///< Which picture could not be drawn and why, when the bitmap is empty.
+        /// The art's own, as it was when asked for.
+        Vec2 size{0, 0};
+        ui::Edges border;
     };
 
     SpriteRasterizer();

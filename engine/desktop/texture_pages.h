@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/desktop/flat_parts.h"
 #include "engine/desktop/gl.h"
 #include "engine/ui/rect.h"
 
@@ -41,6 +42,8 @@ struct TextureRegion {
     std::shared_ptr<const std::vector<ui::Rect>> bands;
     /// Where the picture is opaque, for a sprite.
     std::shared_ptr<const OpaqueTexels> opaque;
+    /// Where the picture is one colour, as far as that is known.
+    std::shared_ptr<const std::vector<FlatPart>> flat;
 };
 
 /// Packs small pictures into a few large textures, so that many can be drawn in one call.

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/render_target.h"
+#include "engine/desktop/flat_parts.h"
 #include "engine/desktop/frame_composer.h"
 #include "engine/desktop/platform.h"
+#include "engine/desktop/quad_batch.h"
 #include "engine/desktop/texture_pages.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
@@ -290,6 +292,76 @@ TEST_F(InterfaceRendererTest, SpritesDrawnBeforeTheirPageGrewAreDrawnFromTheGrow
     EXPECT_EQ(Extent(kRed), (ui::Rect{{-20, 80}, {20, 120}}));
     EXPECT_EQ(At({0, 100}), kRed);
     EXPECT_EQ(At({600, 0}), kGreen);
+}
+
+TEST_F(InterfaceRendererTest, TheOneColouredSlicesOfAPictureAreFoundWithinTheTexelsThatSmoothingReads) {
+    // Blue, but for a red texel at (x, y) from the top left, or none.
+    const auto picture = [](int x, int y) {
+        Bitmap bitmap{40, 40, std::vector<uint32_t>(40 * 40, 0xFFFF0000u)};
+        if (x >= 0) bitmap.pixels[static_cast<size_t>(y) * 40 + x] = 0xFF0000FFu;
+        return bitmap;
+    };
+    const auto flat = [](const Bitmap& bitmap) {
+        int cells = 0;
+        for (const FlatPart& part : FlatSlices(bitmap, {40, 40}, {10, 10, 10, 10})) {
+            const Vec2 cell = glm::floor(part.uv.min * 3.0f + 0.5f);
+            cells |= 1 << static_cast<int>(cell.x + 3 * cell.y);
+            EXPECT_EQ(part.texel, 0xFFFF0000u);
+        }
+        return cells;
+    };
+    constexpr int kAll = 0b111'111'111;
+    constexpr int kMiddle = 1 << 4;
+    EXPECT_EQ(flat(picture(-1, 0)), kAll);
+    EXPECT_EQ(flat(picture(20, 20)), kAll & ~kMiddle);
+    // Just outside the middle slice, texels that smoothing reads for its edge, or may as it rounds.
+    EXPECT_EQ(flat(picture(9, 20)) & kMiddle, 0) << "the one beside it";
+    EXPECT_EQ(flat(picture(31, 20)) & kMiddle, 0) << "the second one beside it";
+    EXPECT_EQ(flat(picture(32, 20)) & kMiddle, kMiddle) << "one that it never reads";
+    // The bottom left corner holds the red texel at (0, 39); the bottom middle slice reads no further.
+    EXPECT_EQ(flat(picture(0, 39)), kAll & ~1);
+
+    const std::vector<FlatPart> parts = FlatSlices(picture(-1, 0), {40, 40}, {10, 10, 10, 10});
+    EXPECT_NE(FlatPartHolding(parts, {{0.3f, 0.3f}, {0.7f, 0.7f}}), nullptr);
+    EXPECT_EQ(FlatPartHolding(parts, {{0.2f, 0.3f}, {0.7f, 0.7f}}), nullptr) << "across two slices";
+}
+
+TEST_F(InterfaceRendererTest, OneColouredPartsOfPicturesDrawnInTheirPlainColourComeOutAsIfSampled) {
+    // A panel whose frame and middle are one colour, round corners apart.
+    assets_.Write("ui/atlas/flags/panel.svg", R"(<svg width="40" height="40" data-border="12">
+        <rect width="40" height="40" rx="10" fill="#48C"/></svg>)");
+    assets_.Write("ui/atlas/flags/dot.svg",
+                  R"(<svg width="40" height="40"><circle cx="20" cy="20" r="20" fill="#F80"/></svg>)");
+    // Drawn plain before all the rest, under its text; after the rest, over the text beneath it; and
+    // between text beneath and text above, sampled where it is.
+    Object& screen = BuildOnBlack(R"(
+        {"position": [-500, 250], "Sprite": {"sprite": "flags/panel", "size": [600, 300], "color": "#FFD0A0"},
+         "children": [{"Label": {"text": "HAH", "font_size": 120, "color": "#00FF00"}}]},
+        {"position": [300, 250], "Label": {"text": "HAH", "font_size": 120, "color": "#FF0000"}},
+        {"position": [300, 250], "Sprite": {"sprite": "flags/panel", "size": [600, 300], "alpha": 0.6}},
+        {"position": [-500, -250], "Sprite": {"sprite": "flags/dot", "size": 200}},
+        {"position": [-500, -250], "Sprite": {"sprite": "flags/panel", "size": [600, 300], "alpha": 0.5},
+         "children": [{"Label": {"text": "HAH", "font_size": 120}}]},
+        {"position": [300, -250], "Panel": {"size": 500, "softness": [60, 60]}, "children": [
+            {"Sprite": {"sprite": "flags/panel", "size": [700, 300], "color": "#80FF80", "alpha": 0.8}}]},
+        {"name": "changing", "position": [900, 500], "Texture": {"size": 10}})");
+    // A picture sent again has every pixel drawn again.
+    const auto frame = [&](bool plain) {
+        QuadBatch::DrawPlainColors(plain);
+        screen.Get<ui::Texture>("changing").SetImage(Image(1, 1, kBlack));
+        Step();
+        const Image shot = platform_.Capture();
+        EXPECT_EQ(platform_.statistics().plain_pixels > 0, plain);
+        return shot;
+    };
+    const Image sampled = frame(false);
+    const Image plain = frame(true);
+    QuadBatch::DrawPlainColors(true);
+    int differ = 0;
+    for (size_t i = 0; i < plain.pixels.size(); ++i) differ += plain.pixels[i] != sampled.pixels[i];
+    EXPECT_EQ(differ, 0);
+    // Well over the two panels' middles that nothing lies under.
+    EXPECT_GT(platform_.statistics().plain_pixels, 2 * 200 * 60);
 }
 
 TEST_F(InterfaceRendererTest, PanelsClipSoftenAndFadeWhatIsBelowThem) {
