@@ -168,10 +168,10 @@ void Relay::Send(const Endpoint& to, const std::string& frame) {
 }
 
 // By value: the caller may pass the key of the very link that this removes.
-void Relay::Drop(Endpoint endpoint) {  // NOLINT(performance-unnecessary-value-param)
+void Relay::Drop(Endpoint endpoint, bool notify) {  // NOLINT(performance-unnecessary-value-param)
     const auto node = links_.extract(endpoint);
     if (!node) return;
-    peer_.Close(endpoint, /*notify=*/true);
+    peer_.Close(endpoint, notify);
     if (const Link& link = node.mapped(); link.seat) link.battle->Unlink(*link.seat);
 }
 
@@ -183,7 +183,10 @@ void Relay::MakeRoom(const std::string& address) {
         ++seatless;
         if (!oldest || link.opened < links_.at(*oldest).opened) oldest = &endpoint;
     }
-    if (seatless >= kMostSeatlessPerAddress) Drop(*oldest);
+    // Ended at once: its slot goes to the link that pushed it out, where one told of its end would keep it
+    // until the end was heard, and a flood from one host would soon hold every slot with links on their way
+    // out.
+    if (seatless >= kMostSeatlessPerAddress) Drop(*oldest, /*notify=*/false);
 }
 
 // By value, as for Drop.

@@ -63,8 +63,9 @@ private:
     void Handle(const Endpoint& from, const game::Frame& frame);
     void TakeSeat(const Endpoint& from, const protocol::game::cmsg_battle_link& request);
     void Send(const Endpoint& to, const std::string& frame);
-    /// Closes the link; its seat stays.
-    void Drop(Endpoint endpoint);
+    /// Closes the link; its seat stays. A link told of its end holds its slot until it has heard, which a
+    /// stranger may never let happen.
+    void Drop(Endpoint endpoint, bool notify = true);
     /// Makes room for a new link from `address`, at the cost of the oldest from there that names no seat, so
     /// that one host cannot hold every link the relay takes.
     void MakeRoom(const std::string& address);
