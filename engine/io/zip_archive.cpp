@@ -38,8 +38,24 @@ bool LeavesFolder(const fs::path& name) {
     return name.empty() || name.is_absolute() || std::find(name.begin(), name.end(), "..") != name.end();
 }
 
-std::string ReadEntry(zip* archive, std::size_t index, const std::string& path,
-                      std::size_t limit = std::string::npos) {
+std::string NameOf(zip* archive, std::size_t index, const std::string& path) {
+    const char* name = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+    if (!name) Fail(path, zip_strerror(archive));
+    return name;
+}
+
+std::size_t RecordedSize(zip* archive, std::size_t index, const std::string& path) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0) Fail(path, zip_strerror(archive));
+    if (!(stat.valid & ZIP_STAT_SIZE)) Fail(path, "an entry without a size");
+    return stat.size;
+}
+
+/// The entry's bytes, which must be as many as the directory records: the library unpacks all that the
+/// compressed data holds, whatever the record says, and the readers' limits go by the record.
+std::string ReadEntry(zip* archive, std::size_t index, const std::string& path) {
+    const std::size_t recorded = RecordedSize(archive, index, path);
     const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(zip_fopen_index(archive, index, 0),
                                                                    zip_fclose);
     if (!entry) Fail(path, zip_strerror(archive));
@@ -48,7 +64,11 @@ std::string ReadEntry(zip* archive, std::size_t index, const std::string& path,
     while (const zip_int64_t count = zip_fread(entry.get(), block.data(), block.size())) {
         if (count < 0) Fail(path, zip_file_strerror(entry.get()));
         bytes.append(block.data(), count);
-        if (bytes.size() > limit) break;
+        if (bytes.size() > recorded) break;
+    }
+    if (bytes.size() != recorded) {
+        Fail(path, "the entry \"" + NameOf(archive, index, path) +
+                       "\" does not unpack to the size that the archive records");
     }
     return bytes;
 }
@@ -138,27 +158,17 @@ ZipReader::ZipReader(std::string name, std::shared_ptr<const std::string> bytes)
 }
 
 std::size_t ZipReader::entry_size(std::size_t index) const {
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive_.get(), index, 0, &stat) != 0) Fail(path_, zip_strerror(archive_.get()));
-    if (!(stat.valid & ZIP_STAT_SIZE)) Fail(path_, "an entry without a size");
-    return stat.size;
+    return RecordedSize(archive_.get(), index, path_);
 }
 
 std::string ZipReader::Read(std::size_t index, std::size_t limit) const {
     if (entry_size(index) > limit) Fail(path_, "the entry \"" + entry_name(index) + "\" is too large");
-    std::string bytes = ReadEntry(archive_.get(), index, path_, limit);
-    if (bytes.size() > limit) Fail(path_, "the entry \"" + entry_name(index) + "\" is too large");
-    return bytes;
+    return ReadEntry(archive_.get(), index, path_);
 }
 
 std::size_t ZipReader::entry_count() const { return zip_get_num_entries(archive_.get(), 0); }
 
-std::string ZipReader::entry_name(std::size_t index) const {
-    const char* name = zip_get_name(archive_.get(), index, ZIP_FL_ENC_RAW);
-    if (!name) Fail(path_, zip_strerror(archive_.get()));
-    return name;
-}
+std::string ZipReader::entry_name(std::size_t index) const { return NameOf(archive_.get(), index, path_); }
 
 void ZipReader::Extract(std::size_t index, const std::string& folder) const {
     std::string name = entry_name(index);

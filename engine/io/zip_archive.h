@@ -15,7 +15,8 @@ struct ZipDiscarder {
     void operator()(zip* archive) const;
 };
 
-/// Unpacks a ZIP archive entry by entry. Every operation throws IoError.
+/// Unpacks a ZIP archive entry by entry. Every operation throws IoError, and so does an entry that unpacks to
+/// another size than its directory records.
 class ZipReader {
 public:
     explicit ZipReader(std::string path);

@@ -115,6 +115,35 @@ TEST_F(StorageTest, AFileReadInBlocksIsPackedWholeAndAMissingOneIsRefused) {
     EXPECT_EQ(reader.Read(4, 2000), "");
 }
 
+// The library unpacks all that an entry's compressed data holds, so a record of a small size is no bound: a
+// package of a few kilobytes whose entries said one byte each unpacked to gigabytes.
+TEST_F(StorageTest, AnEntryThatUnpacksToAnotherSizeThanItsRecordIsRefused) {
+    constexpr std::uint32_t kSize = 100'000;
+    WriteFile(In("source"), std::string(kSize, 'z'));
+    ZipWriter writer(In("c.zip"));
+    writer.AddFile("c", In("source"));
+    writer.Finish();
+    const std::string sound = ReadFile(In("c.zip"));
+    // The unpacked size, in the entry's local header and in the central directory.
+    const auto recording = [&](std::uint32_t size) {
+        std::string archive = sound;
+        for (const auto& [signature, offset] : {std::pair{"PK\3\4", 22}, std::pair{"PK\1\2", 24}}) {
+            const std::size_t at = archive.find(signature);
+            for (int i = 0; i < 4; ++i) archive[at + offset + i] = static_cast<char>(size >> (8 * i));
+        }
+        return std::make_shared<const std::string>(std::move(archive));
+    };
+    EXPECT_EQ(ZipReader("sound", recording(kSize)).Read(0, kSize).size(), kSize);
+    for (const std::uint32_t recorded : {1u, kSize - 1, kSize + 1}) {
+        const ZipReader reader("recorded " + std::to_string(recorded), recording(recorded));
+        EXPECT_THAT([&] { reader.Read(0, kSize + 1); },
+                    testing::ThrowsMessage<IoError>(testing::HasSubstr("does not unpack to the size")))
+            << recorded;
+        EXPECT_THROW(reader.Extract(0, In("out")), IoError) << recorded;
+        EXPECT_FALSE(fs::exists(In("out/c"))) << recorded;
+    }
+}
+
 TEST(Digest, MatchesThePublishedVectors) {
     EXPECT_EQ(Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
