@@ -44,6 +44,8 @@ public:
     /// What the camera alone sees, the middle square of the screen scaled to width x height. It draws
     /// into the back buffer, which the next frame draws over.
     Image Snapshot(const Camera& camera, int width, int height);
+    /// Has what the widgets of `tree` would draw ready for the interface drawn over every camera.
+    void PrepareInterface(const Object& tree) { interface_.Prepare(tree); }
 
     const SceneStatistics& statistics() const;
 

@@ -3,15 +3,45 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/object.h"
 #include "engine/core/screen.h"
 #include "engine/desktop/opaque_texels.h"
 #include "engine/ui/root.h"
+#include "engine/ui/widget.h"
 
 namespace engine::desktop {
 namespace {
 
 /// From the middle of a line down to its baseline, in font sizes: capitals come out centred.
 constexpr float kBaselineDrop = 0.35f;
+
+/// How many times its size in interface units a picture drawn through the transform is shown, at most.
+float ScaleOf(const Mat4& to_interface) {
+    return std::max(glm::length(Vec2(to_interface[0])), glm::length(Vec2(to_interface[1])));
+}
+
+/// Draws nothing, but has the pictures and letters that would be drawn made ready.
+class PicturePreparer final : public ui::Painter {
+public:
+    explicit PicturePreparer(PictureCache& pictures) : pictures_(pictures) {}
+
+    void SetClip(const std::optional<ui::Clip>& /*clip*/) override {}
+    void SetTransform(const Mat4& to_interface) override { scale_ = ScaleOf(to_interface); }
+    void PaintRect(const ui::Rect& /*area*/, Color /*top*/, Color /*bottom*/) override {}
+    void PaintSprite(const ui::SpriteArt& art, float magnification, std::span<const ui::Patch> /*patches*/,
+                     Color /*color*/) override {
+        pictures_.PrepareSprite(art, magnification * scale_);
+    }
+    void PaintImage(const std::shared_ptr<const Image>& /*image*/, const ui::Rect& /*area*/,
+                    Color /*color*/) override {}
+    void PaintGlyph(const ui::Glyph& glyph, Vec2 /*position*/, Color /*top*/, Color /*bottom*/) override {
+        pictures_.PrepareGlyph(glyph, scale_);
+    }
+
+private:
+    PictureCache& pictures_;
+    float scale_ = 1;
+};
 
 Vec4 Premultiplied(Color color) { return {color.r * color.a, color.g * color.a, color.b * color.a, color.a}; }
 
@@ -53,6 +83,14 @@ bool InterfaceRenderer::Gather(bool exact, const std::function<bool(const ui::Ro
     return covered_;
 }
 
+void InterfaceRenderer::Prepare(const Object& tree) {
+    PicturePreparer preparer(pictures_);
+    for (const Ref<ui::Widget>& widget : tree.GetComponentsInChildren<ui::Widget>(Search::kAll)) {
+        preparer.SetTransform(widget->object().local_to_world());
+        widget->Paint(preparer, 1);
+    }
+}
+
 RedrawArea InterfaceRenderer::Changed() const {
     // A texture drawn over in place shows otherwise through quads that stayed the same.
     if (pictures_.rewrites() != drawn_rewrites_) return RedrawArea({0, 0, Screen::width(), Screen::height()});
@@ -75,7 +113,7 @@ void InterfaceRenderer::SetTransform(const Mat4& to_interface) {
     right_ = Vec2(to_interface[0]);
     up_ = Vec2(to_interface[1]);
     origin_ = Vec2(to_interface[3]);
-    scale_ = std::max(glm::length(right_), glm::length(up_));
+    scale_ = ScaleOf(to_interface);
 }
 
 void InterfaceRenderer::PaintRect(const ui::Rect& area, Color top, Color bottom) {

@@ -7,6 +7,10 @@
 #include "engine/desktop/typeface.h"
 #include "engine/ui/painter.h"
 
+namespace engine {
+class Object;
+}
+
 namespace engine::ui {
 class Root;
 }
@@ -33,6 +37,9 @@ public:
     long sampled_pixels() const { return batch_.sampled_pixels(); }
     /// Of the last `Draw`, the pixels drawn in their plain colour.
     long plain_pixels() const { return batch_.plain_pixels(); }
+    /// Draws the pictures and letters that the widgets of `tree` would show, inactive ones too, to be kept
+    /// until they are first shown.
+    void Prepare(const Object& tree);
 
 private:
     void SetClip(const std::optional<ui::Clip>& clip) override;

@@ -8,6 +8,7 @@
 #include "engine/core/scene_changes.h"
 #include "engine/desktop/opaque_texels.h"
 #include "engine/ui/atlas.h"
+#include "engine/ui/root.h"
 
 namespace engine::desktop {
 namespace {
@@ -56,6 +57,7 @@ void PictureCache::Trim(float pixels_per_unit, bool exact) {
     rasterizer_.Forget();
     scene_ = scene;
     pixels_per_unit_ = pixels_per_unit;
+    KeepPreparedFor(scene, pixels_per_unit);
     ++rewrites_;
     pages_.Clear();
     sprites_.clear();
@@ -77,6 +79,8 @@ void PictureCache::FollowGrownPages() {
 const TextureRegion& PictureCache::Keep(const ui::SpriteArt* art, int longer_side, const Bitmap& bitmap,
                                         const std::string& error, Vec2 size, const ui::Edges& border) {
     if (!error.empty()) Log::Error("{}", error);
+    if (const auto prepared = prepared_sprites_.find(art); prepared != prepared_sprites_.end())
+        prepared->second.erase(longer_side);
     TextureRegion& region = sprites_[art][longer_side];
     region = pages_.Add(bitmap);
     if (region.texture == 0) return region;
@@ -88,11 +92,52 @@ const TextureRegion& PictureCache::Keep(const ui::SpriteArt* art, int longer_sid
     return region;
 }
 
-const TextureRegion& PictureCache::Sprite(const ui::SpriteArt& art, float scale) {
-    float pixels = std::max(art.size.x, art.size.y) * pixels_per_unit_ * ScaleStep(scale);
+int PictureCache::LongerSide(const ui::SpriteArt& art, float pixels_per_unit, float scale) {
+    float pixels = std::max(art.size.x, art.size.y) * pixels_per_unit * ScaleStep(scale);
     if (pixels < kOversampleBelow) pixels *= 2;
-    const int longer_side =
-        static_cast<int>(std::clamp(pixels + 0.5f, 1.0f, float{TexturePages::kLargestSide}));
+    return static_cast<int>(std::clamp(pixels + 0.5f, 1.0f, float{TexturePages::kLargestSide}));
+}
+
+PictureCache::GlyphSize PictureCache::SizeOf(const ui::Glyph& glyph, float pixels_per_unit, float scale) {
+    float pixels = glyph.font_size * pixels_per_unit * ScaleStep(scale);
+    if (pixels < kOversampleGlyphsBelow) pixels *= 2;
+    pixels = std::round(std::clamp(pixels, 1.0f, float{kLargestGlyph}));
+    const float outline = std::clamp(glyph.outline / glyph.font_size, 0.0f, 0.5f) * pixels;
+    const auto outline_steps = static_cast<uint64_t>(outline * kOutlineStepsPerPixel);
+    return {outline_steps << 48 | static_cast<uint64_t>(pixels) << 32 | glyph.code, pixels, outline};
+}
+
+void PictureCache::PrepareSprite(const ui::SpriteArt& art, float scale) {
+    KeepPreparedFor(SceneChanges::Current(), ui::Root::pixels_per_unit());
+    const int longer_side = LongerSide(art, prepared_pixels_per_unit_, scale);
+    if (const auto drawn = sprites_.find(&art);
+        drawn != sprites_.end() && drawn->second.contains(longer_side) &&
+        prepared_pixels_per_unit_ == pixels_per_unit_ && prepared_scene_ == scene_)
+        return;
+    const auto [entry, is_new] = prepared_sprites_[&art].try_emplace(longer_side);
+    if (is_new) entry->second.bitmap = RasterizeSvg(art, longer_side, entry->second.error);
+}
+
+void PictureCache::PrepareGlyph(const ui::Glyph& glyph, float scale) {
+    KeepPreparedFor(SceneChanges::Current(), ui::Root::pixels_per_unit());
+    const GlyphSize size = SizeOf(glyph, prepared_pixels_per_unit_, scale);
+    if (prepared_pixels_per_unit_ == pixels_per_unit_ && prepared_scene_ == scene_ &&
+        glyphs_.contains(size.key))
+        return;
+    const auto [entry, is_new] = prepared_glyphs_.try_emplace(size.key);
+    if (is_new) entry->second = typeface_.Rasterize(glyph.code, static_cast<int>(size.pixels), size.outline);
+}
+
+void PictureCache::KeepPreparedFor(int scene, float pixels_per_unit) {
+    if (scene == prepared_scene_ && pixels_per_unit == prepared_pixels_per_unit_) return;
+    prepared_scene_ = scene;
+    prepared_pixels_per_unit_ = pixels_per_unit;
+    prepared_sprites_.clear();
+    prepared_glyphs_.clear();
+}
+
+const TextureRegion& PictureCache::Sprite(const ui::SpriteArt& art, float scale) {
+    const int longer_side = LongerSide(art, pixels_per_unit_, scale);
     const std::unordered_map<int, TextureRegion>& sizes = sprites_[&art];
     if (const auto found = sizes.find(longer_side); found != sizes.end()) return found->second;
     if (!exact_ && !sizes.empty()) {
@@ -103,21 +148,23 @@ const TextureRegion& PictureCache::Sprite(const ui::SpriteArt& art, float scale)
         });
         return nearest->second;
     }
+    if (const auto prepared = prepared_sprites_.find(&art); prepared != prepared_sprites_.end()) {
+        if (auto drawn = prepared->second.extract(longer_side))
+            return Keep(&art, longer_side, drawn.mapped().bitmap, drawn.mapped().error, art.size, art.border);
+    }
     std::string error;
     const Bitmap bitmap = RasterizeSvg(art, longer_side, error);
     return Keep(&art, longer_side, bitmap, error, art.size, art.border);
 }
 
 const GlyphPicture& PictureCache::Glyph(const ui::Glyph& glyph, float scale) {
-    float pixels = glyph.font_size * pixels_per_unit_ * ScaleStep(scale);
-    if (pixels < kOversampleGlyphsBelow) pixels *= 2;
-    pixels = std::round(std::clamp(pixels, 1.0f, float{kLargestGlyph}));
-    const float outline = std::clamp(glyph.outline / glyph.font_size, 0.0f, 0.5f) * pixels;
-    const auto outline_steps = static_cast<uint64_t>(outline * kOutlineStepsPerPixel);
-    const auto [entry, is_new] =
-        glyphs_.try_emplace(outline_steps << 48 | static_cast<uint64_t>(pixels) << 32 | glyph.code);
+    const auto [key, pixels, outline] = SizeOf(glyph, pixels_per_unit_, scale);
+    const auto [entry, is_new] = glyphs_.try_emplace(key);
     if (is_new) {
-        const GlyphShape shape = typeface_.Rasterize(glyph.code, static_cast<int>(pixels), outline);
+        auto prepared = prepared_glyphs_.extract(key);
+        const GlyphShape shape = prepared
+                                     ? std::move(prepared.mapped())
+                                     : typeface_.Rasterize(glyph.code, static_cast<int>(pixels), outline);
         const Vec2 bottom_left(shape.left - 1, shape.top - shape.height - 1);
         const Vec2 top_right(shape.left + shape.width + 1, shape.top + 1);
         entry->second = {pages_.Add(Ink(shape)), {bottom_left / pixels, top_right / pixels}};

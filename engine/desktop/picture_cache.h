@@ -29,6 +29,10 @@ public:
     /// a new size while it has another at hand gets that one until its own is drawn, away from the frame.
     const TextureRegion& Sprite(const ui::SpriteArt& art, float scale);
     const GlyphPicture& Glyph(const ui::Glyph& glyph, float scale);
+    /// Draws the sprite or the glyph as `Sprite` or `Glyph` would, and keeps it for the current scene until
+    /// they first ask for it: it takes its place on a page then, where it would have taken it anyway.
+    void PrepareSprite(const ui::SpriteArt& art, float scale);
+    void PrepareGlyph(const ui::Glyph& glyph, float scale);
     /// Uploaded again when the picture's revision has moved since.
     TextureRegion Image(const std::shared_ptr<const engine::Image>& image);
     /// A white spot on a shared page. Plain colour drawn from it joins the pictures around it in one draw
@@ -41,6 +45,8 @@ public:
     /// Counts the times that pixels already handed out may have changed: a texture drawn over or freed,
     /// whose name a new one may take.
     std::uint64_t rewrites() const { return rewrites_; }
+    /// Of its pages, used or not.
+    size_t texels() const { return pages_.pixel_count(); }
 
 private:
     struct Upload {
@@ -50,6 +56,17 @@ private:
         int width = 0, height = 0;
     };
 
+    /// The pixels along its longer side of a sprite shown at `scale`.
+    static int LongerSide(const ui::SpriteArt& art, float pixels_per_unit, float scale);
+    /// What a glyph shown at `scale` is drawn at, and its key among those drawn.
+    struct GlyphSize {
+        uint64_t key;
+        float pixels;
+        float outline;
+    };
+    static GlyphSize SizeOf(const ui::Glyph& glyph, float pixels_per_unit, float scale);
+    /// Drops what was prepared for another scene, or at another scale.
+    void KeepPreparedFor(int scene, float pixels_per_unit);
     /// Points what is kept at the pages' new textures, once they have grown.
     void FollowGrownPages();
     /// Adds a drawn sprite to the pages, and notes where it lies; a sprite that could not be drawn is noted
@@ -69,6 +86,14 @@ private:
     std::unordered_map<const ui::SpriteArt*, std::unordered_map<int, TextureRegion>> sprites_;
     std::unordered_map<uint64_t, GlyphPicture> glyphs_;
     std::unordered_map<const engine::Image*, Upload> images_;
+    struct Prepared {
+        Bitmap bitmap;
+        std::string error;
+    };
+    int prepared_scene_ = -1;
+    float prepared_pixels_per_unit_ = 0;
+    std::unordered_map<const ui::SpriteArt*, std::unordered_map<int, Prepared>> prepared_sprites_;
+    std::unordered_map<uint64_t, GlyphShape> prepared_glyphs_;
 };
 
 }  // namespace engine::desktop

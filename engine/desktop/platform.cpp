@@ -15,6 +15,7 @@
 #include "engine/desktop/loader_tables.h"
 #include "engine/desktop/sound_output.h"
 #include "engine/scene/snapshot.h"
+#include "engine/ui/picture_room.h"
 
 namespace engine::desktop {
 namespace {
@@ -73,9 +74,13 @@ Platform::Platform(const WindowOptions& options) : devices_(std::make_unique<Dev
         ShowDrawn();
         return devices_->composer.Snapshot(camera, width, height);
     });
+    ui::PictureRoom::SetPreparer([this](const Object& tree) { devices_->composer.PrepareInterface(tree); });
 }
 
-Platform::~Platform() { SetSnapshotMaker(nullptr); }
+Platform::~Platform() {
+    ui::PictureRoom::SetPreparer(nullptr);
+    SetSnapshotMaker(nullptr);
+}
 
 void Platform::RunFrame() {
     // A scene load holds up the start of the frame: the frame still waiting to be shown, as like as not the

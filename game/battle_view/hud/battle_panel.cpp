@@ -80,6 +80,11 @@ void BattlePanel::RegisterMessage() {
 
 void BattlePanel::InitBattlePanel() {
     if (!BattlePlayers::me) return;
+    // The players are known once the local one is in, while the loading screen still hides the battle.
+    if (!std::exchange(knock_outs_prepared_, true)) {
+        kill_feed_->Prepare();
+        death_report_->Prepare();
+    }
     // A replay short enough to be played between two steps would leave no mark on them.
     IsCatchingUp();
     quick_messages_->Reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/replace_all.h"
+#include "engine/ui/picture_room.h"
 #include "game/battle/battle_operation.h"
 #include "game/battle_view/input/skill_release.h"
 #include "game/data/self.h"
@@ -19,6 +20,11 @@ constexpr double kAlmostOne = 0.99;
 constexpr int kFirstCreature = 2000;
 constexpr int kLastCreature = 2999;
 
+std::string KillerText(const BattleAnimal* re_bp) {
+    return re_bp ? engine::ReplaceAll(ScriptText("BattlePanel_016"), "{0}", re_bp->animal.name)
+                 : ScriptText("BattlePanel_017");
+}
+
 bool HasPortrait(const BattleAnimal& bp) {
     return bp.as_player() && (bp.animal.is_ai < kFirstCreature || bp.animal.is_ai > kLastCreature);
 }
@@ -33,9 +39,7 @@ void DeathReport::show_die(const BattleAnimal* re_bp) {
     die_report_->SetActive(true);
     self::IsScope = false;
     Message::add_message(SkillReleaseMessage(Skillrelease::Die));
-    die_report_->Get<Label>("text").SetText(
-        re_bp ? engine::ReplaceAll(ScriptText("BattlePanel_016"), "{0}", re_bp->animal.name)
-              : ScriptText("BattlePanel_017"));
+    die_report_->Get<Label>("text").SetText(KillerText(re_bp));
 
     CountFromKnockOut();
 
@@ -43,6 +47,25 @@ void DeathReport::show_die(const BattleAnimal* re_bp) {
     portrait.DestroyChildren();
     const BattleAnimal& shown = re_bp ? *re_bp : *BattlePlayers::me;
     if (HasPortrait(shown)) AddPortrait(PortraitOf(shown), portrait);
+}
+
+void DeathReport::Prepare() {
+    if (die_report_->active()) return;
+    Label& text = die_report_->Get<Label>("text");
+    const std::string shown_text = text.text();
+    const std::string shown_count = fuhuo_text_->text();
+    // Every whole second that the count shows. The portrait is not among them: it follows the knock-out
+    // feed's at another size, which the sprite thread draws.
+    fuhuo_text_->SetText("012345");
+    text.SetText(KillerText(nullptr));
+    engine::ui::PictureRoom::Prepare(*die_report_);
+    for (const auto& unit : BattlePlayers::players_list) {
+        if (unit->is_local()) continue;
+        text.SetText(KillerText(unit.get()));
+        engine::ui::PictureRoom::Prepare(*die_report_);
+    }
+    text.SetText(shown_text);
+    fuhuo_text_->SetText(shown_count);
 }
 
 void DeathReport::CountFromKnockOut() {

@@ -12,6 +12,9 @@ public:
     /// `re_bp` is the killer, if there is one.
     void show_die(const BattleAnimal* re_bp);
     void Hide();
+    /// Has the report's pictures and letters drawn for each player who may knock the local one out, so that
+    /// the frame of a knock-out need not draw them.
+    void Prepare();
     /// Sets the countdown by the frames since the local player was knocked out, if the report is open.
     void CountFromKnockOut();
     /// Each frame.

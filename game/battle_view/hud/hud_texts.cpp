@@ -19,7 +19,6 @@ constexpr int kGoodFrameRate = 20;
 constexpr int kFairFrameRate = 15;
 
 constexpr int kFirstCalledStreak = 3;
-constexpr int kLastCalledStreak = 8;
 
 std::string Graded(const std::string& text, bool good, bool fair) {
     return fmt::format("[{}]{}[-]", good ? "00ff00" : fair ? "ffff00" : "ff0000", text);

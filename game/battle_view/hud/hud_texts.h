@@ -24,6 +24,8 @@ struct KillCall {
     std::string sound;  ///< Empty for none.
 };
 
+/// Longer streaks are called as this one is.
+constexpr int kLastCalledStreak = 8;
 KillCall CallForKill(int streak, bool involves_boss);
 
 }  // namespace game

@@ -1,6 +1,9 @@
 #include "game/battle_view/hud/kill_feed.h"
 
+#include <array>
+
 #include "engine/scene/animator.h"
+#include "engine/ui/picture_room.h"
 #include "game/battle_view/hud/hud_texts.h"
 
 namespace game {
@@ -88,6 +91,34 @@ void KillFeed::show_kill1(const kill_message_unit& kill) {
         report.Get<Label>(kKillerTeam).SetText(SideOf(killer));
         report.Get<Label>(kVictimTeam).SetText(SideOf(victim));
     }
+}
+
+void KillFeed::Prepare() {
+    Object& report = *kill_report_;
+    Object& portraits = report.Child("tx");
+    Label& call = report.Get<Label>("text");
+    Label& killer = report.Get<Label>("left_role");
+    Label& victim = report.Get<Label>("right_role");
+    const std::array shown{call.text(), killer.text(), victim.text()};
+    for (const auto& unit : BattlePlayers::players_list) {
+        portraits.DestroyChildren();
+        AddPortrait(PortraitOf(*unit), portraits, killer_face_place_);
+        if (const Ref<Object> portrait = AddPortrait(PortraitOf(*unit), portraits, victim_face_place_))
+            portrait->Get<Sprite>().SetSprite("tx_bg_02");
+        killer.SetText(unit->animal.name);
+        victim.SetText(unit->animal.name);
+        engine::ui::PictureRoom::Prepare(report);
+    }
+    for (int streak = 0; streak <= kLastCalledStreak; ++streak) {
+        for (const bool boss : {false, true}) {
+            call.SetText(ScriptText(CallForKill(streak, boss).key));
+            engine::ui::PictureRoom::Prepare(report);
+        }
+    }
+    portraits.DestroyChildren();
+    call.SetText(shown[0]);
+    killer.SetText(shown[1]);
+    victim.SetText(shown[2]);
 }
 
 }  // namespace game

@@ -18,6 +18,9 @@ public:
     void show_kill(BattleAnimal& bp, BattleAnimal& re_bp, int lsha);
     /// Each frame.
     void Update();
+    /// Has the report's pictures and letters drawn for each player it may name, so that the frame of a
+    /// knock-out need not draw them.
+    void Prepare();
 
 private:
     struct kill_message_unit {

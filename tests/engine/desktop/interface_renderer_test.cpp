@@ -1,8 +1,12 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "engine/core/render_target.h"
+#include "engine/core/scene_changes.h"
+#include "engine/core/world.h"
 #include "engine/desktop/flat_parts.h"
 #include "engine/desktop/frame_composer.h"
+#include "engine/desktop/picture_cache.h"
 #include "engine/desktop/platform.h"
 #include "engine/desktop/quad_batch.h"
 #include "engine/desktop/texture_pages.h"
@@ -187,6 +191,52 @@ TEST_F(InterfaceRendererTest, SharedPagesGrowAsTheyFillAndThenOverflowOntoSmalle
     pages.Settle();
     for (const size_t i : {0, 15})
         EXPECT_EQ(Shown(regions[i], glm::ivec2(kSide)).pixels, quarter.pixels) << i;
+}
+
+/// The colour in the middle of the picture that a region of a fresh page shows.
+uint32_t MiddleOf(const TextureRegion& region) {
+    const Bitmap shown = Shown(region, {2048, 128});
+    return shown.pixels.at(static_cast<size_t>(shown.height / 2) * shown.width + shown.width / 2);
+}
+
+TEST_F(InterfaceRendererTest, APreparedSpriteIsDrawnAtOnceAndTakesItsPlaceWhenFirstShownInItsScene) {
+    constexpr uint32_t kGreenTexel = 0xFF00FF00u;
+    constexpr uint32_t kRedTexel = 0xFF0000FFu;
+    const auto square = [](const char* fill) {
+        return fmt::format(R"(<svg width="40" height="40"><rect width="40" height="40" fill="{}"/></svg>)",
+                           fill);
+    };
+    Typeface typeface;
+    PictureCache pictures(typeface);
+    ui::SpriteArt art{"flags/square", square("#0F0"), {40, 40}};
+    const float pixels_per_unit = ui::Root::pixels_per_unit();
+    // What is drawn once prepared is the picture as it was then.
+    const auto prepare_green_then_turn_red = [&] {
+        art.svg = square("#0F0");
+        pictures.PrepareSprite(art, 1);
+        art.svg = square("#F00");
+    };
+    const auto shown = [&] {
+        const TextureRegion region = pictures.Sprite(art, 1);
+        pictures.UploadDrawn();
+        return MiddleOf(region);
+    };
+
+    pictures.Trim(pixels_per_unit, true);
+    prepare_green_then_turn_red();
+    EXPECT_EQ(pictures.texels(), 0u) << "on no page before it shows";
+    EXPECT_EQ(shown(), kGreenTexel);
+
+    // Prepared as a scene loads, before its first frame starts the pages afresh.
+    ++World::Current().Service<SceneChanges>().count;
+    prepare_green_then_turn_red();
+    pictures.Trim(pixels_per_unit, true);
+    EXPECT_EQ(shown(), kGreenTexel);
+
+    prepare_green_then_turn_red();
+    ++World::Current().Service<SceneChanges>().count;
+    pictures.Trim(pixels_per_unit, true);
+    EXPECT_EQ(shown(), kRedTexel) << "prepared for the scene before, and drawn again";
 }
 
 TEST_F(InterfaceRendererTest, APagesHoldsOnlyWhatIsInsideAPicturesClearMarginsAndNothingOfAClearPicture) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+namespace engine {
+class Object;
+}
+
+namespace engine::ui {
+
+/// Work that the renderer can do for the interface's pictures while a scene loads, behind its loading
+/// screen, rather than in the frame that first shows them: a picture drawn from its vector file, or a letter
+/// from its outline, takes its time on a busy frame.
+class PictureRoom {
+public:
+    /// Draws, now, the pictures and letters that the widgets of `tree` would show where they stand, inactive
+    /// ones too, and keeps them for the current scene until they are first shown. Nothing where nothing
+    /// draws, as in tests without a window.
+    static void Prepare(const Object& tree);
+    /// The drawing side says how it prepares pictures, and that it does not once it is gone.
+    static void SetPreparer(std::function<void(const Object&)> preparer);
+};
+
+}  // namespace engine::ui
