@@ -282,6 +282,7 @@ const SceneStatistics& FrameComposer::statistics() const {
     statistics_ = scene_.statistics();
     statistics_.sampled_pixels = interface_.sampled_pixels();
     statistics_.plain_pixels = interface_.plain_pixels();
+    statistics_.picture_texels = static_cast<long>(interface_.picture_texels());
     return statistics_;
 }
 

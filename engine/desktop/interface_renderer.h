@@ -40,6 +40,8 @@ public:
     /// Draws the pictures and letters that the widgets of `tree` would show, inactive ones too, to be kept
     /// until they are first shown.
     void Prepare(const Object& tree);
+    /// Of the pages that hold the pictures, used or not.
+    size_t picture_texels() const { return pictures_.texels(); }
 
 private:
     void SetClip(const std::optional<ui::Clip>& clip) override;

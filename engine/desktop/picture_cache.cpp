@@ -6,8 +6,10 @@
 #include "engine/core/image.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_changes.h"
+#include "engine/core/screen.h"
 #include "engine/desktop/opaque_texels.h"
 #include "engine/ui/atlas.h"
+#include "engine/ui/picture_room.h"
 #include "engine/ui/root.h"
 
 namespace engine::desktop {
@@ -51,6 +53,7 @@ void PictureCache::Trim(float pixels_per_unit, bool exact) {
             if (!sprites_[drawn.art].contains(drawn.longer_side))
                 Keep(drawn.art, drawn.longer_side, drawn.bitmap, drawn.error, drawn.size, drawn.border);
         }
+        MakeRoom();
         FollowGrownPages();
         return;
     }
@@ -63,6 +66,12 @@ void PictureCache::Trim(float pixels_per_unit, bool exact) {
     sprites_.clear();
     white_ = {};
     glyphs_.clear();
+    MakeRoom();
+}
+
+void PictureCache::MakeRoom() {
+    const auto screen = static_cast<float>(Screen::width()) * static_cast<float>(Screen::height());
+    pages_.Reserve(static_cast<size_t>(ui::PictureRoom::Reserved() * screen));
 }
 
 void PictureCache::FollowGrownPages() {

@@ -56,6 +56,8 @@ private:
         int width = 0, height = 0;
     };
 
+    /// As much room on the pages as the scene asked for.
+    void MakeRoom();
     /// The pixels along its longer side of a sprite shown at `scale`.
     static int LongerSide(const ui::SpriteArt& art, float pixels_per_unit, float scale);
     /// What a glyph shown at `scale` is drawn at, and its key among those drawn.

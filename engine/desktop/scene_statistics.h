@@ -25,6 +25,8 @@ struct SceneStatistics {
     /// The interface's pixels drawn in their plain colour where their picture is one colour, rather than
     /// sampled from it.
     long plain_pixels = 0;
+    /// The texels of the interface's pages of pictures, used or not.
+    long picture_texels = 0;
 };
 
 }  // namespace engine::desktop

@@ -144,10 +144,7 @@ TextureRegion TexturePages::Add(const Bitmap& bitmap) {
         if (spot) break;
     }
     Page& page = pages_[index];
-    if (spot->y + size.y > page.size.y) {
-        const int step = page.most_height / kGrowthSteps;
-        Grow(page, std::min(page.most_height, (spot->y + size.y + step - 1) / step * step));
-    }
+    if (spot->y + size.y > page.size.y) GrowTo(page, spot->y + size.y);
     Occupy(page, *spot, size.x, size.y);
     // Where the whole picture would lie, its kept part on the pixels that it was given.
     const Vec2 top_left = Vec2(spot->x + 1 - kept.left, spot->y + 1 - kept.bottom);
@@ -161,6 +158,18 @@ TextureRegion TexturePages::Add(const Bitmap& bitmap) {
                                Bands(rows, bitmap.width, kept)};
     unsent_.push_back({page.texture.id(), {spot->x, spot->y}, std::move(padded)});
     return region;
+}
+
+void TexturePages::Reserve(size_t pixels) {
+    if (pixels == 0) return;
+    auto page = std::ranges::find_if(pages_, &Page::shared);
+    if (page == pages_.end()) {
+        AddPage(glm::ivec2(NextSharedSide()), true);
+        page = std::prev(pages_.end());
+    }
+    const auto rows =
+        static_cast<int>(std::min<size_t>((pixels + page->size.x - 1) / page->size.x, page->most_height));
+    if (rows > page->size.y) GrowTo(*page, rows);
 }
 
 void TexturePages::Upload() {
@@ -237,6 +246,11 @@ void TexturePages::Occupy(Page& page, Spot spot, int width, int height) {
             page.skyline.push_back(piece);
         }
     }
+}
+
+void TexturePages::GrowTo(Page& page, int rows) {
+    const int step = page.most_height / kGrowthSteps;
+    Grow(page, std::min(page.most_height, (rows + step - 1) / step * step));
 }
 
 void TexturePages::Grow(Page& page, int height) {

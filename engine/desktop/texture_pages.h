@@ -59,6 +59,9 @@ public:
     /// is the last frame. Of its clear margins it keeps one texel, which is all that smoothing reads of
     /// them, so a picture with nothing in it takes no room at all.
     TextureRegion Add(const Bitmap& bitmap);
+    /// Gives the first shared page room for `pixels` of pictures now, where they would otherwise grow it a
+    /// band at a time as they come.
+    void Reserve(size_t pixels);
     /// Sends the pixels of the pictures added since the last time.
     void Upload();
     /// Points a region handed out before its page grew at where the picture lies now. Until `Settle`, the
@@ -108,6 +111,8 @@ private:
     static void Occupy(Page& page, Spot spot, int width, int height);
     /// Moves the page into a texture with room for `height` rows, its pictures where they were.
     void Grow(Page& page, int height);
+    /// Grows the page by whole bands to at least `rows`, as far as it may.
+    void GrowTo(Page& page, int rows);
     Page& AddPage(glm::ivec2 size, bool shared);
     /// The side of the next page that small pictures share.
     int NextSharedSide() const;

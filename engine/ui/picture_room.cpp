@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "engine/core/scene_changes.h"
+#include "engine/core/world.h"
+
 namespace engine::ui {
 namespace {
 
@@ -11,6 +14,17 @@ std::function<void(const Object&)>& Preparer() {
 }
 
 }  // namespace
+
+void PictureRoom::Reserve(float screens) {
+    PictureRoom& room = World::Current().Service<PictureRoom>();
+    room.scene_ = SceneChanges::Current();
+    room.screens_ = screens;
+}
+
+float PictureRoom::Reserved() {
+    const PictureRoom& room = World::Current().Service<PictureRoom>();
+    return room.scene_ == SceneChanges::Current() ? room.screens_ : 0;
+}
 
 void PictureRoom::Prepare(const Object& tree) {
     if (Preparer()) Preparer()(tree);

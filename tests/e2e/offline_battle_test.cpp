@@ -4,6 +4,7 @@
 
 #include "engine/core/data.h"
 #include "engine/core/time.h"
+#include "engine/desktop/platform.h"
 #include "engine/scene/animator.h"
 #include "engine/scene/camera.h"
 #include "game/battle/battle_players.h"
@@ -238,6 +239,29 @@ TEST_F(ShortOfflineBattle, EndsByItsClockIsPaidAndLeavesNothingBehind) {
     EnterOfflineBattle(game());
     EXPECT_EQ(BattlePlayers::players_list.size(), 6u);
     EXPECT_TRUE(game().IsShown("BattlePanel"));
+}
+
+using RobotBattle = GameTest;
+
+// Its first frame draws the battle's interface into a page that already holds all its pictures will take:
+// one that grew as they first showed would make a larger texture and copy itself into it within a frame.
+TEST_F(RobotBattle, TheInterfacesPicturePageIsMadeAtLoadAndGrowsNoMoreWhileTheBattlePlays) {
+    EnterOfflineBattle(Launch());
+    Me().player.is_ai = 2;
+    BattlePlayers::InitAIBaseInfo(Me().player);
+    engine::desktop::Platform& platform = game().application().platform();
+    platform.Draw();
+    const long made = platform.statistics().picture_texels;
+    // Fights, knock-outs, revivals, skills picked up and the boss, drawn every third frame.
+    constexpr int kRounds = 12;
+    for (int round = 0; round < kRounds; ++round) {
+        GatherPlayers();
+        for (int frame = 0; frame < 50; ++frame) {
+            game().Step(3);
+            platform.Draw();
+            ASSERT_EQ(platform.statistics().picture_texels, made) << "round " << round << ", frame " << frame;
+        }
+    }
 }
 
 using BrokenContent = GameTest;

@@ -7,6 +7,7 @@
 #include "engine/core/launch_resets.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/ui/picture_room.h"
 #include "game/aftermath/achievements/battle_achieve.h"
 #include "game/aftermath/tutorial/new_player_guide.h"
 #include "game/battle/battle_operation.h"
@@ -35,6 +36,10 @@ namespace {
 constexpr char kTaskName[] = "Battle";
 constexpr double kFramesPerMinute = 1200;
 constexpr float kFrameSeconds = 0.05f;
+/// The pictures and letters that a battle's interface shows in its first minutes, the knock-out feed's, the
+/// skills' and the boss's among them, in screens' worth of pixels: at 1280x720 they reach past row 1,152 of
+/// their page, which is 2,048 pixels wide.
+constexpr float kInterfacePictureScreens = 2.75f;
 
 class Host final : public WorldHost {
     void send_state() override { Battle::send_state(); }
@@ -80,6 +85,7 @@ void Battle::Awake(const std::string& map_name, bool online, bool is_guide) {
     ForgetOrders();
 
     // The display is built now, for the world to fill as it catches up, and shown once it has.
+    engine::ui::PictureRoom::Reserve(kInterfacePictureScreens);
     GUIRoot::HideGUI("HallPanel", true);
     ShowBattlePanel();
     GUIRoot::HideGUI(BattlePanel::kName, false);

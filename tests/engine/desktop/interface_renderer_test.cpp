@@ -11,6 +11,7 @@
 #include "engine/desktop/quad_batch.h"
 #include "engine/desktop/texture_pages.h"
 #include "engine/ui/label.h"
+#include "engine/ui/picture_room.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/texture.h"
 #include "tests/engine/ui/interface_test.h"
@@ -191,6 +192,57 @@ TEST_F(InterfaceRendererTest, SharedPagesGrowAsTheyFillAndThenOverflowOntoSmalle
     pages.Settle();
     for (const size_t i : {0, 15})
         EXPECT_EQ(Shown(regions[i], glm::ivec2(kSide)).pixels, quarter.pixels) << i;
+}
+
+TEST_F(InterfaceRendererTest, RoomReservedOnASharedPageIsMadeAtOnceInWholeBandsAndNoFurtherThanItsSide) {
+    TexturePages pages;
+    constexpr size_t kSide = 2048;
+    constexpr size_t kBand = kSide / 16;
+    pages.Reserve(kSide * 5 * kBand - 1);
+    EXPECT_EQ(pages.pixel_count(), kSide * 5 * kBand) << "a new page with its rows at once";
+    const TextureRegion first = pages.Add(Marked(30));
+    pages.Add(Marked(510));
+    EXPECT_FALSE(pages.grown()) << "pictures within the room grow nothing";
+    pages.Reserve(kSide * kBand);
+    EXPECT_FALSE(pages.grown()) << "less than the page has changes nothing";
+
+    pages.Reserve(kSide * kSide * 3);
+    EXPECT_EQ(pages.pixel_count(), kSide * kSide) << "a page grown to its side, and no page more";
+    ASSERT_TRUE(pages.grown());
+    pages.Upload();
+    TextureRegion followed = first;
+    pages.Follow(followed);
+    EXPECT_EQ(Shown(followed, glm::ivec2(kSide)).pixels, Marked(30).pixels) << "its pictures where they were";
+    pages.Settle();
+
+    pages.Clear();
+    // With its gutter, 602 pixels square.
+    pages.Add(Marked(600));
+    pages.Reserve(kSide * kBand);
+    EXPECT_EQ(pages.pixel_count(), 602 * 602 + kSide * kBand)
+        << "on a shared page, past a large picture's own";
+}
+
+TEST_F(InterfaceRendererTest, ASceneHasTheRoomItAskedForFromItsFirstFrameAndTheNextStartsAfresh) {
+    assets_.Write("ui/atlas/flags/green.svg",
+                  R"(<svg width="40" height="40"><rect width="40" height="40" fill="#0F0"/></svg>)");
+    Object& screen = BuildOnBlack(R"({"name": "large", "Sprite": {"sprite": "flags/green", "size": 400}})");
+    screen.Child("large").SetActive(false);
+    // Two screens of 960 x 540 pixels are 506.25 rows of the page, which grows by 128 at a time.
+    ui::PictureRoom::Reserve(2);
+    Step();
+    EXPECT_EQ(At({0, 0}), kBlack);
+    const long room = 2048L * 512;
+    EXPECT_EQ(platform_.statistics().picture_texels, room);
+    screen.Child("large").SetActive(true);
+    Step();
+    EXPECT_EQ(At({0, 0}), kGreen);
+    EXPECT_EQ(platform_.statistics().picture_texels, room) << "a picture that fits grows nothing";
+
+    ++World::Current().Service<SceneChanges>().count;
+    Step();
+    EXPECT_EQ(At({0, 0}), kGreen);
+    EXPECT_LT(platform_.statistics().picture_texels, room) << "the next scene's page starts as a band";
 }
 
 /// The colour in the middle of the picture that a region of a fresh page shows.
