@@ -1,9 +1,9 @@
 #include "host/core/package_info.h"
 
 #include <algorithm>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <utility>
 
 #include "engine/core/launch_resets.h"
 #include "host/core/app_config.h"
@@ -154,24 +154,28 @@ std::optional<std::vector<PackageInfo::Ptr>> PackageInfo::GetModulePackages(cons
 }
 
 std::vector<PackageInfo::Ptr> PackageInfo::GetDependciesPackages(const Ptr& package) {
+    // Each record is entered once: one met again has had its dependencies taken, or is on the way to them.
+    // Walking every path instead doubles the work with each diamond of a chain, and a recursive walk could
+    // run out of stack on a long one.
     std::vector<Ptr> result;
-    std::vector<const PackageInfo*> path;
-    const std::function<void(const Ptr&, std::vector<Ptr>&)> collect = [&](const Ptr& record,
-                                                                           std::vector<Ptr>& into) {
-        into.push_back(record);
-        path.push_back(record.get());
-        const std::vector<std::string> none;
-        for (const std::string& name : record->dependencies ? *record->dependencies : none) {
-            const Ptr dependency = GetPackage(name);
-            if (!dependency || std::ranges::find(path, dependency.get()) != path.end()) continue;
-            std::vector<Ptr> collected;
-            collect(dependency, collected);
-            for (const Ptr& found : collected)
-                if (std::ranges::find(into, found) == into.end()) into.push_back(found);
-        }
-        path.pop_back();
+    std::set<const PackageInfo*> seen;
+    // The records under way, each with the index of its next dependency.
+    std::vector<std::pair<const PackageInfo*, std::size_t>> walk;
+    const auto enter = [&](const Ptr& record) {
+        if (!seen.insert(record.get()).second) return;
+        result.push_back(record);
+        walk.emplace_back(record.get(), 0);
     };
-    if (package) collect(package, result);
+    if (package) enter(package);
+    while (!walk.empty()) {
+        auto& [record, next] = walk.back();
+        if (!record->dependencies || next == record->dependencies->size()) {
+            walk.pop_back();
+            continue;
+        }
+        const std::string& name = (*record->dependencies)[next++];
+        if (const Ptr dependency = GetPackage(name)) enter(dependency);
+    }
     return result;
 }
 

@@ -66,6 +66,24 @@ TEST_F(PackageListTest, DependenciesComeDepthFirstEachOnceAndALoopEnds) {
     EXPECT_EQ(names(PackageInfo::GetDependciesPackages(PackageInfo::GetPackage("x"))),
               (std::vector<std::string>{"x", "y"}));
     EXPECT_TRUE(PackageInfo::GetDependciesPackages(nullptr).empty());
+
+    // A chain of diamonds, each of whose tops needs both sides and both sides the next top: each record is
+    // taken once, where every one of the 2^64 paths through them was walked.
+    constexpr int kDiamonds = 64;
+    PackageInfo::packages.clear();
+    std::vector<std::string> expected;
+    const auto named = [](char side, int i) { return side + std::to_string(i); };
+    for (int i = 0; i < kDiamonds; ++i) {
+        PackageInfo::packages.push_back(Record(named('a', i), {named('b', i), named('c', i)}));
+        PackageInfo::packages.push_back(Record(named('b', i), {named('a', i + 1)}));
+        PackageInfo::packages.push_back(Record(named('c', i), {named('a', i + 1)}));
+        expected.push_back(named('a', i));
+        expected.push_back(named('b', i));
+    }
+    PackageInfo::packages.push_back(Record(named('a', kDiamonds)));
+    expected.push_back(named('a', kDiamonds));
+    for (int i = kDiamonds; i-- > 0;) expected.push_back(named('c', i));
+    EXPECT_EQ(names(PackageInfo::GetDependciesPackages(PackageInfo::GetPackage("a0"))), expected);
 }
 
 TEST_F(PackageListTest, AssetsAreFoundByFullPathOrByFileName) {
