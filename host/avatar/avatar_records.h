@@ -177,10 +177,11 @@ std::vector<std::shared_ptr<ElementData>> ElementDataListFromJson(const std::str
 // Helpers of the readers and writers of the editor's records.
 void PutText(engine::Json& json, const char* key, const Text& text);
 void GetText(const engine::Json& json, const char* key, Text& text);
-template <class T>
+/// Throws for a number that `T` cannot hold, as for a value of the wrong kind.
+template <std::integral T>
 void GetNumber(const engine::Json& json, const char* key, T& value) {
     const auto found = json.find(key);
-    if (found != json.end() && !found->is_null()) value = found->get<T>();
+    if (found != json.end() && !found->is_null()) value = engine::JsonInteger<T>(*found);
 }
 
 /// One key of a record's JSON, and the member that holds its value.

@@ -42,7 +42,7 @@ bool TryGetJson(const std::string& text, std::shared_ptr<T>& value) {
 }
 
 /// True for "status" "100". Otherwise a non-zero "code" is logged and handed to `on_code`; without one, the
-/// "message" shows in a toast.
+/// "message" shows in a toast. A "code" that is no number an int holds, as a number or as its text, throws.
 bool EnsureResponseStatusCode(const JObject& reply, const Action<void(int)>& on_code = nullptr);
 
 }  // namespace Tavrin::StringExtension

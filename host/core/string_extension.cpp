@@ -154,7 +154,8 @@ bool EnsureResponseStatusCode(const JObject& reply, const Action<void(int)>& on_
         if (text == "100") return true;
     }
     if (const auto code = reply.find("code"); code != reply.end()) {
-        const int value = code->is_string() ? std::stoi(code->get<std::string>()) : code->get<int>();
+        const int value =
+            code->is_string() ? std::stoi(code->get<std::string>()) : engine::JsonInteger<int>(*code);
         if (value != 0) {
             engine::Log::Error("{}", value);
             if (on_code) on_code(value);

@@ -30,6 +30,17 @@ TEST(AvatarRecordsTest, PartRecordsWriteEveryFieldInOrderWithAbsentTextsAsNull) 
     EXPECT_THROW(ElementDataListFromJson(R"([{"element":1},2])"), std::exception);
 }
 
+TEST(AvatarRecordsTest, ANumberIsCutToItsFieldButOneTheFieldCannotHoldIsRefused) {
+    const auto read = FromJsonText<ElementData>(R"({"version":2.9,"crc":-1,"element":-0.5})");
+    EXPECT_EQ(read.version, 2u);
+    EXPECT_EQ(read.crc, 4294967295u) << "a whole number wraps, as it always has";
+    EXPECT_EQ(read.element, Element::None);
+    for (const char* text : {R"({"version":1e300})", R"({"version":-1.5})", R"({"element":2147483648.0})",
+                             R"({"publish_status":-3e9})"})
+        EXPECT_THROW(FromJsonText<ElementData>(text), std::out_of_range) << text;
+    EXPECT_THROW(FromJsonText<AvatarOptions>(R"({"pid":1e20})"), std::out_of_range);
+}
+
 TEST(AvatarRecordsTest, UsablePartsNeedAModelATextureAndASlot) {
     const struct {
         const char* json;

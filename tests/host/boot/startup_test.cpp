@@ -226,6 +226,7 @@ TEST_F(StartupTest, AVersionReplyOfAnotherShapeFailsTheCheckOrIsPassedOver) {
              {"[]", kVersionFailed},
              {R"({"status":"101","message":"busy"})", kVersionFailed},
              {R"({"status":"100","code":"x"})", kVersionFailed},
+             {R"({"status":"1","code":-1e300})", kVersionFailed},
              {R"({"status":"100","message":{"platformid":1}})", kVersionFailed},
              {R"({"status":"100","message":"[{\"platformid\":1,\"versions\":\"\"}]"})", kResourceCheck},
              // Platforms whose fields are of another kind are no update of this one.
