@@ -120,36 +120,44 @@ void Startup::Joint() {
     }
 }
 
-void Startup::OnVersionReply(const std::shared_ptr<Web::TextTask>& task) {
-    const auto failed = [] { Box(kVersionFailed, Quit, Quit); };
-    if (!task || !task->EnsureExecutedSuccessful()) return failed();
-    const engine::Json reply = engine::Json::parse(task->result(), nullptr, false);
+std::optional<PlatformVersion> ReadPlatformVersion(const std::string& text) {
+    const engine::Json reply = engine::Json::parse(text, nullptr, false);
     try {
-        if (!reply.is_object() || !StringExtension::EnsureResponseStatusCode(reply)) return failed();
+        if (!reply.is_object() || !StringExtension::EnsureResponseStatusCode(reply)) return std::nullopt;
     } catch (const std::exception& error) {
         // A "code" that is no number.
         Client::Console::WriteError(std::string(error.what()));
-        return failed();
+        return std::nullopt;
     }
     engine::Json platforms = reply.value("message", engine::Json());
     if (platforms.is_string()) platforms = engine::Json::parse(platforms.get<std::string>(), nullptr, false);
-    if (!platforms.is_array()) return failed();
+    if (!platforms.is_array()) return std::nullopt;
 
-    std::string versions;
+    PlatformVersion found;
     for (const engine::Json& platform : platforms) {
         if (!platform.is_object()) continue;
         // An id that is no whole number names no platform.
         const auto id = platform.find("platformid");
         if (id == platform.end() || !id->is_number_integer() || id->get<std::int64_t>() != kAndroidPlatform)
             continue;
-        if (const auto found = platform.find("versions"); found != platform.end() && found->is_string())
-            versions = found->get<std::string>();
-        if (const auto found = platform.find("Downloadaddress");
-            found != platform.end() && found->is_string())
-            downloadAddress = found->get<std::string>();
+        if (const auto versions = platform.find("versions");
+            versions != platform.end() && versions->is_string())
+            found.versions = versions->get<std::string>();
+        if (const auto address = platform.find("Downloadaddress");
+            address != platform.end() && address->is_string())
+            found.download = address->get<std::string>();
         break;
     }
-    if (versions.empty() || versions == Application::version) return CheckResource();
+    return found;
+}
+
+void Startup::OnVersionReply(const std::shared_ptr<Web::TextTask>& task) {
+    const auto failed = [] { Box(kVersionFailed, Quit, Quit); };
+    if (!task || !task->EnsureExecutedSuccessful()) return failed();
+    const std::optional<PlatformVersion> current = ReadPlatformVersion(task->result());
+    if (!current) return failed();
+    downloadAddress = current->download;
+    if (current->versions.empty() || current->versions == Application::version) return CheckResource();
 
     // Unsigned, so that a negative setting counts as large.
     const auto language = static_cast<unsigned>(

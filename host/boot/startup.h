@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,18 @@ private:
     std::string downloadAddress;
     std::vector<PackageInfo::Ptr> updateList;
 };
+
+/// This platform's record in the platform version service's reply.
+struct PlatformVersion {
+    /// The current version; empty when the reply names none.
+    std::string versions;
+    /// Where to get it; may be empty.
+    std::string download;
+};
+
+/// Reads the platform version service's reply; nothing when it is not a successful one. A reply that does
+/// not list this platform names no version.
+std::optional<PlatformVersion> ReadPlatformVersion(const std::string& reply);
 
 /// Lets scenes name the boot's component.
 void RegisterBootComponents();

@@ -13,21 +13,18 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "game/net/proto/codec.h"
 #include "game/net/proto/error.pb.h"
 #include "game/net/proto/frame.h"
 #include "game/net/proto/login.pb.h"
 #include "localserver/handlers/handlers.h"
-#include "localserver/server.h"
+#include "tests/fuzz/server/server_in_process.h"
 
 namespace {
 
@@ -100,32 +97,10 @@ private:
     game::FrameReader reader_;
 };
 
+/// The server, with the last lines it logged kept for a failed sign-in to show.
 struct Running {
-    Running() : folder(MakeFolder()) {
-        // Every refusal is logged, which would drown the fuzzer's own lines: only errors are shown at once,
-        // and the last lines are kept for a failed sign-in to show.
-        previous_sink = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
-            if (level == engine::LogLevel::kError)
-                std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-            const std::lock_guard lock(mutex);
-            recent.emplace_back(line);
-            if (recent.size() > kRecentLines) recent.pop_front();
-        });
+    Running() {
         for (const auto& [opcode, route] : localserver::AllRoutes()) opcodes.push_back(opcode);
-        server.emplace(localserver::Settings{.data_dir = folder, .robots = 2});
-    }
-    ~Running() {
-        server.reset();
-        engine::Log::SetSink(previous_sink);
-        std::filesystem::remove_all(folder);
-    }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-    static std::string MakeFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "handlers-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        return pattern;
     }
 
     /// Prints what the server said last, for a sign-in that failed.
@@ -137,9 +112,11 @@ struct Running {
     static constexpr std::size_t kRecentLines = 60;
     std::mutex mutex;
     std::deque<std::string> recent;
-    engine::Log::Sink previous_sink;
-    std::string folder;
-    std::optional<localserver::Server> server;
+    fuzz::ServerInProcess server{"handlers", [this](std::string_view line) {
+                                     const std::lock_guard lock(mutex);
+                                     recent.emplace_back(line);
+                                     if (recent.size() > kRecentLines) recent.pop_front();
+                                 }};
     std::vector<opclient_t> opcodes;
 };
 
@@ -163,7 +140,7 @@ void SignIn(Running& running, Link& link, const std::string& token) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Running& running = TheServer();
-    const auto port = static_cast<std::uint16_t>(running.server->settings().game_port);
+    const auto port = static_cast<std::uint16_t>(running.server.settings().game_port);
     {
         Link link(port);
         SignIn(running, link, "fuzzer");
