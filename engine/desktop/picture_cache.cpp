@@ -124,7 +124,7 @@ void PictureCache::PrepareSprite(const ui::SpriteArt& art, float scale) {
         prepared_pixels_per_unit_ == pixels_per_unit_ && prepared_scene_ == scene_)
         return;
     const auto [entry, is_new] = prepared_sprites_[&art].try_emplace(longer_side);
-    if (is_new) entry->second.bitmap = RasterizeSvg(art, longer_side, entry->second.error);
+    if (is_new) entry->second.bitmap = PackedBitmap(RasterizeSvg(art, longer_side, entry->second.error));
 }
 
 void PictureCache::PrepareGlyph(const ui::Glyph& glyph, float scale) {
@@ -159,7 +159,8 @@ const TextureRegion& PictureCache::Sprite(const ui::SpriteArt& art, float scale)
     }
     if (const auto prepared = prepared_sprites_.find(&art); prepared != prepared_sprites_.end()) {
         if (auto drawn = prepared->second.extract(longer_side))
-            return Keep(&art, longer_side, drawn.mapped().bitmap, drawn.mapped().error, art.size, art.border);
+            return Keep(&art, longer_side, drawn.mapped().bitmap.Unpacked(), drawn.mapped().error, art.size,
+                        art.border);
     }
     std::string error;
     const Bitmap bitmap = RasterizeSvg(art, longer_side, error);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/desktop/packed_bitmap.h"
 #include "engine/desktop/sprite_rasterizer.h"
 #include "engine/desktop/texture_pages.h"
 #include "engine/desktop/typeface.h"
@@ -88,8 +89,9 @@ private:
     std::unordered_map<const ui::SpriteArt*, std::unordered_map<int, TextureRegion>> sprites_;
     std::unordered_map<uint64_t, GlyphPicture> glyphs_;
     std::unordered_map<const engine::Image*, Upload> images_;
+    /// Packed: a scene may prepare far more than it comes to show, and holds it all the while.
     struct Prepared {
-        Bitmap bitmap;
+        PackedBitmap bitmap;
         std::string error;
     };
     int prepared_scene_ = -1;
