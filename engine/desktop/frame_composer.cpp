@@ -283,6 +283,7 @@ const SceneStatistics& FrameComposer::statistics() const {
     statistics_.sampled_pixels = interface_.sampled_pixels();
     statistics_.plain_pixels = interface_.plain_pixels();
     statistics_.picture_texels = static_cast<long>(interface_.picture_texels());
+    statistics_.pictures_drawn = interface_.pictures_drawn();
     return statistics_;
 }
 

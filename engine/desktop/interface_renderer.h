@@ -42,6 +42,7 @@ public:
     void Prepare(const Object& tree);
     /// Of the pages that hold the pictures, used or not.
     size_t picture_texels() const { return pictures_.texels(); }
+    int pictures_drawn() const { return pictures_.drawn_in_frame(); }
 
 private:
     void SetClip(const std::optional<ui::Clip>& clip) override;

@@ -43,6 +43,7 @@ Bitmap Ink(const GlyphShape& shape) {
 
 void PictureCache::Trim(float pixels_per_unit, bool exact) {
     exact_ = exact;
+    drawn_in_frame_ = 0;
     if (std::erase_if(images_, [](const auto& entry) { return entry.second.source.expired(); }) > 0)
         ++rewrites_;
     // A new scene comes behind a loading screen: the one moment at which starting afresh does not show.
@@ -88,6 +89,8 @@ void PictureCache::FollowGrownPages() {
 const TextureRegion& PictureCache::Keep(const ui::SpriteArt* art, int longer_side, const Bitmap& bitmap,
                                         const std::string& error, Vec2 size, const ui::Edges& border) {
     if (!error.empty()) Log::Error("{}", error);
+    // Once one size is at hand, the sprite thread draws the others, and no frame waits for them.
+    if (!exact_) prepared_sprites_.erase(art);
     if (const auto prepared = prepared_sprites_.find(art); prepared != prepared_sprites_.end())
         prepared->second.erase(longer_side);
     TextureRegion& region = sprites_[art][longer_side];
@@ -162,6 +165,7 @@ const TextureRegion& PictureCache::Sprite(const ui::SpriteArt& art, float scale)
             return Keep(&art, longer_side, drawn.mapped().bitmap.Unpacked(), drawn.mapped().error, art.size,
                         art.border);
     }
+    ++drawn_in_frame_;
     std::string error;
     const Bitmap bitmap = RasterizeSvg(art, longer_side, error);
     return Keep(&art, longer_side, bitmap, error, art.size, art.border);

@@ -48,6 +48,9 @@ public:
     std::uint64_t rewrites() const { return rewrites_; }
     /// Of its pages, used or not.
     size_t texels() const { return pages_.pixel_count(); }
+    /// The pictures that the frame drew from their vector files, as it could not wait for them: neither
+    /// prepared nor drawn by the sprite thread.
+    int drawn_in_frame() const { return drawn_in_frame_; }
 
 private:
     struct Upload {
@@ -83,6 +86,7 @@ private:
     bool exact_ = true;
     int scene_ = 0;
     std::uint64_t rewrites_ = 0;
+    int drawn_in_frame_ = 0;
     float pixels_per_unit_ = 0;
     TexturePages pages_;
     TextureRegion white_;

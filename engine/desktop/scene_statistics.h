@@ -27,6 +27,8 @@ struct SceneStatistics {
     long plain_pixels = 0;
     /// The texels of the interface's pages of pictures, used or not.
     long picture_texels = 0;
+    /// The interface's pictures that the frame drew from their vector files, as it could not wait for them.
+    int pictures_drawn = 0;
 };
 
 }  // namespace engine::desktop

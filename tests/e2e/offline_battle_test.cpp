@@ -245,7 +245,10 @@ using RobotBattle = GameTest;
 
 // Its first frame draws the battle's interface into a page that already holds all its pictures will take:
 // one that grew as they first showed would make a larger texture and copy itself into it within a frame.
-TEST_F(RobotBattle, TheInterfacesPicturePageIsMadeAtLoadAndGrowsNoMoreWhileTheBattlePlays) {
+// What the interface comes to show, hidden at first, is drawn from its vector files at load, where a frame
+// would stall on it. Only the knock-out feed and report are let draw theirs: they pop in, and what they
+// show at the size of their first frame is known only then.
+TEST_F(RobotBattle, TheInterfacesPicturesAreMadeAtLoadSoThatNoFrameOfTheBattleDrawsOneOrGrowsTheirPage) {
     EnterOfflineBattle(Launch());
     Me().player.is_ai = 2;
     BattlePlayers::InitAIBaseInfo(Me().player);
@@ -260,6 +263,10 @@ TEST_F(RobotBattle, TheInterfacesPicturePageIsMadeAtLoadAndGrowsNoMoreWhileTheBa
             game().Step(3);
             platform.Draw();
             ASSERT_EQ(platform.statistics().picture_texels, made) << "round " << round << ", frame " << frame;
+            if (!game().IsShown("BattlePanel/top/kill_report") && !game().IsShown("BattlePanel/die_report")) {
+                EXPECT_EQ(platform.statistics().pictures_drawn, 0)
+                    << "round " << round << ", frame " << frame;
+            }
         }
     }
 }

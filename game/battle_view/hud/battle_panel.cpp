@@ -15,6 +15,7 @@
 #include "game/battle_view/hud/floating_numbers.h"
 #include "game/battle_view/hud/guide_arrows.h"
 #include "game/battle_view/hud/hud_clock.h"
+#include "game/battle_view/hud/hud_support.h"
 #include "game/battle_view/hud/kill_feed.h"
 #include "game/battle_view/hud/overhead_bars.h"
 #include "game/battle_view/hud/quality_panel.h"
@@ -81,9 +82,13 @@ void BattlePanel::RegisterMessage() {
 void BattlePanel::InitBattlePanel() {
     if (!BattlePlayers::me) return;
     // The players are known once the local one is in, while the loading screen still hides the battle.
-    if (!std::exchange(knock_outs_prepared_, true)) {
+    const bool prepare = !std::exchange(pictures_prepared_, true);
+    if (prepare) {
         kill_feed_->Prepare();
         death_report_->Prepare();
+        skill_buttons_->Prepare();
+        boss_info_->Prepare();
+        bars_->Prepare();
     }
     // A replay short enough to be played between two steps would leave no mark on them.
     IsCatchingUp();
@@ -100,6 +105,11 @@ void BattlePanel::InitBattlePanel() {
         HideDeathReport();
     }
     RefreshRankList();
+    // What the skills, their flights and the boss's bar hide until they first come, as the battle starts.
+    if (prepare) {
+        for (const char* part : {"bottomright", "bottomleft/effectpanel", "topleft"})
+            PrepareHidden(Child(part));
+    }
 }
 
 bool BattlePanel::IsCatchingUp() {

@@ -201,7 +201,7 @@ private:
     double tick_ = 0;
     /// The world has fast-forwarded since the last step.
     bool is_catching_up_ = false;
-    bool knock_outs_prepared_ = false;
+    bool pictures_prepared_ = false;
     std::unique_ptr<bobjpool> pool_;
 
     std::unique_ptr<Standings> standings_;

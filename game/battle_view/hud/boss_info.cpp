@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/battle_view/control/battle.h"
+#include "game/battle_view/hud/hud_support.h"
 #include "game/battle_view/hud/hud_texts.h"
 #include "game/data/tables/config.h"
 #include "game/lobby/widgets/icon_panel.h"
@@ -49,6 +50,14 @@ void BossInfo::UpdateBossInfo() {
     if (const t_role* role = Config::get_t_role(row->role_id)) {
         IconPanel::SetIcon(boss_info_->Get<Sprite>("avatar_inf/avatar"), role->icon);
     }
+}
+
+void BossInfo::Prepare() {
+    std::vector<std::string> heads;
+    for (const auto& [camp, row] : Config::t_boss_attrs) {
+        if (const t_role* role = Config::get_t_role(row.role_id)) heads.push_back(role->icon);
+    }
+    PrepareIcons(boss_info_->Get<Sprite>("avatar_inf/avatar"), heads);
 }
 
 void BossInfo::XueGuaiBuff() {

@@ -11,6 +11,8 @@ public:
 
     // Ten times a second.
     void UpdateBossInfo();
+    /// Has each boss's head drawn, which the bar shows once one comes.
+    void Prepare();
     void XueGuaiBuff();
 
     void ShowBuffDescription(bool shown) { boss_buff_obj_->Child("desc").SetActive(shown); }

@@ -1,9 +1,12 @@
 #include "game/battle_view/hud/hud_support.h"
 
+#include "engine/ui/picture_room.h"
+
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/scene/battle_scene.h"
 #include "game/data/tables/config.h"
 #include "game/lobby/widgets/ava_icon_panel.h"
+#include "game/lobby/widgets/icon_panel.h"
 #include "game/shell/map_manager.h"
 #include "game/shell/panel_manager.h"
 
@@ -49,6 +52,21 @@ Ref<Object> AddPortrait(Portrait who, Object& parent, Vec2 position) {
     const Ref<Object> portrait = AvaIconPanel::Instance->GetAvatar("avatar_res", avatar->id, "", who.frame);
     if (portrait) Attach(*portrait, parent, position);
     return portrait;
+}
+
+void PrepareHidden(const Object& tree) {
+    if (!tree.active()) return engine::ui::PictureRoom::Prepare(tree);
+    for (const Ref<Object>& child : tree.children()) PrepareHidden(*child);
+}
+
+void PrepareIcons(Sprite& sprite, const std::vector<std::string>& icons) {
+    const std::string atlas = sprite.atlas();
+    const std::string shown = sprite.sprite_name();
+    for (const std::string& icon : icons) {
+        IconPanel::SetIcon(sprite, icon);
+        engine::ui::PictureRoom::Prepare(sprite.object());
+    }
+    sprite.SetSprite(atlas, shown);
 }
 
 }  // namespace game

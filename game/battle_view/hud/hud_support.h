@@ -36,6 +36,13 @@ private:
     int next_;
 };
 
+/// Has the pictures and letters that the hidden parts of `tree` would show drawn behind the loading screen,
+/// as a battle comes to show them; what shows already is drawn by the first frame.
+void PrepareHidden(const Object& tree);
+/// Has the pictures that `sprite` would show as each of `icons` drawn behind the loading screen, as a battle
+/// comes to show one of them, and leaves it showing what it did.
+void PrepareIcons(Sprite& sprite, const std::vector<std::string>& icons);
+
 /// The unit has a model, and that has not faded out.
 bool IsModelVisible(const BattleAnimal& bp);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/picture_room.h"
 #include "game/battle/battle_operation.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/hud/hud_texts.h"
@@ -52,6 +53,18 @@ void OverheadBars::add_min_pro(BattleAnimalPlayer& bp) {
     for (int i = 1; i <= kEnergyCells; ++i) {
         const Object& cell = bar.obj->Child(fmt::format("pow_bg/pow_{}", i));
         bar.powerList.push_back({cell.Get<ProgressBar>(), cell.Get<TweenAlpha>("border")});
+    }
+}
+
+void OverheadBars::Prepare() {
+    for (const Ref<Object>& model : {min_pro_, monster_pro_, boss_pro_}) {
+        Sprite& fill = model->Get<ProgressBar>("bg/hp").fill_sprite();
+        const std::string shown = fill.sprite_name();
+        for (const char* other : {kAllyFill, kEnemyFill}) {
+            fill.SetSprite(other);
+            engine::ui::PictureRoom::Prepare(*model);
+        }
+        fill.SetSprite(shown);
     }
 }
 

@@ -13,6 +13,8 @@ namespace game {
 class OverheadBars {
 public:
     OverheadBars(BattlePanel& hud, Standings& standings);
+    /// Has the bars drawn as others' units show them, filled otherwise than their models.
+    void Prepare();
 
     void add_min_pro(BattleAnimalPlayer& bp);
     void add_monster_min_pro(BattleAnimalMonster& bp);

@@ -1,7 +1,9 @@
 #include "game/battle_view/hud/skill_buttons.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/ui/picture_room.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/hud/battle_panel.h"
@@ -25,6 +27,10 @@ float ShareLeft(int since_frame, int duration_ms) {
 }
 
 int EnergyFor(const t_skill& row) { return row.cost * BattlePlayers::POWERUP; }
+
+/// The type of the skills that the wheel holds.
+constexpr int kPickedUpSkill = 2;
+constexpr char kSnowmanFace[] = "sfic_bxr2";
 
 const t_skill* HeldSkill(const battle_player& player, int extra_levels = 0) {
     return Config::get_t_skill(player.skill_id, player.skill_level, extra_levels);
@@ -96,7 +102,7 @@ void SkillButtons::RefreshSnowman(const BattleAnimalPlayer& me) {
     sskill_icon_cd_->object().SetActive(is_snowman && me.cooldown_stamp(skill_ids::kSnowman));
     sskill_icon_cd_->SetFillAmount(
         ShareLeft(me.player.xueren_zhen, Battle::is_newplayer_guide ? kTutorialSnowmanMs : kSnowmanMs));
-    const char* face = is_snowman ? "sfic_bxr2" : "sfic_bxr1";
+    const char* face = is_snowman ? kSnowmanFace : "sfic_bxr1";
     if (sskill_icon_->sprite_name() != face) sskill_icon_->SetSprite(face);
 }
 
@@ -121,6 +127,26 @@ void SkillButtons::RefreshWheel(const BattleAnimalPlayer& me) {
 
 void SkillButtons::CheckSkIcon(const BattleAnimalPlayer& me) {
     if (me.player.skill_id < 1 && !jskill_icon_->sprite_name().empty()) jskill_icon_->SetSprite("");
+}
+
+void SkillButtons::Prepare() {
+    std::vector<std::string> icons;
+    for (const auto& [id, levels] : Config::t_skills) {
+        for (const auto& [level, row] : levels) {
+            if (row.type == kPickedUpSkill && std::ranges::find(icons, row.icon) == icons.end())
+                icons.push_back(row.icon);
+        }
+    }
+    PrepareIcons(*jskill_icon_, icons);
+    const std::string face = sskill_icon_->sprite_name();
+    sskill_icon_->SetSprite(kSnowmanFace);
+    engine::ui::PictureRoom::Prepare(sskill_icon_->object());
+    sskill_icon_->SetSprite(face);
+    // An empty gauge draws nothing.
+    const float energy = jskill_level_->fill_amount();
+    jskill_level_->SetFillAmount(1);
+    engine::ui::PictureRoom::Prepare(jskill_level_->object());
+    jskill_level_->SetFillAmount(energy);
 }
 
 void SkillButtons::EmptyWheel() {

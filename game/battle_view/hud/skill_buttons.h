@@ -22,6 +22,9 @@ public:
     void update_cd(const BattleAnimalPlayer& me);
     /// Clears the wheel's icon if no skill is held.
     void CheckSkIcon(const BattleAnimalPlayer& me);
+    /// Has the pictures drawn that the buttons come to show: any skill's icon on the wheel, its gauge, and
+    /// the snowman's face.
+    void Prepare();
     /// Milliseconds until the local player may use the skill again; 0 or less when it may.
     static int get_cd(int skill_id);
 
