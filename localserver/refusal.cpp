@@ -9,6 +9,10 @@ namespace localserver {
 
 std::string Refusal::frame() const {
     const game::Config::ReadLock lock;
+    return FrameInTransaction();
+}
+
+std::string Refusal::FrameInTransaction() const {
     protocol::game::smsg_error error;
     error.set_code(static_cast<int>(code_));
     error.set_text(game::Config::get_t_script_str(what()));

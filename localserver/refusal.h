@@ -19,6 +19,8 @@ public:
 
     /// The error message, ready to send. Takes the tables' read lock, so not for use within a transaction.
     std::string frame() const;
+    /// The same, within a transaction, which holds the tables still.
+    std::string FrameInTransaction() const;
 
 private:
     opclient_t code_;

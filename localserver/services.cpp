@@ -44,6 +44,7 @@ Services::Services(engine::io::EventLoop& loop, Settings initial_settings)
           loop, settings,
           {.on_finished = [this](const Battle& battle,
                                  const Seat& seat) { Transact([&] { SettleBattle(*this, battle, seat); }); },
+           .on_unpaid = [this](const Seat& seat) { Transact([&] { RefuseUnpaidBattle(*this, seat); }); },
            .on_cut_off = [this](std::uint64_t guid) { Transact([&] { OfferRejoin(*this, guid); }); },
            .claimed_achievements =
                [this](std::uint64_t guid) {
@@ -100,6 +101,10 @@ void Services::WakeMatchmaker() { matchmaker_.Resume(); }
 
 void Services::Push(std::uint64_t guid, opclient_t opcode, const google::protobuf::Message& message) {
     sessions.Queue(sessions.SessionOf(guid), game::BuildFrame(opcode, game::Encode(message)));
+}
+
+void Services::PushRefusal(std::uint64_t guid, const Refusal& refusal) {
+    sessions.Queue(sessions.SessionOf(guid), refusal.FrameInTransaction());
 }
 
 void Services::PushBalances(const kez::player_t& player) {

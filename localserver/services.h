@@ -40,6 +40,8 @@ public:
     /// The client adds grants up by itself but leaves its currency bars alone; this, sent after the grant,
     /// refreshes them.
     void PushBalances(const kez::player_t& player);
+    /// Sends the player the error message, as though refusing a request of his. Only within `Transact`.
+    void PushRefusal(std::uint64_t guid, const Refusal& refusal);
 
     /// Has the matchmaker look for teams whose search is over, as it does until no team searches.
     void WakeMatchmaker();

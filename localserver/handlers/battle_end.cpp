@@ -151,6 +151,10 @@ void SettleBattle(Services& services, const Battle& battle, const Seat& seat) {
     services.PushBalances(player.record);
 }
 
+void RefuseUnpaidBattle(Services& services, const Seat& seat) {
+    services.PushRefusal(seat.card.guid(), Refusal(kBattleNotChecked));
+}
+
 Routes BattleEndRoutes() { return {{CMSG_OFFLINE_BATTLE_END, {EndOfflineBattle}}}; }
 
 }  // namespace localserver

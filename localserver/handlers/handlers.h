@@ -42,6 +42,10 @@ Routes TaskRoutes();
 bool OfferRejoin(Services& services, std::uint64_t guid);
 /// Books and announces one player's rewards for a battle that has a result.
 void SettleBattle(Services& services, const Battle& battle, const Seat& seat);
+/// What a player is told of his battle, and of its progress reports, when the battle pays nobody.
+inline constexpr char kBattleNotChecked[] = "Server_battle_not_checked";
+/// Tells one player of a battle whose replay failed that it pays him nothing.
+void RefuseUnpaidBattle(Services& services, const Seat& seat);
 /// Sends each team whose search is over into its battle.
 void SeatSearchingTeams(Services& services);
 /// False when the player was in no team.

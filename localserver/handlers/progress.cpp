@@ -59,6 +59,8 @@ void AddBattleCounts(const Request& request) {
         }
         services.players.Save(player);
     } else {
+        // The client books its counts when they are acknowledged, and this battle books none.
+        if (services.relay.PaysNobody(request.guid)) throw Refusal(kBattleNotChecked);
         const protocol::referee::seat_goals* replayed = services.relay.ReplayedGoals(request.guid);
         const std::map<int, int> claimed = Counted(report);
         if (claimed != (replayed ? Counted(CountsOf<kFamily>(*replayed)) : std::map<int, int>{})) {

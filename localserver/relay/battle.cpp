@@ -211,8 +211,10 @@ std::string Battle::LinkReply(int self_camp, int frame, std::size_t ops_end) con
 }
 
 void Battle::Join(Seat& seat) {
-    if (in_play() && !std::exchange(seat.playing, true))
+    if (in_play() && !std::exchange(seat.playing, true)) {
+        seat.joined = true;
         Publish(game::MakeJoinOp(seat.card, seat.release_counter));
+    }
 }
 
 void Battle::RelayInput(Seat& seat, const msg_battle_op& op) {
@@ -246,6 +248,7 @@ void Battle::Report(Seat& seat, const kez::battle_result_t& claim, Statistics& s
 void Battle::Decide(std::optional<kez::battle_result_t> result, Statistics& statistics) {
     if (std::exchange(judged_, true)) return;
     result_ = std::move(result);
+    replay_failed_ = !result_;
     if (result_) ++statistics.battles_finished;
     for (Seat& seat : seats_) {
         if (seat.claim) HoldAgainstResult(seat, *std::exchange(seat.claim, std::nullopt), statistics);

@@ -35,6 +35,7 @@ struct Seat {
     int release_counter = 0;
     std::optional<engine::io::Endpoint> link;
     bool playing = false;   ///< The human steers the unit, rather than the robot AI.
+    bool joined = false;    ///< The unit has come into the battle, so the battle's result counts it.
     bool reported = false;  ///< The client has shown its end screen.
     /// What the client reported, until it can be held against the replay.
     std::optional<kez::battle_result_t> claim;
@@ -90,6 +91,8 @@ public:
     const std::optional<kez::battle_result_t>& result() const { return result_; }
     /// Whether the replay has given its result, or failed.
     bool judged() const { return judged_; }
+    /// Whether the replay failed, so that the battle pays nobody.
+    bool replay_failed() const { return replay_failed_; }
     /// True once: when the last frame is out, so that the log is whole. Never for a battle given up before
     /// anyone linked to it, which has nothing to replay.
     bool TakeForReplay() {
@@ -175,6 +178,7 @@ private:
     ChecksumAudit audit_;
     bool taken_for_replay_ = false;
     bool judged_ = false;
+    bool replay_failed_ = false;
     std::optional<kez::battle_result_t> result_;
 };
 

@@ -74,6 +74,13 @@ const protocol::referee::seat_goals* Relay::ReplayedGoals(std::uint64_t guid) {
     return nullptr;
 }
 
+bool Relay::PaysNobody(std::uint64_t guid) {
+    return std::ranges::any_of(battles_, [guid](Battle& battle) {
+        const Seat* seat = battle.SeatOf(guid);
+        return seat && seat->settled && battle.replay_failed();
+    });
+}
+
 void Relay::OnPacket(const engine::io::rudp::Packet& packet) {
     switch (packet.id) {
         case MessageId::kNewIncomingConnection:
@@ -256,10 +263,12 @@ void Relay::Settle(Battle& battle) {
     for (Seat& seat : battle.seats()) {
         // The end screen shows rewards on top of the old balances, so a client hears of them only once it is
         // there.
-        const bool ready = battle.result() && (seat.reported || !seat.link);
+        const bool ready = (battle.result() || battle.replay_failed()) && (seat.reported || !seat.link);
         if (seat.settled || !(ready || over)) continue;
         seat.settled = true;
         if (battle.result()) handlers_.on_finished(battle, seat);
+        // One who never came into the battle would not have been paid either, and has nothing to hear of it.
+        if (battle.replay_failed() && seat.joined) handlers_.on_unpaid(seat);
         for (const auto& work : std::exchange(seat.after_settlement, {})) work();
     }
 }

@@ -20,6 +20,9 @@ public:
         /// Once for each seat of a battle whose replay has given its result, after that seat's client has
         /// shown its end screen or has gone.
         std::function<void(const Battle&, const Seat&)> on_finished;
+        /// Once for each seat that came into a battle whose replay failed, when it would otherwise have been
+        /// paid.
+        std::function<void(const Seat&)> on_unpaid;
         /// A player's link fell silent in the middle of a battle.
         std::function<void(std::uint64_t guid)> on_cut_off;
         /// The achievements that the player has claimed, which decide the goals that the replay counts.
@@ -42,6 +45,8 @@ public:
     /// What the replay of the player's settled battle counted towards his goals, while the battle is still
     /// kept; else null.
     const protocol::referee::seat_goals* ReplayedGoals(std::uint64_t guid);
+    /// Whether the player's settled battle, while it is still kept, pays nobody for its replay failed.
+    bool PaysNobody(std::uint64_t guid);
     /// Finishes every running battle at the frame it has reached.
     void CallTime();
 

@@ -233,6 +233,37 @@ TEST_F(OnlineResults, ATeamsLossCostsAStarButPaysByOwnRank) {
     ReturnExpecting(gold, 60, kCupThatTeamsCanLose - 1);
 }
 
+class UncheckedResults : public Results {
+protected:
+    // No referee where the server looks for one: it cannot replay the battle to check it, so it pays nobody.
+    UncheckedResults() { options_.local_server.referee = "/nonexistent/referee"; }
+};
+
+TEST_F(UncheckedResults, ABattleTheServerCannotCheckIsRefusedInWordsAndTheHallKeepsItsFigures) {
+    const std::string account = "TopPanel/Anchor_top_left/account_info/";
+    const auto hall_figures = [&] {
+        return std::pair(game().Text(account + "lv/Label"), game().Text(account + "exp/Label"));
+    };
+    LaunchToHall();
+    const auto figures_before = hall_figures();
+    const kez::player_t before = Stored();
+    EnterSingleBattle(game());
+    EndOnlineBattleNow(game());
+    game().WaitUntil("the refusal", [&] {
+        return game().IsShown("MessagePanel/Anchor_top/baseboard/des") &&
+               Toast() == ScriptText("Server_battle_not_checked");
+    });
+    OpenResultList(game());
+    ReturnExpecting(before.gold(), TotalExp(before), before.cup());
+    // Long enough for the hall to celebrate what the battle's progress reports would have brought.
+    game().StepSeconds(3);
+    EXPECT_FALSE(game().IsShown("AchieveAnimation/Bottom/normal_res/content/ok_btn"));
+    EXPECT_FALSE(game().IsShown("LevelUpPanel/bg"));
+    EXPECT_EQ(hall_figures(), figures_before);
+    EXPECT_EQ(self::player->battle_num(), 0);
+    EXPECT_THAT(self::player->achieve_num(), testing::ElementsAreArray(before.achieve_num()));
+}
+
 TEST_F(Results, TheScreensWaitASecondAndThenLeadOutEvenWithoutALocalUnit) {
     EnterOfflineBattle(LaunchToHall());
     const auto hud = game().Find("BattlePanel")->GetComponent<BattlePanel>();

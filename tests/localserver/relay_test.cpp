@@ -647,22 +647,26 @@ TEST_F(ImpatientBattle, LinkOfABattleThatIsOverIsClosedAfterAWhile) {
     ann_.link->AwaitClose();
 }
 
-TEST_F(ImpatientBattle, BattleWhoseReplayFailsPaysNobody) {
+// The player is told so where the battle's rewards would have come, and his progress report of the battle is
+// refused, for his client books the counts of one that is acknowledged. One who never came into the battle
+// hears nothing, as he would have been paid nothing.
+TEST_F(ImpatientBattle, BattleWhoseReplayFailsPaysNobodyAndSaysSo) {
     Restart([](Settings& settings) { settings.referee = "/nonexistent/referee"; });
     Fighter ann(port(), "ann");
+    Fighter absent(port(), "absent");
     ann.AskForSingleBattle();
+    absent.AskForSingleBattle();
     ann.Enter();
     ann.PlayToTheEnd();
     ann.link->Send(CMSG_BATTLE_END, Result({{ann.hall.guid, 900}}));
-    for (const auto give_up = std::chrono::steady_clock::now() + 10s;
-         log_.text().find("pays nobody") == std::string::npos &&
-         std::chrono::steady_clock::now() < give_up;) {
-        std::this_thread::sleep_for(10ms);
-    }
+    ann.hall.Send(CMSG_BATTLE_DAILY, Make<pb::cmsg_battle_daily>("id: 1 num: 1"));
+    EXPECT_THAT(ann.hall.AwaitError(), Says("Server_battle_not_checked"));
+    EXPECT_THAT(ann.hall.AwaitError(), Says("Server_battle_not_checked")) << "the progress report";
     EXPECT_THAT(log_.text(), HasSubstr("pays nobody, for its replay failed"));
-    ann.hall.Send(CMSG_BATTLE_DAILY);
-    EXPECT_EQ(ann.hall.Next().opcode, SMSG_BATTLE_DAILY);
     EXPECT_EQ(ann.hall.StoredPlayer().battle_num(), 0);
+
+    absent.hall.Send(CMSG_FENXIANG);
+    EXPECT_NO_THROW(absent.hall.Await(SMSG_FENXIANG)) << "a refusal before the reply";
 }
 
 /// Gives a battle up when nobody has linked to it for a few seconds: long enough for a player on a loaded
