@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "engine/core/assets.h"
+#include "engine/core/json_includes.h"
 #include "engine/core/log.h"
 
 namespace localserver {
@@ -47,7 +48,7 @@ Json PublishedParts(const std::string& group, const std::string& base_url) {
         const std::string file = base_url + std::string(kFiles) + part.value("file", "");
         const std::string package = base_url + std::string(kPackages) + part.value("file", "") + ".bundle";
         list.push_back({{"id", std::to_string(id)},
-                        {"element", part.value("element", 0)},
+                        {"element", engine::JsonInteger<int>(part.value("element", Json(0)))},
                         {"organization_id", 1},
                         {"name", part.value("name", "")},
                         {"icon", file + "_icon.png"},

@@ -2,8 +2,10 @@
 
 #include <openssl/evp.h>
 
+#include <concepts>
 #include <filesystem>
 #include <stdexcept>
+#include <type_traits>
 
 #include "engine/io/device.h"
 #include "host/core/disk_refusal.h"
@@ -11,11 +13,62 @@
 
 namespace Tavrin {
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GameOptions, screneSize, frameCount, bucket_name,
-                                                mainPackageName, packageRoot, CanWriteLogger)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(VFSOptions, isCrypt, SecretId, SecretKey, isCompress,
-                                                IOCacheTime, AssetCacheTime, isUseVFS, VFSFileCount,
-                                                VFSSingleFileSize, useVersionControl, packageExt)
+namespace {
+
+/// Each member of the options, by its key.
+template <class Options, class Visit>
+requires std::same_as<std::remove_const_t<Options>, GameOptions>
+void EachMember(Options& options, const Visit& visit) {
+    visit("screneSize", options.screneSize);
+    visit("frameCount", options.frameCount);
+    visit("bucket_name", options.bucket_name);
+    visit("mainPackageName", options.mainPackageName);
+    visit("packageRoot", options.packageRoot);
+    visit("CanWriteLogger", options.CanWriteLogger);
+}
+
+template <class Options, class Visit>
+requires std::same_as<std::remove_const_t<Options>, VFSOptions>
+void EachMember(Options& options, const Visit& visit) {
+    visit("isCrypt", options.isCrypt);
+    visit("SecretId", options.SecretId);
+    visit("SecretKey", options.SecretKey);
+    visit("isCompress", options.isCompress);
+    visit("IOCacheTime", options.IOCacheTime);
+    visit("AssetCacheTime", options.AssetCacheTime);
+    visit("isUseVFS", options.isUseVFS);
+    visit("VFSFileCount", options.VFSFileCount);
+    visit("VFSSingleFileSize", options.VFSSingleFileSize);
+    visit("useVersionControl", options.useVersionControl);
+    visit("packageExt", options.packageExt);
+}
+
+/// An absent member keeps its default. A whole number refuses a fraction that it cannot hold, whose
+/// conversion by the library is undefined.
+template <class Options>
+void ReadMembers(const nlohmann::json& json, Options& options) {
+    EachMember(options, [&json]<class T>(const char* key, T& value) {
+        if constexpr (std::integral<T> && !std::same_as<T, bool>) {
+            value = engine::JsonInteger<T>(json.value(key, nlohmann::json(value)));
+        } else {
+            value = json.value(key, value);
+        }
+    });
+}
+
+template <class Options>
+void WriteMembers(nlohmann::json& json, const Options& options) {
+    json = nlohmann::json::object();
+    EachMember(options, [&json](const char* key, const auto& value) { json[key] = value; });
+}
+
+}  // namespace
+
+void from_json(const nlohmann::json& json, GameOptions& options) { ReadMembers(json, options); }
+void to_json(nlohmann::json& json, const GameOptions& options) { WriteMembers(json, options); }
+void from_json(const nlohmann::json& json, VFSOptions& options) { ReadMembers(json, options); }
+void to_json(nlohmann::json& json, const VFSOptions& options) { WriteMembers(json, options); }
+
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(AddressData, isOn, name, address)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(AddressOptions, addressDatas)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(HotfixOptions, UseHotfix, UseScriptHotfix, UseAssetHotfix,

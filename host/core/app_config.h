@@ -107,6 +107,11 @@ private:
     static AppConfig& Loaded();
 };
 
+/// A whole-number option refuses a fraction that it cannot hold, as a value of the wrong kind.
+void from_json(const nlohmann::json& json, GameOptions& options);
+void to_json(nlohmann::json& json, const GameOptions& options);
+void from_json(const nlohmann::json& json, VFSOptions& options);
+void to_json(nlohmann::json& json, const VFSOptions& options);
 void from_json(const nlohmann::json& json, AppConfig& config);
 void to_json(nlohmann::json& json, const AppConfig& config);
 

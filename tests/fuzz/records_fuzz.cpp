@@ -1,7 +1,7 @@
 // The records that the launcher keeps on the disk or is sent as JSON, each read as a damaged file or a
 // hostile server leaves it: the first byte picks the reader, the rest is the text. A record may be refused,
-// but never with a crash or a hang; one that reads is written back as it read; and saved settings that do not
-// read are set aside whole.
+// but never with a crash or a hang; one that the launcher also writes is written back as it read; and saved
+// settings that do not read are set aside whole.
 
 #include <unistd.h>
 
@@ -23,6 +23,7 @@
 #include "engine/io/settings.h"
 #include "host/avatar/avatar_records.h"
 #include "host/boot/startup.h"
+#include "host/core/app_config.h"
 #include "host/core/package_info.h"
 
 namespace {
@@ -129,6 +130,9 @@ void BoneMapping(const std::string& text) {
 
 void VersionReply(const std::string& text) { (void)ReadPlatformVersion(text); }
 
+/// The launcher's configuration, which ships as a file and is only ever read.
+void Configuration(const std::string& text) { (void)AppConfig::CreateConfig(text); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -145,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                           AvatarRecord<Avatar::AvatarOptions>,
                                           PartList,
                                           BoneMapping,
-                                          VersionReply};
+                                          VersionReply,
+                                          Configuration};
     kReaders[data[0] % std::size(kReaders)](text);
     return 0;
 }

@@ -292,7 +292,7 @@ std::vector<std::shared_ptr<ElementData>> AvatarExample::BuiltInParts() {
     const engine::Json parts = text ? engine::Json::parse(*text) : engine::Json::array();
     std::shared_ptr<ElementData> pin;
     for (const auto& part : parts) {
-        const int slot = part.value("element", 0);
+        const int slot = engine::JsonInteger<int>(part.value("element", engine::Json(0)));
         const std::string group = part.value("model_name", "");
         auto data = record(slot, part.value("file", ""), part.value("name", ""), group);
         if (slot == kHairPinSlot) {

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <optional>
+#include <stdexcept>
+
 #include "engine/desktop/platform.h"
 #include "engine/io/device.h"
 #include "engine/scene/camera.h"
@@ -151,6 +154,23 @@ TEST_F(AvatarDemoTest, ASkeletonPickedWhileTheLastIsDressedTakesOver) {
     ASSERT_TRUE(Heard(EventNames::COMBINE_AVATAR_COMPLATED));
     EXPECT_EQ(AvatarInstance::instance().avatar->groupName, "mesh_girl_001_skeleton");
     EXPECT_TRUE(AvatarInstance::instance().avatar->skinned);
+}
+
+TEST_F(AvatarDemoTest, APartWhoseSlotNoIntHoldsIsRefusedByTheDemoAndByTheServer) {
+    AvatarSetting::address = server_.url();
+    const test::TempAssets assets;
+    for (const char* slot : {"1e300", "-2147483649.0"}) {
+        assets.Write("avatar/parts.json",
+                     std::string(R"([{"model_name":"mesh_boy_001_skeleton","element":)") + slot +
+                         R"(,"file":"f","name":"n"}])");
+        EXPECT_THROW(AvatarExample::BuiltInParts(), std::out_of_range) << slot;
+        std::optional<bool> failed;
+        Client::Tools::StartCoroutine(AvatarExample::RequestPublishingElementDatas(
+            "mesh_boy_001_skeleton", [&](const std::vector<std::shared_ptr<ElementData>>&,
+                                         std::exception_ptr error) { failed = error != nullptr; }));
+        ASSERT_TRUE(PumpUntil([&] { return failed.has_value(); })) << slot;
+        EXPECT_TRUE(*failed) << slot;
+    }
 }
 
 TEST_F(AvatarDemoTest, ThePublishedPartsOfAGroupAreListed) {

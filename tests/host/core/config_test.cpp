@@ -61,6 +61,19 @@ TEST_F(ConfigTest, AMalformedOrMissingConfigurationLoadsAsNone) {
     EXPECT_EQ(partial->vfsOptions.VFSFileCount, 20);
 }
 
+TEST_F(ConfigTest, AWholeNumberOptionIsCutButOneItCannotHoldLoadsAsNone) {
+    const auto cut = AppConfig::CreateConfig(std::string(
+        R"({"gameOptions":{"frameCount":59.9},"vfsOptions":{"VFSFileCount":-2.5,"VFSSingleFileSize":4294967297}})"));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->gameOptions.frameCount, 59);
+    EXPECT_EQ(cut->vfsOptions.VFSFileCount, -2);
+    EXPECT_EQ(cut->vfsOptions.VFSSingleFileSize, 1) << "a whole number wraps, as it always has";
+    for (const char* text :
+         {R"({"gameOptions":{"frameCount":1e300}})", R"({"vfsOptions":{"VFSFileCount":-3e9}})",
+          R"({"vfsOptions":{"VFSSingleFileSize":2147483648.0}})", R"({"vfsOptions":3})"})
+        EXPECT_TRUE(AppConfig::CreateConfig(std::string(text)) == nullptr) << text;
+}
+
 struct StoredVolume : Config<StoredVolume> {
     int volume = 5;
     friend void from_json(const nlohmann::json& json, StoredVolume& stored) {
