@@ -26,11 +26,19 @@ std::optional<Key> KeyNamed(std::string_view name) {
 
 Input& Input::Current() { return World::Current().Service<Input>(); }
 
+// What is still queued counts: a press taken from the window in the same pump as the loss of focus has its
+// release sent to another window, and a pointer left held refuses the next press.
 void Input::ReleaseAll() {
-    for (std::size_t i = 0; i < held_.size(); ++i) {
-        if (held_[i]) Push(KeyEvent{static_cast<Key>(i), false});
+    std::bitset<static_cast<int>(Key::kCount)> keys = held_;
+    std::vector<PointerEvent> pointers = pointers_;
+    for (const InputEvent& event : queue_) {
+        if (const auto* key = std::get_if<KeyEvent>(&event)) keys[static_cast<int>(key->key)] = key->down;
+        if (const auto* pointer = std::get_if<PointerEvent>(&event)) Hold(pointers, *pointer);
     }
-    for (const PointerEvent& held : pointers_)
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i]) Push(KeyEvent{static_cast<Key>(i), false});
+    }
+    for (const PointerEvent& held : pointers)
         Push(PointerEvent{held.pointer, PointerEvent::Phase::kUp, held.position});
 }
 
@@ -63,14 +71,18 @@ void Input::Apply(const KeyEvent& event) {
 
 void Input::Apply(const PointerEvent& event) {
     if (event.pointer < 0) mouse_position_ = event.position;
-    const auto held = std::ranges::find(pointers_, event.pointer, &PointerEvent::pointer);
     if (event.phase != PointerEvent::Phase::kMove) pointer_edges_.push_back(event);
-    if (held == pointers_.end()) {
-        if (event.phase == PointerEvent::Phase::kDown) pointers_.push_back(event);
+    Hold(pointers_, event);
+}
+
+void Input::Hold(std::vector<PointerEvent>& held, const PointerEvent& event) {
+    const auto found = std::ranges::find(held, event.pointer, &PointerEvent::pointer);
+    if (found == held.end()) {
+        if (event.phase == PointerEvent::Phase::kDown) held.push_back(event);
     } else if (event.phase == PointerEvent::Phase::kUp) {
-        pointers_.erase(held);
+        held.erase(found);
     } else {
-        *held = event;
+        *found = event;
     }
 }
 

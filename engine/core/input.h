@@ -109,6 +109,8 @@ private:
     void Apply(const PointerEvent& event);
     void Apply(const WheelEvent& event) { wheel_ += event.amount; }
     void Apply(const TextEvent&) {}
+    /// Takes a pointer's event into the list of those held.
+    static void Hold(std::vector<PointerEvent>& held, const PointerEvent& event);
     bool Happened(int pointer, PointerEvent::Phase phase) const;
 
     std::vector<InputEvent> queue_;

@@ -213,5 +213,23 @@ TEST_F(WorldLoop, AQuickTapKeepsItsEdgeAndItsModifiers) {
     EXPECT_FALSE(input.WasPressed(Key::k1));
 }
 
+TEST_F(WorldLoop, LosingTheFocusLetsGoOfWhatWasPressedInTheSameFrameSoThatTheNextPressCounts) {
+    Input& input = Input::Current();
+    input.Push(PointerEvent{-1, PointerEvent::Phase::kDown, Vec2(5, 5)});
+    input.Push(KeyEvent{Key::kSpace, true});
+    input.ReleaseAll();
+    Step();
+    EXPECT_FALSE(input.IsPointerHeld(-1));
+    EXPECT_FALSE(input.IsHeld(Key::kSpace));
+
+    input.Push(PointerEvent{-1, PointerEvent::Phase::kDown, Vec2(7, 7)});
+    Step();
+    EXPECT_TRUE(input.WasPointerPressed(-1));
+    EXPECT_TRUE(input.IsPointerHeld(-1));
+    input.ReleaseAll();
+    Step();
+    EXPECT_FALSE(input.IsPointerHeld(-1));
+}
+
 }  // namespace
 }  // namespace engine
