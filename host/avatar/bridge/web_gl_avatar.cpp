@@ -1,8 +1,10 @@
 #include "host/avatar/bridge/web_gl_avatar.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/data.h"
@@ -136,9 +138,14 @@ WebGLAvatar::Method IntegerCall(void (WebGLAvatar::*method)(int)) {
     return {WebGLAvatar::Argument::Integer,
             [method](WebGLAvatar& self, const Json& value) { (self.*method)(value.get<int>()); }};
 }
+/// A number beyond a float's range is taken as the float nearest to it, which the conversion cannot make.
+float NearestFloat(const Json& value) {
+    constexpr double kMost = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value.get<double>(), -kMost, kMost));
+}
 WebGLAvatar::Method NumberCall(void (WebGLAvatar::*method)(float)) {
     return {WebGLAvatar::Argument::Number,
-            [method](WebGLAvatar& self, const Json& value) { (self.*method)(value.get<float>()); }};
+            [method](WebGLAvatar& self, const Json& value) { (self.*method)(NearestFloat(value)); }};
 }
 WebGLAvatar::Method PlainCall(void (WebGLAvatar::*method)()) {
     return {WebGLAvatar::Argument::None, [method](WebGLAvatar& self, const Json&) { (self.*method)(); }};

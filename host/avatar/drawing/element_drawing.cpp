@@ -232,6 +232,8 @@ void ElementDrawing::SetLayerAlpha(float alpha) {
 
 void ElementDrawing::ResizeLayer(float size) {
     EnsureSelectionLayer();
+    // Refused before the step opens, which nothing would close.
+    current->EnsureResizable(size);
     DrawingRecord::Start(current->shared_texture());
     current->Resize(size);
     StrokeEnd();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 
 #include "host/avatar/paint/drawing_setting.h"
@@ -32,6 +33,28 @@ const std::array<float, 256>& ByteFloats() {
 /// `value` modulo `size`, never negative.
 int Wrap(int value, int size) { return ((value % size) + size) % size; }
 
+/// A move by `delta` texels, whole ones only, as the shift it makes round a side of `size` texels: the same
+/// for any number of whole turns, and none for a move that is no number.
+int WrappedShift(float delta, int size) {
+    const float whole = std::trunc(delta);
+    if (size <= 0 || !std::isfinite(whole)) return 0;
+    return Wrap(static_cast<int>(std::fmod(whole, static_cast<float>(size))), size);
+}
+
+/// The widest stamp drawn. Centred on a layer, one this wide already covers it all with the middle of its
+/// picture, as any wider one does, so a wider brush is drawn at this width, and a centre further off the
+/// layer than this misses it, as from any further.
+constexpr int kMostStampSide = 1 << 24;
+
+/// A scaled layer's sides, in whole texels, lie below this either way, as a picture's side does.
+constexpr float kSideLimit = 2147483648.0f;
+
+std::string Text(float number) {
+    std::ostringstream text;
+    text << number;
+    return text.str();
+}
+
 }  // namespace
 
 DrawingData::DrawingData(std::string name) { set_name(std::move(name)); }
@@ -55,12 +78,21 @@ void DrawingData::set_name(std::string name) {
     if (_tempCache) _tempCache->name = _name + "_cache";
 }
 
-engine::PixelRect DrawingData::StampSquare(float u, float v) const {
-    const int side = static_cast<int>(DrawingSetting::instance().paintWidth);
+std::optional<engine::PixelRect> DrawingData::StampSquare(float u, float v) const {
+    const float width = DrawingSetting::instance().paintWidth;
+    // A width that is no number, or none above 0, stamps nothing.
+    const int side = !(width > 0) ? 0 : width < kMostStampSide ? static_cast<int>(width) : kMostStampSide;
     // Drawing counts rows from the top, texture coordinates from the bottom.
-    const int x = static_cast<int>(static_cast<float>(_width) * u) - side / 2;
-    const int y = static_cast<int>(static_cast<float>(_height) - static_cast<float>(_height) * v) - side / 2;
-    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(side), static_cast<float>(side)};
+    const float centre_x = static_cast<float>(_width) * u;
+    const float centre_y = static_cast<float>(_height) - static_cast<float>(_height) * v;
+    constexpr auto kReach = static_cast<float>(kMostStampSide + 1);
+    if (!(centre_x > -kReach && centre_x < static_cast<float>(_width) + kReach && centre_y > -kReach &&
+          centre_y < static_cast<float>(_height) + kReach))
+        return std::nullopt;
+    const int x = static_cast<int>(centre_x) - side / 2;
+    const int y = static_cast<int>(centre_y) - side / 2;
+    return engine::PixelRect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(side),
+                             static_cast<float>(side)};
 }
 
 void DrawingData::ReadIntoCache() {
@@ -96,8 +128,8 @@ void DrawingData::Drawing(float u, float v) {
     DrawingSetting& setting = DrawingSetting::instance();
     const engine::Color remembered = setting.material.color;
     setting.material.color.a = _alpha;
-    if (setting.paintTexture)
-        GOE::DrawTexture(*_texture, StampSquare(u, v), *setting.paintTexture, &setting.material);
+    if (const auto square = StampSquare(u, v); square && setting.paintTexture)
+        GOE::DrawTexture(*_texture, *square, *setting.paintTexture, &setting.material);
     isChange = true;
     RefreshCache();
     colors = _tempCache->image;
@@ -106,8 +138,8 @@ void DrawingData::Drawing(float u, float v) {
 
 void DrawingData::Abrasion(float u, float v) {
     DrawingSetting& setting = DrawingSetting::instance();
-    if (setting.paintTexture)
-        GOE::DrawTexture(*_texture, StampSquare(u, v), *setting.paintTexture, &setting.abrasionMaterial);
+    if (const auto square = StampSquare(u, v); square && setting.paintTexture)
+        GOE::DrawTexture(*_texture, *square, *setting.paintTexture, &setting.abrasionMaterial);
     isChange = true;
     colors = _tempCache->image;
 }
@@ -140,23 +172,29 @@ void DrawingData::DragDrawing(float u, float v) {
     OnStartDrag(u, v);
     const float dx = _position.x - previous.x, dy = _position.y - previous.y;
     // Whole texels only: the rest of a small movement is dropped, not carried on.
-    const int sx = static_cast<int>(std::abs(dx)), sy = static_cast<int>(std::abs(dy));
-    if (sx == 0 && sy == 0) return;
-    const int shift_x = dx > 0 ? sx : -sx, shift_y = dy > 0 ? sy : -sy;
+    if (!(std::abs(dx) >= 1 || std::abs(dy) >= 1)) return;
+    const int shift_x = WrappedShift(dx, _width), shift_y = WrappedShift(dy, _height);
     const engine::Image& picture = _texture->image();
     engine::Image& moved = *_tempCache->image;
     moved = engine::Image(_width, _height);
     for (int y = 0; y < _height; ++y) {
         const Pixel* from = &picture.at(0, Wrap(y - shift_y, _height));
         Pixel* to = &moved.at(0, y);
-        const int split = Wrap(shift_x, _width);
-        std::copy(from, from + (_width - split), to + split);
-        std::copy(from + (_width - split), from + _width, to);
+        std::copy(from, from + (_width - shift_x), to + shift_x);
+        std::copy(from + (_width - shift_x), from + _width, to);
     }
     RedrawFromCache();
 }
 
+void DrawingData::EnsureResizable(float size) const {
+    const float width = static_cast<float>(_width) * size, height = static_cast<float>(_height) * size;
+    if (!(width >= -kSideLimit && width < kSideLimit && height >= -kSideLimit && height < kSideLimit))
+        throw std::out_of_range("the layer " + _name + " of " + std::to_string(_width) + " x " +
+                                std::to_string(_height) + " texels cannot be scaled by " + Text(size));
+}
+
 void DrawingData::Resize(float size) {
+    EnsureResizable(size);
     // A size is relative to the layer as its last change but a resize left it: an undo since the last
     // stamp is such a change, which the cache does not know of.
     const std::uint64_t revision = _texture->image().revision;
@@ -168,10 +206,10 @@ void DrawingData::Resize(float size) {
     }
     GOE::Clear(*_texture);
     material.mainTexture = _tempCache->image;
-    const int width = static_cast<int>(static_cast<float>(_width) * size);
-    const int height = static_cast<int>(static_cast<float>(_height) * size);
+    const auto width = static_cast<std::int64_t>(static_cast<float>(_width) * size);
+    const auto height = static_cast<std::int64_t>(static_cast<float>(_height) * size);
     // Centred on whole pixels.
-    const int left = (_width - width) / 2, bottom = (_height - height) / 2;
+    const std::int64_t left = (_width - width) / 2, bottom = (_height - height) / 2;
     GOE::DrawTexture(*_texture,
                      {static_cast<float>(left), static_cast<float>(bottom), static_cast<float>(width),
                       static_cast<float>(height)},

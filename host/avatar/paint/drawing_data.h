@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -46,8 +47,12 @@ public:
     void OnStartDrag(float u, float v);
     /// Moves the picture by whole texels, wrapping round at the edges.
     void DragDrawing(float u, float v);
-    /// Scales the picture about its centre, relative to the layer as it was after its last change.
+    /// Scales the picture about its centre, relative to the layer as it was after its last change. Throws as
+    /// `EnsureResizable` does, before it changes anything.
     void Resize(float size);
+    /// Throws std::out_of_range for a factor that is no number or that would give a side more texels than a
+    /// picture's side can hold.
+    void EnsureResizable(float size) const;
     /// Lays a decoded picture over the layer, stretched to it.
     void Import(const engine::Image& picture, const std::string& md5);
     void OnDrawingCompleted() {}
@@ -66,7 +71,8 @@ public:
     bool isChange = false;
 
 private:
-    engine::PixelRect StampSquare(float u, float v) const;
+    /// None when the stamp cannot reach the layer.
+    std::optional<engine::PixelRect> StampSquare(float u, float v) const;
     engine::PixelRect Whole() const {
         return {0, 0, static_cast<float>(_width), static_cast<float>(_height)};
     }

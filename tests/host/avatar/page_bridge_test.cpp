@@ -159,6 +159,12 @@ protected:
         ASSERT_TRUE(PumpUntil([] { return Paint::DrawingSetting::instance().material.color.g == 0; }));
     }
 
+    /// How many texels of the hair that is painted are red.
+    static long Reds() {
+        const auto texture = Client::Avatar::GetElementComponent(5)->GetElementTexture();
+        return std::ranges::count(texture->image().pixels, engine::Pixel{255, 0, 0, 255});
+    }
+
     /// A press at the middle of the screen, held for a frame, and let go.
     void Stroke() {
         const engine::Vec2 middle{160, 120};
@@ -337,17 +343,13 @@ TEST_F(PageBridgeTest, ADraftThatCouldNotBeStoredStillWaitsToBeSaved) {
 TEST_F(PageBridgeTest, AStrokeLetGoInItsFirstFrameIsUndoneAndRedoneWhole) {
     PaintHair();
     TakeRed();
-    const auto reds = [] {
-        const auto texture = Client::Avatar::GetElementComponent(5)->GetElementTexture();
-        return std::ranges::count(texture->image().pixels, engine::Pixel{255, 0, 0, 255});
-    };
     Tap();
-    const auto red = reds();
+    const auto red = Reds();
     ASSERT_GT(red, 0);
     page_.Call("Undo", 0);
-    EXPECT_TRUE(PumpUntil([&] { return reds() == 0; })) << "undone";
+    EXPECT_TRUE(PumpUntil([&] { return Reds() == 0; })) << "undone";
     page_.Call("Undo", 1);
-    EXPECT_TRUE(PumpUntil([&] { return reds() == red; })) << "redone, stamp and all";
+    EXPECT_TRUE(PumpUntil([&] { return Reds() == red; })) << "redone, stamp and all";
 
     // Let go and pressed again within a frame: the stroke ends before the next begins.
     const std::size_t steps = Paint::DrawingRecord::caches().size();
@@ -468,6 +470,43 @@ TEST_F(PageBridgeTest, ADraftReopenedWhileNoSkeletonIsInPlaceIsRefusedWithANotic
                 Contains(HasSubstr("the avatar is not instance skeleton data")));
     Step(5);
     EXPECT_EQ(Paint::DrawingInstance::instance().drawing, nullptr);
+}
+
+TEST_F(PageBridgeTest, APagesNumbersBeyondWhatALayerTakesPaintItWholeOrAreRefused) {
+    PaintHair();
+    TakeRed();
+    // NaN cannot come in a page's line, only in a call made by the program.
+    struct Width {
+        Json width;
+        long red;
+    };
+    const std::vector<Width> widths = {{1e300, 64}, {1e10, 64},        {-1e300, 0}, {-4, 0},
+                                       {0, 0},      {std::nan(""), 0}, {4, 12}};
+    for (const Width& c : widths) {
+        bridge_->Call("SetPaintbrushWidth", c.width);
+        Stroke();
+        EXPECT_EQ(Reds(), c.red) << c.width.dump();
+        bridge_->Call("Undo", 0);
+        EXPECT_EQ(Reds(), 0) << c.width.dump();
+    }
+
+    bridge_->Call("Undo", 1);
+    ASSERT_EQ(Reds(), 12);
+    const std::size_t steps = Paint::DrawingRecord::caches().size();
+    for (const double size : {1e300, -1e300, 1e10, std::nan("")}) {
+        bridge_->Call("SetLayerSize", size);
+        EXPECT_EQ(Reds(), 12) << size;
+        EXPECT_FALSE(Paint::DrawingRecord::recording()) << "no step was left open by " << size;
+    }
+    EXPECT_EQ(Paint::DrawingRecord::caches().size(), steps);
+    bridge_->Call("SetLayerSize", 1);
+    EXPECT_EQ(Reds(), 12);
+    EXPECT_EQ(Paint::DrawingRecord::caches().size(), steps + 1) << "a resize is a step";
+    const auto notices =
+        Until("ERROR_MESSAGE_NOTICE the layer layer_0 of 8 x 8 texels cannot be scaled by nan");
+    EXPECT_THAT(notices, ElementsAre(HasSubstr("cannot be scaled by 3.40282e+38"),
+                                     HasSubstr("cannot be scaled by -3.40282e+38"),
+                                     HasSubstr("cannot be scaled by 1e+10"), HasSubstr("by nan")));
 }
 
 }  // namespace

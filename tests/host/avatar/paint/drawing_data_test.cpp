@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "host/avatar/paint/drawing_record.h"
@@ -60,6 +63,51 @@ TEST_F(DrawingDataTest, TheStampIsASquareOfTheTruncatedWidthCentredOnTheHit) {
         if (c.left > 0) {
             EXPECT_EQ(picture.at(c.left - 1, 15 - c.top).a, 0) << c.width;
         }
+    }
+}
+
+TEST_F(DrawingDataTest, ABrushWiderThanTheLayerPaintsItAllAndOneOfNoWidthOrOffItNothing) {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        float width, u, v;
+        int covered;
+    };
+    const std::vector<Case> cases = {
+        {24, 0.5f, 0.5f, 16 * 16},  // a round stamp whose edge clears the corners
+        {1e10f, 0.5f, 0.5f, 16 * 16}, {std::numeric_limits<float>::max(), 0.2f, 0.9f, 16 * 16},
+        {kInfinity, 1, 0, 16 * 16},   {0, 0.5f, 0.5f, 0},
+        {-3, 0.5f, 0.5f, 0},          {-1e10f, 0.5f, 0.5f, 0},
+        {-kInfinity, 0.5f, 0.5f, 0},  {std::nanf(""), 0.5f, 0.5f, 0},
+        {1e10f, 1e10f, 0.5f, 0},  // a centre as far off the layer as the stamp is wide
+        {1e10f, 0.5f, -1e30f, 0},     {4, std::nanf(""), 0.5f, 0},
+        {4, 0.5f, kInfinity, 0},
+    };
+    for (const Case& c : cases) {
+        DrawingData layer(16, 16, "layer");
+        setting_.SetBrushWidth(c.width);
+        layer.Drawing(c.u, c.v);
+        EXPECT_EQ(test::Covered(layer.texture().image()), c.covered)
+            << c.width << " at " << c.u << ", " << c.v;
+    }
+}
+
+TEST_F(DrawingDataTest, AFactorThatGivesASideNoPictureHoldsIsRefusedAndChangesNothing) {
+    setting_.SetBrushWidth(8);
+    DrawingData layer(16, 16, "layer");
+    layer.Drawing(0.5f, 0.5f);
+    const std::string stamped = test::Digest(layer.texture().image());
+    for (const float size : {1e10f, -1e10f, std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::infinity(), std::nanf("")}) {
+        EXPECT_THROW(layer.Resize(size), std::out_of_range) << size;
+        EXPECT_EQ(test::Digest(layer.texture().image()), stamped) << size;
+    }
+    // The largest a side of 16 texels can be scaled by, which shows the middle texels over the whole layer.
+    layer.Resize(1.3e8f);
+    EXPECT_EQ(test::Covered(layer.texture().image()), 16 * 16);
+    for (const float size : {0.0f, -2.0f}) {
+        layer.Drawing(0.5f, 0.5f);
+        layer.Resize(size);
+        EXPECT_EQ(test::Covered(layer.texture().image()), 0) << "scaled to nothing by " << size;
     }
 }
 
@@ -135,9 +183,25 @@ TEST_F(DrawingDataTest, DragMovesWholeTexelsWithWrapAround) {
 
     layer->OnStartDrag(0, 0);
     layer->DragDrawing(0.75f, 0.5f);  // 3 right, 2 up
-    const Image& after = layer->texture().image();
+    const Image after = layer->texture().image();
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) EXPECT_EQ(after.at(x, y), before.at((x + 1) % 4, (y + 2) % 4)) << x << y;
+
+    // Whole turns round the layer move nothing, however many; a move that is no number moves nothing.
+    struct Move {
+        float u, v;
+    };
+    for (const Move move : {Move{1e10f, 0}, Move{-1e10f, 1e10f}, Move{std::nanf(""), 0},
+                            Move{std::numeric_limits<float>::infinity(), 0}}) {
+        layer->OnStartDrag(0, 0);
+        layer->DragDrawing(move.u, move.v);
+        EXPECT_EQ(test::Digest(layer->texture().image()), test::Digest(after)) << move.u << ", " << move.v;
+    }
+    layer->OnStartDrag(0, 0);
+    layer->DragDrawing(std::nanf(""), 0.5f + 1e6f);  // 2 up, and a million turns
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(layer->texture().image().at(x, y), after.at(x, (y + 2) % 4)) << x << y;
 }
 
 TEST_F(DrawingDataTest, ResizeScalesTheLayerAsAfterItsLastChange) {
