@@ -25,6 +25,14 @@ constexpr std::uint64_t kNewAccountPeriodMs = 2'000;
 /// Enough to ask a room of classmates at once; a script that asks everyone it finds is stopped.
 constexpr int kFriendRequestBurst = 20;
 constexpr std::uint64_t kFriendRequestPeriodMs = 30'000;
+/// A quick typist's lines and a room's greetings go at once; a script that repeats itself into every hall is
+/// stopped, for each of its lines is pushed to every player signed in.
+constexpr int kChatLineBurst = 10;
+constexpr std::uint64_t kChatLinePeriodMs = 1'000;
+/// A leader asks a few players, and asks again those who let an invitation go; each one opens a dialog on
+/// its receiver's screen.
+constexpr int kInvitationBurst = 10;
+constexpr std::uint64_t kInvitationPeriodMs = 3'000;
 
 }  // namespace
 
@@ -58,6 +66,8 @@ Services::Services(engine::io::EventLoop& loop, Settings initial_settings)
                }}),
       new_accounts(kNewAccountBurst, kNewAccountPeriodMs),
       friend_requests(kFriendRequestBurst, kFriendRequestPeriodMs),
+      chat_lines(kChatLineBurst, kChatLinePeriodMs),
+      invitations(kInvitationBurst, kInvitationPeriodMs),
       background(loop, kHashingThreads),
       matchmaker_(loop, kMatchmakerPeriod,
                   [this] {

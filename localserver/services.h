@@ -67,6 +67,10 @@ public:
     RateLimit new_accounts;
     /// Friend requests per player.
     RateLimit friend_requests;
+    /// Lines of world and team chat, and paid broadcasts, per player.
+    RateLimit chat_lines;
+    /// Team invitations per player.
+    RateLimit invitations;
     /// Password hashes.
     Background background;
 

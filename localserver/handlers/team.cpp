@@ -153,6 +153,8 @@ void Invite(const Request& request) {
     if (team.searching_since) throw Refusal("Server_team_searching");
     // There would be no seat for whoever took it up.
     if (std::ssize(team.members) >= services.settings.battle.team_size) throw Refusal("Server_team_full");
+    if (!services.invitations.Take(std::to_string(request.guid), services.now()))
+        throw Refusal("Server_too_many_invitations");
 
     pb::smsg_team_invert invitation;
     *invitation.mutable_player() = ShortCard(services, request.guid);
@@ -168,10 +170,14 @@ void Chat(const Request& request) {
     const std::string text = request.Read<pb::cmsg_team_chat>().text();
     if (text.empty() || text.find('\n') != std::string::npos || engine::Utf16Length(text) > kLongestChat)
         throw Refusal("Server_bad_request");
+    const Team& team = OwnTeam(request);
+    Services& services = request.services;
+    if (!services.chat_lines.Take(std::to_string(request.guid), services.now()))
+        throw Refusal("Server_too_many_lines");
     pb::smsg_team_chat line;
     line.set_player_guid(request.guid);
     line.set_text(text);
-    PushToTeam(request.services, OwnTeam(request), SMSG_TEAM_CHAT, line);
+    PushToTeam(services, team, SMSG_TEAM_CHAT, line);
 }
 
 void List(const Request& request) {

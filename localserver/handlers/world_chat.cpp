@@ -22,6 +22,8 @@ void Say(const Request& request) {
     const auto said = request.Read<pb::cmsg_chat>();
     if (said.type() != kWorld && said.type() != kHorn) throw Refusal("Server_bad_request");
     if (!rules::IsSendableLine(said.text(), rules::kLongestChatLine)) throw Refusal("Server_bad_line");
+    if (!services.chat_lines.Take(std::to_string(request.guid), services.now()))
+        throw Refusal("Server_too_many_lines");
     Player player = services.players.Load(request.guid);
     if (said.type() == kHorn) {
         if (rules::ItemCount(player.record, rules::kHornItem) < 1) throw Refusal("Server_no_horn");

@@ -1,5 +1,6 @@
 #include <thread>
 
+#include "game/net/proto/chat.pb.h"
 #include "game/net/proto/error.pb.h"
 #include "game/net/proto/team.pb.h"
 #include "tests/localserver/server_fixture.h"
@@ -100,6 +101,44 @@ TEST_F(Teams, ChatGoesToEveryMemberAndBadLinesAreRefused) {
     }
     cid_.Send(CMSG_TEAM_CHAT, Make<pb::cmsg_team_chat>("text: 'hi'"));
     EXPECT_THAT(cid_.AwaitError(), Says("Server_no_team"));
+}
+
+// Each of these is pushed to other players, so a script that repeats one would flood their screens.
+TEST_F(Teams, LinesAndInvitationsThatReachOthersComeOnlySoFast) {
+    Join(bob_, ann_.guid);
+    struct Case {
+        opclient_t request;
+        std::string body;
+        opclient_t answer;  ///< What the sender hears of one that went out.
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {CMSG_CHAT_CHANNEL, game::Encode(Make<pb::cmsg_chat>("type: 0 text: 'hello all'")), SMSG_CHAT,
+         "Server_too_many_lines"},
+        {CMSG_TEAM_CHAT, game::Encode(Make<pb::cmsg_team_chat>("text: 'ready?'")), SMSG_TEAM_CHAT,
+         "Server_too_many_lines"},
+        {CMSG_TEAM_INVERT, game::Encode(Make<pb::cmsg_team_invert>("target_guid: {}", cid_.guid)),
+         SMSG_TEAM_INVERT_FROM, "Server_too_many_invitations"},
+    };
+    for (const Case& each : cases) {
+        // The refusal of one more, or nothing when it went out.
+        const auto send = [&]() -> std::optional<pb::smsg_error> {
+            ann_.SendBytes(game::BuildFrame(each.request, each.body));
+            for (;;) {
+                const game::Frame frame = ann_.Next();
+                if (frame.opcode == each.answer) return std::nullopt;
+                if (frame.opcode == SMSG_ERROR) return game::Decode<pb::smsg_error>(frame.body);
+            }
+        };
+        int sent = 0;
+        std::optional<pb::smsg_error> refusal;
+        while (sent < 100 && !(refusal = send())) ++sent;
+        EXPECT_GE(sent, 5) << each.refusal << ": a few go at once";
+        ASSERT_TRUE(refusal) << each.refusal;
+        EXPECT_THAT(*refusal, Says(each.refusal));
+        now_ += 60'000;
+        EXPECT_FALSE(send()) << each.refusal << ": and more later";
+    }
 }
 
 TEST_F(Teams, LeaderWhoLeavesHandsOverAndKickedMembersAreTold) {
