@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "localserver/statistics.h"
 
@@ -15,8 +16,9 @@ public:
     explicit ChecksumAudit(std::uint64_t battle_guid) : battle_guid_(battle_guid) {}
 
     /// Notes that the clients were asked for this frame's checksum; others are ignored.
-    void Expect(int frame) { first_by_frame_[frame]; }
-    /// A replaying client sends old checksums again, which checks the replay as well.
+    void Expect(int frame) { frames_[frame]; }
+    /// A replaying client sends old checksums again, which checks the replay as well. A client is found out
+    /// of step at a frame once, however often it sends that frame's checksum.
     void Compare(std::uint64_t player, int frame, int checksum, Statistics& statistics);
 
 private:
@@ -24,9 +26,13 @@ private:
         std::uint64_t player;
         int checksum;
     };
+    struct Frame {
+        std::optional<Entry> first;
+        std::set<std::uint64_t> out_of_step;
+    };
 
     std::uint64_t battle_guid_;
-    std::map<int, std::optional<Entry>> first_by_frame_;
+    std::map<int, Frame> frames_;
 };
 
 }  // namespace localserver

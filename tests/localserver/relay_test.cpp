@@ -493,7 +493,23 @@ TEST_F(RunningBattle, ChecksumsAreComparedByFrame) {
 
     EXPECT_EQ(server_->statistics().checksums_compared, 2);
     EXPECT_EQ(server_->statistics().checksums_mismatched, 1);
-    EXPECT_THAT(log_.text(), HasSubstr(fmt::format("out of step at frame {}:", second)));
+    const std::string out_of_step = fmt::format("out of step at frame {}:", second);
+    EXPECT_THAT(log_.text(), HasSubstr(out_of_step));
+
+    // A client that sends one wrong checksum again and again writes no more to the log.
+    std::string again;
+    for (int copy = 0; copy < 500; ++copy)
+        again += game::BuildFrame(CMSG_BATTLE_CODE,
+                                  game::Encode(Make<pb::msg_battle_code>("zhen: {} code: 23", second)));
+    bob_.link->SendBytes(again);
+    bob_.SendOp(MSG_BATTLE_STOP, bob_.hall.guid);
+    bob_.AwaitOp(MSG_BATTLE_STOP, bob_.hall.guid);
+    const std::string log = log_.text();
+    std::size_t lines = 0;
+    for (std::size_t at = log.find(out_of_step); at != std::string::npos; at = log.find(out_of_step, at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(server_->statistics().checksums_mismatched, 1);
 }
 
 TEST_F(ShortBattle, EveryoneIsPaidByTheServersReplayAfterTheirOwnReport) {
