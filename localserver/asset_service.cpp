@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -125,6 +126,60 @@ private:
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md5_{nullptr, EVP_MD_CTX_free};
     std::uint64_t size_ = 0;
     bool kept_ = false;
+};
+
+/// What the object store's folder holds, with the objects still arriving, so that a store is refused before
+/// it passes the bounds. Read from the folder at the first store after a start. Any thread may ask.
+class ObjectRoom {
+public:
+    ObjectRoom(fs::path folder, std::uint64_t most_bytes, std::size_t most_objects)
+        : folder_(std::move(folder)), most_bytes_(most_bytes), most_objects_(most_objects) {}
+
+    /// Takes room for one more object, or false when the store holds as many as it may.
+    bool TakeObject() {
+        const std::lock_guard lock(mutex_);
+        Count();
+        if (objects_ >= most_objects_) return false;
+        ++objects_;
+        return true;
+    }
+    void GiveBackObject() {
+        const std::lock_guard lock(mutex_);
+        --objects_;
+    }
+    /// Takes room for bytes of an arriving object, or false when they would pass the bound.
+    bool TakeBytes(std::uint64_t count) {
+        const std::lock_guard lock(mutex_);
+        Count();
+        if (bytes_ + count > most_bytes_) return false;
+        bytes_ += count;
+        return true;
+    }
+    void GiveBackBytes(std::uint64_t count) {
+        const std::lock_guard lock(mutex_);
+        bytes_ -= count;
+    }
+
+private:
+    void Count() {
+        if (std::exchange(counted_, true)) return;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder_, error)) {
+            std::error_code unreadable;
+            // What a crash left of an arriving object is no object.
+            if (!entry.is_regular_file(unreadable) || entry.path().extension() == ".part") continue;
+            ++objects_;
+            bytes_ += entry.file_size(unreadable);
+        }
+    }
+
+    fs::path folder_;
+    std::uint64_t most_bytes_;
+    std::size_t most_objects_;
+    std::mutex mutex_;
+    bool counted_ = false;
+    std::size_t objects_ = 0;
+    std::uint64_t bytes_ = 0;
 };
 
 /// Reads the body into the file, up to `most` bytes; false when it did not arrive whole, or was longer.
@@ -424,11 +479,35 @@ private:
             CRYPTO_memcmp(given.data(), expected.data(), given.size()) != 0)
             return Refuse(response, kForbidden, "the signature does not match");
         // The key may hold any characters, so the object is stored under a digest of its path.
-        ArrivingFile file(root_ / "store" / engine::io::Sha256Hex(resource));
-        if (!Receive(body, file, kLargestUpload))
-            return Refuse(response, kBadRequest, "the object did not arrive whole");
+        const fs::path target = root_ / "store" / engine::io::Sha256Hex(resource);
+        std::error_code error;
+        const bool replaces = fs::is_regular_file(target, error);
+        if (!replaces && !object_room_.TakeObject()) return Refuse(response, kPayloadTooLarge, kStoreFull);
+        // Given back unless the object is kept: its room, and the bytes that have come of it.
+        struct Taken {
+            ~Taken() {
+                room.GiveBackBytes(bytes);
+                if (object) room.GiveBackObject();
+            }
+            ObjectRoom& room;
+            bool object;
+            std::uint64_t bytes = 0;
+        } taken{.room = object_room_, .object = !replaces};
+        bool full = false;
+        ArrivingFile file(target);
+        const bool whole = body([&](const char* bytes, std::size_t size) {
+            if (file.size() + size > kLargestUpload) return false;
+            if (!object_room_.TakeBytes(size)) return !(full = true);
+            taken.bytes += size;
+            return file.Append(bytes, size);
+        });
+        if (full) return Refuse(response, kPayloadTooLarge, kStoreFull);
+        if (!whole) return Refuse(response, kBadRequest, "the object did not arrive whole");
         if (file.Md5() != md5) return Refuse(response, kForbidden, "the request is not signed");
+        const std::uint64_t before = replaces ? fs::file_size(target, error) : 0;
         file.Keep();
+        taken.bytes = error ? 0 : before;
+        taken.object = false;
         response.set_header("ETag", "\"" + md5 + "\"");
     }
 
@@ -448,11 +527,14 @@ private:
     static constexpr const char* kSelectMatter =
         "SELECT id, sid, md5, name, type, size, audit_status, arrived FROM matter WHERE ";
     static constexpr std::size_t kArrivedColumn = 7;
+    static constexpr const char* kStoreFull = "the store holds as many objects as it can";
 
     engine::io::EventLoop& loop_;
     Services& services_;
     std::function<std::string()> base_url_;
     fs::path root_;
+    ObjectRoom object_room_{root_ / "store", services_.settings.object_store_bytes,
+                            services_.settings.object_store_objects};
 };
 
 }  // namespace

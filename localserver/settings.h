@@ -69,6 +69,9 @@ struct Settings {
 
     /// Access key ids and their secrets that the object store accepts signatures of.
     std::map<std::string, std::string> object_store_keys = {{"glimmock-local", "glimmock-local-secret"}};
+    /// What the object store may hold in all, bytes and objects: every launcher has its key.
+    std::uint64_t object_store_bytes = std::uint64_t{16} << 30;
+    std::size_t object_store_objects = 100'000;
 
     /// The program that replays finished battles; empty for the one beside the running program.
     std::string referee;

@@ -250,5 +250,55 @@ TEST_F(StrangersUploads, TheStoreAsAWholeHasABound) {
     EXPECT_EQ(accepted, 16);
 }
 
+/// An object store with room for three objects of a quarter of a mebibyte, so that a test reaches its bounds.
+class SmallObjectStore : public StrangersUploads {
+protected:
+    static constexpr std::size_t kObject = 256 << 10;
+
+    SmallObjectStore() {
+        Restart([](Settings& settings) {
+            settings.object_store_bytes = 4 * kObject;
+            settings.object_store_objects = 3;
+        });
+    }
+
+    /// Stores the bytes under the default key, which every launcher has.
+    int Put(const std::string& name, const std::string& bytes) {
+        const std::string resource = "/bucket/" + name;
+        const std::string md5 = engine::io::Md5Hex(bytes);
+        const std::string date = "Sat, 02 Jan 2027 00:00:00 GMT";
+        const std::string signature =
+            engine::io::SignObjectRequest("glimmock-local-secret", "PUT", md5, date, resource);
+        return Ask("PUT", "/store" + resource,
+                   fmt::format(
+                       "Date: {}\r\nContent-MD5: {}\r\nAuthorization: Signature glimmock-local:{}\r\n", date,
+                       md5, signature),
+                   bytes)
+            .status;
+    }
+
+    std::size_t StoredFiles() const {
+        const auto folder = std::filesystem::path(folder_.path()) / "store";
+        return std::distance(std::filesystem::directory_iterator(folder), {});
+    }
+};
+
+// The key is the same in every launcher, and a stranger stored objects under new names without end: 8 of
+// 64 MiB grew the data folder by 512 MiB.
+TEST_F(SmallObjectStore, WhatTheObjectStoreHoldsIsBoundedInBytesAndObjects) {
+    const std::string object(kObject, 'o');
+    for (const char* name : {"a", "b", "c"}) EXPECT_EQ(Put(name, object), 200) << name;
+    EXPECT_EQ(Put("d", "small"), 413) << "one object too many";
+    EXPECT_EQ(Put("a", std::string(kObject, 'p')), 200) << "a new version takes no more room";
+    EXPECT_EQ(Put("b", std::string(3 * kObject / 2, 'q')), 413) << "more bytes than are left";
+    EXPECT_EQ(StoredFiles(), 3U) << "and nothing is left of the refused ones";
+
+    Restart();
+    EXPECT_EQ(Put("d", "small"), 413) << "counted again from the disk";
+    EXPECT_EQ(Put("c", "smaller now"), 200);
+    EXPECT_EQ(Put("b", std::string(3 * kObject / 2, 'q')), 200)
+        << "in the room that the smaller one gave back";
+}
+
 }  // namespace
 }  // namespace localserver
