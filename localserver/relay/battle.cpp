@@ -38,7 +38,7 @@ constexpr int kReplay = 1;
 
 /// The field number of `smsg_battle_link::ops`.
 constexpr int kLinkReplyOps = 10;
-/// A rejoiner's history goes out while its link has less than this to deliver, far from what would close it.
+/// A history goes out while its link has less than this to deliver, far from what would close it.
 constexpr std::size_t kHistoryBacklog = 1 << 20;
 /// A history is encoded and compressed anew, up to a mebibyte on the battles' thread, so a seat has one at
 /// most this often. A client asks again only once it has fallen far behind, which takes longer.
@@ -144,7 +144,9 @@ void Battle::Unlink(Seat& seat) {
 
 void Battle::SendHistory(Seat& seat) {
     const auto now = Clock::now();
-    seat.history_due = now < seat.last_history + kShortestHistoryGap;
+    // A client that asks again and again and takes in nothing would otherwise pile histories up in its link.
+    seat.history_due =
+        now < seat.last_history + kShortestHistoryGap || backlog_(*seat.link) >= kHistoryBacklog;
     if (seat.history_due) return;
     seat.last_history = now;
     const int camp = seat.card.camp();
