@@ -59,6 +59,17 @@ protected:
         return sprites;
     }
 
+    /// The local server holds no paid matches: the own row's stake, 62.5% and 1.5 points, comes as a paid
+    /// match's result would.
+    static void StakeOwnRow() {
+        auto paid = std::make_shared<protocol::game::smsg_match_battle_result>();
+        paid->set_team_type(2);
+        paid->mutable_battle_result()->add_player_guids(GuidNumber(self::guid));
+        paid->mutable_battle_result()->add_winrate(625);
+        paid->mutable_battle_result()->add_winlose(15000);
+        Battle::smsg_Match_Battle_Result = paid;
+    }
+
     /// Opens the share screen's chooser from the end screen's button, and closes it to the same screen. A
     /// desktop has nothing to share to, and says so.
     void ShareFrom(const std::string& button) {
@@ -210,13 +221,7 @@ TEST_F(OnlineResults, ATeamsLossCostsAStarButPaysByOwnRank) {
     EXPECT_EQ(game().Text(kDetail + "/rank"), "2");
     EXPECT_EQ(game().Text(kDetail + "/exp"), "[00ff00]60");
     const int gold = Figure("battle_gold");
-    // The local server holds no paid matches: the own row's stake comes as a paid match's result would.
-    auto paid = std::make_shared<protocol::game::smsg_match_battle_result>();
-    paid->set_team_type(2);
-    paid->mutable_battle_result()->add_player_guids(GuidNumber(self::guid));
-    paid->mutable_battle_result()->add_winrate(625);
-    paid->mutable_battle_result()->add_winlose(15000);
-    Battle::smsg_Match_Battle_Result = paid;
+    StakeOwnRow();
     game().Click(kDetail + "/ok_btn");
 
     const auto rows = game().Find(kBoard + "/Panel/view_01/content");
@@ -231,6 +236,41 @@ TEST_F(OnlineResults, ATeamsLossCostsAStarButPaysByOwnRank) {
     EXPECT_EQ(own.Get<Label>("points_ratio").text(), "62.5%\n1.5" + Config::get_t_resource(10)->name);
     EXPECT_FALSE(rows->child(0).Child("points_ratio").active()) << "a player without a stake";
     ReturnExpecting(gold, 60, kCupThatTeamsCanLose - 1);
+}
+
+// The own row of a team battle carries every badge, a stake and the doubled-rewards pill at once: the pill
+// stands clear of the badges and of the team's name, inside its row.
+TEST_F(OnlineResults, TheTeamRowsRewardPillStandsClearOfItsBadgesAndTeamName) {
+    LaunchToHall();
+    EnterTeamBattle(game());
+    for (const auto& unit : BattlePlayers::players_list) {
+        const bool own = unit->is_local();
+        unit->player.score = own ? 3000 : unit->player.camp == BattlePlayers::self_camp ? 1000 : 0;
+        unit->player.sha = own ? 12 : 0;
+        unit->player.max_lsha = own ? 8 : 0;
+    }
+    EndOnlineBattleNow(game());
+    game().Click(kEnd + "/back");
+    if (game().IsShown(kCup + "/bg")) game().Click(kCup + "/bg");
+    StakeOwnRow();
+    game().Click(kDetail + "/ok_btn");
+
+    const Object& own = game().Find(kBoard + "/Panel/view_01/content")->child(0);
+    ASSERT_EQ(own.Get<Label>("name").text(), self::player->name());
+    ASSERT_EQ(Badges(own), (std::vector<std::string>{"zdjsbq_002", "zdjsbq_001", "zdjsbq_003"}));
+    const Object& pill = own.Child("double_label");
+    ASSERT_TRUE(pill.active_in_hierarchy());
+    const ui::Rect drawn = Area(pill);
+    for (const auto& badge : own.Child("hornor_icons").children())
+        EXPECT_TRUE(drawn.Intersection(Area(*badge)).empty()) << badge->Get<Sprite>().sprite_name();
+    // The team's name is printed from the left of its box.
+    const Object& team = own.Child("name/team_name");
+    ASSERT_TRUE(team.active_in_hierarchy());
+    const ui::Rect box = ui::AreaOf(team).value();
+    const ui::Rect printed{box.min, {box.min.x + team.Get<Label>().printed_size().x, box.max.y}};
+    EXPECT_TRUE(drawn.Intersection(ui::ToInterface(team, printed)).empty());
+    EXPECT_TRUE(drawn.Intersection(Area(own.Child("points_ratio"))).empty());
+    EXPECT_EQ(drawn.Intersection(Area(own)), drawn) << "inside its row";
 }
 
 class UncheckedResults : public Results {
