@@ -29,7 +29,13 @@ std::optional<Size> PngSize(std::string_view bytes) {
     return Size{BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4)};
 }
 
-/// From the first start-of-frame marker.
+/// Markers that the decoder takes without a length: a stuffed zero, TEM and the restarts.
+bool StandsAlone(unsigned char marker) {
+    return marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
+}
+
+/// From the first start-of-frame marker, walking the markers as the decoder does, so that a frame it reads is
+/// never one hidden from this walk.
 std::optional<Size> JpegSize(std::string_view bytes) {
     std::size_t at = 2;
     while (at + 4 <= bytes.size()) {
@@ -39,7 +45,14 @@ std::optional<Size> JpegSize(std::string_view bytes) {
             ++at;
             continue;
         }
+        if (StandsAlone(marker)) {
+            at += 2;
+            continue;
+        }
         const std::uint32_t length = BigEndian(bytes, at + 2, 2);
+        // A length counts its own two bytes; after a shorter one the decoder would resume where this walk
+        // does not.
+        if (length < 2) return std::nullopt;
         const bool frame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {

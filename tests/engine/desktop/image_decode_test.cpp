@@ -40,5 +40,38 @@ TEST(ImageDecode, RefusesWhatIsNoPictureOrTooLarge) {
     }
 }
 
+std::string BigEndian16(std::size_t value) {
+    return {static_cast<char>(value >> 8), static_cast<char>(value & 0xFF)};
+}
+
+/// A JPEG of `width` x `height` whose frame lies behind a marker that the decoder takes alone, where a
+/// walk that read a length after the marker lands on a frame of one pixel instead.
+std::string JpegBehind(char marker, int width, int height) {
+    const std::string small_frame("\xFF\xC0\x00\x0B\x08\x00\x01\x00\x01\x01\x01\x11\x00", 13);
+    std::string body = EncodeJpeg(Image(16, 16, {90, 90, 90, 255})).substr(2);
+    body.replace(body.find("\xFF\xC0") + 5, 4, BigEndian16(height) + BigEndian16(width));
+    const std::string head = std::string("\xFF\xD8\xFF", 3) + marker;
+    if (static_cast<unsigned char>(marker) < 0xD0) {
+        // The library's own test of the format takes a length after these too, and the decoder passes over
+        // what is no marker: that length and the small frame, ended, after the whole picture.
+        return head + BigEndian16(body.size() + 2) + body + small_frame + "\xFF\xD9";
+    }
+    // After a restart the walk would read the next marker, an application segment's, as a length.
+    std::string segment(65531, '\0');
+    const std::size_t lands = 2 + 2 + 0xFFE1 - (head.size() + 4);
+    segment.replace(lands, small_frame.size(), small_frame);
+    return head + "\xFF\xE1" + BigEndian16(segment.size() + 2) + segment + body;
+}
+
+TEST(ImageDecode, AJpegFrameBehindAMarkerOfNoLengthIsMeasuredAsTheDecoderReadsIt) {
+    // A stuffed zero, TEM and a restart: the decoder starts no segment at any of them.
+    for (const char marker : {'\x00', '\x01', '\xD3'}) {
+        EXPECT_FALSE(DecodeImage(JpegBehind(marker, 4097, 4097))) << static_cast<int>(marker);
+    }
+    const auto small = DecodeImage(JpegBehind('\xD3', 20, 20));
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->width, 20);
+}
+
 }  // namespace
 }  // namespace engine::desktop
