@@ -46,6 +46,10 @@ constexpr int kPayloadTooLarge = 413;
 constexpr int kInternalError = 500;
 constexpr std::size_t kLinkBytes = 16;
 constexpr std::string_view kSignaturePrefix = "Signature ";
+/// Ends the name of a file still arriving.
+constexpr std::string_view kPartSuffix = ".part";
+/// The folders that files arrive in.
+constexpr std::array<std::string_view, 2> kArrivalFolders = {"matter", "store"};
 
 void Answer(httplib::Response& response, int code, std::string_view message, Json data = nullptr) {
     Json body = {{"code", code}, {"msg", message}};
@@ -75,7 +79,7 @@ std::string NewLink() {
 class ArrivingFile {
 public:
     explicit ArrivingFile(fs::path target)
-        : target_(std::move(target)), part_(target_.string() + "." + NewLink() + ".part") {
+        : target_(std::move(target)), part_(target_.string() + "." + NewLink() + std::string(kPartSuffix)) {
         md5_.reset(EVP_MD_CTX_new());
         fs::create_directories(target_.parent_path());
         out_.open(part_, std::ios::binary);
@@ -182,6 +186,23 @@ private:
     std::uint64_t bytes_ = 0;
 };
 
+/// Removes what a server that stopped without its clean-up left of files on their way: none of them can
+/// arrive any more, and the store's bound counts only announced files, so they would fill the disk.
+void RemoveHalfArrived(const fs::path& root) {
+    for (const std::string_view name : kArrivalFolders) {
+        std::error_code error;
+        for (fs::directory_iterator entry(root / name, error); !error && entry != fs::directory_iterator();
+             entry.increment(error)) {
+            const fs::path& path = entry->path();
+            std::error_code kept;
+            if (path.filename().string().ends_with(kPartSuffix) && entry->is_regular_file(kept) &&
+                fs::remove(path, kept)) {
+                engine::Log::Warning("server: removed the half-arrived {}", path.string());
+            }
+        }
+    }
+}
+
 /// Reads the body into the file, up to `most` bytes; false when it did not arrive whole, or was longer.
 bool Receive(const httplib::ContentReader& body, ArrivingFile& file, std::uint64_t most) {
     return body([&](const char* bytes, std::size_t size) {
@@ -203,7 +224,9 @@ public:
         : loop_(loop),
           services_(services),
           base_url_(std::move(base_url)),
-          root_(fs::path(services.settings.data_dir)) {}
+          root_(fs::path(services.settings.data_dir)) {
+        RemoveHalfArrived(root_);
+    }
 
     /// The routes share the service, so it lives as long as the server that holds them.
     static void Serve(httplib::Server& http, const std::shared_ptr<Assets>& self) {

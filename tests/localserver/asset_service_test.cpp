@@ -300,5 +300,37 @@ TEST_F(SmallObjectStore, WhatTheObjectStoreHoldsIsBoundedInBytesAndObjects) {
         << "in the room that the smaller one gave back";
 }
 
+// A server killed while bytes came left them beside their folder's files for good, outside the store's bound.
+TEST_F(ServerFixture, ARestartRemovesWhatAKilledServerLeftOfFilesOnTheirWayAndKeepsWhatArrived) {
+    httplib::Client client(server_->url().substr(0, server_->url().size() - 1));
+    const httplib::Headers user = {{"userid", "ann"}, {"pid", "7"}};
+    const std::string md5 = engine::io::Md5Hex("kept");
+    const auto created = client.Post("/avatar/resource/v1/matter/create", user,
+                                     Json{{"sid", "1"},
+                                          {"name", "kept.png"},
+                                          {"md5", md5},
+                                          {"size", 4},
+                                          {"type", "image/png"},
+                                          {"audit_status", "2"}}
+                                         .dump(),
+                                     "application/json");
+    ASSERT_TRUE(created);
+    const std::string link = Json::parse(created->body)["data"]["up_link"];
+    ASSERT_EQ(client.Put(link.substr(server_->url().size() - 1), "kept", "image/png")->status, 200);
+
+    // Named as they arrive: the file's digest, then the arrival's own.
+    const std::string arrival = "." + std::string(32, 'b') + ".part";
+    const std::vector<std::string> left = {folder_.Write("matter/" + std::string(32, 'a') + arrival, "half"),
+                                           folder_.Write("store/" + std::string(64, 'c') + arrival, "half")};
+    Restart();
+    for (const std::string& path : left) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder_.path()) / "matter" / md5));
+    httplib::Client again(server_->url().substr(0, server_->url().size() - 1));
+    const auto done =
+        again.Post("/avatar/resource/v1/matter/done?name=kept.png", user, "", "application/json");
+    ASSERT_TRUE(done);
+    EXPECT_EQ(Json::parse(done->body)["data"]["md5"], md5) << done->body;
+}
+
 }  // namespace
 }  // namespace localserver
