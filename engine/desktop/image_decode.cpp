@@ -73,10 +73,13 @@ std::optional<Image> Fail(std::string* error, std::string reason) {
 
 std::optional<Image> DecodeImage(std::string_view bytes, std::string* error) {
     std::optional<Size> size;
+    SDL_Surface* (*load)(SDL_RWops*) = nullptr;
     if (bytes.starts_with(kPngSignature)) {
         size = PngSize(bytes);
+        load = IMG_LoadPNG_RW;
     } else if (bytes.starts_with("\xFF\xD8")) {
         size = JpegSize(bytes);
+        load = IMG_LoadJPG_RW;
     } else {
         return Fail(error, "not a PNG or JPEG picture");
     }
@@ -84,8 +87,12 @@ std::optional<Image> DecodeImage(std::string_view bytes, std::string* error) {
         return Fail(error, "the picture's size cannot be read");
     if (size->width * size->height > kMostDecodedPixels) return Fail(error, "the picture is too large");
 
+    // By the decoder of the format that was measured: the library's own guess from the content may take
+    // bytes that its test of the format refuses for another format, whose size nobody measured.
+    const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> source(
+        SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose);
     const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> decoded(
-        IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1), SDL_FreeSurface);
+        source ? load(source.get()) : nullptr, SDL_FreeSurface);
     if (!decoded) return Fail(error, std::string("the picture cannot be decoded: ") + IMG_GetError());
     const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgba(
         SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);

@@ -73,5 +73,17 @@ TEST(ImageDecode, AJpegFrameBehindAMarkerOfNoLengthIsMeasuredAsTheDecoderReadsIt
     EXPECT_EQ(small->width, 20);
 }
 
+// The library guesses the format from the content: bytes that begin as a JPEG but that its test of the
+// format refuses were taken for another format, at a size that nobody had measured.
+TEST(ImageDecode, APictureIsDecodedOnlyAsTheFormatWhoseSizeWasMeasured) {
+    const std::string frame("\xFF\xD8\xFF\xC0\x0B\x0B\x08\x01\x01\x01\x01 ", 12);  // 257 x 257
+    const std::string vector_picture =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='5000' height='5000'><rect width='9' "
+        "height='9'/></svg>";
+    std::string error;
+    EXPECT_FALSE(DecodeImage(frame + vector_picture, &error));
+    EXPECT_NE(error.find("cannot be decoded"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace engine::desktop
