@@ -76,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::size_t cut = std::min(bytes.find('\f'), bytes.size());
     const std::string_view container = bytes.substr(std::min(cut + 1, bytes.size()));
+    // Under the fuzzer's settings, which the last input's end forgot, so that the store finds its index.
+    Reopened();
     Write(AppConfig::GetLocalFilePath("vfs.ini"), bytes.substr(0, cut));
     std::set<std::string> containers;
     for (const Files::VFSOptions& slot : Reopened().optionsList()) containers.insert(slot.vfsName);
