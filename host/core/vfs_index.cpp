@@ -147,7 +147,7 @@ std::vector<VFSOptions> ReadIndex(std::string_view text, std::size_t slot_size,
     return slots;
 }
 
-void FreeCutOff(std::vector<VFSOptions>& slots, const std::string& container, std::int64_t end,
+bool FreeCutOff(std::vector<VFSOptions>& slots, const std::string& container, std::int64_t end,
                 Damage& damage) {
     bool cut = false;
     for (const VFSOptions& slot : slots) {
@@ -160,6 +160,7 @@ void FreeCutOff(std::vector<VFSOptions>& slots, const std::string& container, st
         cut = true;
     }
     if (cut) FreeRefused(slots, damage);
+    return cut;
 }
 
 }  // namespace Tavrin::Files

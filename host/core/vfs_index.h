@@ -26,8 +26,8 @@ std::vector<VFSOptions> ReadIndex(std::string_view text, std::size_t slot_size,
                                   Damage& damage);
 
 /// Frees the files that have a chunk past the `end` of `container`: the container was cut short, and the
-/// bytes a later write puts after the cut would otherwise read back as theirs.
-void FreeCutOff(std::vector<VFSOptions>& slots, const std::string& container, std::int64_t end,
+/// bytes a later write puts after the cut would otherwise read back as theirs. Whether it freed any.
+bool FreeCutOff(std::vector<VFSOptions>& slots, const std::string& container, std::int64_t end,
                 Damage& damage);
 
 }  // namespace Tavrin::Files

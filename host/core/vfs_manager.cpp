@@ -117,6 +117,7 @@ void VFSManager::LoadOptions() {
         const Bytes text = ReadWholeFile(path);
         optionsList_ = ReadIndex({reinterpret_cast<const char*>(text.data()), text.size()}, vfsFileLenght_,
                                  container_end, damaged_);
+        index_behind_ = !damaged_.empty();
     } catch (const std::exception& error) {
         optionsList_.clear();
         damaged_.clear();
@@ -143,7 +144,7 @@ Bytes VFSManager::ReadData(const std::string& name, std::uint32_t, std::uint32_t
         throw std::runtime_error(damage == damaged_.end() ? name : damage->second);
     };
     VFStream& stream = Open(slots_of().front()->vfsName);
-    FreeCutOff(optionsList_, stream.name(), stream.Size(), damaged_);
+    if (FreeCutOff(optionsList_, stream.name(), stream.Size(), damaged_)) index_behind_ = true;
     return stream.ReadData(name, slots_of());
 }
 
@@ -156,13 +157,22 @@ void VFSManager::WriterData(const std::string& name, const Bytes& bytes, std::ui
     // Placing may add a container to the index, so the copy that becomes the new index is taken after it.
     const std::optional<Placement> placement =
         bytes.empty() ? std::nullopt : std::optional(Place(bytes.size()));
+    if (placement) {
+        // Bytes written past a cut leave zeros in between, which must not read back as the cut files; nor,
+        // should the launch die before the new index is on the disk, may the one there give the cut files, or
+        // other refused ones, the slots that the chunks fill or reach past.
+        if (FreeCutOff(optionsList_, placement->stream->name(), placement->stream->Size(), damaged_))
+            index_behind_ = true;
+        if (index_behind_) {
+            WriteIndex(optionsList_);
+            index_behind_ = false;
+        }
+    }
     std::vector<VFSOptions> options = optionsList_;
     for (VFSOptions& slot : options) {
         if (slot.name == name) slot = {.offset = slot.offset, .vfsName = slot.vfsName};
     }
     if (placement) {
-        // Bytes written past a cut leave zeros in between, which must not read back as the cut files.
-        FreeCutOff(options, placement->stream->name(), placement->stream->Size(), damaged_);
         std::vector<VFSOptions*> slots;
         for (const std::size_t index : placement->slots) slots.push_back(&options[index]);
         placement->stream->WriteData(name, bytes, slots, vfsFileLenght_);
@@ -235,6 +245,7 @@ VFSManager::Placement VFSManager::Place(std::size_t length) {
     }
     WriteIndex(options);
     optionsList_ = std::move(options);
+    index_behind_ = false;
     return {&stream, std::move(slots)};
 }
 

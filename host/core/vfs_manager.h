@@ -85,6 +85,9 @@ private:
     std::vector<std::unique_ptr<VFStream>> vfsList_;
     /// The files refused as damaged, with the message their reads fail with until they are written anew.
     std::map<std::string, std::string> damaged_;
+    /// Whether the index on the disk still gives refused files slots that are free here, which a write's
+    /// chunks may fill before its own index is on the disk.
+    bool index_behind_ = false;
     std::mutex lock_;
     std::shared_ptr<int> alive_ = std::make_shared<int>();
 };

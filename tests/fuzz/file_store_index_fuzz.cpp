@@ -1,16 +1,19 @@
 // The launcher's file store opened on an index and a container from the input, as a later launch finds them
-// after a crash or a damaged disk: every file it names is read, and a file written then. A read may be
-// refused, but none returns more than its container holds, and the write neither fails nor changes a file
+// after a crash or a damaged disk: every file it names is read, and a file written then, first by a launch
+// that dies before the write's index, then whole. A read may be refused, but none returns more than its
+// container holds or other bytes than it read before; and the whole write neither fails nor changes a file
 // that read back before it.
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,6 +23,7 @@
 #include "engine/core/world.h"
 #include "engine/io/device.h"
 #include "host/core/app_config.h"
+#include "host/core/disk_refusal.h"
 #include "host/core/vfs_manager.h"
 
 namespace {
@@ -95,8 +99,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     const Files::Bytes written(kSlot * 2 + 3, 0x5a);
+
+    // A launch that dies once the chunks are on the disk, before the index that names them: the next one
+    // reads every file as before, or refuses it, and reads no file that was refused before.
+    std::set<std::string> named;
+    for (const auto& record : nlohmann::json::parse(bytes.substr(0, cut), nullptr, false)) {
+        if (record.is_object() && record.contains("name") && record["name"].is_string() &&
+            !record["name"].get_ref<const std::string&>().empty())
+            named.insert(record["name"].get<std::string>());
+    }
+    {
+        int syncs = 0;
+        Files::DiskRefusal = [&syncs](Files::DiskAccess access) {
+            if (access == Files::DiskAccess::Sync) ++syncs;
+            return access == Files::DiskAccess::Open && syncs > 0 ? EIO : 0;
+        };
+        const struct Disk {
+            ~Disk() { Files::DiskRefusal = nullptr; }
+        } disk;
+        try {
+            store.WriterData("written", written);
+        } catch (const std::exception&) {
+        }
+    }
+    Files::VFSManager& after_the_crash = Reopened();
+    for (const std::string& name : named) {
+        try {
+            const Files::Bytes file = after_the_crash.ReadData(name);
+            const auto before = read.find(name);
+            if (before == read.end() || before->second != file) std::abort();
+        } catch (const std::exception&) {
+        }
+    }
+
     try {
-        store.WriterData("written", written);
+        after_the_crash.WriterData("written", written);
     } catch (const std::exception& error) {
         // Refused only when no container has room, which a full index may leave.
         if (!std::string_view(error.what()).starts_with("vfs error")) std::abort();

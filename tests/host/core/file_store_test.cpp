@@ -277,6 +277,36 @@ TEST_P(TruncatedContainerTest, RefusesTheFilesItCutsEvenOnceAnotherIsWrittenPast
     EXPECT_EQ(VFSManager::instance().ReadData("d"), Pattern(20, 4));
 }
 
+// A launch killed after a write's chunks reach the container and before the index that names them leaves the
+// index before it, which still named the cut files' slots: the chunks could fill them out to the container's
+// new end, and a cut file then read back whole with the zeros or the other file's bytes that now lay there.
+TEST_P(TruncatedContainerTest, AWriteKilledBeforeItsIndexMakesNoCutFileWhole) {
+    std::filesystem::resize_file(ContainerPath(), 100);
+    if (GetParam()) Reopened();
+    int syncs = 0;
+    const struct Disk {
+        ~Disk() { DiskRefusal = nullptr; }
+    } disk;
+    // The launch dies where the new index would be begun, after the chunks are on the disk.
+    DiskRefusal = [&](DiskAccess access) {
+        if (access == DiskAccess::Sync) ++syncs;
+        return access == DiskAccess::Open && syncs > 0 ? EIO : 0;
+    };
+    // Found at the start, the cut files' slots are free and the write takes the first of them; found while
+    // running, they are in use and it takes a slot past them.
+    EXPECT_THROW(VFSManager::instance().WriterData("d", Pattern(GetParam() ? 200 : 20, 4)),
+                 std::system_error);
+    EXPECT_GT(std::filesystem::file_size(ContainerPath()), 150U)
+        << "the chunks reach past the first file's end";
+    DiskRefusal = nullptr;
+    VFSManager& store = Reopened();
+    for (const auto& [name, bytes] : files_) {
+        EXPECT_FALSE(store.Exists(name)) << name;
+        EXPECT_THROW(store.ReadData(name), std::runtime_error) << name;
+    }
+    EXPECT_FALSE(store.Exists("d"));
+}
+
 INSTANTIATE_TEST_SUITE_P(WhileRunningOrFoundAtTheStart, TruncatedContainerTest, testing::Bool());
 
 // A power cut loses what the system still caches: the container's chunks must be on the disk before an index
