@@ -24,11 +24,17 @@ constexpr std::chrono::seconds kLongestSilence{60};
 constexpr std::chrono::seconds kSweepPeriod{1};
 /// Before sign-in a client sends only small requests, so a stranger holds no more than this of our memory.
 constexpr std::size_t kLargestBodyBeforeSignIn = 16 * 1024;
+/// What the frames of one address's connections may take to read, counted as inflated: a body inflates up to
+/// a thousandfold, and inflating is the server's time that every player waits on. Two of the largest frames
+/// at once and then many times what a player's requests take.
+constexpr std::size_t kReadAtOnce = 2 * game::kMaxBodySize;
+constexpr std::size_t kReadPerSecond = 4 << 20;
 
 }  // namespace
 
 Sessions::Sessions(engine::io::EventLoop& loop, const engine::io::Endpoint& local, Handlers handlers)
     : handlers_(std::move(handlers)),
+      allowance_(kReadAtOnce, kReadPerSecond),
       listener_(loop, local, std::bind_front(&Sessions::Accept, this)),
       sweeper_(loop, kSweepPeriod, std::bind_front(&Sessions::Sweep, this)) {}
 
@@ -37,7 +43,7 @@ std::uint64_t Sessions::GuidOf(SessionId id) const { return sessions_.at(id).gui
 void Sessions::SignIn(SessionId id, std::uint64_t guid) {
     Session& session = sessions_.at(id);
     session.guid = guid;
-    session.reader.set_largest_body(guid == 0 ? kLargestBodyBeforeSignIn : game::kMaxBodySize);
+    session.largest_body = guid == 0 ? kLargestBodyBeforeSignIn : game::kMaxBodySize;
 }
 
 Sessions::Room Sessions::RoomToSignIn(SessionId id, std::uint64_t guid) const {
@@ -112,7 +118,7 @@ void Sessions::Accept(std::unique_ptr<engine::io::TcpStream> stream) {
     sweeper_.Resume();
     const SessionId id = ++last_id_;
     Session& session = sessions_[id];
-    session.reader.set_largest_body(kLargestBodyBeforeSignIn);
+    session.largest_body = kLargestBodyBeforeSignIn;
     session.stream = std::move(stream);
     session.address = address;
     session.opened = session.last_heard = Clock::now();
@@ -145,6 +151,7 @@ void Sessions::Sweep() {
             overdue.push_back(id);
     }
     for (const SessionId id : overdue) Close(id);
+    allowance_.Forget(now);
     if (sessions_.empty()) sweeper_.Pause();
 }
 
@@ -156,11 +163,15 @@ void Sessions::Receive(SessionId id, std::string_view bytes) {
     try {
         // A handler may close this session, or sign it in, which changes the largest frame it may send.
         while (IsOpen(id)) {
-            game::FrameReader& reader = sessions_.at(id).reader;
-            const std::size_t before = reader.buffered();
-            const auto frame = reader.Next();
-            buffered_ -= before - reader.buffered();
+            Session& reading = sessions_.at(id);
+            const auto now = Clock::now();
+            reading.reader.set_largest_body(
+                std::min(reading.largest_body, allowance_.Left(reading.address, now)));
+            const std::size_t before = reading.reader.buffered();
+            const auto frame = reading.reader.Next();
+            buffered_ -= before - reading.reader.buffered();
             if (!frame) break;
+            allowance_.Take(reading.address, frame->body.size(), now);
             handlers_.on_frame(id, *frame);
         }
     } catch (const game::FrameError& error) {

@@ -11,6 +11,7 @@
 #include "engine/io/tcp.h"
 #include "game/net/proto/frame.h"
 #include "localserver/memory_budget.h"
+#include "localserver/read_allowance.h"
 
 namespace localserver {
 
@@ -78,6 +79,7 @@ private:
         Clock::time_point opened;
         Clock::time_point last_heard;
         std::uint64_t guid = 0;
+        std::size_t largest_body = 0;  ///< Of a frame, as it travels and once inflated.
         bool sent_bad_text = false;
     };
 
@@ -96,6 +98,7 @@ private:
     SessionId last_id_ = 0;
     std::map<SessionId, Session> sessions_;
     std::size_t buffered_ = 0;  ///< Unread bytes of every session: frames still coming in.
+    ReadAllowance allowance_;
     std::vector<std::pair<SessionId, std::string>> outbox_;
     bool held_ = false;
     std::size_t kept_ = 0;  ///< Frames at the front of the outbox that a hold keeps back.

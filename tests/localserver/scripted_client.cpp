@@ -45,6 +45,13 @@ void ScriptedLink::AwaitClose() {
     WaitUntil([this] { return state_ == State::kClosed; }, "the end of the connection");
 }
 
+std::vector<opclient_t> ScriptedLink::TakeArrived() {
+    const std::lock_guard lock(mutex_);
+    std::vector<opclient_t> opcodes;
+    for (const game::Frame& frame : std::exchange(inbox_, {})) opcodes.push_back(frame.opcode);
+    return opcodes;
+}
+
 void ScriptedLink::OnState(State state) {
     const std::lock_guard lock(mutex_);
     state_ = state;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "engine/io/rudp/peer.h"
 #include "engine/io/tcp.h"
@@ -39,6 +40,8 @@ public:
     }
     pb::smsg_error AwaitError() { return Await<pb::smsg_error>(opclient_t::SMSG_ERROR); }
     void AwaitClose();
+    /// The opcodes of the frames that have arrived and have not been read, which are read now.
+    std::vector<opclient_t> TakeArrived();
 
 protected:
     enum class State { kConnecting, kOpen, kClosed };

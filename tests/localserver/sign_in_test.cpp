@@ -465,6 +465,27 @@ TEST_F(SignIn, OnlyASignedInLinkMaySendLargeFrames) {
     EXPECT_THAT(player.AwaitError(), Says("Server_unsupported"));
 }
 
+// A body inflates up to a thousandfold on the server's thread, which every player waits on: eight links that
+// sent bodies of 16 KB that inflate to 16 MiB kept another player's answers waiting 948 ms at the median.
+TEST_F(SignIn, WhatOneAddressSendsIsInflatedOnlySoFast) {
+    GameLink player(port());
+    player.SignIn("ann");
+    const std::string bomb = game::BuildFrame(CMSG_RECHARGE, std::string(game::kMaxBodySize, 'x'));
+    ASSERT_LT(bomb.size(), game::kMaxBodySize / 512);
+    std::string bombs;
+    for (int copy = 0; copy < 10; ++copy) bombs += bomb;
+    player.SendBytes(bombs);
+    player.AwaitClose();
+    int inflated = 0;
+    for (const opclient_t opcode : player.TakeArrived()) inflated += opcode == SMSG_ERROR;
+    EXPECT_LE(inflated, 2);
+
+    GameLink other(port());
+    other.SignIn("bob");
+    other.Send(CMSG_CHECKDATA);
+    other.Await(SMSG_CHECKDATA);
+}
+
 // A client that asked and never read had every answer kept for it, up to 128 MiB a link outside the server's
 // budget: eight such links grew the server by 553 MiB in a minute, and stayed open.
 TEST_F(SignIn, ALinkThatReadsNothingOfItsAnswersIsClosedBeforeTheyPileUp) {
