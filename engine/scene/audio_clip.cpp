@@ -15,21 +15,52 @@ size_t LittleEndian32(std::string_view bytes, size_t at) {
     return value;
 }
 
-std::optional<float> WavSeconds(std::string_view wav) {
+size_t LittleEndian16(std::string_view bytes, size_t at) {
+    return static_cast<unsigned char>(bytes[at]) | size_t{static_cast<unsigned char>(bytes[at + 1])} << 8;
+}
+
+/// The player converts a clip to its own rate whole before it plays it, so that a few kilobytes of samples at
+/// a rate of a few a second would take gigabytes.
+constexpr double kLongestPlay = 600;
+
+/// How long the samples play, as the player counts them: by the samples' own rate and size, whatever rate of
+/// bytes the header claims. The ADPCM formats hold four bits a sample.
+double PlayingSeconds(std::string_view format, size_t data_size) {
+    constexpr size_t kMicrosoftAdpcm = 2, kImaAdpcm = 0x11;
+    const size_t tag = LittleEndian16(format, 0), channels = LittleEndian16(format, 2);
+    const size_t rate = LittleEndian32(format, 4), block = LittleEndian16(format, 12);
+    if (channels == 0 || rate == 0 || block == 0) return 0;
+    // A frame holds a sample of every channel.
+    const size_t frames =
+        tag == kMicrosoftAdpcm || tag == kImaAdpcm ? 2 * data_size / channels : data_size / block;
+    return static_cast<double>(frames) / static_cast<double>(rate);
+}
+
+/// The clip's length in seconds, by its header's rate of bytes. Throws a ContentError for bytes that are no
+/// WAV file, or would play for too long.
+float WavSeconds(std::string_view path, std::string_view wav) {
     constexpr size_t kFileHeader = 12, kChunkHeader = 8, kLeastFormatSize = 16, kByteRateOffset = 8;
+    const auto refuse = [&](std::string_view reason) {
+        return ContentError(std::string(path) + ".wav: " + std::string(reason));
+    };
     if (wav.size() < kFileHeader || !wav.starts_with("RIFF") || wav.substr(8, 4) != "WAVE")
-        return std::nullopt;
-    size_t byte_rate = 0;
+        throw refuse("not a WAV file");
+    std::string_view format;
     for (size_t at = kFileHeader; at + kChunkHeader <= wav.size();) {
         const std::string_view kind = wav.substr(at, 4);
         const size_t size = LittleEndian32(wav, at + 4);
         at += kChunkHeader;
         if (size > wav.size() - at) break;
-        if (kind == "fmt " && size >= kLeastFormatSize) byte_rate = LittleEndian32(wav, at + kByteRateOffset);
-        if (kind == "data" && byte_rate > 0) return static_cast<float>(size) / static_cast<float>(byte_rate);
+        if (kind == "fmt " && size >= kLeastFormatSize) format = wav.substr(at, kLeastFormatSize);
+        const size_t byte_rate = format.empty() ? 0 : LittleEndian32(format, kByteRateOffset);
+        if (kind == "data" && byte_rate > 0) {
+            if (PlayingSeconds(format, size) > kLongestPlay)
+                throw refuse("plays for longer than ten minutes");
+            return static_cast<float>(size) / static_cast<float>(byte_rate);
+        }
         at += size + size % 2;
     }
-    return std::nullopt;
+    throw refuse("not a WAV file");
 }
 
 /// The whole file, or nothing (said in the log) when there is none.
@@ -54,17 +85,15 @@ std::shared_ptr<const AudioClip> AudioClip::Read(std::string_view path) {
     std::optional<std::string> file = Assets::Locate(path, ".wav");
     if (!wav || !file) return nullptr;
     // Read through all the same, so that a damaged file is found now rather than when it plays.
-    const std::optional<float> length = WavSeconds(*wav);
-    if (!length) throw ContentError(std::string(path) + ".wav: not a WAV file");
+    const float length = WavSeconds(path, *wav);
     return std::make_shared<const AudioClip>(
-        AudioClip{.path = std::string(path), .file = std::move(*file), .length = *length});
+        AudioClip{.path = std::string(path), .file = std::move(*file), .length = length});
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string path, std::string wav) {
-    const std::optional<float> length = WavSeconds(wav);
-    if (!length) throw ContentError(path + ".wav: not a WAV file");
+    const float length = WavSeconds(path, wav);
     return std::make_shared<const AudioClip>(
-        AudioClip{.path = std::move(path), .wav = std::move(wav), .length = *length});
+        AudioClip{.path = std::move(path), .wav = std::move(wav), .length = length});
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ struct AudioClip {
     /// there when it is played: for music, which plays one track at a time, each of them megabytes.
     static std::shared_ptr<const AudioClip> Read(std::string_view path);
     /// A clip from the bytes of a WAV file that came from elsewhere, such as a package. Throws a ContentError
-    /// if they are no WAV file.
+    /// if they are no WAV file, or one that would play for longer than ten minutes.
     static std::shared_ptr<const AudioClip> FromWav(std::string path, std::string wav);
 
     std::string path;

@@ -1,3 +1,7 @@
+#include <cstdint>
+#include <string>
+#include <utility>
+
 #include "engine/core/time.h"
 #include "engine/scene/audio_source.h"
 #include "tests/engine/scene/scene_test.h"
@@ -54,6 +58,31 @@ TEST_F(AudioTest, MusicStaysInItsFileAndADamagedTrackIsAnErrorAtOnce) {
     EXPECT_EQ(AudioClip::Read("music/none"), nullptr);
     assets_.Write("music/cut.wav", wav.substr(0, 100));
     EXPECT_THROW(AudioClip::Read("music/cut"), ContentError);
+}
+
+/// A WAV file of 8-bit mono samples at `rate`, with `samples` of them.
+std::string Wav(std::uint32_t rate, std::uint32_t samples) {
+    const auto le = [](std::uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
+        return out;
+    };
+    const std::string format = le(1, 2) + le(1, 2) + le(rate, 4) + le(rate, 4) + le(1, 2) + le(8, 2);
+    const std::string body =
+        "WAVEfmt " + le(16, 4) + format + "data" + le(samples, 4) + std::string(samples, '\x80');
+    return "RIFF" + le(static_cast<std::uint32_t>(body.size()), 4) + body;
+}
+
+// The player converts a clip to its own rate whole before it plays: 100 KB at 100 samples a second took
+// 192 MB, and at one a second 4800 times that. A sound that plays longer than ten minutes is refused before.
+TEST_F(AudioTest, ASoundThatWouldPlayForLongerThanTenMinutesIsRefused) {
+    EXPECT_NEAR(AudioClip::FromWav("ten", Wav(100, 60'000))->length, 600, 0.01f);
+    for (const auto& [rate, samples] : {std::pair{100U, 100'000U}, {1U, 100'000U}, {22050U, 14'000'000U}}) {
+        EXPECT_THROW(AudioClip::FromWav("long", Wav(rate, samples)), ContentError) << rate << " " << samples;
+        assets_.Write("music/long.wav", Wav(rate, samples));
+        EXPECT_THROW(AudioClip::Read("music/long"), ContentError) << rate << " " << samples;
+    }
+    EXPECT_THROW(AudioClip::FromWav("no rate", Wav(0, 100)), ContentError);
 }
 
 }  // namespace
