@@ -112,8 +112,8 @@ std::string SerializePackageList(const std::vector<PackageInfo::Ptr>& list) {
 void PackageInfo::LoadModulePackageConfig(const std::string& module) {
     const std::string list_name = AppConfig::GetModuleFileListName(module);
     if (!Client::File::Exists(list_name)) return;
-    const auto bytes = Client::File::ReadData(list_name);
     try {
+        const auto bytes = Client::File::ReadData(list_name);
         auto list = ParsePackageList(std::string(bytes.begin(), bytes.end()));
         packages.insert(packages.end(), list.begin(), list.end());
     } catch (const std::exception& error) {

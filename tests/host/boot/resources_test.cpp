@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "engine/desktop/image_codec.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/texture.h"
@@ -11,6 +13,7 @@
 #include "host/core/game_object_extension.h"
 #include "host/core/language_setting.h"
 #include "host/core/sound_manager.h"
+#include "host/core/vfs_manager.h"
 #include "tests/host/boot/boot_world.h"
 
 namespace Tavrin::Resource {
@@ -226,6 +229,23 @@ TEST_F(ResourcesTest, AnAssetComesFromItsOwnEntryBesideOnesOfTheSameStem) {
     const auto json = Load<JsonAsset>("Assets/Config/items.json");
     ASSERT_TRUE(json);
     EXPECT_EQ(json->json()["json"], true);
+}
+
+// The stored list's read failed outside the guard that a list which does not parse meets, so that the
+// preload, and the start with it, stopped at the failure.
+TEST_F(ResourcesTest, AStoredListThatCannotBeReadIsLoggedAndThePreloadGoesOn) {
+    PublishParts();
+    const auto check = Client::Resource::CheckUpdateAssetList(kModule);
+    Finish(check);
+    Finish(Client::Resource::UpdateModuleAssetList(check->result()));
+    // The containers cut short while the launcher runs, so that the store finds it only as it reads.
+    for (const Files::VFSOptions& slot : Files::VFSManager::instance().optionsList())
+        std::filesystem::resize_file(AppConfig::GetLocalFilePath(slot.vfsName), 0);
+    std::shared_ptr<LoadingBundleRunnable> preload;
+    ASSERT_NO_THROW(preload = Client::Resource::PreLoadBundle(kModule));
+    Finish(preload);
+    EXPECT_TRUE(PackageInfo::packages.empty());
+    EXPECT_EQ(LogCount("avatars_files.data: the container"), 2) << "by the store, and by the catalogue";
 }
 
 TEST_F(ResourcesTest, EqualRequestsShareOneTaskAndAPackageLoadsWithItsDependencies) {
