@@ -12,6 +12,23 @@
 
 namespace engine::io {
 
+namespace {
+
+/// Moves a damaged file set aside before to the first free "<aside>.<n>", so that a later damage loses
+/// nothing of it.
+void KeepEarlierDamage(const std::string& aside) {
+    std::error_code error;
+    if (!std::filesystem::exists(aside, error)) return;
+    for (int earlier = 1;; ++earlier) {
+        const std::string kept = aside + "." + std::to_string(earlier);
+        if (std::filesystem::exists(kept, error)) continue;
+        std::filesystem::rename(aside, kept, error);
+        return;
+    }
+}
+
+}  // namespace
+
 Settings::Settings(std::string path) : path_(std::move(path)) {
     std::error_code error;
     if (!std::filesystem::exists(path_, error)) return;
@@ -19,6 +36,7 @@ Settings::Settings(std::string path) : path_(std::move(path)) {
         Load();
     } catch (const std::exception& damage) {
         const std::string aside = path_ + ".damaged";
+        KeepEarlierDamage(aside);
         std::filesystem::rename(path_, aside, error);
         Log::Error("The settings in {} are damaged ({}) and {} as {}", path_, damage.what(),
                    error ? "could not be set aside" : "were set aside", aside);

@@ -9,7 +9,8 @@ namespace engine::io {
 /// The key-value pairs kept on the device. Changes reach the file on Save and on destruction.
 class Settings {
 public:
-    /// A damaged file is reported and set aside as "<path>.damaged"; the settings then start empty.
+    /// A damaged file is reported and set aside as "<path>.damaged", where one set aside earlier moves on to
+    /// the first free "<path>.damaged.<n>"; the settings then start empty.
     explicit Settings(std::string path);
     ~Settings();
     Settings(const Settings&) = delete;

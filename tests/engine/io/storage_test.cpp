@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/io/device.h"
 #include "engine/io/digest.h"
@@ -43,8 +45,11 @@ TEST_F(StorageTest, SettingsOutliveTheDevice) {
     EXPECT_FALSE(device.settings().Has("gone"));
 }
 
+// Each damaged file is kept, the latest beside the settings: a second damage replaced the first one set
+// aside.
 TEST_F(StorageTest, DamagedSettingsAreSetAside) {
-    for (const std::string damaged : {"", R"({"a": "1")", R"({"a": {}})", "7"}) {
+    const std::vector<std::string> damages = {"", R"({"a": "1")", R"({"a": {}})", "7"};
+    for (const std::string& damaged : damages) {
         WriteFile(In("settings"), damaged);
         Settings settings(In("settings"));
         EXPECT_FALSE(settings.Has("a"));
@@ -52,6 +57,8 @@ TEST_F(StorageTest, DamagedSettingsAreSetAside) {
         EXPECT_TRUE(settings.Save());
         EXPECT_EQ(ReadFile(In("settings.damaged")), damaged);
     }
+    for (std::size_t earlier = 1; earlier < damages.size(); ++earlier)
+        EXPECT_EQ(ReadFile(In("settings.damaged." + std::to_string(earlier))), damages[earlier - 1]);
 }
 
 TEST_F(StorageTest, AFailedSaveKeepsTheChanges) {
