@@ -21,6 +21,9 @@ constexpr std::chrono::seconds kSeatlessLimit{10};
 constexpr std::size_t kMostSeatlessPerAddress = 8;
 /// A client has three reports to make; more than a few are not kept waiting.
 constexpr std::size_t kMostPostponed = 8;
+/// What a link may have yet to deliver. A history and the pieces after it leave at most two mebibytes, so
+/// only a client that takes in nothing of what it is sent comes to this, and it is cut off.
+constexpr std::size_t kMostUndelivered = 4 << 20;
 
 }  // namespace
 
@@ -171,6 +174,11 @@ void Relay::Send(const Endpoint& to, const std::string& frame) {
     for (std::size_t start = 0; start < frame.size() && !link.broken; start += game::kUdpChunkSize) {
         link.broken =
             !peer_.Send(to, MessageId::kUser, std::string_view(frame).substr(start, game::kUdpChunkSize));
+    }
+    if (!link.broken && peer_.Backlog(to) > kMostUndelivered) {
+        RefusalLog::Warning("server: cutting off a battle link from {} that takes in nothing it is sent",
+                            to.address);
+        link.broken = true;
     }
 }
 

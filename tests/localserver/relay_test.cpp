@@ -21,6 +21,7 @@
 #include "localserver/referee/replay.h"
 #include "localserver/services.h"
 #include "localserver/storage/secrets.h"
+#include "tests/engine/io/lossy/lossy_udp_proxy.h"
 #include "tests/localserver/server_fixture.h"
 
 namespace localserver {
@@ -475,6 +476,26 @@ TEST_F(RunningBattle, ResetsSentInABurstAreAnsweredByOneHistory) {
     for (const auto until = std::chrono::steady_clock::now() + 2s; std::chrono::steady_clock::now() < until;)
         histories += bob_.link->Next().opcode == SMSG_BATTLE_LINK;
     EXPECT_EQ(histories, 1);
+}
+
+// Every frame of a seat's link that the relay does not know is answered with a refusal, and a link that
+// acknowledged none of them kept them all, up to 32 MiB, outside the server's budget.
+TEST_F(RunningBattle, ALinkThatAcknowledgesNothingIsCutBeforeItHoldsMuch) {
+    test::LossyUdpProxy proxy(server_->settings().battle_port,
+                              {.loss = 0, .duplication = 0, .max_delay_ms = 0});
+    for (Fighter* fighter : {&ann_, &bob_}) fighter->AskForSingleBattle();
+    bob_.battle_port = proxy.port();
+    for (Fighter* fighter : {&ann_, &bob_}) fighter->Enter();
+    constexpr std::uint8_t kConnected = 0x80;
+    constexpr std::uint8_t kAcknowledgement = 0x60;
+    proxy.DropTowardsServer([](std::string_view datagram) {
+        const auto flags = static_cast<std::uint8_t>(datagram.empty() ? 0 : datagram[0]);
+        return (flags & kConnected) != 0 && (flags & kAcknowledgement) != 0;
+    });
+    std::string unknown;
+    for (int frame = 0; frame < 10'000; ++frame) unknown += game::BuildFrame(CMSG_RECHARGE);
+    for (int burst = 0; burst < 16; ++burst) bob_.link->SendBytes(unknown);
+    ann_.AwaitOp(MSG_BATTLE_OUT, bob_.hall.guid);
 }
 
 TEST_F(RunningBattle, ChecksumsAreComparedByFrame) {

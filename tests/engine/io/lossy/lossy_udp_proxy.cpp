@@ -6,6 +6,7 @@
 #include <boost/asio/ip/udp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -22,6 +23,10 @@ public:
           link_(link),
           front_(context_, asio::ip::make_address(placement.front_address), placement.reuse_front) {
         Listen(front_, [this](const udp::endpoint& client, const std::string& bytes) {
+            if (Picked(bytes)) {
+                ++dropped;
+                return;
+            }
             Forward(BackOf(client), server_, bytes);
         });
         thread_ = std::jthread([this] { context_.run(); });
@@ -34,7 +39,17 @@ public:
     std::atomic<int> dropped = 0;
     std::atomic<bool> cut = false;
 
+    void DropTowardsServer(std::function<bool(std::string_view)> picks) {
+        const std::lock_guard lock(mutex_);
+        towards_server_ = std::move(picks);
+    }
+
 private:
+    bool Picked(std::string_view bytes) {
+        const std::lock_guard lock(mutex_);
+        return towards_server_ && towards_server_(bytes);
+    }
+
     struct Port {
         explicit Port(asio::io_context& context,
                       const asio::ip::address& address = asio::ip::address_v4::loopback(), bool reuse = false)
@@ -83,6 +98,8 @@ private:
     asio::io_context context_;
     udp::endpoint server_;
     LossyLink link_;
+    std::mutex mutex_;
+    std::function<bool(std::string_view)> towards_server_;
     Port front_;
     std::map<udp::endpoint, Port> backs_;
     std::jthread thread_;
@@ -96,5 +113,9 @@ LossyUdpProxy::~LossyUdpProxy() = default;
 std::uint16_t LossyUdpProxy::port() const { return relay_->port(); }
 int LossyUdpProxy::dropped() const { return relay_->dropped; }
 void LossyUdpProxy::SetCut(bool cut) { relay_->cut = cut; }
+
+void LossyUdpProxy::DropTowardsServer(std::function<bool(std::string_view)> picks) {
+    relay_->DropTowardsServer(std::move(picks));
+}
 
 }  // namespace test

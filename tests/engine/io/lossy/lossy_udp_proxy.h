@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "tests/engine/io/lossy/lossy_link.h"
 
@@ -28,6 +30,8 @@ public:
     int dropped() const;
     /// While cut, nothing gets through.
     void SetCut(bool cut);
+    /// Datagrams from the clients that this picks are lost, and nothing else more than the link loses.
+    void DropTowardsServer(std::function<bool(std::string_view datagram)> picks);
 
 private:
     class Relay;
