@@ -27,8 +27,10 @@ std::string DrawFromNameColumn(int column) {
 /// Robots and people alike, so that no board or list shows two players of one name while names are left.
 std::string UnusedName(Services& services, std::uint64_t guid) {
     std::set<std::string> taken;
-    for (const Database::Row& row : services.database.Run("SELECT guid FROM players"))
-        taken.insert(services.players.Load(row.number(0)).record.name());
+    for (const Database::Row& row : services.database.Run("SELECT guid FROM players")) {
+        if (const std::optional<Player> player = services.players.Readable(row.number(0)))
+            taken.insert(player->record.name());
+    }
     std::string name = DrawName(guid);
     for (int draw = 1; draw < kNameDraws && taken.contains(name); ++draw) name = DrawName(guid);
     return name;

@@ -38,8 +38,10 @@ void Rank(const Request& request) {
     if (!type) throw Refusal("Server_bad_request");
 
     std::vector<kez::player_t> players;
-    for (const Database::Row& row : services.database.Run("SELECT record FROM players"))
-        players.push_back(game::Decode<pb::smsg_login_player>(row.bytes(0)).player());
+    for (const Database::Row& row : services.database.Run("SELECT guid FROM players")) {
+        if (std::optional<Player> player = services.players.Readable(row.number(0)))
+            players.push_back(std::move(player->record));
+    }
     std::ranges::stable_sort(players, std::greater(),
                              [board](const kez::player_t& player) { return RankedValue(player, board); });
     if (std::ssize(players) > type->num) players.resize(std::max(type->num, 0));

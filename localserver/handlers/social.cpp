@@ -222,7 +222,8 @@ void Search(const Request& request) {
         if (static_cast<std::size_t>(reply.socials_size()) == kMostFound) break;
         const std::uint64_t other = row.number(0);
         if (other == request.guid) continue;
-        if (services.players.Load(other).record.name().find(text) == std::string::npos) continue;
+        const std::optional<Player> player = services.players.Readable(other);
+        if (!player || player->record.name().find(text) == std::string::npos) continue;
         *reply.add_socials() = CardOf(services, request.guid, other);
     }
     request.Reply(SMSG_SOCIAL_SEARCH, reply);
@@ -233,8 +234,9 @@ void Recommend(const Request& request) {
     Services& services = request.services;
     std::vector<kez::player_t> candidates;
     for (const Database::Row& row : services.database.Run("SELECT guid FROM players")) {
-        if (IsStranger(services, request.guid, row.number(0)))
-            candidates.push_back(services.players.Load(row.number(0)).record);
+        if (!IsStranger(services, request.guid, row.number(0))) continue;
+        if (std::optional<Player> player = services.players.Readable(row.number(0)))
+            candidates.push_back(std::move(player->record));
     }
     const auto key = [&services](const kez::player_t& player) {
         return std::pair(services.sessions.SessionOf(player.guid()) != 0, player.last_login_time());

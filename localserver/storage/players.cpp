@@ -1,5 +1,6 @@
 #include "localserver/storage/players.h"
 
+#include "engine/core/log.h"
 #include "game/data/rules/battle_length.h"
 #include "game/net/proto/codec.h"
 #include "game/net/proto/login.pb.h"
@@ -47,6 +48,17 @@ Player Players::Load(std::uint64_t guid) {
     std::optional<Player> player = Find(guid);
     if (!player) throw StorageError("there is no player " + std::to_string(guid));
     return std::move(*player);
+}
+
+std::optional<Player> Players::Readable(std::uint64_t guid) {
+    try {
+        return Find(guid);
+    } catch (const game::DecodeError& error) {
+        if (unreadable_.insert(guid).second)
+            engine::Log::Error("server: the stored player {} does not read and is left out: {}", guid,
+                               error.what());
+        return std::nullopt;
+    }
 }
 
 void Players::Save(const Player& player) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "game/data/rules/possessions.h"
@@ -39,6 +40,9 @@ public:
     std::optional<Player> Find(std::uint64_t guid);
     /// Throws StorageError when there is no such player.
     Player Load(std::uint64_t guid);
+    /// The player, or nothing when there is none or the record does not read, which is logged once: for the
+    /// lists drawn from every stored player, which one damaged record must not keep from anybody.
+    std::optional<Player> Readable(std::uint64_t guid);
     void Save(const Player& player);
 
     /// Gives the player a role of level 1 and returns it; null when one of its kind is already owned.
@@ -46,6 +50,7 @@ public:
 
 private:
     Database& database_;
+    std::set<std::uint64_t> unreadable_;  ///< The players whose records were found not to read.
 };
 
 }  // namespace localserver

@@ -2,6 +2,7 @@
 #include "game/data/rules/profile_rules.h"
 #include "game/net/proto/profile.pb.h"
 #include "game/net/proto/rank.pb.h"
+#include "localserver/storage/database.h"
 #include "tests/localserver/server_fixture.h"
 
 namespace localserver {
@@ -49,6 +50,24 @@ TEST_F(RanksAndProfile, EveryBoardRanksEveryPlayerBestFirstInListsOfOneLength) {
     }
     ann_.Send(CMSG_RANK, Make<pb::cmsg_rank>("id: 9"));
     EXPECT_THAT(ann_.AwaitError(), Says("Server_bad_request"));
+}
+
+// One stored record that does not read, as a damaged disk leaves it, failed every board for everybody, and
+// the naming of every newcomer, which draws on all the names: such lists now leave it out, and say so.
+TEST_F(RanksAndProfile, ARecordThatDoesNotReadIsLeftOutOfTheBoardsAndNewcomersAreStillNamed) {
+    Database(folder_.path())
+        .Run("UPDATE players SET record = ? WHERE guid = ?", {std::string_view("\xff\xff\xff"), bob_.guid});
+    ann_.Send(CMSG_RANK, Make<pb::cmsg_rank>("id: 0"));
+    EXPECT_THAT(ann_.Await<pb::smsg_rank>(SMSG_RANK).rank().player_guid(),
+                testing::UnorderedElementsAre(ann_.guid, cid_.guid));
+    GameLink dan(port());
+    EXPECT_FALSE(dan.SignIn("dan").player().name().empty());
+    ann_.Send(CMSG_RANK, Make<pb::cmsg_rank>("id: 3"));
+    EXPECT_EQ(ann_.Await<pb::smsg_rank>(SMSG_RANK).rank().player_guid_size(), 3);
+    const std::string said = "the stored player " + std::to_string(bob_.guid) + " does not read";
+    const std::string log = log_.text();
+    EXPECT_NE(log.find(said), std::string::npos);
+    EXPECT_EQ(log.find(said), log.rfind(said)) << "once, however often it is left out";
 }
 
 TEST_F(RanksAndProfile, FirstRenameIsFreeAndEveryLaterOneTakesACard) {
