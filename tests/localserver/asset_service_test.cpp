@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <filesystem>
+#include <new>
 #include <nlohmann/json.hpp>
 
 #include "engine/io/digest.h"
@@ -330,6 +334,19 @@ TEST_F(ServerFixture, ARestartRemovesWhatAKilledServerLeftOfFilesOnTheirWayAndKe
         again.Post("/avatar/resource/v1/matter/done?name=kept.png", user, "", "application/json");
     ASSERT_TRUE(done);
     EXPECT_EQ(Json::parse(done->body)["data"]["md5"], md5) << done->body;
+}
+
+// The HTTP library is a shared one, built with its own options; a file that includes its header without them
+// sees smaller objects than the library's code fills in, which then writes past each client the tests make.
+TEST(HttpLibrary, FillsNoMoreThanTheClientThatTheseTestsSee) {
+    constexpr std::byte kUntouched{0xa5};
+    alignas(httplib::Client) std::array<std::byte, sizeof(httplib::Client) + 64> space;
+    space.fill(kUntouched);
+    auto* client = new (space.data()) httplib::Client("http://127.0.0.1:1");
+    const bool beyond_untouched = std::all_of(space.begin() + sizeof(httplib::Client), space.end(),
+                                              [&](std::byte b) { return b == kUntouched; });
+    client->~Client();
+    EXPECT_TRUE(beyond_untouched);
 }
 
 }  // namespace
