@@ -1,5 +1,7 @@
 // The player store's settings on the device.
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 #include "engine/io/device.h"
@@ -16,6 +18,10 @@ constexpr std::array<std::pair<std::string_view, int*>, 4> kSettings = {{
     {"eff_quality", &self::eff_quality},
 }};
 
+/// A damaged file can hold any int as the unread total; it is taken within what the lines that come in play
+/// can be added to, or taken from, without going past what an int holds.
+constexpr int kMostSavedUnread = std::numeric_limits<int>::max() / 2;
+
 }  // namespace
 
 void self::load_set() {
@@ -23,7 +29,8 @@ void self::load_set() {
     for (const auto& [key, field] : kSettings) *field = settings.GetInt(key, *field);
     if (player)
         unread_msg_num =
-            settings.GetInt(std::to_string(player->guid()) + "_total_unread_num", unread_msg_num);
+            std::clamp(settings.GetInt(std::to_string(player->guid()) + "_total_unread_num", unread_msg_num),
+                       0, kMostSavedUnread);
 }
 
 void self::save_set() {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "engine/io/device.h"
 #include "engine/ui/button.h"
 #include "engine/ui/probe.h"
@@ -235,6 +237,33 @@ TEST_F(Notices, ThirtyPrivateLinesOfEachFriendAreKeptAndCountedUntilTheFriendshi
     PushChat(SMSG_SOCIAL_CHAT, me, 0, "my own echo");
     for (const uint64_t guid : {uint64_t{11}, uint64_t{22}, me})
         EXPECT_FALSE(store.GetSocialMsg(guid)) << guid;
+}
+
+TEST_F(Notices, DamagedUnreadCountsOnTheDeviceNeitherHideNorWrapTheCount) {
+    engine::io::Settings& settings = engine::io::Device::Current().settings();
+    const std::string me = std::to_string(self::player->guid());
+    self::friend_guids = {11, 22};
+    NoticePanel::SaveSocialList();
+    for (const int total : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), -3}) {
+        settings.SetInt(me + "_total_unread_num", total);
+        LaunchToHall();
+        PushChat(SMSG_SOCIAL_CHAT, 11, 0, "hello");
+        EXPECT_GT(self::unread_msg_num, 0) << total;
+    }
+
+    settings.SetInt(me + "_total_unread_num", 0);
+    LaunchToHall();
+    self::friend_guids = {11, 22};
+    NoticePanel::SaveSocialList();
+    settings.SetInt(me + "11unread", std::numeric_limits<int>::max());
+    kez::social_t friend_11;
+    friend_11.set_target_guid(11);
+    NoticePanel::LoadSocialMsg(friend_11);
+    EXPECT_EQ(self::unread_msg_num, 0);  // The device's total already holds what the friend's count adds.
+
+    settings.SetInt(me + "22unread", std::numeric_limits<int>::min());
+    Push<smsg_social_data>(SMSG_SOCIAL_DATA, "friend_guids: 11 msg_num: 2");
+    EXPECT_EQ(self::unread_msg_num, 2);
 }
 
 TEST_F(Notices, WhatTheDeviceKeepsAboutFormerFriendsIsDropped) {

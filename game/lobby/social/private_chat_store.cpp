@@ -23,6 +23,12 @@ std::string OwnKey(std::string_view suffix) { return fmt::format("{}{}", self::p
 std::string FriendListKey() { return OwnKey("social_guids"); }
 std::string UnreadKey(uint64_t other) { return OwnKey(fmt::format("{}unread", other)); }
 
+/// What the device keeps of a player's unread lines, which the game never counts past the cap nor below zero;
+/// a damaged count is brought within them, so that the total that it is added to or taken from stays true.
+int SavedUnread(uint64_t other) {
+    return std::clamp(Settings().GetInt(UnreadKey(other)), 0, FriendPanel::kMostUnread);
+}
+
 void RemoveKeysOf(uint64_t other) {
     Settings().Remove(OwnKey(fmt::format("{}record", other)));
     Settings().Remove(UnreadKey(other));
@@ -64,8 +70,8 @@ void PrivateChatStore::DelSocialMsg(uint64_t guid) {
 }
 
 void PrivateChatStore::LoadSocialMsg(const kez::social_t& relation) {
-    const std::string key = UnreadKey(relation.target_guid());
-    if (Settings().Has(key)) FriendPanel::AddUnreadMsg(relation.target_guid(), Settings().GetInt(key));
+    if (Settings().Has(UnreadKey(relation.target_guid())))
+        FriendPanel::AddUnreadMsg(relation.target_guid(), SavedUnread(relation.target_guid()));
 }
 
 void PrivateChatStore::SaveSocialList() {
@@ -78,7 +84,7 @@ void PrivateChatStore::CheckSocialList() {
     if (!self::player || !Settings().Has(FriendListKey())) return;
     for (const uint64_t guid : SavedFriends()) {
         if (self::social_type(guid) == self::kFriendList) continue;
-        self::unread_msg_num -= Settings().GetInt(UnreadKey(guid));
+        self::unread_msg_num -= SavedUnread(guid);
         RemoveKeysOf(guid);
     }
     SaveUnreadTotal();
