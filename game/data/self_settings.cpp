@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "engine/io/device.h"
@@ -27,10 +28,11 @@ constexpr int kMostSavedUnread = std::numeric_limits<int>::max() / 2;
 void self::load_set() {
     const engine::io::Settings& settings = engine::io::Device::Current().settings();
     for (const auto& [key, field] : kSettings) *field = settings.GetInt(key, *field);
-    if (player)
-        unread_msg_num =
-            std::clamp(settings.GetInt(std::to_string(player->guid()) + "_total_unread_num", unread_msg_num),
-                       0, kMostSavedUnread);
+    if (!player) return;
+    // Only what the device keeps is brought within bounds: without it the count stays as it stands.
+    const std::string unread = std::to_string(player->guid()) + "_total_unread_num";
+    if (settings.Has(unread))
+        unread_msg_num = std::clamp(settings.GetInt(unread, unread_msg_num), 0, kMostSavedUnread);
 }
 
 void self::save_set() {

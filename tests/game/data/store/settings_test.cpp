@@ -41,6 +41,12 @@ TEST_F(StoreOnDevice, SettingsSurviveARelaunchAndADamagedOneKeepsItsDefault) {
     EXPECT_EQ(self::quality, 2);
     EXPECT_EQ(self::eff_volum, 1);
     EXPECT_EQ(self::unread_msg_num, 4);
+
+    // Nothing kept for this player: the count stays as the session's sums left it, below zero as they can.
+    self::player->set_guid(78);
+    self::unread_msg_num = -2;
+    self::load_set();
+    EXPECT_EQ(self::unread_msg_num, -2);
 }
 
 TEST_F(StoreOnDevice, RemembersTheHighestNoticeReadButNeverTheFirstListed) {
