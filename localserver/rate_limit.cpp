@@ -29,4 +29,18 @@ bool RateLimit::Take(const std::string& key, std::uint64_t now) {
     return true;
 }
 
+void RateLimit::GiveBack(const std::string& key) {
+    const auto found = buckets_.find(key);
+    if (found != buckets_.end()) found->second.tokens = std::min(burst_, found->second.tokens + 1);
+}
+
+bool PlayerRateLimit::Take(std::uint64_t guid, const std::string& address, std::uint64_t now) {
+    const std::string player = std::to_string(guid);
+    if (!per_player_.Take(player, now)) return false;
+    if (per_address_.Take(address, now)) return true;
+    // A player who was refused for his address's sake keeps his own share.
+    per_player_.GiveBack(player);
+    return false;
+}
+
 }  // namespace localserver

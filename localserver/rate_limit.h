@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace localserver {
 
@@ -14,6 +15,8 @@ public:
 
     /// Takes a token for the key at `now`, in milliseconds, if one is left.
     bool Take(const std::string& key, std::uint64_t now);
+    /// Gives back a token that was taken for nothing.
+    void GiveBack(const std::string& key);
 
 private:
     struct Bucket {
@@ -24,6 +27,22 @@ private:
     int burst_;
     std::uint64_t period_ms_;
     std::map<std::string, Bucket> buckets_;
+};
+
+/// A rate for each player that holds as well for all the players of one address together, so that a stranger
+/// does not multiply it by making players, or by signing them in by turns.
+class PlayerRateLimit {
+public:
+    PlayerRateLimit(RateLimit per_player, RateLimit per_address)
+        : per_player_(std::move(per_player)), per_address_(std::move(per_address)) {}
+
+    /// Takes a token for the player and one for the address that he is signed in from, or none when either
+    /// has none left.
+    bool Take(std::uint64_t guid, const std::string& address, std::uint64_t now);
+
+private:
+    RateLimit per_player_;
+    RateLimit per_address_;
 };
 
 }  // namespace localserver

@@ -33,6 +33,15 @@ constexpr std::uint64_t kChatLinePeriodMs = 1'000;
 /// its receiver's screen.
 constexpr int kInvitationBurst = 10;
 constexpr std::uint64_t kInvitationPeriodMs = 3'000;
+/// What the players of one address send together: a household or a classroom at their own rates, but not a
+/// stranger who makes players two seconds apart and signs them in by turns, each with his full share. Before
+/// these, 300 such players from one address put 432 lines a second into every hall.
+constexpr int kAddressFriendRequestBurst = 40;
+constexpr std::uint64_t kAddressFriendRequestPeriodMs = 5'000;
+constexpr int kAddressChatLineBurst = 30;
+constexpr std::uint64_t kAddressChatLinePeriodMs = 250;
+constexpr int kAddressInvitationBurst = 30;
+constexpr std::uint64_t kAddressInvitationPeriodMs = 1'000;
 
 }  // namespace
 
@@ -65,9 +74,11 @@ Services::Services(engine::io::EventLoop& loop, Settings initial_settings)
                    return claimed;
                }}),
       new_accounts(kNewAccountBurst, kNewAccountPeriodMs),
-      friend_requests(kFriendRequestBurst, kFriendRequestPeriodMs),
-      chat_lines(kChatLineBurst, kChatLinePeriodMs),
-      invitations(kInvitationBurst, kInvitationPeriodMs),
+      friend_requests({kFriendRequestBurst, kFriendRequestPeriodMs},
+                      {kAddressFriendRequestBurst, kAddressFriendRequestPeriodMs}),
+      chat_lines({kChatLineBurst, kChatLinePeriodMs}, {kAddressChatLineBurst, kAddressChatLinePeriodMs}),
+      invitations({kInvitationBurst, kInvitationPeriodMs},
+                  {kAddressInvitationBurst, kAddressInvitationPeriodMs}),
       background(loop, kHashingThreads),
       matchmaker_(loop, kMatchmakerPeriod,
                   [this] {

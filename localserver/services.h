@@ -65,12 +65,12 @@ public:
     Backoff guesses;
     /// New accounts per address.
     RateLimit new_accounts;
-    /// Friend requests per player.
-    RateLimit friend_requests;
-    /// Lines of world and team chat, and paid broadcasts, per player.
-    RateLimit chat_lines;
-    /// Team invitations per player.
-    RateLimit invitations;
+    /// Friend requests.
+    PlayerRateLimit friend_requests;
+    /// Lines of world and team chat, and paid broadcasts.
+    PlayerRateLimit chat_lines;
+    /// Team invitations.
+    PlayerRateLimit invitations;
     /// Password hashes.
     Background background;
 

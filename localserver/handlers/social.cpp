@@ -119,7 +119,8 @@ void Apply(const Request& request) {
     const std::uint64_t target = application.target_guid();
     if (application.verify().size() > kLongestGreeting) throw Refusal("Server_bad_request");
     RequireOther(request, target);
-    if (!services.friend_requests.Take(std::to_string(request.guid), services.now()))
+    if (!services.friend_requests.Take(request.guid, services.sessions.AddressOf(request.session),
+                                       services.now()))
         throw Refusal("Server_too_many_requests");
     if (KindOf(services, request.guid, target) == kFriend) throw Refusal("Server_already_friends");
     if (CountRelated(services, request.guid, kFriend) >= rules::kMostFriends)

@@ -153,7 +153,8 @@ void Invite(const Request& request) {
     if (team.searching_since) throw Refusal("Server_team_searching");
     // There would be no seat for whoever took it up.
     if (std::ssize(team.members) >= services.settings.battle.team_size) throw Refusal("Server_team_full");
-    if (!services.invitations.Take(std::to_string(request.guid), services.now()))
+    if (!services.invitations.Take(request.guid, services.sessions.AddressOf(request.session),
+                                   services.now()))
         throw Refusal("Server_too_many_invitations");
 
     pb::smsg_team_invert invitation;
@@ -172,7 +173,7 @@ void Chat(const Request& request) {
         throw Refusal("Server_bad_request");
     const Team& team = OwnTeam(request);
     Services& services = request.services;
-    if (!services.chat_lines.Take(std::to_string(request.guid), services.now()))
+    if (!services.chat_lines.Take(request.guid, services.sessions.AddressOf(request.session), services.now()))
         throw Refusal("Server_too_many_lines");
     pb::smsg_team_chat line;
     line.set_player_guid(request.guid);

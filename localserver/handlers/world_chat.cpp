@@ -22,7 +22,7 @@ void Say(const Request& request) {
     const auto said = request.Read<pb::cmsg_chat>();
     if (said.type() != kWorld && said.type() != kHorn) throw Refusal("Server_bad_request");
     if (!rules::IsSendableLine(said.text(), rules::kLongestChatLine)) throw Refusal("Server_bad_line");
-    if (!services.chat_lines.Take(std::to_string(request.guid), services.now()))
+    if (!services.chat_lines.Take(request.guid, services.sessions.AddressOf(request.session), services.now()))
         throw Refusal("Server_too_many_lines");
     Player player = services.players.Load(request.guid);
     if (said.type() == kHorn) {

@@ -1,8 +1,12 @@
+#include <array>
+#include <deque>
 #include <thread>
 
 #include "game/net/proto/chat.pb.h"
 #include "game/net/proto/error.pb.h"
+#include "game/net/proto/social.pb.h"
 #include "game/net/proto/team.pb.h"
+#include "tests/localserver/raw_http.h"
 #include "tests/localserver/server_fixture.h"
 
 namespace localserver {
@@ -138,6 +142,81 @@ TEST_F(Teams, LinesAndInvitationsThatReachOthersComeOnlySoFast) {
         EXPECT_THAT(*refusal, Says(each.refusal));
         now_ += 60'000;
         EXPECT_FALSE(send()) << each.refusal << ": and more later";
+    }
+}
+
+// Those rates were per player, and one address makes a player every two seconds: a stranger who signed his
+// players in by turns, each with its full share, put hundreds of lines a second into every hall.
+TEST_F(Teams, WhatOneAddressSendsToOthersComesOnlySoFastHoweverManyPlayersSendIt) {
+    constexpr int kCrowd = 6;
+    std::deque<GameLink> crowd;
+    for (int member = 0; member < kCrowd; ++member) {
+        GameLink& link = crowd.emplace_back(port());
+        link.SignIn("crowd" + std::to_string(member));
+        link.Send(CMSG_TEAM_CREATE, Make<pb::cmsg_team_create>("team_type: 1"));
+        link.Await(SMSG_TEAM_CREATE);
+    }
+    struct Case {
+        opclient_t request;
+        std::string body;
+        opclient_t answer;  ///< What the sender hears of one that went out.
+        std::string refusal;
+        int one_player_at_once;
+    };
+    const Case cases[] = {
+        {CMSG_CHAT_CHANNEL, game::Encode(Make<pb::cmsg_chat>("type: 0 text: 'hello all'")), SMSG_CHAT,
+         "Server_too_many_lines", 10},
+        {CMSG_TEAM_INVERT, game::Encode(Make<pb::cmsg_team_invert>("target_guid: {}", cid_.guid)),
+         SMSG_TEAM_INVERT_FROM, "Server_too_many_invitations", 10},
+        {CMSG_SOCIAL_APPLY, game::Encode(Make<pb::cmsg_social_apply>("target_guid: {}", cid_.guid)),
+         SMSG_SOCIAL_APPLY, "Server_too_many_requests", 20},
+    };
+    // What another machine's player hears of his own line.
+    const auto line_from_elsewhere = [&]() -> std::optional<opclient_t> {
+        const int elsewhere = ConnectFrom(static_cast<std::uint16_t>(port()), "127.0.0.2");
+        const std::string frames =
+            game::BuildFrame(CMSG_WEB_LOGIN, game::Encode(Make<pb::cmsg_web_login>("token: 'elsewhere'"))) +
+            game::BuildFrame(CMSG_CHAT_CHANNEL, game::Encode(Make<pb::cmsg_chat>("type: 0 text: 'hi'")));
+        send(elsewhere, frames.data(), frames.size(), MSG_NOSIGNAL);
+        game::FrameReader reader;
+        std::optional<opclient_t> answer;
+        std::array<char, 4096> bytes{};
+        for (ssize_t got; !answer && (got = recv(elsewhere, bytes.data(), bytes.size(), 0)) > 0;) {
+            reader.Append(std::string_view(bytes.data(), got));
+            while (const auto frame = reader.Next()) {
+                if (frame->opcode == SMSG_CHAT || frame->opcode == SMSG_ERROR) answer = frame->opcode;
+            }
+        }
+        close(elsewhere);
+        return answer;
+    };
+    for (const Case& each : cases) {
+        const auto send = [&](GameLink& link) -> std::optional<pb::smsg_error> {
+            link.SendBytes(game::BuildFrame(each.request, each.body));
+            for (;;) {
+                const game::Frame frame = link.Next();
+                // Every member hears the others' lines too.
+                if (frame.opcode == each.answer &&
+                    (frame.opcode != SMSG_CHAT ||
+                     game::Decode<pb::smsg_chat>(frame.body).player_guid() == link.guid))
+                    return std::nullopt;
+                if (frame.opcode == SMSG_ERROR) return game::Decode<pb::smsg_error>(frame.body);
+            }
+        };
+        int sent = 0;
+        std::optional<pb::smsg_error> refusal;
+        for (GameLink& link : crowd) {
+            for (int tries = 0; tries < 100 && !(refusal = send(link)); ++tries) ++sent;
+            ASSERT_TRUE(refusal) << each.refusal;
+            EXPECT_THAT(*refusal, Says(each.refusal));
+        }
+        EXPECT_GE(sent, 2 * each.one_player_at_once) << each.refusal << ": a few players' share goes at once";
+        EXPECT_LT(sent, kCrowd * each.one_player_at_once) << each.refusal << ": but not everybody's";
+        if (each.request == CMSG_CHAT_CHANNEL) {
+            EXPECT_EQ(line_from_elsewhere(), SMSG_CHAT) << "nor another's";
+        }
+        now_ += 60'000;
+        EXPECT_FALSE(send(crowd.back())) << each.refusal << ": and more later";
     }
 }
 
