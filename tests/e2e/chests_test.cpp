@@ -287,6 +287,9 @@ TEST_F(Chests, SevenDaysOfSigningInPayTripleWhileACardRuns) {
         }
         EXPECT_FALSE(game().IsShown(kSignInDot)) << day;
         game().Click(kSignInButton);
+        const auto& claimed = game().Find("SignPanel/main_panel/sign_btn")->Get<engine::ui::Sprite>();
+        EXPECT_EQ(claimed.sprite_name(), "big_tybutton_hui") << day;
+        EXPECT_NE(claimed.art(), nullptr) << "the greyed button's picture";
         game().Click("SignPanel/main_panel/sign_btn");
         EXPECT_EQ(Toast(), game::ScriptText("SignPanel_001")) << "the second claim of a day";
         game().Click("SignPanel/main_panel/close_btn");

@@ -19,7 +19,7 @@ constexpr const char* kTimes = "x\xC2\xA0";
 /// The seventh day has a cell of its own.
 constexpr int kLastDay = 6;
 /// The claim button once today's reward is taken.
-constexpr const char* kClaimedButton = "b1_gray";
+constexpr const char* kClaimedButton = "big_tybutton_hui";
 
 }  // namespace
 
