@@ -42,6 +42,13 @@ constexpr int kAddressChatLineBurst = 30;
 constexpr std::uint64_t kAddressChatLinePeriodMs = 250;
 constexpr int kAddressInvitationBurst = 30;
 constexpr std::uint64_t kAddressInvitationPeriodMs = 1'000;
+/// A player opens a board's tabs, searches and asks for suggestions now and then, each drawn from every
+/// stored player on the server's one thread: with 6,000 players, one link that asked again and again kept
+/// another player's answers waiting 125 ms at the median.
+constexpr int kWholeStoreReadBurst = 10;
+constexpr std::uint64_t kWholeStoreReadPeriodMs = 1'000;
+constexpr int kAddressWholeStoreReadBurst = 20;
+constexpr std::uint64_t kAddressWholeStoreReadPeriodMs = 250;
 
 }  // namespace
 
@@ -79,6 +86,8 @@ Services::Services(engine::io::EventLoop& loop, Settings initial_settings)
       chat_lines({kChatLineBurst, kChatLinePeriodMs}, {kAddressChatLineBurst, kAddressChatLinePeriodMs}),
       invitations({kInvitationBurst, kInvitationPeriodMs},
                   {kAddressInvitationBurst, kAddressInvitationPeriodMs}),
+      whole_store_reads({kWholeStoreReadBurst, kWholeStoreReadPeriodMs},
+                        {kAddressWholeStoreReadBurst, kAddressWholeStoreReadPeriodMs}),
       background(loop, kHashingThreads),
       matchmaker_(loop, kMatchmakerPeriod,
                   [this] {

@@ -71,6 +71,8 @@ public:
     PlayerRateLimit chat_lines;
     /// Team invitations.
     PlayerRateLimit invitations;
+    /// Leaderboards, searches and friend suggestions, each drawn from every stored player.
+    PlayerRateLimit whole_store_reads;
     /// Password hashes.
     Background background;
 

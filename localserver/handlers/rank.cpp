@@ -36,6 +36,9 @@ void Rank(const Request& request) {
     const int board = request.Read<pb::cmsg_rank>().id();
     const game::tdic_rank_type* type = game::Config::get_t_rank_type(board);
     if (!type) throw Refusal("Server_bad_request");
+    if (!services.whole_store_reads.Take(request.guid, services.sessions.AddressOf(request.session),
+                                         services.now()))
+        throw Refusal("Server_asking_too_often");
 
     std::vector<kez::player_t> players;
     for (const Database::Row& row : services.database.Run("SELECT guid FROM players")) {

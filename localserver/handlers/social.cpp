@@ -218,6 +218,9 @@ void Search(const Request& request) {
     Services& services = request.services;
     const std::string text = request.Read<pb::cmsg_soical_search>().name();
     if (rules::CheckSearchText(text) != rules::SearchProblem::kNone) throw Refusal("Server_bad_request");
+    if (!services.whole_store_reads.Take(request.guid, services.sessions.AddressOf(request.session),
+                                         services.now()))
+        throw Refusal("Server_asking_too_often");
     pb::smsg_social_look reply;
     for (const Database::Row& row : services.database.Run("SELECT guid FROM players ORDER BY guid")) {
         if (static_cast<std::size_t>(reply.socials_size()) == kMostFound) break;
@@ -233,6 +236,9 @@ void Search(const Request& request) {
 /// Players who are signed in come first, the most recently active of the rest after them.
 void Recommend(const Request& request) {
     Services& services = request.services;
+    if (!services.whole_store_reads.Take(request.guid, services.sessions.AddressOf(request.session),
+                                         services.now()))
+        throw Refusal("Server_asking_too_often");
     std::vector<kez::player_t> candidates;
     for (const Database::Row& row : services.database.Run("SELECT guid FROM players")) {
         if (!IsStranger(services, request.guid, row.number(0))) continue;

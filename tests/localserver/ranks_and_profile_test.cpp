@@ -2,6 +2,7 @@
 #include "game/data/rules/profile_rules.h"
 #include "game/net/proto/profile.pb.h"
 #include "game/net/proto/rank.pb.h"
+#include "game/net/proto/social.pb.h"
 #include "localserver/storage/database.h"
 #include "tests/localserver/server_fixture.h"
 
@@ -68,6 +69,50 @@ TEST_F(RanksAndProfile, ARecordThatDoesNotReadIsLeftOutOfTheBoardsAndNewcomersAr
     const std::string log = log_.text();
     EXPECT_NE(log.find(said), std::string::npos);
     EXPECT_EQ(log.find(said), log.rfind(said)) << "once, however often it is left out";
+}
+
+// Each of these is drawn from every stored player on the server's one thread, so one link that asked again
+// and again held up everybody else's answers, the longer the more players the server keeps.
+TEST_F(RanksAndProfile, WhatIsDrawnFromEveryPlayerIsAskedForOnlySoOften) {
+    struct Case {
+        opclient_t request;
+        std::string body;
+        opclient_t answer;
+    };
+    const Case cases[] = {
+        {CMSG_RANK, game::Encode(Make<pb::cmsg_rank>("id: 0")), SMSG_RANK},
+        {CMSG_SOCIAL_SEARCH, game::Encode(Make<pb::cmsg_soical_search>("name: 'nobody'")),
+         SMSG_SOCIAL_SEARCH},
+        {CMSG_SOCIAL_TUIJIAN, "", SMSG_SOCIAL_TUIJIAN},
+    };
+    // True when it was answered. The three take turns, for they share what one may ask.
+    const auto ask = [&](GameLink& link, int turn) {
+        const Case& each = cases[turn % std::size(cases)];
+        link.SendBytes(game::BuildFrame(each.request, each.body));
+        for (;;) {
+            const game::Frame frame = link.Next();
+            if (frame.opcode == each.answer) return true;
+            if (frame.opcode != SMSG_ERROR) continue;
+            EXPECT_THAT(game::Decode<pb::smsg_error>(frame.body), Says("Server_asking_too_often"));
+            return false;
+        }
+    };
+    std::vector<int> answered;
+    for (GameLink* link : {&ann_, &bob_, &cid_}) {
+        int turn = 0;
+        while (turn < 100 && ask(*link, turn)) ++turn;
+        answered.push_back(turn);
+    }
+    EXPECT_GE(answered[0], 10) << "a screen's worth at once";
+    EXPECT_LT(answered[0], 100);
+    EXPECT_LT(answered[0] + answered[1] + answered[2], 3 * answered[0]) << "and one address not much more";
+    for (const Case& each : cases) {
+        EXPECT_EQ(AskFrom(port(), "127.0.0.2", "elsewhere", each.request, each.body, each.answer),
+                  each.answer)
+            << "while another is answered";
+    }
+    now_ += 60'000;
+    EXPECT_TRUE(ask(cid_, 0)) << "and more later";
 }
 
 TEST_F(RanksAndProfile, FirstRenameIsFreeAndEveryLaterOneTakesACard) {

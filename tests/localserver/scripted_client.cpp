@@ -1,5 +1,9 @@
 #include "tests/localserver/scripted_client.h"
 
+#include <array>
+
+#include "tests/localserver/raw_http.h"
+
 namespace localserver {
 namespace {
 
@@ -111,6 +115,28 @@ BattleLink::BattleLink(int port)
 
 void BattleLink::SendBytes(const std::string& bytes) {
     if (!peer_.Send(server_, MessageId::kUser, bytes)) throw std::runtime_error("the battle link is down");
+}
+
+std::optional<opclient_t> AskFrom(int port, const char* source, const std::string& token, opclient_t request,
+                                  const std::string& body, opclient_t answer) {
+    const int socket = ConnectFrom(static_cast<std::uint16_t>(port), source);
+    if (socket < 0) return std::nullopt;
+    pb::cmsg_web_login login;
+    login.set_token(token);
+    const std::string frames =
+        game::BuildFrame(CMSG_WEB_LOGIN, game::Encode(login)) + game::BuildFrame(request, body);
+    send(socket, frames.data(), frames.size(), MSG_NOSIGNAL);
+    game::FrameReader reader;
+    std::optional<opclient_t> heard;
+    std::array<char, 4096> bytes{};
+    for (ssize_t got; !heard && (got = recv(socket, bytes.data(), bytes.size(), 0)) > 0;) {
+        reader.Append(std::string_view(bytes.data(), got));
+        while (const auto frame = reader.Next()) {
+            if (!heard && (frame->opcode == answer || frame->opcode == SMSG_ERROR)) heard = frame->opcode;
+        }
+    }
+    close(socket);
+    return heard;
 }
 
 }  // namespace localserver

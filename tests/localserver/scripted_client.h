@@ -81,6 +81,11 @@ private:
     engine::io::TcpStream stream_;
 };
 
+/// Signs in with `token` from `source`, a loopback address (one other than 127.0.0.1 stands for another
+/// machine), sends one request and returns what came first of `answer` and the error message, or nothing.
+std::optional<opclient_t> AskFrom(int port, const char* source, const std::string& token, opclient_t request,
+                                  const std::string& body, opclient_t answer);
+
 class BattleLink : public ScriptedLink {
 public:
     explicit BattleLink(int port);

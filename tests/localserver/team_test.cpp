@@ -1,4 +1,3 @@
-#include <array>
 #include <deque>
 #include <thread>
 
@@ -6,7 +5,6 @@
 #include "game/net/proto/error.pb.h"
 #include "game/net/proto/social.pb.h"
 #include "game/net/proto/team.pb.h"
-#include "tests/localserver/raw_http.h"
 #include "tests/localserver/server_fixture.h"
 
 namespace localserver {
@@ -171,25 +169,6 @@ TEST_F(Teams, WhatOneAddressSendsToOthersComesOnlySoFastHoweverManyPlayersSendIt
         {CMSG_SOCIAL_APPLY, game::Encode(Make<pb::cmsg_social_apply>("target_guid: {}", cid_.guid)),
          SMSG_SOCIAL_APPLY, "Server_too_many_requests", 20},
     };
-    // What another machine's player hears of his own line.
-    const auto line_from_elsewhere = [&]() -> std::optional<opclient_t> {
-        const int elsewhere = ConnectFrom(static_cast<std::uint16_t>(port()), "127.0.0.2");
-        const std::string frames =
-            game::BuildFrame(CMSG_WEB_LOGIN, game::Encode(Make<pb::cmsg_web_login>("token: 'elsewhere'"))) +
-            game::BuildFrame(CMSG_CHAT_CHANNEL, game::Encode(Make<pb::cmsg_chat>("type: 0 text: 'hi'")));
-        send(elsewhere, frames.data(), frames.size(), MSG_NOSIGNAL);
-        game::FrameReader reader;
-        std::optional<opclient_t> answer;
-        std::array<char, 4096> bytes{};
-        for (ssize_t got; !answer && (got = recv(elsewhere, bytes.data(), bytes.size(), 0)) > 0;) {
-            reader.Append(std::string_view(bytes.data(), got));
-            while (const auto frame = reader.Next()) {
-                if (frame->opcode == SMSG_CHAT || frame->opcode == SMSG_ERROR) answer = frame->opcode;
-            }
-        }
-        close(elsewhere);
-        return answer;
-    };
     for (const Case& each : cases) {
         const auto send = [&](GameLink& link) -> std::optional<pb::smsg_error> {
             link.SendBytes(game::BuildFrame(each.request, each.body));
@@ -213,7 +192,9 @@ TEST_F(Teams, WhatOneAddressSendsToOthersComesOnlySoFastHoweverManyPlayersSendIt
         EXPECT_GE(sent, 2 * each.one_player_at_once) << each.refusal << ": a few players' share goes at once";
         EXPECT_LT(sent, kCrowd * each.one_player_at_once) << each.refusal << ": but not everybody's";
         if (each.request == CMSG_CHAT_CHANNEL) {
-            EXPECT_EQ(line_from_elsewhere(), SMSG_CHAT) << "nor another's";
+            EXPECT_EQ(AskFrom(port(), "127.0.0.2", "elsewhere", each.request, each.body, SMSG_CHAT),
+                      SMSG_CHAT)
+                << "nor another's";
         }
         now_ += 60'000;
         EXPECT_FALSE(send(crowd.back())) << each.refusal << ": and more later";
