@@ -156,6 +156,25 @@ TEST_F(Hud, TheDeathReportEndsWithTheRevivalHoweverLateItOpens) {
     EXPECT_FALSE(Shows("die_report"));
 }
 
+// The Yeti's warning stands between the kill feed and the death report, and all three can show at once: a
+// player knocked out while it counts reads it whole, plate and all, at every aspect.
+TEST_F(Hud, TheBossWarningStandsClearOfTheKillFeedAndTheDeathReportAtEveryAspect) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {1600, 720}}) {
+        options_.width = width;
+        options_.height = height;
+        BattleStage& stage = Enter();
+        hud().show_boss_tips(Config::get_t_script_str("BattlePanel_030"), 8, false);
+        BattleStage::KnockOut(stage.enemy(0), stage.me());
+        Settle();
+        ASSERT_TRUE(Shows("die_report") && Shows("top/kill_report")) << width;
+        const std::string plate = "BattlePanel/top/tips/plate";
+        EXPECT_FALSE(Overlap(plate, "BattlePanel/die_report")) << width;
+        for (const char* name : {"left_role", "right_role"})
+            EXPECT_FALSE(Overlap(plate, std::string("BattlePanel/top/kill_report/") + name))
+                << name << ", " << width;
+    }
+}
+
 TEST_F(Hud, TheClockCountsDownInStages) {
     Enter();
     const auto leave = [&](int seconds) {
