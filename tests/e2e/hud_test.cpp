@@ -140,6 +140,22 @@ TEST_F(Hud, KillsAreReportedInTurnAndCountedOnTheBoard) {
     EXPECT_EQ(Text("topright/rank/rank_list_me/rank"), "[D0A851FF]2") << "still the place by score";
 }
 
+// Each name stands under its own portrait: the widest names that a player may take are cut short rather than
+// run into each other.
+TEST_F(Hud, TheKillFeedsNamesKeepApartHoweverWide) {
+    BattleStage& stage = Enter();
+    const std::string names[] = {"WWWWWWWWWWWWWWWW", "雪雪雪雪雪雪雪雪雪雪雪雪雪雪雪雪"};
+    for (int i = 0; i < std::ssize(names); ++i, game().StepSeconds(3)) {
+        stage.me().player.name = stage.enemy(i).player.name = names[i];
+        BattleStage::KnockOut(stage.me(), stage.enemy(i));
+        Settle();
+        EXPECT_EQ(Text("top/kill_report/left_role"), names[i]);
+        EXPECT_FALSE(
+            Overlap("BattlePanel/top/kill_report/left_role", "BattlePanel/top/kill_report/right_role"))
+            << names[i];
+    }
+}
+
 TEST_F(Hud, TheDeathReportEndsWithTheRevivalHoweverLateItOpens) {
     BattleStage& stage = Enter();
     BattleStage::KnockOut(stage.enemy(0), stage.me());
