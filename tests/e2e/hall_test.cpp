@@ -448,6 +448,28 @@ TEST_F(Hall, TheChatPreviewsPartsStandInARowAndClearOfTheNextLines) {
     }
 }
 
+// The name and the text of a line keep within the strip across, however wide the name that a player took.
+TEST_F(Hall, TheChatPreviewKeepsALineOfTheWidestNameWithinItsStrip) {
+    LaunchToHall();
+    const std::string preview = InHall("Anchor_bottom_left/chat_panel/");
+    const engine::ui::Rect strip = Area(preview + "chat_back");
+    for (const int type : {0, 1}) {
+        for (const char* name : {"WWWWWWWWWWWWWWWW", "雪雪雪雪雪雪雪雪雪雪雪雪雪雪雪雪"}) {
+            protocol::game::smsg_chat chat;
+            chat.set_player_name(name);
+            chat.set_type(type);
+            chat.set_text("Snow!");
+            HallPanel::Instance->SMSG_CHAT(chat);
+            const Object& line = *game().Find(preview + "chat_view")->children().back();
+            for (const char* part : {"name", "text"}) {
+                const engine::ui::Rect area = Area(line.Child(part));
+                EXPECT_GE(area.min.x, strip.min.x) << part << " of " << name << ", type " << type;
+                EXPECT_LE(area.max.x, strip.max.x) << part << " of " << name << ", type " << type;
+            }
+        }
+    }
+}
+
 TEST_F(Hall, TheOffersRewardsStandInARowInsideTheirCardAndWell) {
     // Clear of the frame around the card or the well.
     constexpr float kFrame = 8;

@@ -19,10 +19,17 @@ constexpr float kGapAfterName = 10;
 /// What even the longest name leaves; a limit of nothing would mean no limit.
 constexpr float kNarrowestText = 64;
 
-/// Returns the label that follows the name.
-Label& PlaceName(const Object& line, std::string text, const ChatPreview::Columns& columns) {
+/// Returns the label that follows the name. A name wider than `widest`, when one is given, is cut short on
+/// one row, so that the text keeps its narrowest width inside the strip.
+Label& PlaceName(const Object& line, std::string text, const ChatPreview::Columns& columns,
+                 float widest = 0) {
     Label& name = line.Get<Label>("name");
+    if (widest > 0) name.SetMaxWidth(0);
     name.SetText(std::move(text));
+    if (widest > 0 && static_cast<float>(name.width()) > widest) {
+        name.SetOverflow(Label::Overflow::kCut);
+        name.SetSize({widest, static_cast<float>(name.height())});
+    }
     name.object().SetLocalPosition(columns.name);
     line.Child("text").SetLocalPosition(
         {columns.name.x + static_cast<float>(name.width()) + kGapAfterName, columns.text_y, 0});
@@ -61,7 +68,7 @@ void ChatPreview::NewMesssage(const protocol::game::smsg_chat& chat) {
 
     Label& name = line.Get<Label>("name");
     IconPanel::InitVipLabel(name, chat.name_color());
-    Label& text = PlaceName(line, chat.player_name() + ":", columns);
+    Label& text = PlaceName(line, chat.player_name() + ":", columns, columns.width - kNarrowestText);
     text.SetMaxWidth(std::max(columns.width - static_cast<float>(name.width()), kNarrowestText));
     text.SetText(chat.text());
     Append(line);
