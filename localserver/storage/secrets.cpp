@@ -5,13 +5,13 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -48,6 +48,64 @@ std::string SaltedKey(std::string_view password, std::string_view salt) {
     return std::string(salt) + key;
 }
 
+[[noreturn]] void FailOn(const char* action, const std::string& path, int error) {
+    throw std::system_error(error, std::generic_category(), fmt::format("cannot {} {}", action, path));
+}
+
+/// The key file's bytes, of which no more are read than one past a key: a larger file is as wrong as a short
+/// one, whatever it claims to hold. Nothing when there is no such file.
+std::optional<std::string> ReadKey(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        FailOn("read", path, errno);
+    }
+    std::string key(kKeySize + 1, '\0');
+    std::size_t filled = 0;
+    while (filled < key.size()) {
+        const ssize_t count = ::read(fd, key.data() + filled, key.size() - filled);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            const int cause = errno;
+            ::close(fd);
+            FailOn("read", path, cause);
+        }
+        if (count == 0) break;
+        filled += static_cast<std::size_t>(count);
+    }
+    ::close(fd);
+    key.resize(filled);
+    return key;
+}
+
+/// A fresh key under `path`, whole on the disk before it takes the name, and the name on the disk before the
+/// key is used: a power cut leaves no key or the whole one, never a short one that the stored hashes were
+/// made with. Nothing when another start in the same folder named its own key first, which is the one to use.
+std::optional<std::string> MakeKey(const std::string& folder, const std::string& path) {
+    const std::string temporary = fmt::format("{}.{}.new", path, RandomCode());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) FailOn("make", temporary, errno);
+    const std::string key = RandomBytes(kKeySize);
+    const bool written = ::fchmod(fd, 0600) == 0 &&
+                         ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) &&
+                         ::fsync(fd) == 0;
+    const int write_error = errno;
+    ::close(fd);
+    // Unlike a rename, a link never replaces a key that is there already.
+    const bool named = written && ::link(temporary.c_str(), path.c_str()) == 0;
+    const int link_error = errno;
+    ::unlink(temporary.c_str());
+    if (!written) FailOn("write", temporary, write_error);
+    if (!named && link_error == EEXIST) return std::nullopt;
+    if (!named) FailOn("make", path, link_error);
+
+    const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = folder_fd >= 0 && ::fsync(folder_fd) == 0;
+    const int sync_error = errno;
+    if (folder_fd >= 0) ::close(folder_fd);
+    if (!synced) FailOn("keep", path, sync_error);
+    return key;
+}
 }  // namespace
 
 std::int32_t RandomBelow(std::int32_t bound) {
@@ -60,27 +118,16 @@ std::string RandomCode() { return engine::io::Sha256Hex(RandomBytes(kKeySize)).s
 
 std::string LoadOrCreateServerKey(const std::string& folder) {
     const std::string path = (std::filesystem::path(folder) / kServerKeyFile).string();
-    if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) {
-        const std::string key = RandomBytes(kKeySize);
-        const bool written = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());
-        ::close(fd);
-        if (!written) {
-            std::filesystem::remove(path);
-            throw std::system_error(errno, std::generic_category(), "cannot write " + path);
-        }
-        return key;
-    } else if (errno != EEXIST) {
-        throw std::system_error(errno, std::generic_category(), "cannot make " + path);
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string key((std::istreambuf_iterator<char>(in)), {});
-    if (key.size() != kKeySize) {
+    std::optional<std::string> key = ReadKey(path);
+    if (!key) key = MakeKey(folder, path);
+    if (!key) key = ReadKey(path);
+    if (!key || key->size() != kKeySize) {
         throw std::runtime_error(
             fmt::format("{} should hold a key of {} bytes; remove it to make a new one (every "
                         "launch token then starts a new player)",
                         path, kKeySize));
     }
-    return key;
+    return *key;
 }
 
 std::string KeyedHash(std::string_view key, std::string_view text) {

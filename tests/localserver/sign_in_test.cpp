@@ -379,6 +379,44 @@ TEST(ReconnectCodes, GuessesForGuidsOfNoAccountHoldNoMemory) {
     EXPECT_TRUE(accounts.IsReconnectCode(player, code));
 }
 
+// What the server stored was hashed with the key it held, so a key file that holds no key is kept as it is
+// for its owner to decide; and no more of it is read than a key, whatever its size.
+TEST(ServerKey, AFileThatHoldsNoKeyIsAClearErrorAndIsKeptAsItIs) {
+    namespace fs = std::filesystem;
+    for (const std::uintmax_t size : {0u, 31u, 33u, 256u << 20}) {
+        const test::TempFolder folder;
+        const std::string path = folder.path() + "/server.key";
+        engine::io::WriteFile(path, std::string(std::min<std::uintmax_t>(size, 33), 'k'));
+        fs::resize_file(path, size);
+        HeapWatch heap;
+        EXPECT_THAT([&] { LoadOrCreateServerKey(folder.path()); },
+                    testing::ThrowsMessage<std::runtime_error>(
+                        HasSubstr(path + " should hold a key of 32 bytes; remove it to make a new one")))
+            << size;
+        EXPECT_LT(heap.Stop(), 1u << 20) << size;
+        EXPECT_EQ(fs::file_size(path), size);
+    }
+}
+
+// Servers started at once in one folder must agree on the key, and none may read one that is not yet whole.
+TEST(ServerKey, ServersStartedAtOnceInOneFolderShareOneWholeKey) {
+    namespace fs = std::filesystem;
+    constexpr int kServers = 8;
+    for (int round = 0; round < 20; ++round) {
+        const test::TempFolder folder;
+        std::vector<std::future<std::string>> keys;
+        for (int i = 0; i < kServers; ++i)
+            keys.push_back(
+                std::async(std::launch::async, [&] { return LoadOrCreateServerKey(folder.path()); }));
+        std::set<std::string> distinct;
+        for (auto& key : keys) distinct.insert(key.get());
+        ASSERT_EQ(distinct.size(), 1u);
+        EXPECT_EQ(distinct.begin()->size(), 32u);
+        EXPECT_EQ(LoadOrCreateServerKey(folder.path()), *distinct.begin());
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+    }
+}
+
 TEST_F(SignIn, StoredSecretsNeedTheServersKeyWhichOnlyItsOwnerMayRead) {
     namespace fs = std::filesystem;
     const std::string folder = folder_.path() + "/fresh";
