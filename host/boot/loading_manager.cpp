@@ -21,6 +21,16 @@ std::string Describe(const PackageInfo& record) {
     return record.name + " " + std::to_string(record.version) + " " + std::to_string(record.crc);
 }
 
+/// A stored copy that is no bundle, or not the listed one, would fail every start, and a download that is
+/// none was stored as it arrived: dropped, the next load downloads it.
+void DropStoredCopy(const std::string& file_name, const PackageInfo& record) {
+    try {
+        Client::File::WriterData(file_name, {}, record.version, record.crc);
+    } catch (const std::exception& failure) {
+        Client::Console::WriteError(std::string(failure.what()));
+    }
+}
+
 void AppendCollected(const PackageInfo::Ptr& record, std::vector<PackageInfo::Ptr>& list) {
     for (const auto& found : PackageInfo::GetDependciesPackages(record))
         if (std::ranges::find(list, found) == list.end()) list.push_back(found);
@@ -104,13 +114,7 @@ engine::Routine LoadingBundleRunnable::OnStartLoadPackage(std::shared_ptr<Loadin
         bundle = AssetBundle::LoadFromMemory(file_name, bytes, record->crc);
     } catch (const std::exception& error) {
         Client::Console::WriteError(std::string(error.what()));
-        // A stored copy that is no bundle would fail every start, and a download that is none was stored as
-        // it arrived: drop it, so the next load downloads it.
-        try {
-            Client::File::WriterData(file_name, {}, record->version, record->crc);
-        } catch (const std::exception& failure) {
-            Client::Console::WriteError(std::string(failure.what()));
-        }
+        DropStoredCopy(file_name, *record);
         task->SetFail();
         co_return;
     }
@@ -200,9 +204,10 @@ std::shared_ptr<BundleRefrence> LoadingManager::LoadSync(const PackageInfo::Ptr&
             return nullptr;
         }
         try {
-            created.push_back(AssetBundle::LoadFromMemory(package->FileName(), bytes, 0));
+            created.push_back(AssetBundle::LoadFromMemory(package->FileName(), bytes, package->crc));
         } catch (const std::exception& error) {
             Client::Console::WriteError("加载资源包失败：" + Describe(*package) + " " + error.what());
+            DropStoredCopy(package->FileName(), *package);
             for (const auto& bundle : created) bundle->Unload(true);
             return nullptr;
         }

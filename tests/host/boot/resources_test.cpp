@@ -301,6 +301,20 @@ TEST_F(ResourcesTest, AStoredPackageIsReadSynchronously) {
     EXPECT_EQ(body->json()["mesh"], "body");
 }
 
+// A stored copy is checked against its record as a download is: one changed on the disk, even into another
+// good bundle, is not what the list names.
+TEST_F(ResourcesTest, AStoredPackageThatIsNotTheListedOneIsNotReadSynchronously) {
+    PublishParts();
+    Preload();
+    RefrenceManager::instance().bundles.clear();
+    const std::string other =
+        Publish("other.bundle", 1, {{"Assets/Avatar/Body/body.json", R"({"mesh": "other"})"}});
+    Client::File::WriterData("body.bundle", {other.begin(), other.end()});
+    EXPECT_FALSE(Client::Resource::LoadAsset<JsonAsset>("Assets/Avatar/Body/body.json"));
+    EXPECT_THAT(log_.text(), testing::HasSubstr("fails its checksum"));
+    EXPECT_FALSE(Client::File::Exists("body.bundle")) << "dropped, so that the next start downloads it";
+}
+
 TEST_F(ResourcesTest, APackageThatIsNoGoodBundleFailsTheLoadAndLeavesNothingLoaded) {
     PublishParts();
     Preload();
