@@ -1,5 +1,6 @@
 #include "engine/io/files.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <array>
@@ -29,16 +30,36 @@ bool WriteDurably(const std::string& path, std::string_view bytes) {
 
 }  // namespace
 
-std::string ReadFile(const std::string& path) {
+std::string ReadFile(const std::string& path) { return ReadFile(path, std::string().max_size()); }
+
+std::string ReadFile(const std::string& path, std::size_t most) {
     const File file(std::fopen(path.c_str(), "rbe"));
     if (!file) Fail("read", path, errno);
     std::string bytes;
     std::array<char, 16 * 1024> block;
     while (const std::size_t count = std::fread(block.data(), 1, block.size(), file.get())) {
+        if (count > most - bytes.size()) {
+            throw IoError(fmt::format("{} is larger than the {} bytes that it may hold", path, most));
+        }
         bytes.append(block.data(), count);
     }
     if (std::ferror(file.get())) Fail("read", path, errno);
     return bytes;
+}
+
+std::optional<std::string> SetAside(const std::string& path) {
+    const std::string aside = path + ".damaged";
+    std::error_code error;
+    if (std::filesystem::exists(aside, error)) {
+        for (int earlier = 1;; ++earlier) {
+            const std::string kept = aside + "." + std::to_string(earlier);
+            if (std::filesystem::exists(kept, error)) continue;
+            std::filesystem::rename(aside, kept, error);
+            break;
+        }
+    }
+    std::filesystem::rename(path, aside, error);
+    return error ? std::nullopt : std::optional(aside);
 }
 
 void WriteFile(const std::string& path, std::string_view bytes) {

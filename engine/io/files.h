@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -7,6 +9,15 @@ namespace engine::io {
 
 /// The whole file. Throws IoError.
 std::string ReadFile(const std::string& path);
+
+/// The whole file, when it holds no more than `most` bytes: a larger one is refused with an IoError that says
+/// so, and is read no further than that, whatever size the file claims or grows to.
+std::string ReadFile(const std::string& path, std::size_t most);
+
+/// Moves a damaged file out of the way to "<path>.damaged", where one set aside earlier moves on to the first
+/// free "<path>.damaged.<n>", so that each stays for its owner to look at. The name it now has, or nothing
+/// when it could not be moved.
+std::optional<std::string> SetAside(const std::string& path);
 
 /// Creates or replaces the file and its folders. A crash leaves the old or the new content, never a mixture.
 /// Throws IoError.

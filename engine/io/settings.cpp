@@ -14,18 +14,9 @@ namespace engine::io {
 
 namespace {
 
-/// Moves a damaged file set aside before to the first free "<aside>.<n>", so that a later damage loses
-/// nothing of it.
-void KeepEarlierDamage(const std::string& aside) {
-    std::error_code error;
-    if (!std::filesystem::exists(aside, error)) return;
-    for (int earlier = 1;; ++earlier) {
-        const std::string kept = aside + "." + std::to_string(earlier);
-        if (std::filesystem::exists(kept, error)) continue;
-        std::filesystem::rename(aside, kept, error);
-        return;
-    }
-}
+/// Far above what the game keeps here, which is a few hundred bytes for a player and a few more for each
+/// friend; a larger file is damaged, and is not read into memory.
+constexpr std::size_t kMostSettingsBytes = 16 << 20;
 
 }  // namespace
 
@@ -35,18 +26,17 @@ Settings::Settings(std::string path) : path_(std::move(path)) {
     try {
         Load();
     } catch (const std::exception& damage) {
-        const std::string aside = path_ + ".damaged";
-        KeepEarlierDamage(aside);
-        std::filesystem::rename(path_, aside, error);
+        const std::optional<std::string> aside = SetAside(path_);
         Log::Error("The settings in {} are damaged ({}) and {} as {}", path_, damage.what(),
-                   error ? "could not be set aside" : "were set aside", aside);
+                   aside ? "were set aside" : "could not be set aside", aside.value_or(path_ + ".damaged"));
     }
 }
 
 Settings::~Settings() { Save(); }
 
 void Settings::Load() {
-    const auto stored = nlohmann::json::parse(ReadFile(path_)).get<std::map<std::string, std::string>>();
+    const auto stored =
+        nlohmann::json::parse(ReadFile(path_, kMostSettingsBytes)).get<std::map<std::string, std::string>>();
     values_.insert(stored.begin(), stored.end());
 }
 

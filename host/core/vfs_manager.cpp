@@ -17,6 +17,7 @@
 
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
+#include "engine/io/files.h"
 #include "host/core/app_config.h"
 #include "host/core/client_console.h"
 #include "host/core/client_events.h"
@@ -29,6 +30,9 @@ namespace Tavrin::Files {
 namespace {
 
 constexpr const char* kIndexName = "vfs.ini";
+/// Far above any index the store writes, which takes about 2 KB for each container of 40 MiB; a larger one is
+/// damaged, and is not read into memory.
+constexpr std::size_t kMostIndexBytes = 16 << 20;
 
 float RealNow() { return static_cast<float>(engine::Time::real_now()); }
 
@@ -114,16 +118,19 @@ void VFSManager::LoadOptions() {
         return error ? -1 : static_cast<std::int64_t>(size);
     };
     try {
-        const Bytes text = ReadWholeFile(path);
-        optionsList_ = ReadIndex({reinterpret_cast<const char*>(text.data()), text.size()}, vfsFileLenght_,
-                                 container_end, damaged_);
+        optionsList_ =
+            ReadIndex(engine::io::ReadFile(path, kMostIndexBytes), vfsFileLenght_, container_end, damaged_);
         index_behind_ = !damaged_.empty();
     } catch (const std::exception& error) {
         optionsList_.clear();
         damaged_.clear();
+        // Set aside, or the next write would replace it, and with it all that it still tells of the
+        // containers.
+        const std::optional<std::string> aside = engine::io::SetAside(path);
         Client::Console::WriteError(Client::Console::Format(
-            "The file store's index {0} cannot be read, so the store starts empty: {1}",
-            {path, error.what()}));
+            "The file store's index {0} cannot be read, so the store starts empty: {1}; {2}",
+            {path, error.what(),
+             aside ? "it is kept as " + *aside : std::string("it could not be set aside")}));
     }
 }
 

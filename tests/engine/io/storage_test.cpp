@@ -46,9 +46,11 @@ TEST_F(StorageTest, SettingsOutliveTheDevice) {
 }
 
 // Each damaged file is kept, the latest beside the settings: a second damage replaced the first one set
-// aside.
+// aside. A file far larger than the game ever writes is damaged too, however well it parses, since reading
+// it could take all the memory there is.
 TEST_F(StorageTest, DamagedSettingsAreSetAside) {
-    const std::vector<std::string> damages = {"", R"({"a": "1")", R"({"a": {}})", "7"};
+    const std::vector<std::string> damages = {"", R"({"a": "1")", R"({"a": {}})", "7",
+                                              R"({"a": "1", "b": ")" + std::string(17 << 20, 'x') + R"("})"};
     for (const std::string& damaged : damages) {
         WriteFile(In("settings"), damaged);
         Settings settings(In("settings"));

@@ -18,6 +18,7 @@
 
 #include "engine/core/launch_resets.h"
 #include "engine/io/device.h"
+#include "engine/io/files.h"
 #include "host/core/app_config.h"
 #include "host/core/client_file.h"
 #include "host/core/disk_refusal.h"
@@ -125,14 +126,27 @@ TEST_F(FileStoreTest, AnIdleContainerClosesAndIsReopenedNotReplaced) {
     EXPECT_EQ(store.ReadData("a"), Bytes{1});
 }
 
-TEST_F(FileStoreTest, AnIndexThatIsNoJsonArrayIsLoggedAndTheStoreStartsEmpty) {
+// However well it parses, an index far larger than the store ever writes is damaged: reading it could take
+// all the memory there is. Each damaged index is kept, and a write after it leaves the containers it named
+// alone.
+TEST_F(FileStoreTest, AnIndexThatIsNoJsonArrayOrTooLargeIsSetAsideAndTheStoreStartsEmpty) {
     VFSManager::instance().WriterData("a", Pattern(10, 1));
+    const std::string container = AppConfig::GetLocalFilePath(*Containers().begin());
+    const std::string held = engine::io::ReadFile(container);
     const std::string index = AppConfig::GetLocalFilePath("vfs.ini");
-    for (const char* text : {"[{\"sort\":0,", "not json", "{}"}) {
-        std::ofstream(index, std::ios::trunc) << text;
-        EXPECT_FALSE(Reopened().Exists("a")) << text;
+    const std::string padded = engine::io::ReadFile(index) + std::string(17 << 20, ' ');
+    const std::vector<std::string> damages = {"[{\"sort\":0,", "not json", "{}", padded};
+    for (const std::string& text : damages) {
+        engine::io::WriteFile(index, text);
+        EXPECT_FALSE(Reopened().Exists("a")) << text.substr(0, 20);
         EXPECT_THAT(log_.text(), HasSubstr("cannot be read, so the store starts empty"));
+        EXPECT_EQ(engine::io::ReadFile(index + ".damaged"), text);
+        VFSManager::instance().WriterData("b", Pattern(10, 2));
+        EXPECT_EQ(Reopened().ReadData("b"), Pattern(10, 2));
+        EXPECT_EQ(engine::io::ReadFile(container), held);
     }
+    for (std::size_t earlier = 1; earlier < damages.size(); ++earlier)
+        EXPECT_EQ(engine::io::ReadFile(index + ".damaged." + std::to_string(earlier)), damages[earlier - 1]);
 }
 
 TEST_F(FileStoreTest, AnIndexWrittenEarlierReadsTheSame) {
