@@ -9,6 +9,7 @@
 #include "game/flow/grants.h"
 #include "game/lobby/hall/hall_panel.h"
 #include "game/lobby/profile/achieve_animation.h"
+#include "game/lobby/profile/level_up_panel.h"
 #include "game/net/proto/error.pb.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/records/role.pb.h"
@@ -106,6 +107,32 @@ TEST_F(PopUps, ALevelUpComesFirstAndThenEachAchievementInTurn) {
     game().StepSeconds(1);
     EXPECT_EQ(self::player->achieve_point(), 10) << "the second waits for the OK";
     AcknowledgeInTurn({kLevel5, kLevel15}, 30);
+}
+
+// Each pop-up reads a click by the clicked widget's name, and other names do nothing.
+TEST_F(PopUps, ThePopUpsTakeTheirClicksByTheWidgetsName) {
+    SetLevel(15);
+    self::old_level = 4;
+    AchieveAnimation::AddHallAchieve(kLevel5, true);
+    HallPanel::ShowTip();
+    auto& level_up = GUIRoot::GetPanel("LevelUpPanel")->Get<LevelUpPanel>();
+    level_up.OnClick(level_up.Child("old_level"));
+    ExpectNoClaim();
+    EXPECT_TRUE(game().IsShown("LevelUpPanel/bg"));
+    level_up.OnClick(level_up.Child("bg"));
+    game().Wait(kAchievement);
+    EXPECT_FALSE(GUIRoot::HasGUI("LevelUpPanel"));
+
+    AchieveAnimation& pop_ups = *AchieveAnimation::Instance;
+    game().StepSeconds(0.5f);
+    pop_ups.OnClick(*game().Find(kAchievement + "/desc"));
+    pop_ups.OnClick(*game().Find(kAchievement + "/can_btn"));
+    game().Wait("SharePanel/share_panel");
+    EXPECT_TRUE(game().IsShown(kAchievement)) << "sharing leaves the pop-up";
+    GUIRoot::HideGUI("SharePanel", true);
+    pop_ups.OnClick(*game().Find(kAchievement + "/ok_btn"));
+    ExpectNoClaim();
+    EXPECT_EQ(self::player->achieve_point(), 10);
 }
 
 TEST_F(PopUps, RewardsHoldTheAchievementsBack) {

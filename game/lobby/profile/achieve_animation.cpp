@@ -123,15 +123,21 @@ void AchieveAnimation::OpenHallAchieve(int achieve_id, int level, int points) {
     SetText(content.Child("tiaodai/label"), achievement.name);
     SetText(content.Child("desc"), achievement.desc);
     IconPanel::SetIcon(content.Get<Sprite>("icon"), achievement.icon);
-    OnClick(content.Child("ok_btn"), &AchieveAnimation::CloseHallAchieve);
-    OnClick(content.Child("can_btn"), [] {
-        GUIRoot::ShowGUI("SharePanel", {share_mode::kShareOnly, "achieve_reach"});
-    });
+    AddButtonEvent(content.Child("ok_btn"), "click");
+    AddButtonEvent(content.Child("can_btn"), "click");
 
     level_bar_.emplace(*this, content, level, points, achievement.point);
-    AddRepeatTimer(
-        kBarTimer, [this] { level_bar_->UpdateAchieveExpScroll(); }, kBarDelay, kBarSecondsPerPoint);
+    AddRepeatTimer(kBarTimer, &AchieveAnimation::UpdateAchieveExpScroll, kBarDelay, kBarSecondsPerPoint);
     PlaySound("achievement");
+}
+
+void AchieveAnimation::OnClick(Object& go) {
+    if (go.name() == "ok_btn") return CloseHallAchieve();
+    if (go.name() == "can_btn") GUIRoot::ShowGUI("SharePanel", {share_mode::kShareOnly, "achieve_reach"});
+}
+
+void AchieveAnimation::UpdateAchieveExpScroll() {
+    if (level_bar_) level_bar_->UpdateAchieveExpScroll();
 }
 
 void AchieveAnimation::CloseHallAchieve() {

@@ -35,6 +35,11 @@ public:
     /// Achievements are not announced in mid-battle.
     static void AddAnimation(Ref<Object> /*toast*/) {}
 
+    /// "ok_btn" closes the pop-up and claims the next; "can_btn" shares the achievement.
+    void OnClick(Object& go) override;
+    /// One step of the shown pop-up's level bar.
+    void UpdateAchieveExpScroll();
+
     static void CloseBG();
     /// Each pop-up brings its own backdrop.
     static void OpenBG() {}

@@ -11,7 +11,7 @@ const bool LevelUpPanel::kReset = engine::LaunchResets::Keep("LevelUpPanel", sho
 
 void LevelUpPanel::OnInit() {
     shown_ = this;
-    OnClick("bg", &LevelUpPanel::Dismiss);
+    AddButtonEvent("bg", "click");
     PlaySound("levelup");
 }
 
@@ -21,7 +21,8 @@ void LevelUpPanel::OnParam(const Params& param) {
     if (param.Has(2)) cj_panel = true;
 }
 
-void LevelUpPanel::Dismiss() {
+void LevelUpPanel::OnClick(Object& go) {
+    if (go.name() != "bg") return;
     CloseSelf();
     if (std::exchange(cj_panel, false)) AchieveAnimation::CheckHallAchieve();
 }

@@ -10,6 +10,8 @@ class LevelUpPanel : public BEventListener {
 public:
     void OnInit() override;
     void OnParam(const Params& param) override;
+    /// Only "bg": closes it.
+    void OnClick(Object& go) override;
 
     /// Shown in place of the next achievement, which waits until it closes.
     static bool HoldsAchievements() { return shown_ && shown_->cj_panel; }
@@ -17,8 +19,6 @@ public:
 private:
     static inline Ref<LevelUpPanel> shown_;
     static const bool kReset;
-
-    void Dismiss();
 
     bool cj_panel = false;  ///< The achievement queue waits for this pop-up.
 };
