@@ -13,6 +13,7 @@
 #include "game/flow/game_tcp.h"
 #include "game/lobby/profile/avatar_panel.h"
 #include "game/lobby/profile/cup_panel.h"
+#include "game/lobby/profile/item_panel.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/shell/gui_root.h"
 #include "game/shell/server_clock.h"
@@ -341,6 +342,43 @@ TEST_F(Looks, CupTiersPageBothWaysWithTheirRulesAndTheCountdown) {
         << "an overdue reset shows no time";
     game().Click(kCups + "/close_btn");
     game().WaitGone("CupPanel");
+}
+
+// The profile's screens read a click of their tabs and arrows by the widget's name; other names do nothing.
+TEST_F(Looks, TheTabsAndArrowsAreTakenByTheirNames) {
+    game().Click("TopPanel/Anchor_top_left/account_info/cup_btn");
+    game().Wait(kCups);
+    auto& cups = GUIRoot::GetPanel("CupPanel")->Get<CupPanel>();
+    const int tier = cups.cur_cup_id();
+    cups.Click(cups.Child("main_panel/cur_tip"));
+    EXPECT_EQ(cups.cur_cup_id(), tier);
+    cups.Click(cups.Child("main_panel/right_arrow"));
+    EXPECT_EQ(cups.cur_cup_id(), tier + 1);
+    cups.Click(cups.Child("main_panel/close_btn"));
+    game().WaitGone("CupPanel");
+
+    OpenAvatars();
+    auto& avatars = GUIRoot::GetPanel("AvatarPanel")->Get<AvatarPanel>();
+    avatars.Click(avatars.Child("desc_panel/equip_btn"));
+    EXPECT_EQ(avatars.panel_state(), AvatarPanel::kAvatar);
+    avatars.Click(avatars.Child("left_panel/frame_btn"));
+    EXPECT_EQ(avatars.panel_state(), AvatarPanel::kFrame);
+    EXPECT_EQ(game().Text(kAvatars + "/baseboard/Label"), ScriptText("AvatarPanel_006"));
+    avatars.Click(avatars.Child("left_panel/avatar_btn"));
+    EXPECT_EQ(avatars.panel_state(), AvatarPanel::kAvatar);
+    GUIRoot::HideGUI("AvatarPanel", true);
+
+    GUIRoot::ShowGUI("ItemPanel", {});
+    game().Wait(kBag + "/Anchor_left/left_panel/effect_btn");
+    auto& bag = GUIRoot::GetPanel("ItemPanel")->Get<ItemPanel>();
+    const std::pair<const char*, int> clicks[] = {{"effect_btn", ItemPanel::kEffects},
+                                                  {"btn_res", ItemPanel::kEffects},
+                                                  {"weapon_btn", ItemPanel::kWeapons},
+                                                  {"item_btn", ItemPanel::kItems}};
+    for (const auto& [button, page] : clicks) {
+        bag.Click(bag.Child("Anchor_left/left_panel").Child(button));
+        EXPECT_EQ(bag.cur_page(), page) << button;
+    }
 }
 
 TEST_F(Looks, ABadgeSlidesInAndOutOfItsStandWithoutCrossingTheDialog) {

@@ -61,8 +61,7 @@ void AvatarPanel::OnInit() {
         GUIRoot::ShowGUI("BackPanel", {static_cast<int>(BackPanel::kNameOnly)});
     view_ = Child("avatar_view");
     grid_ = Child("grid");
-    OnClick(kTabs[0], [this] { SelectPage(0); });
-    OnClick(kTabs[1], [this] { SelectPage(1); });
+    for (const char* tab : kTabs) OnClick(tab, &AvatarPanel::Click);
     OnClick("desc_panel/equip_btn", &AvatarPanel::EquipAvatar);
     OnReply(opclient_t::SMSG_AVATAR_ON, &AvatarPanel::SMSG_AVATAR_ON);
     OnReply(opclient_t::SMSG_TOUKUANG_ON, &AvatarPanel::SMSG_TOUKUANG_ON);
@@ -87,6 +86,12 @@ void AvatarPanel::Back() {
     engine::World::Current().Post([mode = profile_mode_] {
         GUIRoot::ShowGUI("ZonePanel", {self::player, self::battle_results, mode});
     });
+}
+
+void AvatarPanel::Click(Object& button) {
+    for (int tab = 0; tab < std::ssize(kTabs); ++tab) {
+        if (button.name() == Child(kTabs[tab]).name()) return SelectPage(tab);
+    }
 }
 
 void AvatarPanel::SelectPage(int page) {
@@ -178,14 +183,21 @@ void AvatarPanel::Select(Object& mark_holder, Object& clicked, State state) {
     panel_state_ = state;
     select_avatar_id_ = std::stoi(clicked.name());
     if (state == kAvatar) {
-        if (const t_avatar* row = Config::get_t_avatar(select_avatar_id_))
-            InitDetailPanel(*row, self::has_avatar(row->id), row->id == self::player->avatar_on());
+        if (const t_avatar* row = Config::get_t_avatar(select_avatar_id_)) InitDetailPanel(*row);
     } else if (const t_toukuang* row = Config::get_t_toukuang(select_avatar_id_)) {
-        InitDetailPanel(*row, self::has_toukuang(row->id), row->id == self::player->toukuang_on());
+        InitDetailPanel_2(*row);
     }
 }
 
-void AvatarPanel::InitDetailPanel(const tdic_reward& row, bool owned, bool worn) {
+void AvatarPanel::InitDetailPanel(const t_avatar& row) {
+    FillDetail(row, self::has_avatar(row.id), row.id == self::player->avatar_on());
+}
+
+void AvatarPanel::InitDetailPanel_2(const t_toukuang& row) {
+    FillDetail(row, self::has_toukuang(row.id), row.id == self::player->toukuang_on());
+}
+
+void AvatarPanel::FillDetail(const tdic_reward& row, bool owned, bool worn) {
     Object& detail = Child("desc_panel");
     const bool avatar = panel_state_ == kAvatar;
     detail.Child("avatar_icon").SetActive(avatar);

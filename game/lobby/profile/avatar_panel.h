@@ -8,6 +8,7 @@
 namespace game {
 
 struct t_avatar;
+struct t_toukuang;
 struct tdic_reward;
 
 /// The player's portraits and head frames, a tab each, with the chosen one's details and how to get it; an
@@ -30,6 +31,11 @@ public:
     void OnDestroy() override;
 
     void SelectPage(int page);
+    /// "avatar_btn" opens the portraits' tab, "frame_btn" the head frames'; other names do nothing.
+    void Click(Object& button);
+    /// The detail view of a portrait, and of a head frame.
+    void InitDetailPanel(const t_avatar& row);
+    void InitDetailPanel_2(const t_toukuang& row);
     int panel_state() const { return panel_state_; }
     int select_avatar_id() const { return select_avatar_id_; }
 
@@ -44,7 +50,7 @@ private:
     void SelectAvatar(Object& clicked);
     void SelectFrame(Object& clicked);
     void Select(Object& mark_holder, Object& clicked, State state);
-    void InitDetailPanel(const tdic_reward& row, bool owned, bool worn);
+    void FillDetail(const tdic_reward& row, bool owned, bool worn);
     void EquipAvatar();
     void SMSG_AVATAR_ON();
     void SMSG_TOUKUANG_ON();

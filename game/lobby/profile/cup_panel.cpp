@@ -31,9 +31,8 @@ void CupPanel::OnInit() {
     badge_at_ = main_panel->Child("badge_at");
     cur_tip = main_panel->Child("cur_tip");
     reward_root = main_panel->Child("reward_root");
-    OnClick(main_panel->Child("close_btn"), [this] { CloseSelf(); });
-    OnClick(main_panel->Child("left_arrow"), [this] { SwitchPage(true); });
-    OnClick(main_panel->Child("right_arrow"), [this] { SwitchPage(false); });
+    for (const char* button : {"close_btn", "left_arrow", "right_arrow"})
+        OnClick(main_panel->Child(button), &CupPanel::Click);
     OnMessage("team_join_msg", &CupPanel::TeamJoin);
     main_panel->SetActive(false);
     InitCupInf(self::player->cup());
@@ -116,6 +115,13 @@ void CupPanel::Refresh() {
 void CupPanel::RefreshArrow(int tier) {
     main_panel->Child("right_arrow").SetActive(Config::get_t_cup_lv(tier + 1) != nullptr);
     main_panel->Child("left_arrow").SetActive(Config::get_t_cup_lv(tier - 1) != nullptr);
+}
+
+void CupPanel::Click(Object& widget) {
+    const std::string& name = widget.name();
+    if (name == "close_btn") return CloseSelf();
+    if (name == "left_arrow") return SwitchPage(true);
+    if (name == "right_arrow") SwitchPage(false);
 }
 
 void CupPanel::SwitchPage(bool is_left) {

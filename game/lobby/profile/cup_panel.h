@@ -22,6 +22,8 @@ public:
     void Refresh();
     void RefreshArrow(int tier);
     void SwitchPage(bool is_left);
+    /// "close_btn" closes the panel, "left_arrow" and "right_arrow" page; other names do nothing.
+    void Click(Object& widget);
 
     int cur_cup_id() const { return cur_cup_id_; }
 

@@ -72,7 +72,7 @@ void ItemPanel::OnInit() {
         tab.SetName(kTabs[i].button);
         tab.Get<Label>("Label").SetText(ScriptText(kTabs[i].text));
         tab.SetActive(true);
-        OnClick(tab, [this, page = static_cast<int>(i) + 1] { SelectPage(page); });
+        OnClick(tab, &ItemPanel::Click);
         page_btn_.emplace_back(&tab);
     }
     tabs.Get<Grid>().Reposition();
@@ -103,6 +103,12 @@ void ItemPanel::OnDestroy() {
 void ItemPanel::Back() {
     CloseWithBar();
     GUIRoot::ShowGUI("HallPanel", {});
+}
+
+void ItemPanel::Click(Object& button) {
+    for (size_t i = 0; i < std::size(kTabs); ++i) {
+        if (button.name() == kTabs[i].button) return SelectPage(static_cast<int>(i) + 1);
+    }
 }
 
 void ItemPanel::SelectPage(int page) {

@@ -22,6 +22,8 @@ public:
     void OnDestroy() override;
 
     void SelectPage(int page);
+    /// The tab of the tab button by its name; other names do nothing.
+    void Click(Object& button);
     /// Lists the items again.
     void Refresh() { SelectPage(kItems); }
 
