@@ -158,7 +158,16 @@ void Services::Dispatch(SessionId session, const game::Frame& frame) {
 
 bool Services::Defer(const Request& request, std::function<void()> work,
                      std::function<void(const Request&)> then) {
-    const std::string& address = sessions.AddressOf(request.session);
+    return Defer(
+        sessions.AddressOf(request.session), std::move(work),
+        [this, session = request.session, frame = request.frame, then = std::move(then)](bool worked) {
+            if (worked) return Handle(session, frame, then);
+            if (sessions.IsOpen(session)) Refuse(session, Refusal("Server_failed"));
+        });
+}
+
+bool Services::Defer(const std::string& address, std::function<void()> work,
+                     std::function<void(bool worked)> then) {
     int& under_way = deferred_[address];
     if (under_way >= kMostDeferredPerAddress) return false;
     ++under_way;
@@ -173,10 +182,9 @@ bool Services::Defer(const Request& request, std::function<void()> work,
                 *failed = true;
             }
         },
-        [this, address, failed, session = request.session, frame = request.frame, then = std::move(then)] {
+        [this, address, failed, then = std::move(then)] {
             if (--deferred_[address] == 0) deferred_.erase(address);
-            if (!*failed) return Handle(session, frame, then);
-            if (sessions.IsOpen(session)) Refuse(session, Refusal("Server_failed"));
+            then(!*failed);
         });
     return true;
 }

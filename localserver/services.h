@@ -53,6 +53,10 @@ public:
     /// nothing runs, while the request's address has the most works under way that one address may have.
     [[nodiscard]] bool Defer(const Request& request, std::function<void()> work,
                              std::function<void(const Request&)> then);
+    /// The same for work on behalf of an address: `then` runs on the loop's thread, told whether `work` ended
+    /// without throwing.
+    [[nodiscard]] bool Defer(const std::string& address, std::function<void()> work,
+                             std::function<void(bool worked)> then);
 
     Settings settings;
     Database database;

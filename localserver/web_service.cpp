@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <cstring>
+#include <future>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -135,10 +136,22 @@ void WebService::ServeAccounts() {
     serve("chpwd", &WebService::ChangePassword);
 }
 
-// The hashes are made on the HTTP threads; only what touches the services goes through the loop.
+// The hashes are not made on the HTTP threads, which are many: each hash takes 16 MiB that the thread that
+// made it keeps, and a few dozen sign-ins left the server holding half a gibibyte.
 
 void WebService::Transact(const std::function<void()>& work) {
     loop_.Invoke([&] { services_.Transact(work); });
+}
+
+bool WebService::Hash(const std::string& address, const std::function<void()>& work) {
+    const auto done = std::make_shared<std::promise<bool>>();
+    std::future<bool> worked = done->get_future();
+    bool taken = false;
+    loop_.Invoke(
+        [&] { taken = services_.Defer(address, work, [done](bool ended) { done->set_value(ended); }); });
+    if (!taken) return false;
+    if (!worked.get()) throw std::runtime_error("a password could not be hashed");
+    return true;
 }
 
 PasswordTry WebService::TryPassword(const Form& form, const std::string& password_field) {
@@ -147,10 +160,13 @@ PasswordTry WebService::TryPassword(const Form& form, const std::string& passwor
     Transact([&] {
         attempt = BeginPasswordTry(services_, form.remote_addr, form.get_param_value("username"), password);
     });
-    if (!attempt.held_back) {
-        const bool fits = PasswordFits(attempt, password);
-        Transact([&] { attempt.status = EndPasswordTry(services_, attempt, fits); });
+    bool fits = false;
+    if (!attempt.held_back && attempt.status == AccountStatus::kOk &&
+        !Hash(form.remote_addr, [&] { fits = PasswordFits(attempt, password); })) {
+        // As many of the address's tries as it may have are under way: this one is refused unheard.
+        attempt.held_back = true;
     }
+    if (!attempt.held_back) Transact([&] { attempt.status = EndPasswordTry(services_, attempt, fits); });
     // The client says that the account cannot sign in for now, rather than that the password is wrong.
     if (attempt.held_back) attempt.status = AccountStatus::kHeldBack;
     return attempt;
@@ -169,7 +185,8 @@ AccountStatus WebService::Register(const Form& form) {
         RefusalLog::Warning("server: {} makes new accounts too fast", form.remote_addr);
         return AccountStatus::kHeldBack;
     }
-    const std::string hash = HashPassword(password);
+    std::string hash;
+    if (!Hash(form.remote_addr, [&] { hash = HashPassword(password); })) return AccountStatus::kHeldBack;
     AccountStatus status{};
     Transact([&] { status = services_.accounts.Register(username, hash); });
     return status;
@@ -180,7 +197,8 @@ AccountStatus WebService::ChangePassword(const Form& form) {
     if (!Accounts::IsValidPassword(new_password)) return AccountStatus::kInvalid;
     const PasswordTry attempt = TryPassword(form, "old_password");
     if (attempt.status != AccountStatus::kOk) return attempt.status;
-    const std::string hash = HashPassword(new_password);
+    std::string hash;
+    if (!Hash(form.remote_addr, [&] { hash = HashPassword(new_password); })) return AccountStatus::kHeldBack;
     Transact([&] { services_.accounts.SetPasswordHash(attempt.guid, hash); });
     return AccountStatus::kOk;
 }

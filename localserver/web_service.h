@@ -42,6 +42,9 @@ private:
     using Form = httplib::Request;
     /// Runs `work` as one transaction on the loop's thread, and waits for it.
     void Transact(const std::function<void()>& work);
+    /// Runs `work`, a password's hash, on the server's hashing threads, as a sign-in on a game link is, and
+    /// waits for it. False, and nothing runs, while the address has as many under way as it may.
+    [[nodiscard]] bool Hash(const std::string& address, const std::function<void()>& work);
     /// Checks the password of the form's "username" in the field of that name.
     PasswordTry TryPassword(const Form& form, const std::string& password_field);
     AccountStatus SignIn(const Form& form);

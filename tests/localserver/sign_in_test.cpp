@@ -187,6 +187,42 @@ TEST_F(SignIn, WrongPasswordsSlowDownTheirAccountAndAddressForAWhile) {
     link.Await<pb::smsg_login>(SMSG_LOGIN);
 }
 
+// A hash takes 16 MiB, which the thread that made it keeps for the next: the sixteen HTTP threads made them,
+// and a few dozen sign-ins by password left the server holding half a gibibyte, while one address had eight
+// hashes under way at once.
+TEST_F(SignIn, PasswordsAreHashedOnFewThreadsAndOneAddressHasFewUnderWay) {
+    ASSERT_EQ(Post("reg", {{"username", "snowman"}, {"password", "right"}}), "0");
+    const auto held = [] {
+        const struct mallinfo2 now = mallinfo2();
+        return now.arena + now.hblkhd;
+    };
+    const std::size_t before = held();
+    const std::string form = "username=snowman&password=right";
+    const std::string request =
+        "POST /account/login HTTP/1.1\r\nHost: glimmock\r\nConnection: close\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+        std::to_string(form.size()) + "\r\n\r\n" + form;
+    constexpr int kAddresses = 4;
+    constexpr int kEach = 8;
+    std::vector<std::future<std::string>> answers;
+    for (int address = 0; address < kAddresses; ++address) {
+        for (int each = 0; each < kEach; ++each) {
+            answers.push_back(std::async(std::launch::async, [&, source = "127.0.1." +
+                                                                          std::to_string(address + 1)] {
+                const std::string answer = Exchange(server_->settings().http_port, source.c_str(), request);
+                return answer.substr(answer.find("\r\n\r\n") + 4);
+            }));
+        }
+    }
+    std::multiset<std::string> heard;
+    for (auto& answer : answers) heard.insert(answer.get());
+    EXPECT_EQ(heard.count("0") + heard.count("-4"), heard.size());
+    EXPECT_GT(heard.count("-4"), 0u) << "an address has no more under way than its free tries";
+    constexpr std::size_t kHash = 16 << 20;
+    EXPECT_LT(held() - before, 8 * kHash) << "and the hashing threads are few";
+    EXPECT_EQ(Post("login", {{"username", "snowman"}, {"password", "right"}}), "0");
+}
+
 // Guesses sent in one go all arrive before the hash of the first is done.
 TEST_F(SignIn, GuessesSentTogetherAreSlowedDownAsIfSentOneByOne) {
     ASSERT_EQ(Post("reg", {{"username", "snowman"}, {"password", "right"}}), "0");
