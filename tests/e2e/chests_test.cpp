@@ -13,10 +13,13 @@
 #include "game/data/tables/config.h"
 #include "game/data/tables/text_tables.h"
 #include "game/lobby/shop/chest_mode.h"
+#include "game/lobby/shop/nft_reward_panel.h"
 #include "game/net/link_names.h"
 #include "game/net/message.h"
 #include "game/net/proto/chest.pb.h"
 #include "game/net/proto/records/player.pb.h"
+#include "game/net/proto/records/token.pb.h"
+#include "game/net/proto/token.pb.h"
 #include "game/net/traffic_statistics.h"
 #include "game/shell/gui_root.h"
 #include "game/shell/lua_helper.h"
@@ -394,6 +397,46 @@ TEST_F(Chests, ACollectiblesDailyPointsAreClaimedOnce) {
     EXPECT_GT(points, 0u);
     LaunchToHall();
     EXPECT_EQ(self::player->qixp(), points);
+}
+
+TEST_F(Chests, TheCollectiblesRowsAreReusedAndSayWhatTheyHold) {
+    LaunchToHall();
+    GUIRoot::ShowGUI("NftRewardPanel", {});
+    game().Wait("NftRewardPanel/anchor/content/get_btn");
+    auto& panel = GUIRoot::GetPanel("NftRewardPanel")->Get<game::NftRewardPanel>();
+    const std::string content = "NftRewardPanel/anchor/content/";
+    const auto rows = [&] { return game().Find(content + "Scroll_View/content")->children(); };
+    constexpr std::uint64_t kMinted = 1'700'000'000'000;
+    const auto list = [](std::initializer_list<std::tuple<std::uint64_t, std::uint64_t, int>> tokens) {
+        protocol::game::smsg_get_nft_reward_list reply;
+        for (const auto& [id, ctime, daily] : tokens) {
+            kez::nft_t& token = *reply.add_nftlist();
+            token.set_tokenid(id);
+            token.set_ctime(ctime);
+            token.set_dailystatus(daily);
+        }
+        return reply;
+    };
+    panel.RefreshNft(list({{11, 0, 1}, {12, kMinted, 2}, {13, kMinted, 0}}));
+    panel.RefreshNft(list({{21, kMinted, 1}, {22, 0, 2}}));
+    ASSERT_EQ(rows().size(), 3u) << "the rows of the longer list are kept";
+    const struct {
+        const char *name, *date;
+        bool marked;
+    } shown[] = {{"21", nullptr, true}, {"22", "---", false}};
+    for (size_t i = 0; i < std::size(shown); ++i) {
+        const engine::Object& row = *rows()[i];
+        EXPECT_TRUE(row.active_in_hierarchy()) << i;
+        EXPECT_EQ(row.Get<engine::ui::Label>("name_label").text(), shown[i].name);
+        EXPECT_EQ(row.Get<engine::ui::Label>("desc_label").text(),
+                  shown[i].date ? shown[i].date : game::self::GetTime(static_cast<double>(kMinted)));
+        EXPECT_EQ(row.Child("state").active(), shown[i].marked) << i;
+    }
+    EXPECT_FALSE(rows()[2]->active()) << "a row left over is hidden";
+    EXPECT_FALSE(game().IsShown(content + "empty"));
+    panel.RefreshNft(list({}));
+    EXPECT_TRUE(game().IsShown(content + "empty"));
+    EXPECT_FALSE(rows()[0]->active());
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ void NftRewardPanel::GetNftReward() {
                   {opclient_t::SMSG_GET_NFT_DAILY_REWARD});
 }
 
-void NftRewardPanel::SMSG_GST_NFT_REWARD_LIST(const protocol::game::smsg_get_nft_reward_list& reply) {
+void NftRewardPanel::RefreshNft(const protocol::game::smsg_get_nft_reward_list& reply) {
     Object& content = Child(kContent);
     nftList.HideAll();
     SetActive(content.Child("empty"), reply.nftlist_size() == 0);
@@ -55,8 +55,11 @@ void NftRewardPanel::SMSG_GST_NFT_REWARD_LIST(const protocol::game::smsg_get_nft
         SetActive(row.Child("state"), token.dailystatus() == 1);
     }
     grid.Get<Grid>().Reposition();
+}
 
-    Object& button = content.Child("get_btn");
+void NftRewardPanel::SMSG_GST_NFT_REWARD_LIST(const protocol::game::smsg_get_nft_reward_list& reply) {
+    RefreshNft(reply);
+    Object& button = Child(kContent).Child("get_btn");
     if (reply.nftlist_size() == 0) return button.SetActive(false);
     button.SetActive(true);
     const bool claimed = reply.status() != 0;

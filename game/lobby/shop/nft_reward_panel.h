@@ -17,6 +17,9 @@ public:
     void OnInit() override;
     void OnDestroy() override { Instance = nullptr; }
 
+    /// One row a token, reusing the rows made before; "empty" only for no tokens.
+    void RefreshNft(const protocol::game::smsg_get_nft_reward_list& reply);
+
 private:
     void InitNftData();
     void GetNftReward();
