@@ -20,6 +20,9 @@ namespace rules = game::rules;
 constexpr std::size_t kLongestGreeting = 135;
 constexpr std::size_t kMostFound = 20;
 constexpr std::size_t kMostRecommended = 6;
+/// A player sees the latest requests, for his friend list holds no more: each sender may be a new player that
+/// a stranger made for the purpose, and 6,000 of them left one player with as many rows to lay out.
+constexpr std::uint64_t kMostWaitingRequests = 50;
 
 int WaitingRequests(Services& services, std::uint64_t guid) {
     return static_cast<int>(
@@ -133,6 +136,10 @@ void Apply(const Request& request) {
     services.database.Run(
         "INSERT OR REPLACE INTO friend_requests (receiver, sender, greeting) VALUES (?, ?, ?)",
         {target, request.guid, application.verify()});
+    services.database.Run(
+        "DELETE FROM friend_requests WHERE receiver = ? AND rowid NOT IN (SELECT rowid FROM friend_requests "
+        "WHERE receiver = ? ORDER BY rowid DESC LIMIT ?)",
+        {target, target, kMostWaitingRequests});
     request.Reply(SMSG_SOCIAL_APPLY);
 
     pb::smsg_social_apply notice;

@@ -1,5 +1,7 @@
-#include "game/data/rules/social.h"
+#include <fmt/format.h>
+
 #include "game/data/rules/possessions.h"
+#include "game/data/rules/social.h"
 #include "game/net/proto/chat.pb.h"
 #include "game/net/proto/mail.pb.h"
 #include "game/net/proto/profile.pb.h"
@@ -10,8 +12,10 @@
 namespace localserver {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 using testing::UnorderedElementsAre;
 
 constexpr std::uint64_t kWeek = 604'800'000;
@@ -165,6 +169,40 @@ TEST_F(Social, OnePlayersFriendRequestsComeOnlySoFast) {
     EXPECT_THAT(*refusal, Says("Server_too_many_requests"));
     now_ += 60'000;
     EXPECT_FALSE(ask());
+}
+
+// Each request waited for good, and one address makes a new player every two seconds to send one more.
+TEST_F(Social, APlayerKeepsTheLatestRequestsThatWaitForHim) {
+    constexpr int kMost = 50;
+    constexpr int kSenders = kMost + 5;
+    const std::string body =
+        game::Encode(Make<pb::cmsg_social_apply>("target_guid: {} verify: 'hi'", bob_->guid));
+    const auto ask = [&](GameLink& link) {
+        link.SendBytes(game::BuildFrame(CMSG_SOCIAL_APPLY, body));
+        link.Await(SMSG_SOCIAL_APPLY);
+    };
+    GameLink first(port());
+    first.SignIn("first");
+    ask(first);
+    for (int sender = 1; sender < kSenders - 1; ++sender) {
+        // From addresses of their own, as players made over time would send them.
+        const std::string source = fmt::format("127.0.2.{}", sender);
+        ASSERT_EQ(AskFrom(port(), source.c_str(), fmt::format("sender{}", sender), CMSG_SOCIAL_APPLY, body,
+                          SMSG_SOCIAL_APPLY),
+                  SMSG_SOCIAL_APPLY);
+    }
+    GameLink last(port());
+    last.SignIn("last");
+    ask(last);
+
+    pb::smsg_social_apply told;
+    for (int notice = 0; notice < kSenders; ++notice)
+        told = bob_->Await<pb::smsg_social_apply>(SMSG_SOCIAL_APPLY_RECEIVE);
+    EXPECT_EQ(told.num(), kMost);
+    const std::vector<std::uint64_t> waiting = Guids(Look(*bob_, 1));
+    EXPECT_EQ(waiting.size(), kMost);
+    EXPECT_THAT(waiting, Not(Contains(first.guid)));
+    EXPECT_THAT(waiting, Contains(last.guid));
 }
 
 TEST_F(Social, RefusingARequestNamesTheRefuserAndKeepsThemStrangers) {
