@@ -135,6 +135,34 @@ TEST_F(PopUps, ThePopUpsTakeTheirClicksByTheWidgetsName) {
     EXPECT_EQ(self::player->achieve_point(), 10);
 }
 
+TEST_F(PopUps, ABattlesToastsShowInTurnEachForItsOwnTime) {
+    AchieveAnimation& pop_ups = *AchieveAnimation::Instance;
+    const Object& model = pop_ups.Child("normal_res");
+    const Ref<Object> first = &model.Clone(pop_ups.Child("Bottom"));
+    const Ref<Object> second = &model.Clone(pop_ups.Child("Bottom"));
+    pop_ups.fightQueue = {.Length = 2, .need_s = {{0, 0.5f}, {1, 1}}, .objs = {{0, first}, {1, second}}};
+    const auto play = [&](float seconds) {
+        for (float played = 0; played < seconds; played += Driver::kFrame) {
+            game().Step();
+            AchieveAnimation::UpdateFightAchieve();
+        }
+    };
+    play(0.25f);
+    EXPECT_TRUE(first->active());
+    EXPECT_FALSE(second->active());
+    play(0.5f);
+    EXPECT_FALSE(first) << "shown for its half second";
+    EXPECT_TRUE(second->active());
+    EXPECT_EQ(pop_ups.fightQueue.now_pos, 1);
+    play(0.5f);
+    EXPECT_TRUE(second) << "shown for its whole second";
+    play(0.6f);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(pop_ups.fightQueue.now_pos, 2);
+    AchieveAnimation::ClearFightQueue();
+    EXPECT_EQ(pop_ups.fightQueue.Length, 0);
+}
+
 TEST_F(PopUps, RewardsHoldTheAchievementsBack) {
     SetLevel(5);
     Grants{.rewards = {{kRewardResource, kResourceGold, 5}}}.Show();

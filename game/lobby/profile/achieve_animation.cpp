@@ -148,20 +148,26 @@ void AchieveAnimation::CloseHallAchieve() {
 }
 
 void AchieveAnimation::UpdateFightAchieve() {
-    if (!Instance || Instance->fightQueue.empty()) return;
-    FightToast& toast = Instance->fightQueue.front();
-    if (toast.shown_s <= 0) {
-        toast.widget->SetActive(true);
+    if (!Instance) return;
+    FightQueue& queue = Instance->fightQueue;
+    const int k = queue.now_pos;
+    if (k >= queue.Length) return;
+    float& shown = queue.rtimes[k];
+    const Ref<Object> toast = queue.objs[k];
+    if (shown <= 0) {
+        if (toast) toast->SetActive(true);
         Instance->PlaySound("achievement");
     }
-    toast.shown_s += Time::real_delta();
-    if (toast.shown_s < toast.need_s) return;
-    toast.widget->Destroy();
-    Instance->fightQueue.pop_front();
+    shown += Time::real_delta();
+    if (shown < queue.need_s[k]) return;
+    shown = 0;
+    queue.need_s[k] = 0;
+    if (toast) toast->Destroy();
+    ++queue.now_pos;
 }
 
 void AchieveAnimation::ClearFightQueue() {
-    if (Instance) Instance->fightQueue.clear();
+    if (Instance) Instance->fightQueue = {};
 }
 
 void AchieveAnimation::CloseBG() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <optional>
 
 #include "game/lobby/profile/achieve_level_bar.h"
@@ -29,6 +30,16 @@ public:
     /// The top level is reported as soon as the one below it is reached.
     static int GetCurrentAchieveLevel();
 
+    /// The toasts of a battle, by position: each is shown in turn for its own seconds of real time.
+    struct FightQueue {
+        int Length = 0;
+        std::map<int, float> need_s;  ///< Seconds to show it for.
+        std::map<int, float> rtimes;  ///< Seconds shown so far.
+        std::map<int, Ref<Object>> objs;
+        int now_pos = 0;  ///< The one being shown.
+    };
+    FightQueue fightQueue;
+
     /// Steps the toasts of a battle, once for each of its frames.
     static void UpdateFightAchieve();
     static void ClearFightQueue();
@@ -45,12 +56,6 @@ public:
     static void OpenBG() {}
 
 private:
-    struct FightToast {
-        Ref<Object> widget;
-        float need_s = 0;  ///< Seconds to show it for.
-        float shown_s = 0;
-    };
-
     void CMSG_ACHIEVE();
     void SMSG_ACHIEVE();
     void SMSG_ERROR();
@@ -69,7 +74,6 @@ private:
     PendingClaim send_achieve;
     Ref<Object> hall_achieve_obj;
     std::optional<AchieveLevelBar> level_bar_;
-    std::deque<FightToast> fightQueue;
 };
 
 }  // namespace game
