@@ -73,14 +73,54 @@ std::optional<Vec4> PlainColor(const TextureRegion& region, const ui::Patch& pat
     return plain;
 }
 
+bool keep_painted = true;
+
 }  // namespace
+
+void InterfaceRenderer::KeepPainted(bool keep) { keep_painted = keep; }
 
 bool InterfaceRenderer::Gather(bool exact, const std::function<bool(const ui::Root&)>& which) {
     covered_ = false;
     clipped_ = false;
     pictures_.Trim(ui::Root::pixels_per_unit(), exact);
+    ++gathered_;
     ui::Root::Paint(*this, which);
+    std::erase_if(painted_, [&](const auto& entry) { return entry.second.gathered != gathered_; });
     return covered_;
+}
+
+void InterfaceRenderer::PaintWidget(const ui::Widget& widget, float opacity) {
+    if (!keep_painted) {
+        painted_.clear();
+        return widget.Paint(*this, opacity);
+    }
+    Painted& painted = painted_[&widget];
+    painted.gathered = gathered_;
+    const std::uint64_t look = widget.look();
+    const Vec2 screen = Screen::size();
+    if (painted.keepable && painted.look == look && painted.pictures == pictures_.changes() &&
+        painted.opacity == opacity && painted.clip == clip_ && painted.screen == screen &&
+        painted.transform == transform_) {
+        if (painted.covers) {
+            batch_.Discard();
+            covered_ = true;
+        }
+        for (const Painted::Quad& quad : painted.quads)
+            batch_.Add(quad.texture, quad.corners, quad.opaque, quad.plain);
+        return;
+    }
+    painted.look = look;
+    painted.pictures = pictures_.changes();
+    painted.transform = transform_;
+    painted.opacity = opacity;
+    painted.clip = clip_;
+    painted.screen = screen;
+    painted.keepable = true;
+    painted.covers = false;
+    painted.quads.clear();
+    painting_ = &painted;
+    widget.Paint(*this, opacity);
+    painting_ = nullptr;
 }
 
 void InterfaceRenderer::Prepare(const Object& tree) {
@@ -105,11 +145,13 @@ void InterfaceRenderer::Draw(const RedrawArea& area) {
 }
 
 void InterfaceRenderer::SetClip(const std::optional<ui::Clip>& clip) {
+    clip_ = clip;
     clipped_ = clip.has_value();
     batch_.SetClip(clip);
 }
 
 void InterfaceRenderer::SetTransform(const Mat4& to_interface) {
+    transform_ = to_interface;
     right_ = Vec2(to_interface[0]);
     up_ = Vec2(to_interface[1]);
     origin_ = Vec2(to_interface[3]);
@@ -121,6 +163,10 @@ void InterfaceRenderer::PaintRect(const ui::Rect& area, Color top, Color bottom)
     if (!clipped_ && top.a >= 1 && bottom.a >= 1 && CoversAll(area, origin_, right_, up_)) {
         batch_.Discard();
         covered_ = true;
+        if (painting_) {
+            painting_->quads.clear();
+            painting_->covers = true;
+        }
     }
     Add(pictures_.White(), ui::StretchedPatch(area), top, bottom);
 }
@@ -197,6 +243,7 @@ std::optional<ui::Rect> InterfaceRenderer::Opaque(const TextureRegion& region, c
 
 void InterfaceRenderer::PaintImage(const std::shared_ptr<const Image>& image, const ui::Rect& area,
                                    Color color) {
+    if (painting_) painting_->keepable = false;
     Add(pictures_.Image(image), ui::StretchedPatch(area), color, color);
 }
 
@@ -224,8 +271,9 @@ void InterfaceRenderer::Add(const TextureRegion& region, const ui::Patch& patch,
         const auto& [position, uv] = patch[i];
         quad[i] = {origin_ + right_ * position.x + up_ * position.y, region.uv.At(uv), colors[i / 2]};
     }
-    batch_.Add(region.texture, quad, opaque,
-               top == bottom ? PlainColor(region, patch, colors[0]) : std::nullopt);
+    const std::optional<Vec4> plain = top == bottom ? PlainColor(region, patch, colors[0]) : std::nullopt;
+    batch_.Add(region.texture, quad, opaque, plain);
+    if (painting_) painting_->quads.push_back({region.texture, quad, opaque, plain});
 }
 
 }  // namespace engine::desktop

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_map>
 
 #include "engine/desktop/picture_cache.h"
 #include "engine/desktop/quad_batch.h"
@@ -20,6 +21,11 @@ namespace engine::desktop {
 /// Draws the interface with OpenGL, and gives labels their real font for as long as it lives.
 class InterfaceRenderer : private ui::Painter {
 public:
+    /// Whether a widget whose look, place, opacity and clip stay as they were, as do the pictures it was
+    /// drawn from, gives the quads it gave last time without painting itself again, as it does unless told
+    /// otherwise: off, every widget paints anew each frame, which gathers the same quads at a higher cost.
+    static void KeepPainted(bool keep);
+
     /// Takes down every active widget, to be drawn by `Draw`. True when one of them hides the whole screen,
     /// so that what would lie beneath it need not be drawn. Not `exact`ly, a sprite shown at a new size may
     /// be drawn from another for a frame or two.
@@ -45,6 +51,27 @@ public:
     int pictures_drawn() const { return pictures_.drawn_in_frame(); }
 
 private:
+    /// What a widget painted, and all that it was painted from.
+    struct Painted {
+        std::uint64_t look = 0;
+        std::uint64_t pictures = 0;  ///< The picture cache's changes.
+        Mat4 transform{0};
+        float opacity = 0;
+        std::optional<ui::Clip> clip;
+        Vec2 screen{0};
+        bool keepable = false;  ///< False when it was drawn from an image, which must be sent while gathered.
+        bool covers = false;    ///< It hid all that came before it.
+        int gathered = 0;       ///< The last gathering that met it.
+        struct Quad {
+            GLuint texture;
+            std::array<QuadVertex, 4> corners;
+            std::optional<ui::Rect> opaque;
+            std::optional<Vec4> plain;
+        };
+        std::vector<Quad> quads;
+    };
+
+    void PaintWidget(const ui::Widget& widget, float opacity) override;
     void SetClip(const std::optional<ui::Clip>& clip) override;
     void SetTransform(const Mat4& to_interface) override;
     void PaintRect(const ui::Rect& area, Color top, Color bottom) override;
@@ -58,6 +85,12 @@ private:
              const std::optional<ui::Rect>& opaque = std::nullopt);
     /// In interface space, where the sprite's patch, drawn upright and opaque, hides what is beneath it.
     std::optional<ui::Rect> Opaque(const TextureRegion& region, const ui::Patch& patch) const;
+
+    std::unordered_map<const ui::Widget*, Painted> painted_;
+    Painted* painting_ = nullptr;  ///< Of the widget being painted.
+    int gathered_ = 0;
+    std::optional<ui::Clip> clip_;
+    Mat4 transform_{1};
 
     Typeface typeface_;
     PictureCache pictures_{typeface_};

@@ -42,6 +42,7 @@ Bitmap Ink(const GlyphShape& shape) {
 }  // namespace
 
 void PictureCache::Trim(float pixels_per_unit, bool exact) {
+    if (exact != exact_) ++changes_;
     exact_ = exact;
     drawn_in_frame_ = 0;
     if (std::erase_if(images_, [](const auto& entry) { return entry.second.source.expired(); }) > 0)
@@ -63,6 +64,7 @@ void PictureCache::Trim(float pixels_per_unit, bool exact) {
     pixels_per_unit_ = pixels_per_unit;
     KeepPreparedFor(scene, pixels_per_unit);
     ++rewrites_;
+    ++changes_;
     pages_.Clear();
     sprites_.clear();
     white_ = {};
@@ -84,11 +86,14 @@ void PictureCache::FollowGrownPages() {
     pages_.Follow(white_);
     pages_.Settle();
     ++rewrites_;
+    ++changes_;
 }
 
 const TextureRegion& PictureCache::Keep(const ui::SpriteArt* art, int longer_side, const Bitmap& bitmap,
                                         const std::string& error, Vec2 size, const ui::Edges& border) {
     if (!error.empty()) Log::Error("{}", error);
+    // A size drawn now is handed out where the nearest was before, and a sprite that was missing shows.
+    ++changes_;
     // Once one size is at hand, the sprite thread draws the others, and no frame waits for them.
     if (!exact_) prepared_sprites_.erase(art);
     if (const auto prepared = prepared_sprites_.find(art); prepared != prepared_sprites_.end())

@@ -46,6 +46,9 @@ public:
     /// Counts the times that pixels already handed out may have changed: a texture drawn over or freed,
     /// whose name a new one may take.
     std::uint64_t rewrites() const { return rewrites_; }
+    /// Counts the times that a sprite or a glyph asked for again, or the white spot, may be handed out
+    /// otherwise than before.
+    std::uint64_t changes() const { return changes_; }
     /// Of its pages, used or not.
     size_t texels() const { return pages_.pixel_count(); }
     /// The pictures that the frame drew from their vector files, as it could not wait for them: neither
@@ -86,6 +89,7 @@ private:
     bool exact_ = true;
     int scene_ = 0;
     std::uint64_t rewrites_ = 0;
+    std::uint64_t changes_ = 0;
     int drawn_in_frame_ = 0;
     float pixels_per_unit_ = 0;
     TexturePages pages_;

@@ -41,6 +41,7 @@ void Label::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     layout_.reset();
+    Restyle();
 }
 
 void Label::SetKey(std::string key) {
@@ -53,27 +54,33 @@ void Label::Translate() {
     if (key_.empty()) return;
     text_ = CurrentTranslator() ? CurrentTranslator()(key_) : key_;
     layout_.reset();
+    Restyle();
 }
 
 void Label::SetMarkup(bool markup) {
-    if (std::exchange(markup_, markup) != markup) layout_.reset();
+    if (std::exchange(markup_, markup) == markup) return;
+    layout_.reset();
+    Restyle();
 }
 
 void Label::SetFontSize(int font_size) {
     font_size_ = std::clamp(font_size, 1, kLargestFontSize);
     layout_.reset();
+    Restyle();
 }
 
 void Label::SetOverflow(Overflow overflow) {
     Widget::SetSize(size());
     overflow_ = overflow;
     layout_.reset();
+    Restyle();
 }
 
 void Label::SetMaxWidth(float max_width) {
     overflow_ = Overflow::kResize;
     max_width_ = max_width;
     layout_.reset();
+    Restyle();
 }
 
 Vec2 Label::size() const {
@@ -92,6 +99,7 @@ Vec2 Label::size() const {
 void Label::SetSize(Vec2 size) {
     Widget::SetSize(size);
     layout_.reset();
+    Restyle();
 }
 
 float Label::MeasureWidth(std::string_view text) const {
@@ -133,6 +141,15 @@ Vec2 Label::TopLeftOfText() const {
     const Rect box = area();
     const Vec2 spare = box.size() - printed_size();
     return {box.min.x + spare.x * alignment(), box.max.y - spare.y * (1 - PivotOffset(pivot()).y)};
+}
+
+std::uint64_t Label::look() const {
+    // Its styles may be set from outside.
+    if (gradient != styles_.gradient || effect != styles_.effect || effect_color != styles_.effect_color) {
+        styles_ = {gradient, effect, effect_color};
+        Restyle();
+    }
+    return Widget::look();
 }
 
 void Label::Paint(Painter& painter, float opacity) const {

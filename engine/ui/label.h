@@ -57,12 +57,15 @@ public:
         bool enabled = false;
         Color top;
         Color bottom;
+
+        bool operator==(const Gradient&) const = default;
     } gradient;
 
     Effect effect = Effect::kNone;
     Color effect_color = Color::Rgb(0x16294A);
 
     void Paint(Painter& painter, float opacity) const override;
+    std::uint64_t look() const override;
     void Load(const Data& data) override;
 
 private:
@@ -86,6 +89,12 @@ private:
     std::optional<float> effect_size_;
 
     mutable std::optional<TextLayout> layout_;
+    /// The styles as they were when the look last moved on.
+    mutable struct {
+        Gradient gradient;
+        Effect effect = Effect::kNone;
+        Color effect_color;
+    } styles_{gradient, effect, effect_color};
     mutable float layout_alignment_ = 0;
 };
 

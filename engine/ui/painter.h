@@ -15,6 +15,7 @@ struct Image;
 namespace engine::ui {
 
 struct SpriteArt;
+class Widget;
 
 /// A window in interface space; what is drawn fades out over `softness` units inside its edges.
 struct Clip {
@@ -46,6 +47,9 @@ public:
     virtual void PaintImage(const std::shared_ptr<const Image>& image, const Rect& area, Color color) = 0;
     /// `position` is the glyph's left edge at the middle of its line.
     virtual void PaintGlyph(const Glyph& glyph, Vec2 position, Color top, Color bottom) = 0;
+    /// Has the widget paint itself, at the clip and transform set. A painter that keeps what it drew may
+    /// draw that again while the widget's look and all it was given stay the same.
+    virtual void PaintWidget(const Widget& widget, float opacity);
 };
 
 }  // namespace engine::ui

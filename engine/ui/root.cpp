@@ -1,6 +1,7 @@
 #include "engine/ui/root.h"
 
 #include "engine/core/screen.h"
+#include "engine/ui/painter.h"
 #include "engine/ui/pointers.h"
 #include "engine/ui/stacking.h"
 #include "engine/ui/widget.h"
@@ -35,9 +36,11 @@ void Root::Paint(Painter& painter, const std::function<bool(const Root&)>& which
             continue;
         painter.SetClip(placed.clip);
         painter.SetTransform(widget.object().local_to_world());
-        widget.Paint(painter, placed.opacity);
+        painter.PaintWidget(widget, placed.opacity);
     }
 }
+
+void Painter::PaintWidget(const Widget& widget, float opacity) { widget.Paint(*this, opacity); }
 
 void Root::OnCreate() {
     Stacking::Current().AddRoot(*this);

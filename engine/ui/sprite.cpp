@@ -34,6 +34,7 @@ void Sprite::SetSprite(std::string atlas, std::string name) {
     atlas_ = std::move(atlas);
     name_ = std::move(name);
     art_ = Atlas::FindOrCommon(atlas_, name_);
+    Restyle();
     if (!art_ && !name_.empty())
         Log::Warning("{}: no sprite {}.svg", object().Path(), Atlas::PathOf(atlas_, name_));
 }
@@ -41,18 +42,36 @@ void Sprite::SetSprite(std::string atlas, std::string name) {
 void Sprite::SetArt(const SpriteArt* art) {
     atlas_.clear();
     name_ = art ? art->path : "";
+    if (art != art_) Restyle();
     art_ = art;
 }
 
 Vec2 Sprite::size() const { return sized_ || !art_ ? Widget::size() : art_->size; }
 
 void Sprite::SetSize(Vec2 size) {
+    if (!sized_) Restyle();
     sized_ = true;
     Widget::SetSize(size);
 }
 
 void Sprite::ResizeToNatural() {
     if (art_) SetSize(art_->size);
+}
+
+void Sprite::SetFill(Fill fill) {
+    if (fill != fill_) Restyle();
+    fill_ = fill;
+}
+
+void Sprite::SetFillAmount(float amount) {
+    amount = amount > 0 ? Clamp01(amount) : 0;
+    if (amount != fill_amount_) Restyle();
+    fill_amount_ = amount;
+}
+
+void Sprite::SetWhiteness(float whiteness) {
+    if (whiteness != whiteness_) Restyle();
+    whiteness_ = whiteness;
 }
 
 void Sprite::Paint(Painter& painter, float opacity) const {

@@ -29,13 +29,13 @@ public:
     void ResizeToNatural();
 
     Fill fill() const { return fill_; }
-    void SetFill(Fill fill) { fill_ = fill; }
+    void SetFill(Fill fill);
     float fill_amount() const { return fill_amount_; }
-    void SetFillAmount(float amount) { fill_amount_ = amount > 0 ? Clamp01(amount) : 0; }
+    void SetFillAmount(float amount);
 
     /// 1 leaves the picture as it is; about 10 makes it white.
     float whiteness() const { return whiteness_; }
-    void SetWhiteness(float whiteness) { whiteness_ = whiteness; }
+    void SetWhiteness(float whiteness);
 
     void Paint(Painter& painter, float opacity) const override;
     void Load(const Data& data) override;

@@ -13,8 +13,11 @@ public:
     static constexpr std::string_view kTypeName = "Texture";
 
     const std::shared_ptr<const Image>& image() const { return image_; }
-    void SetImage(std::shared_ptr<const Image> image) { image_ = std::move(image); }
-    void SetImage(Image image) { image_ = std::make_shared<const Image>(std::move(image)); }
+    void SetImage(std::shared_ptr<const Image> image) {
+        Restyle();
+        image_ = std::move(image);
+    }
+    void SetImage(Image image) { SetImage(std::make_shared<const Image>(std::move(image))); }
 
     void Paint(Painter& painter, float opacity) const override;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/widget.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/object.h"
@@ -14,6 +15,27 @@ int RoundUp(float units) { return static_cast<int>(std::ceil(units - 0.01f)); }
 
 }  // namespace
 
+std::uint64_t Widget::Look::Next() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void Widget::SetSize(Vec2 size) {
+    size = glm::max(size, 0.0f);
+    if (size != size_) Restyle();
+    size_ = size;
+}
+
+void Widget::SetPivot(Pivot pivot) {
+    if (pivot != pivot_) Restyle();
+    pivot_ = pivot;
+}
+
+void Widget::SetColor(Color color) {
+    if (color != color_) Restyle();
+    color_ = color;
+}
+
 int Widget::width() const { return RoundUp(size().x); }
 
 int Widget::height() const { return RoundUp(size().y); }
@@ -25,6 +47,7 @@ Rect Widget::area() const {
 }
 
 void Widget::Load(const Data& data) {
+    Restyle();
     if (const Data size = data["size"]) SetSize(size.As<Vec2>());
     ReadPivot(data, "pivot", pivot_);
     data.Read("color", color_);

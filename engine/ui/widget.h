@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/color.h"
@@ -17,7 +18,7 @@ public:
     static constexpr std::string_view kTypeName = "Widget";
 
     virtual Vec2 size() const { return size_; }
-    virtual void SetSize(Vec2 size) { size_ = glm::max(size, 0.0f); }
+    virtual void SetSize(Vec2 size);
     /// Rounded up to whole units.
     int width() const;
     int height() const;
@@ -26,13 +27,13 @@ public:
 
     /// The point of the rectangle that lies at the object's position.
     Pivot pivot() const { return pivot_; }
-    void SetPivot(Pivot pivot) { pivot_ = pivot; }
+    void SetPivot(Pivot pivot);
     /// In the object's space.
     Rect area() const;
 
     /// Tints this widget alone.
     Color color() const { return color_; }
-    void SetColor(Color color) { color_ = color; }
+    void SetColor(Color color);
     /// Fades this widget and everything below its object.
     float alpha() const { return alpha_; }
     void SetAlpha(float alpha) { alpha_ = Clamp01(alpha); }
@@ -43,11 +44,34 @@ public:
 
     /// `opacity` is the product of every alpha from the root down to here.
     virtual void Paint(Painter& /*painter*/, float /*opacity*/) const {}
+    /// Moves on whenever what `Paint` draws may have changed, for the same transform, opacity and clip and
+    /// the same pictures: a painter may keep what a widget drew for as long as these stay. No two widgets,
+    /// nor two states of one, ever share a look.
+    virtual std::uint64_t look() const { return look_.value; }
 
     void Load(const Data& data) override;
     bool SetProperty(std::string_view name, const Vec4& value) override;
 
+protected:
+    /// Every change to what `Paint` draws calls this.
+    void Restyle() const { look_.Renew(); }
+
 private:
+    /// A copy, which may soon differ from its original, starts a look of its own.
+    struct Look {
+        Look() = default;
+        Look(const Look& /*other*/) {}
+        Look& operator=(const Look& /*other*/) {
+            Renew();
+            return *this;
+        }
+        void Renew() { value = Next(); }
+        static std::uint64_t Next();
+
+        std::uint64_t value = Next();
+    };
+
+    mutable Look look_;
     Vec2 size_;
     Pivot pivot_ = Pivot::kCenter;
     Color color_;

@@ -11,9 +11,12 @@
 #include "engine/desktop/quad_batch.h"
 #include "engine/desktop/texture_pages.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/picture_room.h"
+#include "engine/ui/solid.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/texture.h"
+#include "engine/ui/tween.h"
 #include "tests/engine/ui/interface_test.h"
 #include "tests/support/log_capture.h"
 
@@ -93,6 +96,104 @@ TEST_F(InterfaceRendererTest,
     EXPECT_EQ(exact.at(exact.width / 2, exact.height / 2 + 20), kRed);
     platform_.Draw();
     EXPECT_LE(smoothed(FrameComposer::ReadBack()), 2) << "and drawn from its own size from then on";
+}
+
+/// Each frame below is drawn over the last, as the game draws them, and must show what the same widgets
+/// painted anew would show.
+TEST_F(InterfaceRendererTest, AWidgetThatKeepsWhatItPaintedShowsEveryChangeToItOrAboveIt) {
+    assets_.Write("ui/atlas/flags/halves.svg", R"(<svg width="40" height="40">
+        <rect width="40" height="40" fill="#0F0"/><rect width="40" height="20" fill="#F00"/></svg>)");
+    assets_.Write("ui/atlas/flags/plain.svg", R"(<svg width="40" height="40">
+        <rect width="40" height="40" fill="#00F"/></svg>)");
+    struct Case {
+        const char* change;
+        std::function<void(Object& screen, RenderTarget& canvas)> make;
+    };
+    const auto get = [](Object& screen, std::string_view path) -> Object& { return screen.Child(path); };
+    const Case cases[] = {
+        {"a colour",
+         [&](Object& s, RenderTarget& /*canvas*/) {
+             s.Get<ui::Sprite>("group/flag").SetColor(Color::Rgb(0x808080));
+         }},
+        {"a property, as an animation sets it",
+         [&](Object& s, RenderTarget& /*canvas*/) {
+             s.Get<ui::Sprite>("group/flag").SetProperty("amount", Vec4(0.5f));
+         }},
+        {"a sprite",
+         [&](Object& s, RenderTarget& /*canvas*/) {
+             s.Get<ui::Sprite>("group/flag").SetSprite("flags", "plain");
+         }},
+        {"a size",
+         [&](Object& s, RenderTarget& /*canvas*/) {
+             s.Get<ui::Sprite>("group/flag").SetSize({100, 60});
+         }},
+        {"a text",
+         [&](Object& s, RenderTarget& /*canvas*/) { s.Get<ui::Label>("group/text").SetText("HOHO"); }},
+        {"a style set from outside",
+         [&](Object& s, RenderTarget& /*canvas*/) {
+             auto& label = s.Get<ui::Label>("group/text");
+             label.effect = ui::Label::Effect::kOutline;
+             label.effect_color = Color::Rgb(0xFF0000);
+         }},
+        {"a parent moved",
+         [&](Object& s, RenderTarget& /*canvas*/) {
+             get(s, "group").SetLocalPosition({-150, 40, 0});
+         }},
+        {"a parent turned",
+         [&](Object& s, RenderTarget& /*canvas*/) {
+             get(s, "group").SetLocalEulerAngles({0, 0, 30});
+         }},
+        {"a parent faded", [&](Object& s, RenderTarget& /*canvas*/) { ui::SetAlpha(get(s, "group"), 0.4f); }},
+        {"a clip moved",
+         [&](Object& s, RenderTarget& /*canvas*/) {
+             s.Get<ui::Panel>("window").SetClipOffset({-60, 0});
+         }},
+        {"a widget added",
+         [&](Object& s, RenderTarget& /*canvas*/) {
+             Object& added = Object::Create("added", get(s, "group"));
+             added.AddComponent<ui::Solid>().SetSize({50, 50});
+         }},
+        {"a widget removed", [&](Object& s, RenderTarget& /*canvas*/) { get(s, "group/text").DestroyNow(); }},
+        {"a widget hidden",
+         [&](Object& s, RenderTarget& /*canvas*/) { get(s, "group/flag").SetActive(false); }},
+        {"widgets reordered",
+         [&](Object& s, RenderTarget& /*canvas*/) { get(s, "group/cover").SetSiblingIndex(0); }},
+        {"a tween",
+         [&](Object& s, RenderTarget& /*canvas*/) {
+             auto& tween = get(s, "group").AddComponent<ui::TweenScale>();
+             tween.to = Vec3(1.5f);
+             Step(3);
+         }},
+        {"a picture drawn into in place",
+         [&](Object& /*s*/, RenderTarget& canvas) {
+             canvas.Draw({0, 0, 2, 2}, Image(1, 1, kGreen));
+         }},
+    };
+    for (const Case& test_case : cases) {
+        SCOPED_TRACE(test_case.change);
+        Object& screen = BuildOnBlack(R"(
+            {"name": "group", "position": [-300, 0], "children": [
+                {"name": "flag", "Sprite": {"sprite": "flags/halves", "size": 160, "fill": "left"}},
+                {"name": "text", "position": [0, 150], "Label": {"text": "HAHA", "font_size": 80}},
+                {"name": "cover", "position": [60, 0], "Solid": {"color": "#FFFF00", "size": 60}}]},
+            {"name": "window", "position": [300, 0], "Panel": {"size": [200, 100]}, "children": [
+                {"Solid": {"color": "#FF0000", "size": [400, 60]}}]},
+            {"name": "photo", "position": [600, 300], "Texture": {"size": 100}})");
+        RenderTarget canvas(2, 2, "canvas");
+        canvas.Draw({0, 0, 2, 2}, Image(1, 1, kRed));
+        screen.Get<ui::Texture>("photo").SetImage(canvas.shown());
+        for (int frame = 0; frame < 3; ++frame) platform_.Draw();
+        const Image before = FrameComposer::ReadBack();
+        test_case.make(screen, canvas);
+        platform_.Draw();
+        const Image kept = FrameComposer::ReadBack();
+        InterfaceRenderer::KeepPainted(false);
+        const Image painted = platform_.Capture();
+        InterfaceRenderer::KeepPainted(true);
+        EXPECT_TRUE(kept.pixels != before.pixels) << "the change shows";
+        EXPECT_TRUE(kept.pixels == painted.pixels);
+        screen.DestroyNow();
+    }
 }
 
 TEST_F(InterfaceRendererTest, APictureDrawnIntoIsUploadedAgainOnlyWhenItChanged) {
