@@ -42,6 +42,12 @@ constexpr int kAddressChatLineBurst = 30;
 constexpr std::uint64_t kAddressChatLinePeriodMs = 250;
 constexpr int kAddressInvitationBurst = 30;
 constexpr std::uint64_t kAddressInvitationPeriodMs = 1'000;
+/// A player joins a team, leaves it and joins another now and then; each join and departure is told to every
+/// member, and a stranger who did nothing else put 12,280 such notices a second on a leader's screen.
+constexpr int kTeamJoinBurst = 10;
+constexpr std::uint64_t kTeamJoinPeriodMs = 3'000;
+constexpr int kAddressTeamJoinBurst = 30;
+constexpr std::uint64_t kAddressTeamJoinPeriodMs = 1'000;
 /// A player opens a board's tabs, searches and asks for suggestions now and then, each drawn from every
 /// stored player on the server's one thread: with 6,000 players, one link that asked again and again kept
 /// another player's answers waiting 125 ms at the median.
@@ -86,6 +92,7 @@ Services::Services(engine::io::EventLoop& loop, Settings initial_settings)
       chat_lines({kChatLineBurst, kChatLinePeriodMs}, {kAddressChatLineBurst, kAddressChatLinePeriodMs}),
       invitations({kInvitationBurst, kInvitationPeriodMs},
                   {kAddressInvitationBurst, kAddressInvitationPeriodMs}),
+      team_joins({kTeamJoinBurst, kTeamJoinPeriodMs}, {kAddressTeamJoinBurst, kAddressTeamJoinPeriodMs}),
       whole_store_reads({kWholeStoreReadBurst, kWholeStoreReadPeriodMs},
                         {kAddressWholeStoreReadBurst, kAddressWholeStoreReadPeriodMs}),
       background(loop, kHashingThreads),

@@ -75,6 +75,8 @@ public:
     PlayerRateLimit chat_lines;
     /// Team invitations.
     PlayerRateLimit invitations;
+    /// Joining a team.
+    PlayerRateLimit team_joins;
     /// Leaderboards, searches and friend suggestions, each drawn from every stored player.
     PlayerRateLimit whole_store_reads;
     /// Password hashes.

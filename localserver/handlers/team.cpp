@@ -102,6 +102,8 @@ void JoinTeam(const Request& request) {
         throw Refusal("Server_not_invited");
     if (std::ssize(team->members) >= services.settings.battle.team_size) throw Refusal("Server_team_full");
     if (team->searching_since) throw Refusal("Server_team_searching");
+    if (!services.team_joins.Take(request.guid, services.sessions.AddressOf(request.session), services.now()))
+        throw Refusal("Server_too_many_joins");
 
     pb::smsg_team_other_join notice;
     *notice.mutable_member()->mutable_player() = CardOf(services, request.guid);

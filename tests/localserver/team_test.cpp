@@ -1,4 +1,5 @@
 #include <deque>
+#include <numeric>
 #include <thread>
 
 #include "game/net/proto/chat.pb.h"
@@ -199,6 +200,45 @@ TEST_F(Teams, WhatOneAddressSendsToOthersComesOnlySoFastHoweverManyPlayersSendIt
         now_ += 60'000;
         EXPECT_FALSE(send(crowd.back())) << each.refusal << ": and more later";
     }
+}
+
+// Each join and departure is told to every member, and a stranger who joined and left again as fast as his
+// link took it put thousands of notices a second on the leader's screen.
+TEST_F(Teams, JoiningComesOnlySoFastForAPlayerAndForAnAddress) {
+    // The refusal of a join, or nothing when the player got in, and then left again.
+    const auto join = [&](GameLink& link) -> std::optional<pb::smsg_error> {
+        link.Send(CMSG_TEAM_JOIN, Make<pb::cmsg_team_join>("player_guid: {}", ann_.guid));
+        for (;;) {
+            const game::Frame frame = link.Next();
+            if (frame.opcode == SMSG_ERROR) return game::Decode<pb::smsg_error>(frame.body);
+            if (frame.opcode != SMSG_TEAM_JOIN) continue;
+            link.Send(CMSG_TEAM_EXIT);
+            link.Await(SMSG_TEAM_EXIT);
+            return std::nullopt;
+        }
+    };
+    constexpr int kCrowd = 6;
+    std::deque<GameLink> crowd;
+    for (int member = 0; member < kCrowd; ++member)
+        crowd.emplace_back(port()).SignIn("joiner" + std::to_string(member));
+    std::vector<int> joined;
+    for (GameLink& link : crowd) {
+        int times = 0;
+        std::optional<pb::smsg_error> refusal;
+        while (times < 100 && !(refusal = join(link))) ++times;
+        ASSERT_TRUE(refusal);
+        EXPECT_THAT(*refusal, Says("Server_too_many_joins"));
+        joined.push_back(times);
+    }
+    EXPECT_GE(joined.front(), 5) << "a few at once";
+    EXPECT_LT(std::reduce(joined.begin(), joined.end()), kCrowd * joined.front())
+        << "and an address few more";
+    EXPECT_EQ(AskFrom(port(), "127.0.0.2", "elsewhere", CMSG_TEAM_JOIN,
+                      game::Encode(Make<pb::cmsg_team_join>("player_guid: {}", ann_.guid)), SMSG_TEAM_JOIN),
+              SMSG_TEAM_JOIN)
+        << "while another address joins";
+    now_ += 60'000;
+    EXPECT_FALSE(join(crowd.front())) << "and more later";
 }
 
 TEST_F(Teams, LeaderWhoLeavesHandsOverAndKickedMembersAreTold) {

@@ -15,7 +15,7 @@ import time
 from frames import frame, web_login
 
 CMSG_CHAT_CHANNEL = 30404
-SMSG_CHAT, SMSG_ERROR = 40404, 50001
+SMSG_CHAT, SMSG_ERROR = 40404, 40001
 LINE = "hello everyone, this is a line of chat"
 LINES_AT_ONCE = 10
 LINKS = 30

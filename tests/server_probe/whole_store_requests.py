@@ -10,10 +10,10 @@ import struct
 import sys
 import time
 
-from frames import CMSG_CHECKDATA, frame, web_login
+from frames import CMSG_CHECKDATA, frame, signed_in
 
 CMSG_RANK, CMSG_SOCIAL_SEARCH, CMSG_SOCIAL_TUIJIAN = 30443, 30455, 30454
-SMSG_CHECKDATA, SMSG_ERROR = 40429, 50001
+SMSG_CHECKDATA, SMSG_ERROR = 40429, 40001
 IN_FLIGHT = 8
 
 port = int(sys.argv[1])
@@ -23,10 +23,7 @@ seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 10
 
 class Link:
     def __init__(self, source, token):
-        self.socket = socket.socket()
-        self.socket.bind((source, 0))
-        self.socket.connect(("127.0.0.1", port))
-        self.socket.sendall(web_login(token))
+        self.socket = signed_in(port, source, token)
         self.buffer = b""
 
     def frames(self, timeout):
