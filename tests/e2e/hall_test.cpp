@@ -485,7 +485,7 @@ TEST_F(Hall, TheOffersRewardsStandInARowInsideTheirCardAndWell) {
         ASSERT_EQ(rewards->child_count(), 4) << card;
         for (int i = 0; i < 4; ++i) {
             const Object& icon = rewards->child(i);
-            EXPECT_EQ(icon.local_position().x, -135 + 90.0f * static_cast<float>(i)) << card;
+            EXPECT_EQ(icon.local_position().x, -95 + 95.0f * static_cast<float>(i)) << card;
             EXPECT_TRUE(inside(Area(icon), Area(root))) << card << " " << i;
         }
     }

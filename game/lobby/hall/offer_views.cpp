@@ -32,8 +32,7 @@ struct RewardRow {
     float first;
     float pitch;
 };
-/// Four rewards 95 apart would stand on a card's frame: 90 apart they keep clear of it.
-constexpr RewardRow kCardRewards{-135, 90};
+constexpr RewardRow kCardRewards{-95, 95};
 constexpr RewardRow kFirstRechargeRewards{0, 100};
 /// As low as the showcase camera stands, so that the role fills the dialog's left side from the top of its
 /// frame down.
