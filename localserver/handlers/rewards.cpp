@@ -86,9 +86,8 @@ void RewardVideo(const Request& request) {
     kez::player_t& record = player.record;
     const std::uint64_t now = request.services.now();
     if (record.advertisement_num() >= rules::kVideosPerDay) throw Refusal("Server_daily_limit");
-    if (now < record.advertisement_time()) throw Refusal("Server_too_soon");
     record.set_advertisement_num(record.advertisement_num() + 1);
-    record.set_advertisement_time(now + rules::kVideoCooldownMs);
+    record.set_advertisement_time(now);
     rules::AddResource(record, game::kResourceJewel, rules::kJewelsPerVideo);
     request.services.players.Save(player);
     request.Reply(SMSG_ADVERTISEMENT);

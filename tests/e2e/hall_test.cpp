@@ -133,22 +133,32 @@ TEST_F(Hall, OnlyTheLastRoleAskedForIsPresentedAndNoneOnceDismissed) {
     EXPECT_THAT(ModelsInScene(), ElementsAre("role_1001"));
 }
 
-TEST_F(Hall, VideoWaitsOutItsCoolDownAndStopsAtTheDaysCount) {
+TEST_F(Hall, VideosPayOneAfterTheOtherAndOnlyAStoredWaitHoldsOneBack) {
     LaunchToHall();
-    HallPanel::OpenVideo();
-    CollectRewards();
-    const std::string waiting = ScriptText("HallPanel_028");
-    HallPanel::OpenVideo();
-    EXPECT_FALSE(game().IsShown("MaskPanel"));
-    EXPECT_THAT(Toast(), testing::StartsWith(waiting.substr(0, waiting.find("%s"))));
+    uint64_t asked = 0;
+    for (int video = 1; video <= 2; ++video) {
+        asked = TimerManager::now();
+        HallPanel::OpenVideo();
+        CollectRewards();
+        EXPECT_EQ(self::player->jewel(), video * rules::kJewelsPerVideo);
+    }
+    // The time of the last reward, which holds back no next one.
+    EXPECT_GE(self::player->advertisement_time(), asked);
+    EXPECT_LE(self::player->advertisement_time(), TimerManager::now());
 
-    SignInAgainAfter([](kez::player_t& player) {
-        player.set_advertisement_num(rules::kVideosPerDay);
-        player.set_advertisement_time(0);
-    });
+    // The day's count is the server's to keep: asked once more, it says no itself.
+    SignInAgainAfter([](kez::player_t& player) { player.set_advertisement_num(rules::kVideosPerDay); });
+    HallPanel::OpenVideo();
+    game().WaitGone("MaskPanel");
+    EXPECT_FALSE(game().IsShown("GainPanel"));
+    EXPECT_EQ(self::player->advertisement_num(), rules::kVideosPerDay);
+
+    const uint64_t later = TimerManager::now() + 60'000;
+    SignInAgainAfter([&](kez::player_t& player) { player.set_advertisement_time(later); });
     HallPanel::OpenVideo();
     EXPECT_FALSE(game().IsShown("MaskPanel"));
-    EXPECT_EQ(Toast(), ScriptText("HallPanel_029"));
+    const std::string waiting = ScriptText("HallPanel_028");
+    EXPECT_THAT(Toast(), testing::StartsWith(waiting.substr(0, waiting.find("%s"))));
 }
 
 TEST_F(Hall, ClaimsLeaveWhatTheNextSignInShows) {

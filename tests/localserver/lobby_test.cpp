@@ -103,23 +103,16 @@ TEST_F(Lobby, VideoAndShareAreBookedAsTheClientBooksThem) {
     const kez::player_t player = link_.StoredPlayer();
     EXPECT_EQ(player.jewel(), rules::kJewelsPerVideo);
     EXPECT_EQ(player.advertisement_num(), 1);
-    EXPECT_EQ(player.advertisement_time(), kSaturdayNoon + rules::kVideoCooldownMs);
+    EXPECT_EQ(player.advertisement_time(), kSaturdayNoon);
     EXPECT_EQ(player.fenxiang_state(), 1);
 }
 
-TEST_F(Lobby, VideosPayOnlyAfterTheirCoolDownAndSoManyADay) {
+TEST_F(Lobby, VideosPayOneAfterTheOtherSoManyADay) {
     const auto watch = [&] {
         link_.Send(CMSG_ADVERTISEMENT);
         link_.Await(SMSG_ADVERTISEMENT);
     };
-    watch();
-    now_ += rules::kVideoCooldownMs - 1;
-    EXPECT_THAT(Refused(CMSG_ADVERTISEMENT), Says("Server_too_soon"));
-    for (int video = 1; video < rules::kVideosPerDay; ++video) {
-        now_ += rules::kVideoCooldownMs;
-        watch();
-    }
-    now_ += rules::kVideoCooldownMs;
+    for (int video = 0; video < rules::kVideosPerDay; ++video) watch();
     EXPECT_THAT(Refused(CMSG_ADVERTISEMENT), Says("Server_daily_limit"));
     EXPECT_EQ(link_.StoredPlayer().jewel(), rules::kVideosPerDay * rules::kJewelsPerVideo);
 

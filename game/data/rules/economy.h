@@ -24,10 +24,9 @@ inline constexpr int kProgressFragmentSold = 240;
 /// A role is bought one at a time; anything else up to this many.
 inline constexpr int kMostBoughtAtOnce = 100;
 inline constexpr int kSignBonusWhileCardRuns = 3;
-/// The rewarded video: what one pays, how many pay in a day, and how long the next one waits.
+/// The rewarded video: what one pays, and how many pay in a day.
 inline constexpr int kJewelsPerVideo = 20;
 inline constexpr int kVideosPerDay = 5;
-inline constexpr std::uint64_t kVideoCooldownMs = 10 * 60'000;
 
 /// The player's amount of a resource id; -1 for one the record does not hold.
 int ResourceAmount(const kez::player_t& player, int id);

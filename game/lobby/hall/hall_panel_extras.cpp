@@ -45,8 +45,6 @@ float HallPanel::tonumber(const std::string& text) {
 
 void HallPanel::OpenVideo() {
     const uint64_t now = TimerManager::now();
-    if (self::player->advertisement_num() >= rules::kVideosPerDay)
-        return prompts::ShowNoticeKey("HallPanel_029");
     if (const uint64_t next = self::player->advertisement_time(); now < next)
         return prompts::ShowNotice(
             Config::Format(ScriptText("HallPanel_028"), {TimeUtil::count_time(next - now)}));
@@ -64,7 +62,7 @@ void HallPanel::handleSkipped() { prompts::ShowNoticeKey("HallPanel_027"); }
 
 void HallPanel::SMSG_ADVERTISEMENT() {
     self::player->set_advertisement_num(self::player->advertisement_num() + 1);
-    self::player->set_advertisement_time(TimerManager::now() + rules::kVideoCooldownMs);
+    self::player->set_advertisement_time(TimerManager::now());
     const Grants grants{.rewards = {{kRewardResource, kResourceJewel, rules::kJewelsPerVideo}}};
     grants.Book();
     grants.Show();
