@@ -257,6 +257,19 @@ TEST_F(WidgetsTest, TheBackBarFollowsTheStoreAndItsMode) {
     EXPECT_NO_THROW(self::add_resource(kResourceSnow, 1));
 }
 
+TEST_F(WidgetsTest, TheRewardPopUpsTitleFadesInRightOfTheMiddleAndThenRisesFromTheMiddle) {
+    GUIRoot::ShowGUI("GainPanel", {std::vector<Rds>{{kRewardResource, kResourceJewel, 20}}});
+    const Object& title = *game().Find("GainPanel/main_panel/title");
+    game().StepSeconds(0.3f);
+    EXPECT_EQ(title.local_position(), Vec3(43.125f, 123, 0)) << "fading in";
+    game().StepSeconds(0.2f);
+    EXPECT_EQ(title.local_position().x, 0) << "rising";
+    EXPECT_GT(title.local_position().y, 123);
+    EXPECT_LT(title.local_position().y, 320);
+    game().StepSeconds(0.3f);
+    EXPECT_EQ(title.local_position(), Vec3(0, 320, 0));
+}
+
 TEST_F(WidgetsTest, TheRewardPopUpShowsKnownRewardsAndOpensTheirCards) {
     self::add_item(kHorn, 3);
     GUIRoot::ShowGUI("GainPanel", {std::vector<Rds>{{kRewardItem, kHorn, 2},

@@ -1,5 +1,6 @@
 #include "game/lobby/widgets/gain_panel.h"
 
+#include "engine/ui/tween.h"
 #include "game/data/self.h"
 #include "game/lobby/profile/achieve_animation.h"
 #include "game/lobby/widgets/reward_icons.h"
@@ -8,7 +9,8 @@
 namespace game {
 namespace {
 
-// The title fades in where the icons will be and rises out of their way; then they pop in together.
+// The title fades in where the icons will be, a little right of the middle, and rises from the middle out of
+// their way; then they pop in together.
 constexpr float kTitleStepSeconds = 0.2f;
 constexpr float kIconDelay = 0.6f;
 constexpr float kIconSeconds = 0.5f;
@@ -60,10 +62,18 @@ void GainPanel::ShowFirstRows(int rewards) {
 
 void GainPanel::RaiseTitle() {
     Object& title = Child("main_panel/title");
+    if (const auto rising = title.GetComponent<engine::ui::TweenPosition>()) rising->SetEnabled(false);
+    title.SetLocalPosition(Child("main_panel/title_start").local_position());
     TweenManager::Add_Tween_Alpha(title, kTitleStepSeconds, 0, 1, TweenManager::kEaseIn, kTitleStepSeconds);
-    TweenManager::Add_Tween_Postion(title, kTitleStepSeconds, Child("main_panel/title_from").local_position(),
-                                    Child("main_panel/title_to").local_position(), TweenManager::kEaseIn,
-                                    2 * kTitleStepSeconds);
+    // Started late rather than delayed: a delayed tween would stand the title at its first place at once.
+    AddTimer(
+        "GainPanel",
+        [this] {
+            TweenManager::Add_Tween_Postion(
+                Child("main_panel/title"), kTitleStepSeconds, Child("main_panel/title_from").local_position(),
+                Child("main_panel/title_to").local_position(), TweenManager::kEaseIn, 0);
+        },
+        2 * kTitleStepSeconds);
 }
 
 void GainPanel::Dismiss() {
