@@ -1,6 +1,7 @@
 #include "engine/desktop/driver_threads.h"
 
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +13,11 @@
 
 namespace engine::desktop {
 namespace {
+
+/// How much more nice the driver's threads are than the program's own. A frame waits on the thread that
+/// hands it over, not on them: where they and that thread outnumber the cores, as on four, one of them woken
+/// on its core took the core from it, and the rest of the frame was handed over late.
+constexpr int kDriverNiceness = 10;
 
 std::vector<pid_t> ThreadsNow() {
     std::vector<pid_t> threads;
@@ -33,6 +39,12 @@ DriverThreads::DriverThreads() : before_(ThreadsNow()) {}
 void DriverThreads::Started() {
     threads_.clear();
     std::ranges::set_difference(ThreadsNow(), before_, std::back_inserter(threads_));
+    // Only a privileged program may make a thread less nice again, so this holds from now on.
+    errno = 0;
+    const int own = getpriority(PRIO_PROCESS, 0);
+    if (errno != 0) return;
+    for (const pid_t thread : threads_)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(thread), own + kDriverNiceness);
 }
 
 void DriverThreads::KeepBeside(bool beside) {

@@ -17,7 +17,7 @@ public:
     DriverThreads(const DriverThreads&) = delete;
     DriverThreads& operator=(const DriverThreads&) = delete;
 
-    /// Takes the threads that started since as the driver's.
+    /// Takes the threads that started since as the driver's, and makes them yield to the calling thread.
     void Started();
     /// Keeps the driver's threads on the core that the calling thread runs on now, where they run only once
     /// it waits, or lets them run on any that it may run on, woken as any thread is.

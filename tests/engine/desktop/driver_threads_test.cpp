@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <latch>
 #include <optional>
 #include <thread>
@@ -74,6 +76,32 @@ TEST(DriverThreadsTest, KeepsTheThreadsStartedSinceOnTheCallersCoreAndLetsThemGo
     threads.KeepBeside(false);
     EXPECT_TRUE(Same(CoresOf(driver.id()), own));
     EXPECT_EQ(sched_getscheduler(driver.id()), SCHED_OTHER);
+}
+
+int NicenessOf(pid_t thread) {
+    errno = 0;
+    const int niceness = getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
+    EXPECT_EQ(errno, 0);
+    return niceness;
+}
+
+TEST(DriverThreadsTest, TheThreadsStartedSinceYieldToTheCallerWhereverTheyRun) {
+    const int own = NicenessOf(0);
+    Waiter before;
+    DriverThreads threads;
+    Waiter driver;
+    threads.Started();
+
+    // A caller that is as nice as can be leaves them nothing to yield.
+    constexpr int kNicest = 19;
+    EXPECT_EQ(NicenessOf(driver.id()) > own, own < kNicest);
+    EXPECT_EQ(NicenessOf(before.id()), own) << "a thread that ran before the driver started is left alone";
+    EXPECT_EQ(NicenessOf(0), own) << "and so is the caller";
+    const int yielding = NicenessOf(driver.id());
+    threads.KeepBeside(true);
+    EXPECT_EQ(NicenessOf(driver.id()), yielding) << "kept beside";
+    threads.KeepBeside(false);
+    EXPECT_EQ(NicenessOf(driver.id()), yielding) << "and let go again";
 }
 
 }  // namespace
