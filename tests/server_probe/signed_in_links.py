@@ -14,7 +14,7 @@ from frames import CMSG_CHECKDATA, frame, web_login
 port = int(sys.argv[1])
 count = int(sys.argv[2]) if len(sys.argv) > 2 else 256
 seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 40
-SMSG_WBE_LOGIN, SMSG_ERROR = 40203, 50001
+SMSG_WBE_LOGIN, SMSG_ERROR = 40203, 40001
 
 
 def sign_in(source, token, keep=False):
