@@ -11,13 +11,15 @@ const bool LevelUpPanel::kReset = engine::LaunchResets::Keep("LevelUpPanel", sho
 
 void LevelUpPanel::OnInit() {
     shown_ = this;
+    old_lb = Get<Label>("old_level/num");
+    new_lb = Get<Label>("new_level/num");
     AddButtonEvent("bg", "click");
     PlaySound("levelup");
 }
 
 void LevelUpPanel::OnParam(const Params& param) {
-    if (param.Has(0)) SetText("old_level/num", param.Text(0));
-    if (param.Has(1)) SetText("new_level/num", param.Text(1));
+    if (param.Has(0)) old_lb->SetText(param.Text(0));
+    if (param.Has(1)) new_lb->SetText(param.Text(1));
     if (param.Has(2)) cj_panel = true;
 }
 

@@ -20,6 +20,8 @@ private:
     static inline Ref<LevelUpPanel> shown_;
     static const bool kReset;
 
+    Ref<Label> old_lb;
+    Ref<Label> new_lb;
     bool cj_panel = false;  ///< The achievement queue waits for this pop-up.
 };
 
