@@ -29,10 +29,13 @@ void CupPanel::OnInit() {
     main_panel = Child("main_panel");
     cup_view = main_panel->Child("cup_view");
     badge_at_ = main_panel->Child("badge_at");
+    time_label = main_panel->Get<Label>("time");
+    arrow_left = main_panel->Child("left_arrow");
+    arrow_right = main_panel->Child("right_arrow");
     cur_tip = main_panel->Child("cur_tip");
     reward_root = main_panel->Child("reward_root");
-    for (const char* button : {"close_btn", "left_arrow", "right_arrow"})
-        OnClick(main_panel->Child(button), &CupPanel::Click);
+    for (const Ref<Object>& button : {Ref<Object>(main_panel->Child("close_btn")), arrow_left, arrow_right})
+        OnClick(button, &CupPanel::Click);
     OnMessage("team_join_msg", &CupPanel::TeamJoin);
     main_panel->SetActive(false);
     InitCupInf(self::player->cup());
@@ -108,13 +111,12 @@ void CupPanel::Refresh() {
     const auto now = static_cast<std::int64_t>(ServerClock::now());
     const std::int64_t reset = static_cast<std::int64_t>(self::player->last_week_time()) + kWeekMs;
     // A reset that is already due shows no time left rather than a wrapped one.
-    SetText(main_panel->Child("time"),
-            TimeUtil::count_time_day(std::max<std::int64_t>(0, reset - now), kTimeUnits));
+    time_label->SetText(TimeUtil::count_time_day(std::max<std::int64_t>(0, reset - now), kTimeUnits));
 }
 
 void CupPanel::RefreshArrow(int tier) {
-    main_panel->Child("right_arrow").SetActive(Config::get_t_cup_lv(tier + 1) != nullptr);
-    main_panel->Child("left_arrow").SetActive(Config::get_t_cup_lv(tier - 1) != nullptr);
+    arrow_right->SetActive(Config::get_t_cup_lv(tier + 1) != nullptr);
+    arrow_left->SetActive(Config::get_t_cup_lv(tier - 1) != nullptr);
 }
 
 void CupPanel::Click(Object& widget) {

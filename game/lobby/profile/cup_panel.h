@@ -36,6 +36,9 @@ private:
     Ref<Object> main_panel;
     Ref<Object> cup_view;
     Ref<Object> badge_at_;  ///< Where the badge rests, by the template.
+    Ref<Label> time_label;
+    Ref<Object> arrow_left;
+    Ref<Object> arrow_right;
     Ref<Object> cur_tip;
     Ref<Object> reward_root;
     int cur_cup_id_ = 0;  ///< The tier shown.
