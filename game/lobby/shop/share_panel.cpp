@@ -46,12 +46,16 @@ void SharePanel::OnInit() {
     Instance = this;
     main_panel_ = Child("main_panel");
     share_panel_ = Child("share_panel");
+    chest_btn_ = main_panel_->Child("chest_btn");
+    url_label_ = main_panel_->Get<Label>("url");
+    share_code_ = main_panel_->Get<ui::Texture>("z_code");
+    jewel_slider_ = main_panel_->Get<ProgressBar>("jewel_pro");
     OnClick("main_panel/close_btn", &SharePanel::ClosePanel);
     OnClick("main_panel/copy_btn", [] {
         LuaHelper::GetToolManager()->copy(self::share_url);
         prompts::ShowNoticeKey("SharePanel_001");
     });
-    OnClick("main_panel/chest_btn", &SharePanel::OpenChest, "du");
+    OnClick(chest_btn_, &SharePanel::OpenChest, "du");
     OnClick("main_panel/share_btn", &SharePanel::OpenChooser, "du");
     OnClick("share_panel/hide_btn", &SharePanel::Hide);
     OnClick("share_panel/share_view/wx_btn", [this] { Share(1, share_type_); });
@@ -82,9 +86,8 @@ void SharePanel::Fill() {
     const kez::player_t& player = *self::player;
     const int state = player.fenxiang_state();
     if (state >= 0 && state < std::ssize(kChestLooks)) {
-        Object& button = Child("main_panel/chest_btn");
-        button.Get<Sprite>().SetSprite(kChestLooks[state].sprite);
-        SetTextKey(button.Child("Label"), kChestLooks[state].key);
+        chest_btn_->Get<Sprite>().SetSprite(kChestLooks[state].sprite);
+        SetTextKey(chest_btn_->Child("Label"), kChestLooks[state].key);
     }
     share_panel_->SetActive(false);
     SetActive("chooser_bg", false);
@@ -93,16 +96,16 @@ void SharePanel::Fill() {
     // A server that describes no share link leaves the page without one.
     const bool linked = !self::share_url.empty();
     if (linked) {
-        SetText("main_panel/url", self::share_url);
+        url_label_->SetText(self::share_url);
     } else {
-        SetTextKey("main_panel/url", "SharePanel_005");
+        SetTextKey(url_label_, "SharePanel_005");
     }
     SetActive("main_panel/z_code_back", linked && self::share_code);
-    Get<ui::Texture>("main_panel/z_code").SetImage(self::share_code);
+    share_code_->SetImage(self::share_code);
     SetActive("main_panel/copy_btn", linked);
     const int shares = std::clamp(player.fenxiang_num(), 0, kSharesShown);
-    Get<ProgressBar>("main_panel/jewel_pro").SetValue(static_cast<float>(shares) / kSharesShown);
-    SetText("main_panel/jewel_pro/num", fmt::format("{}/{}", player.fenxiang_num(), kSharesShown));
+    jewel_slider_->SetValue(static_cast<float>(shares) / kSharesShown);
+    SetText(jewel_slider_->object().Child("num"), fmt::format("{}/{}", player.fenxiang_num(), kSharesShown));
     main_panel_->SetActive(true);
 }
 

@@ -31,6 +31,10 @@ private:
     std::string share_type_ = "common";
     Ref<Object> main_panel_;
     Ref<Object> share_panel_;
+    Ref<Object> chest_btn_;
+    Ref<Label> url_label_;
+    Ref<ui::Texture> share_code_;    ///< The link as a QR code.
+    Ref<ProgressBar> jewel_slider_;  ///< The shares made, against those that count.
 };
 
 }  // namespace game
