@@ -12,8 +12,10 @@
 namespace game {
 
 void RoleGetPanel::OnInit() {
+    mapMgr = LuaHelper::GetMapManager();
+    panelMgr = LuaHelper::GetPanelManager();
     name_ = Get<Label>("HechengPanel/Anchor_bottom/name");
-    LuaHelper::GetMapManager()->SetTargetCam(SideCameraOffset());
+    mapMgr->SetTargetCam(SideCameraOffset(*panelMgr));
     OnClick("HechengPanel/Anchor_bottom/ok_btn", &RoleGetPanel::HechengOK);
     OnClick("HechengPanel/Anchor_bottom/share_btn", &RoleGetPanel::Share);
     OnMessage("team_join_msg", &RoleGetPanel::TeamJoin);
@@ -24,8 +26,8 @@ void RoleGetPanel::OnParam(const Params& param) {
     show_rewards = param.Or<std::vector<Rds>>(2);
     cur_index_ = 0;
 
-    LuaHelper::GetMapManager()->SetVCam(HallScene::kCameraOffset);
-    LuaHelper::GetMapManager()->SetCurCam(HallScene::kShowPosition);
+    mapMgr->SetVCam(HallScene::kCameraOffset);
+    mapMgr->SetCurCam(HallScene::kShowPosition);
     ShowCurrentRole();
     HidePanels(param.Get<std::vector<std::string>>(1));
     SetActive("HechengPanel", true);
@@ -63,8 +65,8 @@ void RoleGetPanel::Share() { GUIRoot::ShowGUI("SharePanel", {share_mode::kShareO
 
 void RoleGetPanel::Close() {
     CloseSelf();
-    LuaHelper::GetMapManager()->SetVCam(SideCameraOffset());
-    LuaHelper::GetMapManager()->SetCurCam({});
+    mapMgr->SetVCam(SideCameraOffset(*panelMgr));
+    mapMgr->SetCurCam({});
     HallScene::Instance().RemoveShowRole();
     for (const std::string& name : hide_panel_) {
         if (GUIRoot::HasGUI(name)) GUIRoot::ShowGUI(name);

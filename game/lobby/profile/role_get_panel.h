@@ -25,6 +25,8 @@ private:
     void Close();
     static void ReturnToHall();
 
+    Ref<MapManager> mapMgr;
+    Ref<PanelManager> panelMgr;
     Ref<Label> name_;
     std::vector<self::RolePtr> role_list_;
     size_t cur_index_ = 0;

@@ -7,9 +7,11 @@
 namespace game {
 
 /// The hall camera's offset that leaves the role standing beside a full screen's list, whatever the width.
-inline Vec3 SideCameraOffset() {
+inline Vec3 SideCameraOffset(const PanelManager& panels) {
     constexpr float kShiftPerAspect = -0.533f;
-    return HallScene::kCameraOffset + Vec3(LuaHelper::GetPanelManager()->get_wh() * kShiftPerAspect, 0, 0);
+    return HallScene::kCameraOffset + Vec3(panels.get_wh() * kShiftPerAspect, 0, 0);
 }
+
+inline Vec3 SideCameraOffset() { return SideCameraOffset(*LuaHelper::GetPanelManager()); }
 
 }  // namespace game
