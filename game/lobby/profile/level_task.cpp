@@ -448,9 +448,13 @@ void LevelTask::OpenDailyTaskPage() {
     SetActive(daily_page_, true);
     Object& top = daily_page_->Child("top");
     Object& row = top.Child("active_degree_reward");
-    const auto& degrees = Config::t_daily_reward;
+    daily_degrees.clear();
+    for (const auto& [id, degree] : Config::t_daily_reward) daily_degrees.push_back(&degree);
+    daily_tasks.clear();
+    for (const auto& [id, daily] : Config::t_dailys) daily_tasks.push_back(&daily);
+
     int k = 0;
-    for (const auto& [id, degree] : degrees) {
+    for (const tdic_daily_reward* degree : daily_degrees) {
         Object* slot = nullptr;
         if (k == 0) {
             slot = &top.Child("oneReward").child(0);
@@ -464,12 +468,12 @@ void LevelTask::OpenDailyTaskPage() {
             slot->SetName(std::to_string(k + 1));
         }
         Object& icon = slot->Child("degree_reward");
-        if (const tdic_reward* reward = Config::get_t_reward(degree.type, degree.value1)) {
+        if (const tdic_reward* reward = Config::get_t_reward(degree->type, degree->value1)) {
             IconPanel::SetIcon(icon.Get<Sprite>(), reward->icon);
-            if (icon.child_count() > 0) icon.child(0).SetName(DetailKey(degree.type, degree.value1));
+            if (icon.child_count() > 0) icon.child(0).SetName(DetailKey(degree->type, degree->value1));
         }
-        slot->Child("num").SetActive(degree.value2 > 1);
-        slot->Get<Label>("num").SetText(std::to_string(degree.value2));
+        slot->Child("num").SetActive(degree->value2 > 1);
+        slot->Get<Label>("num").SetText(std::to_string(degree->value2));
         AddButtonEvent(icon, "click");
         slot->SetActive(true);
         ++k;
@@ -480,22 +484,22 @@ void LevelTask::OpenDailyTaskPage() {
     Object& markers = top.Child("active_degree_sign");
     const float bar_width = top.Get<Widget>("active_degree_bar").size().x;
     sign_res_List.HideAll();
-    const int last_point = degrees.empty() ? 1 : std::max(1, std::prev(degrees.end())->second.point);
+    const int last_point = daily_degrees.empty() ? 1 : std::max(1, daily_degrees.back()->point);
     k = 0;
-    for (const auto& [id, degree] : degrees) {
+    for (const tdic_daily_reward* degree : daily_degrees) {
         Object& marker = sign_res_List.Take(static_cast<size_t>(k), top.Child("sign_res"), markers);
-        marker.Get<Label>("label").SetText(std::to_string(degree.point));
+        marker.Get<Label>("label").SetText(std::to_string(degree->point));
         marker.SetLocalPosition(
-            {static_cast<float>(degree.point) / static_cast<float>(last_point) * bar_width, 0, 0});
+            {static_cast<float>(degree->point) / static_cast<float>(last_point) * bar_width, 0, 0});
         ++k;
     }
 
     Object& content = daily_page_->Child("daily_task_panel/content");
     k = 0;
-    for (const auto& [id, daily] : Config::t_dailys) {
+    for (const t_daily* daily : daily_tasks) {
         Object& line =
             daily_task_List.Take(static_cast<size_t>(k), daily_page_->Child("daily_task_res"), content);
-        line.SetName(std::to_string(id));
+        line.SetName(std::to_string(daily->id));
         AddButtonEvent(line.Child("daily_get_btn"), "click");
         ++k;
     }

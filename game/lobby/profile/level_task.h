@@ -13,7 +13,9 @@
 
 namespace game {
 
+struct t_daily;
 struct t_exp;
+struct tdic_daily_reward;
 
 /// Account levels with their rewards and tasks, and the day's quests with the activity bar: `{}` opens the
 /// daily tab, `{level}` also chooses that level for the level tab.
@@ -99,6 +101,9 @@ private:
     PendingClaim send_daily_task_id;
     PendingClaim send_daily_activedegree_id;
 
+    // The daily page's rows, in table order.
+    std::vector<const tdic_daily_reward*> daily_degrees;
+    std::vector<const t_daily*> daily_tasks;
     RowPool daily_task_List;
     std::vector<Ref<Object>> daily_task_RewardList;
     RowPool sign_res_List;
