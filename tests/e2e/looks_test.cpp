@@ -286,6 +286,18 @@ TEST_F(Looks, TheAvatarGridsNeighboursStandClearOfEachOther) {
     }
 }
 
+TEST_F(Looks, ChangingTabsBringsAScrolledAvatarListBackToRest) {
+    OpenAvatars();
+    Object& view = GUIRoot::GetPanel("AvatarPanel")->Child("avatar_view");
+    const Vec3 rest = view.local_position();
+    const Vec2 offset = view.Get<ui::Panel>().clip_offset();
+    view.Get<ScrollView>().MoveBy({0, 300});
+    ASSERT_NE(view.local_position(), rest);
+    game().Click(kAvatars + "/left_panel/frame_btn");
+    EXPECT_EQ(view.local_position(), rest);
+    EXPECT_EQ(view.Get<ui::Panel>().clip_offset(), offset);
+}
+
 TEST_F(Looks, CupTiersPageBothWaysWithTheirRulesAndTheCountdown) {
     constexpr std::int64_t kDay = 86'400'000;
     constexpr int kSilverOne = 5;  // Tier 2, one star.

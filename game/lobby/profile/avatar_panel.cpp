@@ -60,6 +60,8 @@ void AvatarPanel::OnInit() {
     if (!GUIRoot::HasGUI("BackPanel"))
         GUIRoot::ShowGUI("BackPanel", {static_cast<int>(BackPanel::kNameOnly)});
     view_ = Child("avatar_view");
+    view_pos = view_->local_position();
+    view_offset = view_->Get<ui::Panel>().clip_offset();
     grid_ = Child("grid");
     for (const char* tab : kTabs) OnClick(tab, &AvatarPanel::Click);
     OnClick("desc_panel/equip_btn", &AvatarPanel::EquipAvatar);
@@ -117,7 +119,8 @@ void AvatarPanel::ClearView() {
     if (view_->child_count() > 0) {
         view_->DestroyChildren();
         view_->Get<ScrollView>().StopSpring();
-        view_->Get<ScrollView>().Rewind();
+        view_->SetLocalPosition(view_pos);
+        view_->Get<ui::Panel>().SetClipOffset(view_offset);
     }
     pre_select_ava_ = nullptr;
 }

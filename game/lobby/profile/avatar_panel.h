@@ -60,6 +60,9 @@ private:
     int select_avatar_id_ = 0;
     Ref<Object> pre_select_ava_;  ///< The mark of the selection.
     Ref<Object> view_;
+    // Where the list rests unscrolled, as the screen has it; clearing the list brings it back there.
+    Vec3 view_pos;
+    Vec2 view_offset;
     Ref<Object> grid_;
     int profile_mode_ = 0;
     /// What the last request of each kind asked to wear, which its answer books: once the wait has timed
