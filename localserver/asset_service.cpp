@@ -5,7 +5,12 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -74,6 +79,14 @@ std::string NewLink() {
     return engine::io::Md5Hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+void SyncToDisk(const fs::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int cause = errno;
+    if (fd >= 0) ::close(fd);
+    if (!synced) throw std::runtime_error("cannot keep " + path.string() + ": " + std::strerror(cause));
+}
+
 /// A file that arrives in pieces, written beside its target and renamed once whole, so that a reader never
 /// sees half a file and nothing is left of one that does not arrive.
 class ArrivingFile {
@@ -114,13 +127,24 @@ public:
         }
         return hex;
     }
-    /// Puts the file in place, or throws.
-    void Keep() {
+    /// Puts the bytes so far on the disk. That is the slow part of keeping them, so a worker does it before
+    /// the server's own thread renames the file. Throws.
+    void Seal() {
+        if (sealed_) return;
         out_.flush();
         if (!out_) throw std::runtime_error("cannot write " + part_.string());
         out_.close();
+        SyncToDisk(part_, O_RDONLY);
+        sealed_ = true;
+    }
+    /// Puts the file in place, whole on the disk before it takes its name and its name on the disk before
+    /// the sender is told it arrived: a power cut leaves the file that was there or the whole new one.
+    /// Throws.
+    void Keep() {
+        Seal();
         fs::rename(part_, target_);
         kept_ = true;
+        SyncToDisk(target_.parent_path(), O_RDONLY | O_DIRECTORY);
     }
 
 private:
@@ -129,6 +153,7 @@ private:
     std::ofstream out_;
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md5_{nullptr, EVP_MD_CTX_free};
     std::uint64_t size_ = 0;
+    bool sealed_ = false;
     bool kept_ = false;
 };
 
@@ -419,6 +444,7 @@ private:
         ArrivingFile file(root_ / "matter" / md5);
         if (!Receive(body, file, row->number(1)) || file.size() != row->number(1) || file.Md5() != md5)
             return Refuse(response, kBadRequest, "the bytes are not the file that was announced");
+        file.Seal();
         bool announced = false;
         loop_.Invoke([&] {
             services_.database.Transact([&] {
