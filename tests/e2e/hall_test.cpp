@@ -547,8 +547,13 @@ TEST_F(Hall, TheOffersRolesStandClearOfTheirRewardsAsTheyMove) {
     game().Click(InHall("vip_panel/main_panel/Anchor/vip_close_btn"));
 
     self::player->set_first_recharge(1);
+    const Vec3 camera = roles.object().local_position();
     HallPanel::Instance->RoleToHall(3);
+    EXPECT_EQ(Model("role_2006").local_position(), Vec3(-33.7f, 0, 0));
+    EXPECT_GT(roles.object().local_position().y, camera.y) << "the role stands higher, and is looked at so";
     expect_clear(InHall("first_panel/main_panel/reward_root"));
+    game().Click(InHall("first_panel/main_panel/first_close_btn"));
+    EXPECT_EQ(roles.object().local_position(), camera) << "as the cards' roles have it";
 }
 
 TEST_F(Hall, TheBattleItemsOpenOnTheFirstEachTime) {

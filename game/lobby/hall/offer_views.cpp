@@ -34,9 +34,10 @@ struct RewardRow {
 };
 constexpr RewardRow kCardRewards{-95, 95};
 constexpr RewardRow kFirstRechargeRewards{0, 100};
-/// As low as the showcase camera stands, so that the role fills the dialog's left side from the top of its
-/// frame down.
-constexpr Showcase kFirstRechargeRole{2006, {-33.7f, -0.73f, 0}};
+constexpr Showcase kFirstRechargeRole{2006, {-33.7f, 0, 0}};
+/// How much higher the camera of the roles stands for the first recharge's, so that it fills the dialog's
+/// left side from the top of its frame down, as the cards' roles fill their sides.
+constexpr float kFirstRechargeCameraRise = 0.73f;
 
 struct Card {
     const char* node;
@@ -103,7 +104,9 @@ void ShowCard(const Object& main, const Card& card, uint64_t end, bool claimed) 
 }  // namespace
 
 OfferViews::OfferViews(BEventListener& hall)
-    : vip_panel_(hall.Child("vip_panel")), first_panel_(hall.Child("first_panel")) {
+    : vip_panel_(hall.Child("vip_panel")),
+      first_panel_(hall.Child("first_panel")),
+      camera_(engine::World::Current().FindByName("Camera_UIRole")) {
     CloseVipPanel();
     CloseFirstPanel();
     hall.OnClick("vip_panel/main_panel/Anchor/vip_close_btn", [this] { HideVipPanel(); });
@@ -114,6 +117,7 @@ OfferViews::OfferViews(BEventListener& hall)
 }
 
 void OfferViews::InitVipPanel() {
+    LookFromAbove(false);
     const kez::player_t& player = *self::player;
     const Object& main = vip_panel_->Child("main_panel");
     ShowCard(main, kMonth, player.yue_time(), player.yue_reward() != 0);
@@ -147,12 +151,21 @@ void OfferViews::InitFirstPanel() {
     std::erase_if(rewards, [](const Rds& reward) { return reward.type == kRewardRole; });
     ShowRewardRow(main.Child("reward_root"), rewards, kFirstRechargeRewards);
     first_panel_->SetActive(true);
+    LookFromAbove(true);
     Display(kFirstRechargeRole);
 }
 
 void OfferViews::HideFirstPanel() {
     CloseFirstPanel();
     HallScene::Instance().RemoveUIRole();
+    LookFromAbove(false);
+}
+
+void OfferViews::LookFromAbove(bool above) {
+    if (!camera_ || above == looks_from_above_) return;
+    looks_from_above_ = above;
+    camera_->SetLocalPosition(camera_->local_position() +
+                              Vec3(0, above ? kFirstRechargeCameraRise : -kFirstRechargeCameraRise, 0));
 }
 
 void OfferViews::ClaimFirstRecharge() {

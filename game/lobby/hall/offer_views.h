@@ -14,6 +14,9 @@ public:
     enum Claim : int { kFirstRecharge, kMonthCard, kYearCard };
 
     explicit OfferViews(BEventListener& hall);
+    OfferViews(const OfferViews&) = delete;
+    OfferViews& operator=(const OfferViews&) = delete;
+    ~OfferViews() { LookFromAbove(false); }
 
     void InitVipPanel();
     void OpenVipPanel() { InitVipPanel(); }
@@ -32,9 +35,14 @@ public:
 private:
     void ClaimFirstRecharge();
     void Request(Claim claim);
+    /// The first recharge's role stands higher than the cards' roles, and the camera that draws them rises
+    /// with it.
+    void LookFromAbove(bool above);
 
     Ref<Object> vip_panel_;
     Ref<Object> first_panel_;
+    Ref<Object> camera_;
+    bool looks_from_above_ = false;
     /// What was last asked for, which the reply does not say. It outlives the hall, which a late reply may
     /// find replaced.
     static inline PendingClaim reward_id_;
