@@ -295,11 +295,12 @@ TEST_F(PopUps, TheLevelBarCountsThePointsIn) {
         int points, achievement;
         const char *first, *last;
         float bar;
+        bool counted;
     } cases[] = {
-        {0, kLevel5, "1", "1", 0.5f},
-        {10, kLevel5, "1>2", "2", 0},
-        {19, kLevel30, "1>2", "3", 9 / 40.0f},
-        {570, kLevel5, "10", "10", 1},
+        {0, kLevel5, "1", "1", 0.5f, true},
+        {10, kLevel5, "1>2", "2", 0, true},
+        {19, kLevel30, "1>2", "3", 9 / 40.0f, true},
+        {570, kLevel5, "10", "10", 1, false},
     };
     SetLevel(30);
     for (const auto& each : cases) {
@@ -314,6 +315,13 @@ TEST_F(PopUps, TheLevelBarCountsThePointsIn) {
         game().StepSeconds(2);
         EXPECT_EQ(ShownLevels(), each.last);
         EXPECT_FLOAT_EQ(game().Find(kAchievement + "/slider")->Get<ProgressBar>().value(), each.bar);
+        // The top level has no bar to count the points into.
+        const hall_achieve_data& shown = AchieveAnimation::Instance->Shown();
+        EXPECT_EQ(shown.achieve_id, each.achievement);
+        EXPECT_EQ(shown.now_point, each.points);
+        EXPECT_EQ(shown.finish, each.counted);
+        if (each.counted)
+            EXPECT_EQ(shown.current_point, each.points + Config::get_t_achievement(each.achievement)->point);
         Acknowledge(each.achievement);
     }
 }

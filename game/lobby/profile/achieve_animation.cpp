@@ -29,6 +29,18 @@ constexpr float kResumeDelay = 1;
 
 bool IsInHall() { return State::cur_state == GameState::ss_hall; }
 
+/// Where a count to `points` stops: the first level from `from_level` up that takes at least as many points
+/// (the top when none does), or the one below it when it takes more.
+int LevelReached(int from_level, int points) {
+    int level = from_level;
+    for (; level < Config::max_achieve_level; ++level) {
+        const tdic_achievement_reward* row = Config::get_t_achievement_reward(level);
+        if (row && row->total_point >= points) break;
+    }
+    const tdic_achievement_reward* reached = Config::get_t_achievement_reward(level);
+    return reached && reached->total_point == points ? level : level - 1;
+}
+
 }  // namespace
 
 void AchieveAnimation::OnInit() {
@@ -40,7 +52,7 @@ void AchieveAnimation::OnInit() {
 
 void AchieveAnimation::AddHallAchieve(int achieve_id, bool check) {
     if (!Instance || !Config::get_t_achievement(achieve_id)) return;
-    Instance->hall_achieve_list.push_back(achieve_id);
+    Instance->hall_achieve_list.push_back({.achieve_id = achieve_id});
     if (!check && IsInHall()) CheckHallAchieve(false);
 }
 
@@ -72,12 +84,12 @@ int AchieveAnimation::GetCurrentAchieveLevel() {
 
 void AchieveAnimation::CMSG_ACHIEVE() {
     hall_achieve_state = true;
-    const int id = hall_achieve_list.front();
-    send_achieve.Send(id);
+    send_achieve = hall_achieve_list.front();
     hall_achieve_list.pop_front();
+    claim_.Send(send_achieve.achieve_id);
 
     protocol::game::cmsg_achieve request;
-    request.set_id(id);
+    request.set_id(send_achieve.achieve_id);
     GameTcp::Send(opclient_t::CMSG_ACHIEVE, request, {opclient_t::SMSG_ACHIEVE});
     Log::Info("AchieveAnimation10");
     const auto give_up = [this] {
@@ -86,15 +98,16 @@ void AchieveAnimation::CMSG_ACHIEVE() {
     AddTimer(kTimeOutTimer, give_up, GameTcp::kDefaultWaitSeconds);
 }
 
-bool AchieveAnimation::AwaitsAnswer() { return send_achieve.outstanding(); }
+bool AchieveAnimation::AwaitsAnswer() { return claim_.outstanding(); }
 
 void AchieveAnimation::SMSG_ACHIEVE() {
     Log::Info("AchieveAnimation11");
-    const std::optional<int> id = send_achieve.Answer();
-    if (!id) return;
+    if (!claim_.Answer()) return;
     RemoveTimer(kResumeTimer);
-    OpenHallAchieve(*id, GetCurrentAchieveLevel(), self::player->achieve_point());
-    rules::ClaimAchievement(*self::player, *id);
+    send_achieve.now_level = GetCurrentAchieveLevel();
+    send_achieve.now_point = self::player->achieve_point();
+    rules::ClaimAchievement(*self::player, send_achieve.achieve_id);
+    OpenHallAchieve(send_achieve);
     Message::add_message({.name = "refresh_all_achieve"});
 }
 
@@ -105,14 +118,14 @@ void AchieveAnimation::SMSG_ERROR() {
     // An error does not say which request it refuses. If it was another's, the grant is right behind it, and
     // must not be taken for that of the next claim. So the claim awaits it a moment longer.
     const auto resume = [this] {
-        send_achieve.Forget();
+        claim_.Forget();
         if (IsInHall()) CheckHallAchieve(false);
     };
     AddTimer(kResumeTimer, resume, kResumeDelay);
 }
 
-void AchieveAnimation::OpenHallAchieve(int achieve_id, int level, int points) {
-    const t_achievement& achievement = *Config::get_t_achievement(achieve_id);
+void AchieveAnimation::OpenHallAchieve(const game::hall_achieve_data& entry) {
+    const t_achievement& achievement = *Config::get_t_achievement(entry.achieve_id);
     hall_achieve_state = true;
     Object& model = Child("normal_res");
     hall_achieve_obj = model.Clone(Child("Bottom"));
@@ -126,7 +139,18 @@ void AchieveAnimation::OpenHallAchieve(int achieve_id, int level, int points) {
     AddButtonEvent(content.Child("ok_btn"), "click");
     AddButtonEvent(content.Child("can_btn"), "click");
 
-    level_bar_.emplace(*this, content, level, points, achievement.point);
+    // The bar is filled before the pop-up first shows, so it never shows the template's levels.
+    hall_achieve_data = entry;
+    game::hall_achieve_data& bar = hall_achieve_data;
+    bar.sc = content.Get<ProgressBar>("slider");
+    bar.l_level = content.Get<Label>("lb/achieve_level");
+    bar.r_level = content.Get<Label>("next_level_lb");
+    bar.arrow = content.Child("arrow");
+    bar.final_level = LevelReached(bar.now_level, bar.now_point + achievement.point);
+    bar.current_point = bar.now_point;
+    ShowLevels();
+    bar.sc->SetValue(Fraction().value_or(1));
+    bar.init = true;
     AddRepeatTimer(kBarTimer, &AchieveAnimation::UpdateAchieveExpScroll, kBarDelay, kBarSecondsPerPoint);
     PlaySound("achievement");
 }
@@ -137,11 +161,42 @@ void AchieveAnimation::OnClick(Object& go) {
 }
 
 void AchieveAnimation::UpdateAchieveExpScroll() {
-    if (level_bar_) level_bar_->UpdateAchieveExpScroll();
+    game::hall_achieve_data& bar = hall_achieve_data;
+    if (bar.finish || !bar.init) return;
+    const std::optional<float> fraction = Fraction();
+    if (!fraction) return;
+    if (*fraction >= 1) {
+        ++bar.now_level;
+        ShowLevels();
+        PlaySound("levelup");
+    }
+    if (bar.current_point < bar.now_point + Config::get_t_achievement(bar.achieve_id)->point)
+        ++bar.current_point;
+    else
+        bar.finish = true;
+    bar.sc->SetValue(*fraction >= 1 && bar.now_level == bar.final_level ? 0 : *fraction);
+}
+
+std::optional<float> AchieveAnimation::Fraction() const {
+    const game::hall_achieve_data& bar = hall_achieve_data;
+    const tdic_achievement_reward* next = Config::get_t_achievement_reward(bar.now_level + 1);
+    if (!next) return std::nullopt;
+    if (next->level_up_point <= 0) return 1;
+    const int climb_start = next->total_point - next->level_up_point;
+    return static_cast<float>(bar.current_point - climb_start) / static_cast<float>(next->level_up_point);
+}
+
+void AchieveAnimation::ShowLevels() {
+    const game::hall_achieve_data& bar = hall_achieve_data;
+    bar.l_level->SetText(std::to_string(bar.now_level));
+    bar.r_level->SetText(std::to_string(bar.now_level + 1));
+    bar.r_level->object().SetActive(bar.now_level < bar.final_level);
+    bar.arrow->SetActive(bar.now_level < bar.final_level);
 }
 
 void AchieveAnimation::CloseHallAchieve() {
     RemoveRepeatTimer(kBarTimer);
+    hall_achieve_data.finish = true;
     hall_achieve_obj->Destroy();
     hall_achieve_state = false;
     CheckHallAchieve();

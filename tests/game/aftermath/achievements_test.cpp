@@ -57,8 +57,10 @@ protected:
 
     /// What reached the pop-up's queue since the last look.
     std::vector<int> Queued() {
-        const std::deque<int>& queued = AchieveAnimation::Instance->Queued();
-        std::vector<int> fresh(queued.begin() + static_cast<std::ptrdiff_t>(seen_), queued.end());
+        const std::deque<hall_achieve_data>& queued = AchieveAnimation::Instance->Queued();
+        std::vector<int> fresh;
+        for (auto it = queued.begin() + static_cast<std::ptrdiff_t>(seen_); it != queued.end(); ++it)
+            fresh.push_back(it->achieve_id);
         seen_ = queued.size();
         return fresh;
     }
