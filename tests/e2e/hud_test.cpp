@@ -344,6 +344,22 @@ TEST_F(Hud, TeamMessagesGoThroughTheServerAndShowFiveAtATime) {
     EXPECT_FALSE(Shows("topright/rank/rank_list2"));
 }
 
+// The team battle's board is written in white on both tabs, whatever colour the single battle's rows take.
+TEST_F(Hud, ATeamBattlesBoardIsWhiteOnBothTabs) {
+    Enter(BattleStage::kOnlineTeam);
+    for (const char* tab : {"killRankBtn", "scoreRankBtn"}) {
+        Click(std::string("topright/rank/toggle/") + tab);
+        Settle();
+        ASSERT_TRUE(Shows("topright/rank/rank_list1")) << tab;
+        for (const char* row : {"rank_list0", "rank_list1", "rank_list_me"}) {
+            for (const char* label : {"name", "score"}) {
+                const std::string path = std::string("topright/rank/") + row + "/" + label;
+                EXPECT_EQ(hud().Get<Label>(path).color(), Color()) << tab << ", " << path;
+            }
+        }
+    }
+}
+
 // A boss warning counts to a moment within the battle, never past its end.
 TEST_F(Hud, ABossWarningEndsWhereItWouldOutlastTheBattle) {
     Enter();

@@ -24,6 +24,10 @@ void RankBoard::rank_info::Write(std::string name_text, std::string score_text) 
     score->SetText(std::move(score_text));
 }
 
+void RankBoard::rank_info::Whiten() const {
+    for (const Ref<Label>& label : {name, score}) label->SetColor(Color());
+}
+
 RankBoard::RankBoard(BattlePanel& hud, Standings& standings)
     : standings_(standings),
       rankObj_(hud.Child("topright/rank")),
@@ -99,12 +103,14 @@ void RankBoard::refresh_ui_team() {
     const auto write_player = [&](const rank_info& row, int rank) {
         const BattleAnimalPlayer* bp = standings_.get_rank_by_rank(rank);
         if (!bp) return false;
+        row.Whiten();
         row.Write(ColorOfTeam(TeamName(bp->player.camp)) + bp->player.name, std::to_string(bp->player.score));
         return true;
     };
     const auto write_camp = [&](const rank_info& row, int rank) {
         const int camp = standings_.get_team_id_by_num(rank);
         const std::string name = TeamName(camp);
+        row.Whiten();
         row.Write(name, std::to_string(Standings::get_team_score(camp)));
         return !name.empty();
     };

@@ -25,6 +25,8 @@ private:
     struct rank_info {
         explicit rank_info(Object& row);
         void Write(std::string name_text, std::string score_text) const;
+        /// A team battle's board is written in white, its own row as well, whatever the single battle's is.
+        void Whiten() const;
 
         Ref<Object> obj;
         Ref<Label> rank;
