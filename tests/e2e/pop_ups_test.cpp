@@ -320,8 +320,9 @@ TEST_F(PopUps, TheLevelBarCountsThePointsIn) {
         EXPECT_EQ(shown.achieve_id, each.achievement);
         EXPECT_EQ(shown.now_point, each.points);
         EXPECT_EQ(shown.finish, each.counted);
-        if (each.counted)
+        if (each.counted) {
             EXPECT_EQ(shown.current_point, each.points + Config::get_t_achievement(each.achievement)->point);
+        }
         Acknowledge(each.achievement);
     }
 }
