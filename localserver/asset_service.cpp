@@ -5,12 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -20,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/io/digest.h"
 #include "engine/io/event_loop.h"
+#include "engine/io/files.h"
 #include "localserver/platform_service.h"
 #include "localserver/services.h"
 
@@ -79,14 +75,6 @@ std::string NewLink() {
     return engine::io::Md5Hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-void SyncToDisk(const fs::path& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    const int cause = errno;
-    if (fd >= 0) ::close(fd);
-    if (!synced) throw std::runtime_error("cannot keep " + path.string() + ": " + std::strerror(cause));
-}
-
 /// A file that arrives in pieces, written beside its target and renamed once whole, so that a reader never
 /// sees half a file and nothing is left of one that does not arrive.
 class ArrivingFile {
@@ -134,7 +122,7 @@ public:
         out_.flush();
         if (!out_) throw std::runtime_error("cannot write " + part_.string());
         out_.close();
-        SyncToDisk(part_, O_RDONLY);
+        engine::io::SyncToDisk(part_.string());
         sealed_ = true;
     }
     /// Puts the file in place, whole on the disk before it takes its name and its name on the disk before
@@ -144,7 +132,7 @@ public:
         Seal();
         fs::rename(part_, target_);
         kept_ = true;
-        SyncToDisk(target_.parent_path(), O_RDONLY | O_DIRECTORY);
+        engine::io::SyncToDisk(target_.parent_path().string());
     }
 
 private:

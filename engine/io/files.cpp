@@ -1,5 +1,6 @@
 #include "engine/io/files.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -60,6 +61,15 @@ std::optional<std::string> SetAside(const std::string& path) {
     }
     std::filesystem::rename(path, aside, error);
     return error ? std::nullopt : std::optional(aside);
+}
+
+void SyncToDisk(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Fail("sync", path, errno);
+    const bool synced = ::fsync(fd) == 0;
+    const int cause = errno;
+    ::close(fd);
+    if (!synced) Fail("sync", path, cause);
 }
 
 void WriteFile(const std::string& path, std::string_view bytes) {

@@ -19,6 +19,10 @@ std::string ReadFile(const std::string& path, std::size_t most);
 /// when it could not be moved.
 std::optional<std::string> SetAside(const std::string& path);
 
+/// Puts on the disk what the file or folder at `path` holds, so that a power cut keeps it: for a folder, the
+/// names that it holds. Throws IoError.
+void SyncToDisk(const std::string& path);
+
 /// Creates or replaces the file and its folders. A crash leaves the old or the new content, never a mixture.
 /// Throws IoError.
 void WriteFile(const std::string& path, std::string_view bytes);

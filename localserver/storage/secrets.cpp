@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "engine/io/digest.h"
+#include "engine/io/files.h"
 
 namespace localserver {
 namespace {
@@ -99,11 +100,7 @@ std::optional<std::string> MakeKey(const std::string& folder, const std::string&
     if (!named && link_error == EEXIST) return std::nullopt;
     if (!named) FailOn("make", path, link_error);
 
-    const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = folder_fd >= 0 && ::fsync(folder_fd) == 0;
-    const int sync_error = errno;
-    if (folder_fd >= 0) ::close(folder_fd);
-    if (!synced) FailOn("keep", path, sync_error);
+    engine::io::SyncToDisk(folder);
     return key;
 }
 }  // namespace

@@ -158,5 +158,15 @@ TEST(Digest, MatchesThePublishedVectors) {
     EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
+TEST_F(StorageTest, AFileAndAFolderAreSyncedAndWhatIsNotThereIsAClearError) {
+    const std::string file = folder_.path() + "/kept";
+    WriteFile(file, "bytes");
+    EXPECT_NO_THROW(SyncToDisk(file));
+    EXPECT_NO_THROW(SyncToDisk(folder_.path()));
+    const std::string missing = folder_.path() + "/missing";
+    EXPECT_THAT([&] { SyncToDisk(missing); },
+                testing::ThrowsMessage<IoError>(testing::HasSubstr("cannot sync " + missing)));
+}
+
 }  // namespace
 }  // namespace engine::io
