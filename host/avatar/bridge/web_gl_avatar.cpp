@@ -13,11 +13,14 @@
 #include "host/avatar/drawing/client_drawing.h"
 #include "host/avatar/error_info.h"
 #include "host/avatar/event_names.h"
+#include "host/avatar/notices.h"
 #include "host/avatar/paint/drawing_setting.h"
 #include "host/core/binary_extension.h"
 #include "host/core/client_console.h"
 #include "host/core/client_events.h"
+#include "host/core/client_tools.h"
 #include "host/core/frame_hub.h"
+#include "host/services/web/client_web.h"
 
 namespace Tavrin::Bridge {
 namespace {
@@ -85,6 +88,17 @@ std::optional<std::filesystem::path> FilePath(const std::string& address) {
         }
     }
     return std::filesystem::path(path);
+}
+
+/// Hands a picked file's download to whoever waits for the file, or tells the page that it failed.
+engine::Routine Downloaded(std::shared_ptr<Web::BytesTask> download) {
+    co_await download->Waitting();
+    if (download->exception()) {
+        Notice(Client::Console::Format(Avatar::ErrorInfo::LOAD_FILE_FAIL,
+                                       {Avatar::FailureText(download->exception())}));
+        co_return;
+    }
+    Client::Events::Notify(EventNames::OPEN_FILE_COMPLATED, download->result());
 }
 
 BinaryExtension::Bytes ReadFile(const std::string& address) {
@@ -228,6 +242,12 @@ void WebGLAvatar::Call(const std::string& method, const Json& argument) {
 }
 
 void WebGLAvatar::OpenFileCallback(const std::string& address) {
+    // A file of this machine is read where it lies, which the web requests cannot do; any other address is
+    // downloaded.
+    if (!address.starts_with(kFileScheme)) {
+        Client::Tools::StartCoroutine(Downloaded(Client::Web::DownloadData(address)));
+        return;
+    }
     BinaryExtension::Bytes bytes;
     try {
         bytes = ReadFile(address);

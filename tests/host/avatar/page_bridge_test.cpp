@@ -229,16 +229,14 @@ TEST_F(PageBridgeTest, APageStartsAnAvatarPaintsAPartSavesReopensAndPublishesIt)
     page_.Call("not a call");
     page_.Call("SetElementData", "[{");
     page_.Call("SetPaintbrushColor", "#GG0000");
-    page_.Call("OpenFileCallback", "http://example.org/picture.png");
     page_.Call("SelectionLayer", "nobody");
     const auto refused = Until("ERROR_MESSAGE_NOTICE Not find the layer name:nobody");
-    ASSERT_EQ(refused.size(), 8u);
+    ASSERT_EQ(refused.size(), 7u);
     EXPECT_EQ(refused[0], R"(ERROR_MESSAGE_NOTICE SetLayerAlpha takes a number, not "half")");
     EXPECT_EQ(refused[1], "ERROR_MESSAGE_NOTICE Undo takes an integer, not null");
     EXPECT_EQ(refused[2], "ERROR_MESSAGE_NOTICE the editor has no call Paint");
     EXPECT_THAT(refused[3], HasSubstr("the page's line is no call"));
     EXPECT_THAT(refused[4], HasSubstr("parse error"));
-    EXPECT_THAT(refused[6], HasSubstr("ERROR_MESSAGE_NOTICE load file fail:only file: addresses"));
 
     page_.Call("SetPaintbrushWidth", 4);
     page_.Call("SetPaintbrushColor", "#FF0000");
@@ -390,7 +388,7 @@ TEST_F(PageBridgeTest, APaintingRefusedBeforeTheSkeletonCameDoesNotStartWhenPart
     EXPECT_EQ(Paint::DrawingInstance::instance().drawing, nullptr) << "no painting was asked for since";
 }
 
-TEST_F(PageBridgeTest, PickedFilesComeFromFileAddressesAndWhatIsNoPictureChangesNothing) {
+TEST_F(PageBridgeTest, PickedFilesAreReadOrDownloadedAndWhatIsNoPictureChangesNothing) {
     PaintHair();
     const std::string picture = folder_.path() + "/green picture.png";
     std::ofstream(picture, std::ios::binary)
@@ -411,6 +409,19 @@ TEST_F(PageBridgeTest, PickedFilesComeFromFileAddressesAndWhatIsNoPictureChanges
     const auto texture = Client::Avatar::GetElementComponent(5)->GetElementTexture();
     EXPECT_EQ(std::ranges::count(texture->image().pixels, engine::Pixel{0, 255, 0, 255}), 64)
         << "the whole layer";
+
+    // Any other address is downloaded; one that cannot be is told to the page, and the import still waits.
+    Serve("blue.png", engine::desktop::EncodePng(engine::Image(2, 2, {0, 0, 255, 255})));
+    page_.Call("ImportGraffitiTexture", nullptr);
+    page_.Call("OpenFileCallback", Address("nowhere.png"));
+    EXPECT_THAT(Until("ERROR_MESSAGE_NOTICE load file fail:"),
+                ElementsAre(HasSubstr("ERROR_MESSAGE_NOTICE load file fail:")));
+    page_.Call("OpenFileCallback", Address("blue.png"));
+    const auto downloaded = Until("IMPORT_GRAFFITI_TEXTURE_COMPLETED");
+    ASSERT_EQ(downloaded.size(), 2u);
+    EXPECT_THAT(downloaded[0], HasSubstr("OPEN_FILE_COMPLATED"));
+    const auto blue = Client::Avatar::GetElementComponent(5)->GetElementTexture();
+    EXPECT_EQ(std::ranges::count(blue->image().pixels, engine::Pixel{0, 0, 255, 255}), 64);
 }
 
 TEST_F(PageBridgeTest, ADraftThatIsNoDraftIsRefusedWithoutAnything) {
