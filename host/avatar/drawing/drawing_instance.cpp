@@ -149,6 +149,14 @@ bool DrawingInstance::InitializedDrawing(const std::string& id,
         Notice(kNoPartToPaint);
         return false;
     }
+    // The pointer's rays meet the part through a collider of its mesh, which it keeps while it is painted.
+    try {
+        GameObjectExtension::GenericMeshCollider(component->gameObject);
+    } catch (const std::exception& error) {
+        Client::Console::WriteError(error.what());
+        Notice(kNoPartToPaint);
+        return false;
+    }
     drawing->component = component;
     drawing->id = id;
     drawing->SetOriginal(texture);

@@ -20,6 +20,8 @@
 #include "host/core/binary_extension.h"
 #include "host/core/client_console.h"
 #include "host/core/client_events.h"
+#include "host/core/contacts.h"
+#include "host/core/game_object_extension.h"
 
 namespace Tavrin::Paint {
 namespace {
@@ -65,13 +67,14 @@ std::optional<engine::Vec2> ElementDrawing::PointerHit() const {
     // The interface over the scene takes what lands on it, before anything behind it.
     if (engine::ui::Pointers::HitTest(pointer)) return std::nullopt;
     const engine::Ray ray = engine::ScreenPointToRay(*camera, pointer);
+    // Against the part's mesh collider, as it is posed where it is drawn.
     std::optional<engine::MeshHit> nearest;
-    part->Visit(engine::Search::kActive, [&](engine::Object& object) {
-        const auto renderer = object.GetComponent<engine::Renderer>();
-        if (!renderer) return;
+    for (const auto& collider : part->GetComponentsInChildren<MeshCollider>()) {
+        const auto renderer = collider->object().GetComponent<engine::Renderer>();
+        if (!renderer) continue;
         const auto hit = engine::RaycastRenderer(*renderer, ray);
         if (hit && (!nearest || hit->distance < nearest->distance)) nearest = hit;
-    });
+    }
     if (!nearest) return std::nullopt;
     return nearest->uv;
 }
@@ -250,6 +253,7 @@ std::vector<unsigned char> ElementDrawing::DraftBytes() {
 void ElementDrawing::Dispose() {
     if (on_update_) Client::Tools::RemoveCallback(on_update_);
     on_update_ = nullptr;
+    GameObjectExtension::DestroyMeshCollider(gameObject());
     // Shown first: a hidden part has no renderer to take its texture back.
     Client::Avatar::EnableElement(static_cast<int>(Avatar::Element::None));
     if (component && original) component->SetElementTexture(original);

@@ -17,11 +17,13 @@
 #include "host/avatar/bridge/web_gl_avatar.h"
 #include "host/avatar/camera/camera_ctrl.h"
 #include "host/avatar/client_avatar.h"
+#include "host/avatar/drawing/client_drawing.h"
 #include "host/avatar/drawing/drawing_instance.h"
 #include "host/avatar/paint/drawing_record.h"
 #include "host/avatar/paint/drawing_setting.h"
 #include "host/avatar/paint/saved_painting.h"
 #include "host/core/client_console.h"
+#include "host/core/contacts.h"
 #include "localserver/server.h"
 #include "tests/host/avatar/avatar_world.h"
 #include "tests/support/temp_folder.h"
@@ -373,6 +375,28 @@ TEST_F(PageBridgeTest, LeavingAPaintingGivesAHiddenPartItsTextureBack) {
     ASSERT_TRUE(texture) << "every part is shown again";
     EXPECT_EQ(std::ranges::count(texture->image().pixels, engine::Pixel{40, 120, 200, 255}), 64)
         << "the part's own texture, without the stroke";
+}
+
+TEST_F(PageBridgeTest, TheBrushMeetsOnlyTheMeshThatShowsThePainting) {
+    // The mesh that shows the painting stands aside; a larger one of the same part fills the screen's middle.
+    Serve("pinned.bundle", R"({"children": [
+        {"name": "painted", "position": [3, 0, 0],
+         "MeshRenderer": {"mesh": {"shapes": [{"shape": "box", "size": 1}]}}},
+        {"name": "beside", "MeshRenderer": {"mesh": {"shapes": [{"shape": "box", "size": 4}]}}}]})");
+    Initialize();
+    Json pinned = Hair();
+    pinned["model"] = server_.url() + "assets/player4/pinned.bundle";
+    page_.Call("ElementGraffiti", pinned.dump());
+    Until("GRAFFITI_INITIALIZED_COMPLETED");
+    TakeRed();
+    Stroke();
+    EXPECT_EQ(Reds(), 0) << "a stroke on the other mesh paints nothing";
+
+    const engine::Ref<engine::Object> part = Client::Avatar::GetElementComponent(5)->gameObject;
+    EXPECT_EQ(part->GetComponentsInChildren<MeshCollider>().size(), 1u);
+    Client::Drawing::ExitGraffiti();
+    EXPECT_TRUE(part->GetComponentsInChildren<MeshCollider>().empty())
+        << "the collider goes with the painting";
 }
 
 TEST_F(PageBridgeTest, APaintingRefusedBeforeTheSkeletonCameDoesNotStartWhenPartsAreSetLater) {
