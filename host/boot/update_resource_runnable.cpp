@@ -62,13 +62,13 @@ void UpdateResourceRunnable::RefreshLocalFileList() {
         const std::string list_name = AppConfig::GetModuleFileListName(module);
         std::vector<PackageInfo::Ptr> list = StoredList(list_name);
         for (const auto& record : downloaded) {
-            const auto old =
-                std::ranges::find_if(list, [&](const auto& entry) { return entry->name == record->name; });
-            if (old != list.end()) {
-                *old = record;
-            } else {
-                list.push_back(record);
+            bool listed = false;
+            for (auto& entry : list) {
+                if (entry->name != record->name) continue;
+                entry = record;
+                listed = true;
             }
+            if (!listed) list.push_back(record);
         }
         const std::string json = SerializePackageList(list);
         Client::File::WriterData(list_name, Files::Bytes(json.begin(), json.end()), 0, 0);

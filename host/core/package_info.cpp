@@ -72,7 +72,6 @@ std::vector<PackageInfo::Ptr> ParsePackageList(const std::string& text) {
     const Json root = Json::parse(text, nullptr, false);
     if (!root.is_array()) throw std::invalid_argument("the package list is not a JSON array");
     std::vector<PackageInfo::Ptr> list;
-    std::set<std::string> names;
     for (std::size_t index = 0; index < root.size(); ++index) {
         const Json& record = root[index];
         if (!record.is_object()) Malformed(index, "not an object");
@@ -85,8 +84,6 @@ std::vector<PackageInfo::Ptr> ParsePackageList(const std::string& text) {
         package->files = ReadList(record, "files", index);
         package->dependencies = ReadList(record, "dependencies", index);
         if (package->name.empty()) Malformed(index, "an empty name");
-        if (!names.insert(package->name).second)
-            Malformed(index, "\"" + package->name + "\" is listed twice");
         list.push_back(std::move(package));
     }
     return list;

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
+
 #include "host/boot/client_resource.h"
 #include "tests/host/boot/boot_world.h"
 
@@ -124,6 +126,36 @@ TEST_F(UpdateCheckTest, APublishedListThatIsMalformedOrAbsentFailsTheCheckAndKee
     Finish(down);
     EXPECT_FALSE(down->EnsureExecutedSuccessful());
     EXPECT_EQ(Stored("avatars_files.data"), before);
+}
+
+TEST_F(UpdateCheckTest, APackageNamedTwiceIsCheckedAndUpdatedLikeAnyOther) {
+    Publish("body.bundle", 1, {{"Assets/Avatar/body.json", "{}"}});
+    Publish("hair.bundle", 1, {{"Assets/Avatar/hair.json", "{}"}});
+    const std::string published = server_->settings().data_dir + "/assets/android/avatars_files.data";
+    auto list = nlohmann::json::parse(engine::io::ReadFile(published));
+    list.push_back(list[0]);
+    engine::io::WriteFile(published, list.dump());
+    const std::string twice = list[0]["name"];
+
+    const auto names = Check();
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[2], twice);
+    EXPECT_TRUE(Update()->EnsureExecutedSuccessful());
+    std::vector<std::string> stored;
+    for (const auto& record : StoredList()) stored.push_back(record->name);
+    EXPECT_THAT(stored, testing::UnorderedElementsAre("body.bundle", "hair.bundle"));
+    EXPECT_TRUE(Check().empty());
+
+    // A stored list that names it twice has both records replaced, so that no stale twin is loaded later.
+    auto kept = StoredList();
+    kept.push_back(kept[0]);
+    const std::string text = SerializePackageList(kept);
+    Client::File::WriterData("avatars_files.data", {text.begin(), text.end()});
+    Publish(kept[0]->name, 2, {{"Assets/Avatar/new.json", "{}"}});
+    Update();
+    ASSERT_EQ(StoredList().size(), 3u);
+    EXPECT_EQ(StoredList()[0]->version, 2u);
+    EXPECT_EQ(StoredList()[2]->version, 2u);
 }
 
 TEST_F(UpdateCheckTest, TheSizeIsInMegabytesTruncatedToHundredths) {

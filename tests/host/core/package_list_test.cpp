@@ -46,7 +46,6 @@ TEST_F(PackageListTest, AMalformedListIsRefusedWhole) {
              R"([{"crc":1,"version":1,"length":1,"name":"","module":"m"}])",
              R"([{"crc":1,"version":1,"length":1,"name":"a","module":"m","files":"Assets/x"}])",
              R"([{"crc":1,"version":1,"length":1,"name":"a","module":"m","files":[3]}])",
-             "[{" + good + R"(,"name":"a"},{)" + good + R"(,"name":"a"}])",  // twice
              std::string("[7]"),
          }) {
         EXPECT_THROW(ParsePackageList(text), std::invalid_argument) << text;
