@@ -159,20 +159,17 @@ engine::Routine UploadHandle::ThroughObjectStore() {
     std::optional<engine::io::HttpResponse> answer;
     engine::Routine put = Send(oss->PutObject(address.name, remotePath, fileData), answer, true);
     co_await put;
-    std::string tag = answer->Header("ETag");
-    tag.erase(std::remove(tag.begin(), tag.end(), '"'), tag.end());
-    if (answer->ok() && tag == md5) {
+    // The store checks the bytes against the MD5 that the put carries; its tag need not be that MD5.
+    if (answer->ok()) {
         progres = 1;
         state = UploadState::Successfuly;
         Client::Console::WriteLineFormat("Put object:{0} succeeded", Objects{answer->Header("ETag")});
     } else if (answer->status != 0) {
-        // The store answered, but did not confirm these bytes.
         state = UploadState::Failurefuly;
         Client::Console::WriteErrorFormat(
             "Failed with error code: {0}; Error info: {1}. \nRequestID:{2}\tHostID:{3}",
-            Objects{std::to_string(answer->status),
-                    answer->ok() ? "the store's tag is not the file's MD5" : MaskSecrets(answer->body),
-                    answer->Header("x-request-id"), answer->Header("x-host-id")});
+            Objects{std::to_string(answer->status), MaskSecrets(answer->body), answer->Header("x-request-id"),
+                    answer->Header("x-host-id")});
     } else {
         state = UploadState::Failurefuly;
         Client::Console::WriteErrorFormat("Failed with error info: {0}", Objects{answer->error});

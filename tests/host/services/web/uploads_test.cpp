@@ -106,6 +106,11 @@ public:
             put_content_type = request.get_header_value("Content-Type");
             response.set_content("", "text/plain");
         });
+        server.Put(R"(/store/.*)", [this](const auto&, auto& response) {
+            const std::lock_guard lock(mutex);
+            response.set_header("ETag", store_tag);
+            response.set_content("", "text/plain");
+        });
         server.Post(R"(/avatar/resource/v1/matter/done)", [this](const auto&, auto& response) {
             const std::lock_guard lock(mutex);
             response.set_content(done_reply, "application/json");
@@ -131,6 +136,8 @@ public:
     std::string done_reply = R"({"code":200,"msg":"","data":{}})";
     int creates_refused = 0;
     std::string put_content_type;
+    /// What the object store calls what it took.
+    std::string store_tag;
     httplib::Server server;
 
 private:
@@ -185,6 +192,20 @@ TEST_F(UploadsTest, AnAttemptFailsUnlessEveryStepIsAccepted) {
     auto empty = std::make_shared<UploadFileList>();
     empty->Upload(config, "");
     EXPECT_EQ(empty->uploadCount, 0);
+}
+
+TEST_F(UploadsTest, AnObjectThatTheStoreTookIsUploadedWhateverItsTag) {
+    ScriptedService service;
+    service.mutex.lock();
+    service.store_tag = R"("kept-by-another-key")";  // as a store that keeps objects encrypted names them
+    service.mutex.unlock();
+    const UploadConfig store{.service = UploadConfig::Service::OSS,
+                             .name = "bucket",
+                             .url = service.url("/store"),
+                             .pid = "id",
+                             .sid = "secret"};
+    EXPECT_EQ(UploadAll(store, {folder_.Write("x.png", "x")})->completionCount, 1);
+    EXPECT_EQ(LogCount(R"(Put object:"kept-by-another-key" succeeded)"), 1);
 }
 
 TEST_F(UploadsTest, ListenersCanLeaveAtAnyTime) {
