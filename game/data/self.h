@@ -223,13 +223,13 @@ public:
     static void load_set();
     static void save_set();
 
-    // Notices and the share description. Each reader takes a download's text and ignores a malformed one.
-    static void load_gongao(std::string_view reply);
+    // Notices and the share description. Each reader takes a finished download and ignores a malformed reply.
+    static void load_gongao(const engine::io::HttpResponse& download);
     static std::vector<TextMap> rank_gonggao(std::vector<TextMap> list) { return list; }
     static const TextMap* get_gonggao(int id);
     /// Marks a notice, and so all before it, as read. The first of the list is never marked.
     static void read_gonggao(int id);
-    static void load_share(std::string_view reply);
+    static void load_share(const engine::io::HttpResponse& download);
     /// Fills `share_text`; false when the reply is malformed.
     static bool ReadShareText(std::string_view reply);
 

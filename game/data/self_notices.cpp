@@ -37,9 +37,9 @@ self::TextMap TextsOf(const json& object, std::initializer_list<const char*> mem
 
 }  // namespace
 
-void self::load_gongao(std::string_view reply) {
-    engine::Log::Info("wwwGaongao:{}", reply);
-    const json notices = Parse(reply);
+void self::load_gongao(const engine::io::HttpResponse& download) {
+    engine::Log::Info("wwwGaongao:{}", download.body);
+    const json notices = Parse(download.body);
     if (!notices.is_array()) return;
     load_gonggao_state = 1;
     max_gonggao_id = engine::io::Device::Current().settings().GetInt(kHighestReadKey, max_gonggao_id);
@@ -62,9 +62,9 @@ void self::read_gonggao(int id) {
     settings.Save();
 }
 
-void self::load_share(std::string_view reply) {
-    engine::Log::Info("{}", reply);
-    const json description = Parse(reply);
+void self::load_share(const engine::io::HttpResponse& download) {
+    engine::Log::Info("{}", download.body);
+    const json description = Parse(download.body);
     if (!description.is_object()) return;
     load_share_state = 1;
     home_url = TextOf(description, "home_url");
@@ -81,7 +81,6 @@ void self::load_share(std::string_view reply) {
 }
 
 bool self::ReadShareText(std::string_view reply) {
-    engine::Log::Info("wwwshare:{}", reply);
     const json texts = Parse(reply);
     if (!texts.contains("common")) return false;
     share_text = {{"common", TextsOf(texts["common"], {"title", "desc"})}};

@@ -113,6 +113,7 @@ void self::load_weburl(std::string url, HttpCallback callback) {
 }
 
 void self::load_share_text(const engine::io::HttpResponse& download) {
+    Log::Info("wwwshare:{}", download.body);
     const bool has_texts = download.ok() && ReadShareText(download.body);
     if (has_texts && load_gonggao_state && load_share_state) return Init();
     ShowLoadFailure();

@@ -12,6 +12,8 @@
 namespace game {
 namespace {
 
+engine::io::HttpResponse Download(std::string body) { return {.status = 200, .body = std::move(body)}; }
+
 class StoreOnDevice : public test::WorldTest {
 protected:
     StoreOnDevice() { Relaunch(); }
@@ -51,25 +53,25 @@ TEST_F(StoreOnDevice, SettingsSurviveARelaunchAndADamagedOneKeepsItsDefault) {
 
 TEST_F(StoreOnDevice, RemembersTheHighestNoticeReadButNeverTheFirstListed) {
     constexpr auto kNotices = R"([{"id": 99}, {"id": "15", "title": "Snow"}, {"id": 12}, 7])";
-    self::load_gongao(R"({"id": 1})");
+    self::load_gongao(Download(R"({"id": 1})"));
     EXPECT_EQ(self::load_gonggao_state, 0);
-    self::load_gongao(kNotices);
+    self::load_gongao(Download(kNotices));
     EXPECT_EQ(self::get_gonggao(15)->at("title"), "Snow");
     for (const int id : {99, 15, 12, 50}) self::read_gonggao(id);
 
     Relaunch();
-    self::load_gongao(kNotices);
+    self::load_gongao(Download(kNotices));
     EXPECT_EQ(self::max_gonggao_id, 15);
 }
 
 TEST_F(StoreOnDevice, BuildsThePersonalShareLinkAndIgnoresMalformedReplies) {
     self::guid = "1000001";
     for (const char* reply : {"", "{", "[]", R"({"share_url": []})", R"({"share_url": 3})"}) {
-        self::load_share(reply);
+        self::load_share(Download(reply));
         EXPECT_EQ(self::share_url, "") << reply;
         EXPECT_FALSE(self::ReadShareText(reply)) << reply;
     }
-    self::load_share(R"({"share_url": ["http://localhost/s/"]})");
+    self::load_share(Download(R"({"share_url": ["http://localhost/s/"]})"));
     EXPECT_EQ(self::share_url, "http://localhost/s/" + ShareManager::GetShareID(self::guid));
     ASSERT_TRUE(self::share_code);
     EXPECT_EQ(self::share_code->width, 512);
