@@ -122,20 +122,18 @@ TEST_F(Controls, KeysOneAndTwoNeedEnergy) {
     EXPECT_FALSE(me().is_xueren) << "coming out is free";
 }
 
-TEST_F(Controls, NothingIsOrderedOverTheEndScreen) {
+TEST_F(Controls, TheSticksAreStillReadOverTheEndScreenWhileTheWorldStands) {
     Enter();
     FillEnergy();
-    // A throw still held when the time runs out, and keys pressed over the result.
+    // A throw still held when the time runs out, let go over the result.
     Point(kDown, {300, 200});
     AwaitEnd(game());
-    me().cost = 0;
     const int throws = me().re_tid;
-    TapKey(Key::k1);
-    TapKey(Key::k2);
+    const int frame = BattlePlayers::zhen;
     Point(kUp, {300, 200});
     Settle();
-    EXPECT_EQ(me().re_tid, throws);
-    EXPECT_FALSE(game().IsShown("MessagePanel"));
+    EXPECT_EQ(me().re_tid, throws + 1);
+    EXPECT_EQ(BattlePlayers::zhen, frame);
 }
 
 TEST_F(Controls, KeyThreeArmsTheSkillAndTheNextClickFiresIt) {

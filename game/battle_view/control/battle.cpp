@@ -114,8 +114,7 @@ void Battle::Update() {
     BattlePlayers::Update();
     battle_panel->UpdateBattlePanel();
     AchieveAnimation::UpdateFightAchieve();
-    // Over the end screens a held throw or a key would order nothing and could only raise a notice.
-    if (BattlePlayers::me && !is_end) ReadInput();
+    if (BattlePlayers::me) ReadInput();
 }
 
 bool Battle::AwaitReadiness() {
