@@ -29,7 +29,9 @@ namespace game {
 
 const bool Battle::kReset = engine::LaunchResets::Keep(
     "Battle", isPause, ch_pause, turnTime, offline_frames, exTime, battle_panel, smsg_Match_Battle_Result,
-    ready_to_start_, ready_time_, offlinet_, IsScore, ScoreCount);
+    ready_to_start_, ready_time_, offlinet_, IsScore, ScoreCount, is_hold_, move_hold_r_, attack_hold_r_,
+    key_hold_r_, need_send_move_stop, need_send_move_stop_action, need_send_move_stop_r, need_send_attackr,
+    need_send_attackr_r);
 
 namespace {
 

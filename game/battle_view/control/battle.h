@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,11 @@ public:
     // player_orders.cpp: online each is an operation for the server to relay; offline it acts at once.
 
     // These three wait for the flush after every second frame, and a later one replaces an earlier.
+    static inline bool need_send_move_stop = false;
+    static inline bool need_send_move_stop_action = false;  ///< What waits is a move, or else a stop.
+    static inline int need_send_move_stop_r = 0;
+    static inline bool need_send_attackr = false;
+    static inline int need_send_attackr_r = 0;
     static void send_move(int r);
     static void send_stop(int r);
     static void send_attackr(int r);
@@ -98,7 +104,13 @@ public:
     /// The enemy to aim at within `range`. The local unit must exist.
     static find_player GetNear(int range);
 
-    // local_input.cpp
+    // local_input.cpp: what the sticks and keys were doing at the last step.
+
+    static inline const std::vector<std::string> holds_{"move", "attack", "jskill"};  ///< In reading order.
+    static inline std::map<std::string, bool> is_hold_{{"move", false}, {"attack", false}, {"jskill", false}};
+    static inline int move_hold_r_ = -1;
+    static inline int attack_hold_r_ = -1;  ///< The aim last sent by either skill stick.
+    static inline int key_hold_r_ = -1;     ///< The keys' heading, -1 for none. Kept from battle to battle.
 
     /// The skill in slot `pos` has changed: re-aims a stick that is held.
     static void ChangeSkill(int pos);

@@ -1,5 +1,7 @@
 // How keys and sticks become the local player's orders.
 
+#include <span>
+#include <string>
 #include <utility>
 
 #include "engine/core/input.h"
@@ -18,33 +20,30 @@ constexpr int kNoHeading = -1;
 /// Walking headings are sent in steps of this many degrees.
 constexpr int kWalkStep = 10;
 
-/// What the sticks were doing at the last step.
-struct Sticks {
-    bool is_walking = false;
-    int move_hold_r_ = kNoHeading;
-    int attack_hold_r_ = kNoHeading;
-    SkillStick attack{SkillStick::Kind::kThrow};
-    SkillStick jskill{SkillStick::Kind::kPickedUp};
-};
-
-Sticks sticks;
-int key_hold_r_ = kNoHeading;
+SkillStick& StickNamed(const std::string& name) {
+    static SkillStick attack{SkillStick::Kind::kThrow};
+    static SkillStick jskill{SkillStick::Kind::kPickedUp};
+    return name == "attack" ? attack : jskill;
+}
 
 /// Whether the stick is in use, which it still is in the step that sees it let go.
 bool ReadMoveStick() {
-    const Ref<Joystick> stick = Joy::Get("move");
+    const Ref<Joystick> stick = Joy::Get(Battle::holds_.front());
     if (!stick) return false;
-    const bool was_walking = std::exchange(sticks.is_walking, stick->IsHolding() && !stick->IsStart());
-    if (!sticks.is_walking) {
-        if (was_walking) Battle::send_stop(sticks.move_hold_r_);
-        return was_walking;
+    bool& is_hold = Battle::is_hold_[Battle::holds_.front()];
+    if (!stick->IsHolding() || stick->IsStart()) {
+        if (!std::exchange(is_hold, false)) return false;
+        Battle::send_stop(Battle::move_hold_r_);
+        return true;
     }
     // To the nearest step; half a step in whole degrees.
     const int half_step = kWalkStep / 2;
     const int heading =
         BattleOperation::toIntSingle((stick->Axis2Angle(true) + half_step) / kWalkStep) * kWalkStep;
-    if (!was_walking || heading != sticks.move_hold_r_) Battle::send_move(heading);
-    sticks.move_hold_r_ = heading;
+    if (!std::exchange(is_hold, true) || heading != Battle::move_hold_r_) {
+        Battle::move_hold_r_ = heading;
+        Battle::send_move(heading);
+    }
     return true;
 }
 
@@ -65,26 +64,31 @@ int KeyHeading() {
 
 void ReadKeys() {
     const int heading = KeyHeading();
-    if (heading == key_hold_r_) return;
-    heading == kNoHeading ? Battle::send_stop(key_hold_r_) : Battle::send_move(heading);
-    key_hold_r_ = heading;
+    if (heading == Battle::key_hold_r_) return;
+    heading == kNoHeading ? Battle::send_stop(Battle::key_hold_r_) : Battle::send_move(heading);
+    Battle::key_hold_r_ = heading;
 }
 
 }  // namespace
 
 void Battle::ForgetInput() {
-    sticks = {};
+    for (auto& [name, is_held] : is_hold_) is_held = false;
+    move_hold_r_ = kNoHeading;
+    attack_hold_r_ = kNoHeading;
     BattleSkillRange::Destroy();
 }
 
 void Battle::ReadInput() {
     const bool is_locked = is_newplayer_guide && ch_pause;
     if (!is_locked && !ReadMoveStick()) ReadKeys();
-    if (sticks.attack.Read(sticks.attack_hold_r_)) sticks.jskill.Read(sticks.attack_hold_r_);
+    // A skill stick that cannot be used ends the step.
+    for (const std::string& name : std::span(holds_).subspan(1)) {
+        if (!StickNamed(name).Read()) return;
+    }
 }
 
 void Battle::ChangeSkill(int pos) {
-    if (pos == 1) sticks.jskill.OnSkillChanged();
+    if (pos == 1) StickNamed("jskill").OnSkillChanged();
 }
 
 }  // namespace game

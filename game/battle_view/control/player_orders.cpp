@@ -1,7 +1,6 @@
 // What the local player tells its unit to do.
 
 #include <initializer_list>
-#include <optional>
 #include <utility>
 
 #include "game/battle/battle_operation.h"
@@ -14,15 +13,6 @@ namespace game {
 namespace {
 
 using enum e_battle_msg;
-
-struct Stride {
-    bool is_move = false;  ///< Or else a stop.
-    int r = 0;
-};
-
-// Walking and aiming change every engine frame, so only the latest of each waits for the flush.
-std::optional<Stride> need_send_move_stop;
-std::optional<int> need_send_attackr;
 
 /// Online, sends the operation, which acts when the server relays it. Offline, applies it to the local unit
 /// now.
@@ -42,19 +32,35 @@ void Order(e_battle_msg code, std::initializer_list<int> parameters, Apply apply
 }  // namespace
 
 void Battle::ForgetOrders() {
-    need_send_move_stop.reset();
-    need_send_attackr.reset();
+    need_send_move_stop = false;
+    need_send_move_stop_action = false;
+    need_send_move_stop_r = 0;
+    need_send_attackr = false;
+    need_send_attackr_r = 0;
 }
 
-void Battle::send_move(int r) { need_send_move_stop = {true, r}; }
+// Walking and aiming change every engine frame, so only the latest of each waits for the flush.
 
-void Battle::send_stop(int r) { need_send_move_stop = {false, r}; }
+void Battle::send_move(int r) {
+    need_send_move_stop_r = r;
+    need_send_move_stop = true;
+    need_send_move_stop_action = true;
+}
 
-void Battle::send_attackr(int r) { need_send_attackr = r; }
+void Battle::send_stop(int r) {
+    need_send_move_stop_r = r;
+    need_send_move_stop = true;
+    need_send_move_stop_action = false;
+}
+
+void Battle::send_attackr(int r) {
+    need_send_attackr_r = r;
+    need_send_attackr = true;
+}
 
 void Battle::send_move_stop_true() {
-    const std::optional<Stride> stride = std::exchange(need_send_move_stop, std::nullopt);
-    if (stride) stride->is_move ? send_move1(stride->r) : send_stop1(stride->r);
+    if (!std::exchange(need_send_move_stop, false)) return;
+    need_send_move_stop_action ? send_move1(need_send_move_stop_r) : send_stop1(need_send_move_stop_r);
 }
 
 void Battle::send_move1(int r) {
@@ -66,8 +72,9 @@ void Battle::send_stop1(int r) {
 }
 
 void Battle::send_attackr_true() {
-    const std::optional<int> r = std::exchange(need_send_attackr, std::nullopt);
-    if (r) Order(MSG_BATTLE_ATTACKR, {*r}, [&](BattleAnimal& me) { BattlePlayers::Attackr1(me, *r); });
+    if (!std::exchange(need_send_attackr, false)) return;
+    const int r = need_send_attackr_r;
+    Order(MSG_BATTLE_ATTACKR, {r}, [&](BattleAnimal& me) { BattlePlayers::Attackr1(me, r); });
 }
 
 void Battle::send_prerelease(int state) {

@@ -61,10 +61,13 @@ void SkillStick::Announce(Skillrelease state) const {
     Message::add_message(SkillReleaseMessage(state));
 }
 
-bool SkillStick::Read(int& attack_hold_r_) {
-    if (SkillId() < 1) {
-        if (OwnsMarker()) BattleSkillRange::Destroy();
-        is_hold_ = false;
+bool SkillStick::Read() {
+    bool& is_hold = Battle::is_hold_[name_];
+    if (const int id = SkillId(); id < 1) {
+        if (id == 0 && OwnsMarker()) {
+            BattleSkillRange::Destroy();
+            is_hold = false;
+        }
         return true;
     }
     const Ref<Joystick> stick = Joy::Get(name_);
@@ -77,20 +80,20 @@ bool SkillStick::Read(int& attack_hold_r_) {
             Announce(Skillrelease::Fail);
             return false;
         }
-        Hold(*stick, *row, attack_hold_r_);
-    } else if (std::exchange(is_hold_, false)) {
+        Hold(*stick, *row);
+    } else if (std::exchange(is_hold, false)) {
         if (stick->Mode() != kButtonMode && Release(*stick)) Announce(Skillrelease::Release);
         if (kind_ == Kind::kThrow) Battle::send_prerelease(0);
     }
     return true;
 }
 
-void SkillStick::Hold(const Joystick& stick, const t_skill& row, int& attack_hold_r_) {
+void SkillStick::Hold(const Joystick& stick, const t_skill& row) {
     if (!self::IsScope) {
         Announce(Skillrelease::Scope);
         if (row.id == kInstantSkill) Announce(Skillrelease::ImmediateRelease);
     }
-    const bool is_new = !std::exchange(is_hold_, true);
+    const bool is_new = !std::exchange(Battle::is_hold_[name_], true);
     if (is_new && kind_ == Kind::kThrow) Battle::send_prerelease(1);
     if (stick.Mode() == kButtonMode) return;
 
@@ -104,8 +107,8 @@ void SkillStick::Hold(const Joystick& stick, const t_skill& row, int& attack_hol
     }
 
     const int heading = (Aim(stick, row) + kAimStep / 2) / kAimStep * kAimStep;
-    if (!is_new && heading == attack_hold_r_) return;
-    attack_hold_r_ = heading;
+    if (!is_new && heading == Battle::attack_hold_r_) return;
+    Battle::attack_hold_r_ = heading;
     Battle::send_attackr(heading);
 }
 
@@ -150,7 +153,7 @@ bool SkillStick::Release(const Joystick& stick) const {
 }
 
 void SkillStick::OnSkillChanged() const {
-    if (!is_hold_ || !BattlePlayers::me) return;
+    if (!Battle::is_hold_[name_] || !BattlePlayers::me) return;
     const int id = SkillId();
     const t_skill* row = Config::get_t_skill(id, Me().player.skill_level, Me().get_skill_level_add(id));
     if (!row) return;

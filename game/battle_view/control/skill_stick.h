@@ -16,8 +16,7 @@ public:
     explicit SkillStick(Kind kind) : kind_(kind), name_(kind == Kind::kThrow ? "attack" : "jskill") {}
 
     /// Once per engine frame, while the local unit exists. False when the held skill cannot be used.
-    /// `attack_hold_r_` is the aim last sent by either stick.
-    bool Read(int& attack_hold_r_);
+    bool Read();
     /// Fits the marker of a held stick to the skill that has just filled its slot.
     void OnSkillChanged() const;
 
@@ -30,14 +29,13 @@ private:
     /// Tells the sticks and the display, for the skills that are aimed through a scope.
     void Announce(Skillrelease state) const;
 
-    void Hold(const Joystick& stick, const t_skill& row, int& attack_hold_r_);
+    void Hold(const Joystick& stick, const t_skill& row);
     int Aim(const Joystick& stick, const t_skill& row) const;
     /// False when it was cancelled.
     bool Release(const Joystick& stick) const;
 
     Kind kind_;
     std::string name_;
-    bool is_hold_ = false;
 };
 
 }  // namespace game
