@@ -173,6 +173,20 @@ TEST_F(Growth, TalentsRollWithTheWorldAndArePickedByClickOrKey) {
                                                      Pair(std::to_string(std::max(first, second)), 56)));
 }
 
+// The spare slot and the cards are the click dispatcher's, like the HUD's other buttons: other callers, the
+// result rows among them, reach them through it by name.
+TEST_F(Growth, TheDispatcherTakesTheCardsAndTheSpareSlotByName) {
+    GainLevels(1);
+    AwaitTalents(game());
+    const int offer = OfferOn(3);
+    hud().OnClick(hud().Child(Card(3)));
+    EXPECT_THAT(OwnedTalents(me().player), ElementsAre(Pair(offer, 1)));
+
+    hud().SetActive("bottomright/thskill", true);
+    hud().OnClick(hud().Child("bottomright/thskill"));
+    EXPECT_FALSE(hud().Get<HitCircle>("bottomright/thskill").enabled());
+}
+
 class GrowthAtFourToThree : public Growth {
 protected:
     GrowthAtFourToThree() : Growth(1440, 1080) {}

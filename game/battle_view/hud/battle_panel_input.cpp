@@ -3,6 +3,7 @@
 #include "game/aftermath/tutorial/new_player_guide.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/hud/boss_info.h"
+#include "game/battle_view/hud/flight_effects.h"
 #include "game/battle_view/hud/quality_panel.h"
 #include "game/battle_view/hud/quick_messages.h"
 #include "game/battle_view/hud/rank_board.h"
@@ -40,12 +41,16 @@ void BattlePanel::OnClick(Object& go) {
         RequestSpecialSkill(skill_ids::kSnowman);
     } else if (name == "sskill_2") {
         RequestSpecialSkill(skill_ids::kSprint);
+    } else if (name == "thskill") {
+        flight_effects_->ReplaceSkill();
     } else if (name == "killRankBtn") {
         rank_board_->ChooseTab(RankType::KILL_TEAMSCORE);
     } else if (name == "scoreRankBtn") {
         rank_board_->ChooseTab(RankType::SCORE);
     } else if (name == "hor_item" || name == "hor_close") {
         SetActive("center/hornor_list_panel", name == "hor_item");
+    } else if (name == "2nd") {
+        talent_roll_->Pick(go);
     } else if (name == "kjMsg") {
         quick_messages_->ToggleList();
     } else if (name == "guide_ok_btn") {

@@ -52,7 +52,7 @@ FlightEffects::FlightEffects(BattlePanel& hud, FlightPlayer& player, SkillButton
       spare_panel_(hud.Child("bottomright/thskill")),
       jskill_panel_(hud.Child("bottomright/jskill")),
       jskill_2_panel_(hud.Child("bottomright/jskill_2")) {
-    hud.OnClick(spare_panel_, [this] { ReplaceSkill(); });
+    hud.AddButtonEvent(spare_panel_, "click");
 }
 
 void FlightEffects::ReplaceSkill() {

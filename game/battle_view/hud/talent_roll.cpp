@@ -45,9 +45,8 @@ TalentRoll::TalentRoll(BattlePanel& hud)
       talent_title_panel_(hud.Child("Bottom/talent_title")),
       panel_offset_(talent_show_panel_->Get<engine::ui::Anchor>().offset()),
       title_offset_(talent_title_panel_->Get<engine::ui::Anchor>().offset()) {
-    for (const char* area : kAreas) {
-        hud.OnClick(talent_show_panel_->Child(area).Child(kOffer), [this](Object& card) { Pick(card); });
-    }
+    for (const char* area : kAreas)
+        hud.AddButtonEvent(talent_show_panel_->Child(area).Child(kOffer), "click");
 }
 
 void TalentRoll::ShowTalentPanel() {

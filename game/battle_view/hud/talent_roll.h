@@ -24,6 +24,8 @@ public:
     void Lift(float height);
     /// Picks the card of that number, "1" to "3", if the reels have stopped.
     void PickByKey(const std::string& number);
+    /// Sends the card's talent as the pick; its flight starts when the world has applied it.
+    void Pick(Object& card);
     /// The card from which the talent was picked first, now that the world has applied that pick.
     Ref<Object> TakePick(int talent_id);
 
@@ -52,7 +54,6 @@ private:
     void ShowReel(const std::string& area_name, const TalentReel& reel);
     static void Spin(roll_task_unit& reel);
     void SetCardsTouchable(bool touchable);
-    void Pick(Object& card);
 
     BattlePanel& hud_;
     Ref<Object> talent_show_panel_;
