@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/core/log.h"
 #include "game/battle/cell_index.h"
 #include "game/battle/obstancle.h"
 #include "game/units/guid.h"
@@ -75,7 +76,9 @@ bool BattleGrid::add(grid_type layer, const std::string& guid, int x, int y, Gri
 
 bool BattleGrid::add(grid_type layer, int tid, int x, int y) { return loaded.by_tid.Add(layer, tid, x, y); }
 
-void BattleGrid::del(grid_type layer, const std::string& guid) { loaded.by_guid.Remove(layer, guid); }
+void BattleGrid::del(grid_type layer, const std::string& guid) {
+    if (!loaded.by_guid.Remove(layer, guid)) engine::Log::Info("dont delete success!");
+}
 
 void BattleGrid::del(grid_type layer, int tid) { loaded.by_tid.Remove(layer, tid); }
 

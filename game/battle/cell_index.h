@@ -49,11 +49,15 @@ public:
         return moved;
     }
 
-    void Remove(grid_type layer, const Key& key) {
+    /// Forgets where the key is. False when its cell held nothing of the layer.
+    bool Remove(grid_type layer, const Key& key) {
         const int* location = locations_.find(key);
-        if (!location) return;
+        if (!location) return true;
+        const bool holds_layer = std::ranges::any_of(
+            cells_[*location], [layer](const Entry& entry) { return entry.layer == layer; });
         Erase(*location, layer, key);
         locations_.erase(key);
+        return holds_layer;
     }
 
     /// The layer's keys in the square of cells that covers `reach` around the point, unsorted.

@@ -58,6 +58,16 @@ TEST_F(Map, AMarkThatNoLongerTellsTheTruthMovesTheKeyAsAPlainAddDoes) {
     EXPECT_THAT(near(), ElementsAre("5"));
 }
 
+TEST_F(Map, AGuidTakenFromALayerThatItsCellLacksIsSaidSo) {
+    BattleGrid::add(et_player, "5", 30000, 0);
+    BattleGrid::add(et_player, "6", 30000, 0);
+    BattleGrid::del(et_player, "6");
+    EXPECT_THAT(log_.text(), Not(HasSubstr("dont delete success!")));
+    BattleGrid::del(et_effect, "5");
+    EXPECT_THAT(log_.text(), HasSubstr("dont delete success!"));
+    EXPECT_THAT(BattleGrid::get(et_player, 30000, 0, 1), ElementsAre("5"));
+}
+
 TEST_F(Map, UnitsAreFoundByTheirExactGuid) {
     // Above the robots' numbers, whose seats a human takes.
     for (const char* guid : {"100009", "1000010", "0100009"}) AddPlayer(guid);
