@@ -176,7 +176,9 @@ bool BattlePlayerAI::AvoidMeteor(BattleAnimalPlayer& bp) {
         const auto found = BattlePlayers::effects.find(tid);
         return found != BattlePlayers::effects.end() && IsUnderMeteor(bp, found->second);
     };
-    if (std::ranges::none_of(BattleGrid::get_tids(grid_type::et_effect, bp.player.x, bp.player.y, 1),
+    // The cells around the robot's own.
+    constexpr int kLookout = 5;
+    if (std::ranges::none_of(BattleGrid::get_tids(grid_type::et_effect, bp.player.x, bp.player.y, kLookout),
                              is_danger)) {
         return false;
     }
