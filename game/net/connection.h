@@ -20,14 +20,9 @@ public:
     virtual bool SendConnect(const std::string& addr, int port) = 0;
     /// Sends one framed buffer, or logs and drops it while the link is not up.
     virtual void SendMessage(std::string frame) = 0;
-    /// Once a frame.
-    virtual void Update() {}
     virtual void Close() = 0;
 
     virtual bool is_close() const = 0;
-    /// The last round trip in milliseconds, where the transport measures one.
-    virtual int GetPing() const { return 0; }
-    virtual bool is_udp() const { return false; }
 
 protected:
     explicit Connection(std::string name) : m_name(std::move(name)) {}

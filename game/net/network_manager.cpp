@@ -3,7 +3,6 @@
 #include <fmt/core.h>
 
 #include "engine/core/launch_resets.h"
-#include "engine/io/concurrent_queue.h"
 #include "game/net/direct_net_message.h"
 #include "game/net/message_manager.h"
 #include "game/net/socket_client.h"
@@ -28,8 +27,6 @@ constexpr const char* kDirectColor = "#00ffff";
 constexpr const char* kHubColor = "#ff00ff";
 constexpr const char* kBothColor = "#5500ff";
 
-/// Outlives the manager: the events of its closing are routed by the next one.
-engine::io::ConcurrentQueue<std::pair<std::string, s_net_message>> mEvents;
 std::map<std::string, LinkHandlers> links;
 
 void RouteEvent(const std::string& name, std::string_view event,
@@ -78,30 +75,35 @@ void NetworkManager::DropEvents() {
     while (mEvents.Pop()) continue;
 }
 
+NetworkManager::NetworkManager() = default;
+NetworkManager::~NetworkManager() = default;
+
 template <class Client>
-bool NetworkManager::Open(const std::string& name, const std::string& addr, int port) {
-    std::unique_ptr<Connection>& connection = m_sockets[name];
+bool NetworkManager::Open(std::map<std::string, std::unique_ptr<Client>>& registry, const std::string& name,
+                          const std::string& addr, int port) {
+    std::unique_ptr<Client>& connection = registry[name];
     connection = std::make_unique<Client>(loop_, name);
     return connection->SendConnect(addr, port);
 }
 
 bool NetworkManager::Connect(const std::string& name, const std::string& addr, int port) {
     D::Log(fmt::format(" >> Tcp Connect >> {}  {}  {}", name, addr, port), kConnectColor);
-    return Open<SocketClient>(name, addr, port);
+    return Open(m_sockets, name, addr, port);
 }
 
 bool NetworkManager::UdpConnect(const std::string& name, const std::string& addr, int port) {
     D::Log(fmt::format(" >> Udp Connect >> {}  {}  {}", name, addr, port), kConnectColor);
-    return Open<UdpSocketClient>(name, addr, port);
+    return Open(m_udp_sockets, name, addr, port);
 }
 
 void NetworkManager::Disconnect(const std::string& name) {
-    if (const auto removed = m_sockets.extract(name)) removed.mapped()->Close();
+    if (const auto removed = m_sockets.extract(name)) return removed.mapped()->Close();
+    if (const auto removed = m_udp_sockets.extract(name)) removed.mapped()->Close();
 }
 
 int NetworkManager::GetPing(const std::string& name) const {
-    const auto found = m_sockets.find(name);
-    return found == m_sockets.end() ? 0 : found->second->GetPing();
+    const auto found = m_udp_sockets.find(name);
+    return found == m_udp_sockets.end() ? 0 : found->second->GetPing();
 }
 
 void NetworkManager::SendMessage(const std::string& name, opclient_t opcode, std::string_view buffer) {
@@ -115,19 +117,23 @@ void NetworkManager::SendMessageNull(const std::string& name, opclient_t opcode)
 void NetworkManager::Send(const std::string& name, opclient_t opcode, std::string frame,
                           std::string_view operation) {
     BattleUtils::send_sockets[name][opcode] += static_cast<std::int64_t>(frame.size());
-    const auto found = m_sockets.find(name);
-    if (found == m_sockets.end()) return;
-    const bool udp = found->second->is_udp();
-    D::Log(fmt::format(" >> {} {}{}", udp ? "UDP" : "TCP", operation, Describe(opcode)),
-           udp ? kUdpSendColor : kTcpSendColor);
-    found->second->SendMessage(std::move(frame));
-    if (!udp) ++requests_sent_;
+    if (const auto tcp = m_sockets.find(name); tcp != m_sockets.end()) {
+        D::Log(fmt::format(" >> TCP {}{}", operation, Describe(opcode)), kTcpSendColor);
+        tcp->second->SendMessage(std::move(frame));
+        ++requests_sent_;
+    } else if (const auto udp = m_udp_sockets.find(name); udp != m_udp_sockets.end()) {
+        D::Log(fmt::format(" >> UDP {}{}", operation, Describe(opcode)), kUdpSendColor);
+        udp->second->SendMessage(std::move(frame));
+    }
 }
 
 void NetworkManager::OnUpdate() {
-    // Swept first, so that a link's handler already finds its closed connection gone.
-    std::erase_if(m_sockets, [](const auto& entry) { return entry.second->is_close(); });
-    for (auto& [name, connection] : m_sockets) connection->Update();
+    // Swept first, so that a link's handler already finds its closed connection gone. A reliable-UDP
+    // connection that closes while it is polled stays until the next frame's sweep.
+    const auto closed = [](const auto& entry) { return entry.second->is_close(); };
+    std::erase_if(m_sockets, closed);
+    std::erase_if(m_udp_sockets, closed);
+    for (auto& [name, connection] : m_udp_sockets) connection->Update();
 
     // Only what is queued by now. A handler that reconnects could otherwise be fed its own failures for ever.
     for (std::size_t count = mEvents.size(); count > 0; --count) {
@@ -138,6 +144,7 @@ void NetworkManager::OnUpdate() {
 
 void NetworkManager::OnDestroy() {
     for (auto& [name, connection] : m_sockets) connection->Close();
+    for (auto& [name, connection] : m_udp_sockets) connection->Close();
     SceneSingleton::OnDestroy();
 }
 

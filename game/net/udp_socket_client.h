@@ -17,11 +17,12 @@ public:
 
     bool SendConnect(const std::string& addr, int port) override;
     void SendMessage(std::string frame) override;
-    void Update() override;
+    /// Once a frame: handles every packet that has arrived.
+    void Update();
     void Close() override { Close(true); }
     bool is_close() const override { return !client; }
-    int GetPing() const override;
-    bool is_udp() const override { return true; }
+    /// The last round trip in milliseconds; 0 before the first and without a peer.
+    int GetPing() const;
 
 private:
     /// `is_send`: the server is told.

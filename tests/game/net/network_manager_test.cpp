@@ -176,6 +176,28 @@ TEST_F(NetworkManagerTest, AUdpServerHearsOfOurLeavingAndAFullOneFailsTheAttempt
     EXPECT_THAT(events_, ElementsAre("connected", "closed, unregistered"));
 }
 
+TEST_F(NetworkManagerTest, TheNextManagerRoutesTheEndingsOfTheLastTcpFirst) {
+    // Named after the reliable-UDP link, so that an order by name alone would put it first.
+    const std::string tcp_link = "other";
+    std::vector<std::string> heard;
+    const auto note = [&](const std::string& event) { return [&heard, event] { heard.push_back(event); }; };
+    NetworkManager::SetLink(tcp_link, {note("tcp connected"), note("tcp closed"), note("tcp failed")});
+    NetworkManager::SetLink(kLink, {note("udp connected"), note("udp closed"), note("udp failed")});
+    net_.UdpConnect(kLink, kLoopback, udp_.port());
+    test::WaitFor([&] { return Step(), heard.size() == 1; });
+    net_.Connect(tcp_link, kLoopback, listener_->port());
+    const auto server = NextOf(accepted_);
+    test::WaitFor([&] { return Step(), heard.size() == 2; });
+
+    net_.object().DestroyNow();
+    Step();
+    EXPECT_THAT(heard, ElementsAre("udp connected", "tcp connected")) << "nobody routes without a manager";
+    EXPECT_FALSE(NetworkManager::Instance().Isconnect(kLink));
+    Step();
+    NetworkManager::SetLink(tcp_link, {});
+    EXPECT_THAT(heard, ElementsAre("udp connected", "tcp connected", "tcp closed", "udp closed"));
+}
+
 TEST_F(NetworkManagerTest, AnOpcodesFirstDirectHandlerFixesItsRoute) {
     std::string heard;
     const auto note = [&](char mark) { return NetMessage(kForever, [&heard, mark] { heard += mark; }); };
