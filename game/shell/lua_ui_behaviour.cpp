@@ -9,8 +9,10 @@ void LuaUIBehaviour::AddButtonEvent(Ref<Object> go, std::string_view eventname, 
     if (!action) return;
     if (eventname == "click") RegisterOnClick(go, action);
     if (eventname == "onDragFinished") RegisterOnDragFinished(go, {this, [go, action] { action(*go); }});
-    if (eventname == "EntrySubmit") RegisterOnSubmit(go, action);
-    if (eventname == "PopupList" || eventname == "RangeChange") RegisterOnChange(go, action);
+    // The lobby names a text input's and a slider's events after their widgets as well.
+    if (eventname == "EntrySubmit" || eventname == "UIInput") RegisterOnSubmit(go, action);
+    if (eventname == "PopupList" || eventname == "RangeChange" || eventname == "UISlider")
+        RegisterOnChange(go, action);
 }
 
 void LuaUIBehaviour::AddButtonEvent(Ref<Object> go, std::string_view eventname, FlagAction action) {

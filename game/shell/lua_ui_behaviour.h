@@ -11,7 +11,8 @@ namespace game {
 /// A second binder on every panel object, which names events by text. Its gate is separate from the panel's.
 class LuaUIBehaviour : public WidgetBinder {
 public:
-    /// "click", "onDragFinished", "PopupList", "EntrySubmit" or "RangeChange"; other names bind nothing.
+    /// "click", "onDragFinished", "PopupList", "EntrySubmit" or "UIInput" (a text input's submit),
+    /// "RangeChange" or "UISlider" (a slider's change); other names bind nothing.
     void AddButtonEvent(Ref<Object> go, std::string_view eventname, WidgetAction action);
     /// "hover" or "press".
     void AddButtonEvent(Ref<Object> go, std::string_view eventname, FlagAction action);

@@ -3,6 +3,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/screen.h"
 #include "engine/ui/listener.h"
+#include "engine/ui/progress_bar.h"
 #include "game/shell/lua_ui_behaviour.h"
 #include "game/shell/nav_util_ui.h"
 #include "game/shell/prelude.h"
@@ -38,6 +39,7 @@ protected:
             {"name": "a", "HitBox": {"size": 100}},
             {"name": "close", "position": [200, 0], "HitBox": {"size": 100}},
             {"name": "field", "use": "ui/style/input", "position": [0, 300]},
+            {"name": "volume", "use": "ui/style/slider", "position": [0, -300]},
             {"name": "view", "position": [-600, 0], "Panel": {"size": [200, 300]}, "ScrollView": {}},
             {"name": "row", "position": [0, 100], "Widget": {"size": [200, 100]}}]})");
         GUIRoot::Register<NotePanel>("Note");
@@ -137,6 +139,26 @@ TEST_F(PanelTest, SubmitListenersAccumulate) {
     engine::Input::Current().Push(engine::KeyEvent{engine::Key::kReturn, true});
     Step();
     EXPECT_EQ(trace, "field field ");
+}
+
+TEST_F(PanelTest, TheOtherBinderNamesInputAndSliderEventsEitherWay) {
+    NotePanel& panel = Open();
+    auto& binder = panel.Get<LuaUIBehaviour>();
+    const auto bind = [&](const char* widget, std::initializer_list<std::string_view> names) {
+        for (const std::string_view name : names) {
+            binder.AddButtonEvent(Ui(widget), name,
+                                  {&panel, [name](Object&) { trace += fmt::format("{} ", name); }});
+        }
+    };
+    bind("Note/field", {"EntrySubmit", "UIInput", "submit"});
+    bind("Note/volume", {"RangeChange", "UISlider", "slider"});
+
+    Click("Note/field");
+    engine::Input::Current().Push(engine::KeyEvent{engine::Key::kReturn, true});
+    Step();
+    EXPECT_EQ(TakeTrace(), "EntrySubmit UIInput ");
+    Ui("Note/volume").Get<engine::ui::Slider>().SetValue(0.5f);
+    EXPECT_EQ(TakeTrace(), "RangeChange UISlider ");
 }
 
 TEST_F(PanelTest, OpeningEffectsEndAtRest) {
