@@ -14,6 +14,7 @@ class BEventListener;
 
 /// A panel in the middle of its opening bounce.
 struct panelParam {
+    float time = 0;  ///< Seconds since the bounce began.
     Ref<Object> obj;
 };
 

@@ -1,6 +1,7 @@
 // How panels open and close.
 
 #include <array>
+#include <vector>
 
 #include "engine/ui/panel.h"
 #include "game/shell/gui_root.h"
@@ -21,6 +22,8 @@ constexpr Vec3 kBounceScale(1.1f, 1.1f, 1);
 constexpr const char* kBounceTimer = "GUIRoot";
 
 constexpr Vec3 kZero(0);
+/// A point nearer than this to the origin is the origin.
+constexpr float kAtTheOrigin = 1e-5f;
 constexpr Vec3 kFullSize(1);
 
 }  // namespace
@@ -34,12 +37,13 @@ void GUIRoot::UIEffect(Object& obj, int type) {
 }
 
 void GUIRoot::UIEffectScalePos(Object& obj, bool open, int type, const Vec3& from) {
+    const Vec3 start = glm::length(from) < kAtTheOrigin ? kZero : from;
     if (!open) {
         TweenManager::Add_Tween_Scale(obj, kEffectSeconds, kFullSize, kZero);
-        TweenManager::Add_Tween_Postion(obj, kEffectSeconds, kZero, from);
+        TweenManager::Add_Tween_Postion(obj, kEffectSeconds, kZero, start);
     } else if (type == kGrow) {
         TweenManager::Add_Tween_Scale(obj, kEffectSeconds, kZero, kFullSize);
-        TweenManager::Add_Tween_Postion(obj, kEffectSeconds, from, kZero);
+        TweenManager::Add_Tween_Postion(obj, kEffectSeconds, start, kZero);
     } else {
         TweenManager::Add_Tween_Scale(obj, kBounceSeconds, kFullSize, kBounceScale);
         panel.push_back({.obj = obj});
@@ -50,11 +54,15 @@ void GUIRoot::UIEffectScalePos(Object& obj, bool open, int type, const Vec3& fro
 }
 
 void GUIRoot::Refresh() {
-    // The timer's period is the length of the way out, so every bounce is due to come back.
-    for (const panelParam& bounce : std::exchange(panel, {})) {
+    std::vector<panelParam> done;
+    for (panelParam& bounce : panel) {
+        bounce.time += kBounceSeconds;
+        if (bounce.time < kBounceSeconds) continue;
         TweenManager::Add_Tween_Scale(bounce.obj, kBounceSeconds, kBounceScale, kFullSize);
+        done.push_back(bounce);
     }
-    LuaHelper::GetTimerManager()->RemoveRepeatTimer(kBounceTimer);
+    for (const panelParam& bounce : done) RemovePanel(bounce);
+    if (panel.empty()) LuaHelper::GetTimerManager()->RemoveRepeatTimer(kBounceTimer);
 }
 
 void GUIRoot::RemovePanel(const panelParam& param) {
