@@ -57,7 +57,10 @@ void MapManager::SetScene(Ref<Object> obj, Ref<engine::Camera> cam) {
 }
 
 void MapManager::SetInitCam(const Vec3& offset, const Vec3& angles, int type) {
-    rig_ = {.m_cam_v1 = offset, .m_cam_v2 = angles, .m_target_v1 = offset};
+    m_cam_v1 = offset;
+    m_cam_v2 = angles;
+    m_cur_pos = Vec3(0);
+    m_target_v1 = offset;
     m_shake_time = 0;
     m_type = type;
     if (!m_cam) return;
@@ -66,8 +69,22 @@ void MapManager::SetInitCam(const Vec3& offset, const Vec3& angles, int type) {
 }
 
 void MapManager::SetVCam(const Vec3& offset) {
-    rig_.m_cam_v1 = rig_.m_target_v1 = offset;
+    m_cam_v1 = m_target_v1 = offset;
     update_cam();
+}
+
+void MapManager::SaveCam() {
+    m_save_cam_v1 = m_cam_v1;
+    m_save_cam_v2 = m_cam_v2;
+    m_save_cur_pos = m_cur_pos;
+    m_save_target_v1 = m_target_v1;
+}
+
+void MapManager::LoadCam() {
+    m_cam_v1 = m_save_cam_v1;
+    m_cam_v2 = m_save_cam_v2;
+    m_cur_pos = m_save_cur_pos;
+    m_target_v1 = m_save_target_v1;
 }
 
 void MapManager::OnLateUpdate() {
@@ -79,9 +96,9 @@ void MapManager::update_cam() {
     if (!m_cam) return;
     if (InTestMode()) return m_cam->object().SetLocalPosition(m_cam_test_v + shake);
     EaseOffset();
-    m_cam->object().SetLocalPosition(rig_.m_cam_v1 + rig_.m_cur_pos + shake);
+    m_cam->object().SetLocalPosition(m_cam_v1 + m_cur_pos + shake);
     if (const Ref<Object> listener = LuaHelper::GetResManager()->AudioListener()) {
-        listener->SetLocalPosition(rig_.m_cur_pos);
+        listener->SetLocalPosition(m_cur_pos);
     }
 }
 
@@ -94,12 +111,12 @@ Vec3 MapManager::NextShake() {
 }
 
 void MapManager::EaseOffset() {
-    const Vec3 remaining = rig_.m_target_v1 - rig_.m_cam_v1;
+    const Vec3 remaining = m_target_v1 - m_cam_v1;
     const float share = kEasingRate * engine::Time::delta();
     if (glm::length(remaining) < kEasingEndsWithin || share >= 1) {
-        rig_.m_target_v1 = rig_.m_cam_v1;
+        m_target_v1 = m_cam_v1;
     } else {
-        rig_.m_cam_v1 += remaining * share;
+        m_cam_v1 += remaining * share;
     }
 }
 

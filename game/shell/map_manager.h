@@ -35,14 +35,16 @@ public:
     /// Sets the offset and the angles outright and forgets the follow point, the easing and the shake.
     void SetInitCam(const Vec3& offset, const Vec3& angles, int type);
     /// The follow point, which is also where sounds are heard from.
-    void SetCurCam(const Vec3& point) { rig_.m_cur_pos = point; }
+    void SetCurCam(const Vec3& point) { m_cur_pos = point; }
     /// The offset that the lobby camera eases towards.
-    void SetTargetCam(const Vec3& offset) { rig_.m_target_v1 = offset; }
+    void SetTargetCam(const Vec3& offset) { m_target_v1 = offset; }
     /// Jumps to the offset and updates the camera.
     void SetVCam(const Vec3& offset);
     void shake_cam(float time) { m_shake_time = time; }
-    void SaveCam() { saved_rig_ = rig_; }
-    void LoadCam() { rig_ = saved_rig_; }
+    /// Keeps the offset, the angles, the follow point and the target; the next update applies what LoadCam
+    /// brings back, the angles excepted.
+    void SaveCam();
+    void LoadCam();
     void update_cam();
 
     /// In interface units from the screen's bottom left; the point itself when there is no camera.
@@ -55,13 +57,6 @@ public:
     float m_shake_time = 0;
 
 private:
-    struct Rig {
-        Vec3 m_cam_v1;  ///< The offset.
-        Vec3 m_cam_v2;  ///< The angles.
-        Vec3 m_cur_pos;
-        Vec3 m_target_v1;
-    };
-
     void OnCreate() override { Serve(); }
     void OnStart() override;
     void OnLateUpdate() override;
@@ -74,10 +69,16 @@ private:
     Ref<Object> m_scene;
     std::shared_ptr<const engine::SceneLoad> m_async;
 
-    Rig rig_;
-    Rig saved_rig_;
     Vec3 m_cam_test_v;
+    Vec3 m_cam_v1;  ///< The offset.
+    Vec3 m_cam_v2;  ///< The angles.
+    Vec3 m_cur_pos;
+    Vec3 m_target_v1;
     int m_type = 0;
+    Vec3 m_save_cam_v1;
+    Vec3 m_save_cam_v2;
+    Vec3 m_save_cur_pos;
+    Vec3 m_save_target_v1;
 };
 
 }  // namespace game
