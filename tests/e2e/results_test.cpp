@@ -160,6 +160,31 @@ TEST_F(PracticeResults, LaterPracticeSkipsTheCupAndPaysGoldUpToTheCap) {
     ReturnExpecting(7, exp, 0);
 }
 
+// A battle plays on its own copy of the player: what the practice does not pay for, the hall must still show
+// afterwards, for nothing brings the whole record again until the next sign-in.
+TEST_F(PracticeResults, APracticeLeavesTheBestsAndTheDaysCountedBattlesAsTheyWere) {
+    LaunchToHall();
+    Edit([](kez::player_t& player) {
+        player.set_level(3);
+        player.set_max_score(4321);
+        player.set_max_sha(7);
+        player.set_max_lsha(5);
+        player.set_box_zd_num(1);
+        player.set_daily_zd_num(1);
+    });
+    EnterOfflineBattle(game());
+    RigPlace(1);
+    AwaitEnd(game());
+    game().Click(kEnd + "/back");
+    game().Click(kDetail + "/ok_btn");
+    game().Click(kBoard + "/return");
+    game().Wait("HallPanel");
+    game().WaitGone("LoadPanel");
+    EXPECT_EQ(std::tuple(self::player->max_score(), self::player->max_sha(), self::player->max_lsha()),
+              std::tuple(4321, 7, 5));
+    EXPECT_EQ(self::player->daily_zd_num(), 1) << "what the mode picker counts";
+}
+
 class OnlineResults : public Results {
 protected:
     // The places and kills are set in this client's world, which the server's replay of the battle never
