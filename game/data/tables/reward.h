@@ -72,8 +72,11 @@ using OutAttrReader = std::function<int(int id)>;
 struct tdic_reward {
     int id = 0;
     std::string name;
+    int price = 0;  ///< Items.
     int color = 0;  ///< Quality.
     int type = 0;
+    int sell_type = 0;  ///< Items: the resource it sells for.
+    int sell = 0;
     std::string desc;
     std::string icon;
 
@@ -82,9 +85,6 @@ struct tdic_reward {
     std::string mid_icon;
 
     // Items.
-    int price = 0;
-    int sell_type = 0;  ///< The resource it sells for.
-    int sell = 0;
     int def1 = 0;  ///< The role of a fragment, the t_itembox row of a box.
     int def2 = 0;
     int def3 = 0;
@@ -118,14 +118,19 @@ struct tdic_reward {
     std::string desc1;
     std::string desc2;
     int lock_state = 0;  ///< 1: not offered on its screen.
-    std::string big_icon;
 
-    // Chests.
+    // Chests. No table fills `item_type`, `value`, `get_time` or `past_type`.
     int treasure_num = 0;
+    int item_type = 0;
     int item_num = 0;
     int gold_max = 0;
     int gold_min = 0;
+    int value = 0;
+    float get_time = 0;
+    int past_type = 0;
     int time = 0;  ///< Seconds to unlock.
+
+    std::string big_icon;  ///< Head frames.
 
     // Fashions.
     std::string model;

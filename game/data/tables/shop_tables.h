@@ -18,6 +18,7 @@ struct tdic_shop {
     int value2 = 0;
     int value3 = 0;
     std::string name;
+    int value = 0;  ///< Filled by no table.
     int price = 0;
     int past_type = 0;  ///< The resource it is paid with.
     std::string icon;
