@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/core/launch_resets.h"
 #include "engine/core/log.h"
 #include "game/battle/cell_index.h"
 #include "game/battle/obstancle.h"
@@ -14,7 +15,6 @@ namespace game {
 namespace {
 
 struct LoadedMap {
-    obstancle grass;
     CellIndex<std::string, std::uint64_t> by_guid;
     CellIndex<int, std::int64_t> by_tid;
 };
@@ -48,20 +48,31 @@ std::int64_t TidTag(const int& tid) { return TextOrder(tid); }
 
 }  // namespace
 
+const bool BattleGrid::kReset = engine::LaunchResets::Keep("BattleGrid", width_, height_, obss_);
+
 const CellIndex<std::string, std::uint64_t>& GuidCells() { return loaded.by_guid; }
 
 void BattleGrid::Init(const std::string& map_name) {
     loaded = {};
-    loaded.grass.load_obs(map_name);
+    obss_.clear();
+    width_ = height_ = 0;
+    obstancle grass;
+    grass.load_obs(map_name);
+    // The file numbers its patches from 2.
+    obss_.assign(grass.get_x(), std::vector<int>(grass.get_y()));
+    for (int i = 0; i < grass.get_x(); ++i) {
+        for (int j = 0; j < grass.get_y(); ++j) obss_[i][j] = std::max(grass.get(i, j), 1) - 1;
+    }
+    width_ = grass.get_x() * GRID_SIZE / BLOCK_SIZE;
+    height_ = grass.get_y() * GRID_SIZE / BLOCK_SIZE;
+    grass.clear();
+
     MapMeshes& meshes = MapMeshes::Current();
     meshes.load_nmi(map_name);
     RequireMesh(meshes.m_nmi1, map_name + "_nav");
     RequireMesh(meshes.m_nmi2, map_name + "_nav1");
-
-    const int width = loaded.grass.get_x() * GRID_SIZE / BLOCK_SIZE;
-    const int height = loaded.grass.get_y() * GRID_SIZE / BLOCK_SIZE;
-    loaded.by_guid = {width, height, GuidTag};
-    loaded.by_tid = {width, height, TidTag};
+    loaded.by_guid = {width_, height_, GuidTag};
+    loaded.by_tid = {width_, height_, TidTag};
 }
 
 void BattleGrid::Fini() { MapMeshes::Current().clear_nmi(); }
@@ -108,8 +119,12 @@ void BattleGrid::get_tids(grid_type layer, int x, int y, int sz, std::vector<int
 }
 
 int BattleGrid::get_cao(int x, int y) {
-    // The file numbers its patches from 2.
-    return std::max(loaded.grass.get(x / GRID_SIZE, y / GRID_SIZE), 1) - 1;
+    // Division truncates towards zero, so the first row and column reach a little below 0.
+    const int column = x / GRID_SIZE;
+    const int row = y / GRID_SIZE;
+    if (x <= -GRID_SIZE || y <= -GRID_SIZE || column >= std::ssize(obss_)) return 0;
+    const std::vector<int>& cells = obss_[column];
+    return row < std::ssize(cells) ? cells[row] : 0;
 }
 
 bool BattleGrid::can_move(std::int64_t x, std::int64_t y) {

@@ -57,6 +57,13 @@ public:
     static bool can_move_type(int t) { return t != -1 && t != 1; }
     /// (xx, yy) when walkable, else the last walkable point found on the way there from (x1, y1).
     static WorldPoint get_move_point(int x1, int y1, int xx, int yy);
+
+private:
+    static inline int width_ = 0;   ///< Columns of the spatial grid.
+    static inline int height_ = 0;  ///< Rows of the spatial grid.
+    /// The grass patch of each grass cell, by column and then by row from the bottom; 0 for none.
+    static inline std::vector<std::vector<int>> obss_;
+    static const bool kReset;
 };
 
 }  // namespace game

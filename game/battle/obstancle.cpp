@@ -23,6 +23,8 @@ void obstancle::load_obs(const std::string& name) {
     static std::optional<Parsed> last;
     if (last && last->text == *text) {
         m_records = last->records;
+        m_xnum = get_x();
+        m_ynum = get_y();
         return;
     }
     last.reset();
@@ -32,6 +34,7 @@ void obstancle::load_obs(const std::string& name) {
 
 void obstancle::Parse(std::string_view text) {
     clear();
+    m_xnum = m_ynum = 0;
     std::vector<int> row;
     for (std::size_t end; (end = text.find_first_of("\t\n")) != text.npos; text.remove_prefix(end + 1)) {
         row.push_back(ParseValue(text.substr(0, end)));
@@ -42,11 +45,13 @@ void obstancle::Parse(std::string_view text) {
         row.clear();
     }
     if (m_records.empty()) Fail("there is no complete line");
+    m_xnum = get_x();
+    m_ynum = get_y();
 }
 
 int obstancle::get(int x, int y) const {
-    if (x < 0 || x >= get_x() || y < 0 || y >= get_y()) return -1;
-    return m_records[get_y() - 1 - y][x];
+    if (x < 0 || x >= m_xnum || y < 0 || y >= m_ynum) return -1;
+    return m_records[m_ynum - 1 - y][x];
 }
 
 int obstancle::ParseValue(std::string_view text) const {

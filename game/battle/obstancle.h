@@ -26,6 +26,8 @@ private:
 
     std::vector<std::vector<int>> m_records;
     std::string m_name;
+    int m_xnum = 0;  ///< Values in the first row.
+    int m_ynum = 0;  ///< Rows.
 };
 
 }  // namespace game
