@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "game/units/nav/nav_mesh.h"
 
@@ -15,7 +16,7 @@ using Edge = std::pair<int, int>;  ///< The smaller vertex first.
 
 game::navNode Polygon(Outline corners) {
     navMeshInfo::CW(corners);
-    return {.vecs = corners, .bounds = game::NavRect::Around(corners)};
+    return game::navNode::Of(-1, std::move(corners));
 }
 
 void CheckHoles(const Outline& outer, const std::vector<Outline>& holes) {

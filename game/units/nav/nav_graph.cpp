@@ -64,7 +64,7 @@ NavPolygons LoadNav(const navMeshInfo& navData) {
     NavPolygons polys;
     for (const navNode& node : navData.nodes) {
         polys.push_back(std::make_shared<NavPolygon>(NavPolygon{.ID = node.nodeID, .vertexs = node.vecs}));
-        const NavRect& box = node.bounds;
+        const NavRect box = node.bounds();
         navMeshInfo::ForEachBlock(
             {box.xMin / kBlock, BlocksRoundedUp(box.xMax), box.yMin / kBlock, BlocksRoundedUp(box.yMax)},
             [&](int64_t index, int64_t, int64_t) { meshPolys[index].push_back(polys.back()); });

@@ -32,7 +32,7 @@ navNode BlockSquare(int64_t bx, int64_t by) {
     const int64_t y0 = by * navMeshInfo::BLOCK_SIZE;
     const int64_t x1 = x0 + navMeshInfo::BLOCK_SIZE - 1;
     const int64_t y1 = y0 + navMeshInfo::BLOCK_SIZE - 1;
-    return {.vecs = {{x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}, .bounds = {x0, x1, y0, y1}};
+    return {.vecs = {{x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}, .minx = x0, .miny = y0, .maxx = x1, .maxy = y1};
 }
 
 bool HasCornerIn(const navNode& polygon, const navNode& other) {
@@ -41,6 +41,11 @@ bool HasCornerIn(const navNode& polygon, const navNode& other) {
 }
 
 }  // namespace
+
+navNode navNode::Of(int id, std::vector<navVec2> corners) {
+    const NavRect box = NavRect::Around(corners);
+    return {id, std::move(corners), box.xMin, box.yMin, box.xMax, box.yMax};
+}
 
 void navMeshInfo::load_nav(const std::string& name) { load_nav(name, ReadNav(name)); }
 
@@ -87,9 +92,8 @@ void navMeshInfo::Parse(std::string_view text) {
 void navMeshInfo::AddPolygon(std::vector<navVec2> corners) {
     if (corners.empty()) throw std::runtime_error("a polygon has no corners");
     CW(corners);
-    const NavRect box = NavRect::Around(corners);
-    const navNode& node =
-        nodes.emplace_back(navNode{static_cast<int>(nodes.size()), std::move(corners), box});
+    const navNode& node = nodes.emplace_back(navNode::Of(static_cast<int>(nodes.size()), std::move(corners)));
+    const NavRect box = node.bounds();
 
     bool listed = false;
     const NavRect blocks{box.xMin / BLOCK_SIZE, box.xMax / BLOCK_SIZE, box.yMin / BLOCK_SIZE,
@@ -164,7 +168,8 @@ void navMeshInfo::clear() {
 }
 
 bool navMeshInfo::inPoly(navVec2 p, const navNode& nnd) {
-    if (nnd.vecs.size() < 3 || !nnd.bounds.Contains(p)) return false;
+    if (nnd.vecs.size() < 3 || p.x < nnd.minx || p.x > nnd.maxx || p.y < nnd.miny || p.y > nnd.maxy)
+        return false;
     navVec2 start = nnd.vecs.back();
     for (const navVec2 end : nnd.vecs) {
         if (NavUtil::CrossProduct(start, end, p) > 0) return false;

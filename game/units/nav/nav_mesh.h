@@ -17,7 +17,15 @@ using navVec2 = Vector2i;
 struct navNode {
     int nodeID = -1;
     std::vector<navVec2> vecs;  ///< Clockwise.
-    NavRect bounds;
+    // The bounding box, edges included.
+    int64_t minx = 0;
+    int64_t miny = 0;
+    int64_t maxx = 0;
+    int64_t maxy = 0;
+
+    /// A polygon of these corners, with their box.
+    static navNode Of(int id, std::vector<navVec2> corners);
+    NavRect bounds() const { return {minx, maxx, miny, maxy}; }
 };
 
 /// A navigation mesh: convex polygons that say where on the map something may be.

@@ -11,7 +11,14 @@ bool IsSide(int index) { return index >= 0 && index < NavTriangle::kSides; }
 }  // namespace
 
 NavTriangle::NavTriangle(Vector2i pa, Vector2i pb, Vector2i pc)
-    : vecPoints{pa, pb, pc}, Center((((pa + pb) / 2 + (pb + pc) / 2) / 2 + (pc + pa) / 2) / 2) {
+    : PointA(pa),
+      PointB(pb),
+      PointC(pc),
+      vecPoints{pa, pb, pc},
+      AB{pa, pb},
+      BC{pb, pc},
+      CA{pc, pa},
+      Center((((pa + pb) / 2 + (pb + pc) / 2) / 2 + (pc + pa) / 2) / 2) {
     CalcCollider();
 }
 
@@ -27,8 +34,8 @@ bool NavTriangle::IsPointIn(Vector2i pt) const {
 }
 
 Line2D NavTriangle::GetSide(int sideIndex) const {
-    const int start = IsSide(sideIndex) ? sideIndex : 0;
-    return {vecPoints[start], vecPoints[(start + 1) % kSides]};
+    if (sideIndex == 1) return BC;
+    return sideIndex == 2 ? CA : AB;
 }
 
 int NavTriangle::isNeighbor(const NavTriangle& triNext) const {

@@ -45,7 +45,14 @@ struct NavTriangle {
     int CompareTo(const NavTriangle& other) const;
 
     int ID = 0;  ///< Position in NavUtil::navList.
+    // The corners, in the polygon's order, by name and in turn.
+    Vector2i PointA;
+    Vector2i PointB;
+    Vector2i PointC;
     std::array<Vector2i, kSides> vecPoints;
+    Line2D AB;  ///< Side 0.
+    Line2D BC;  ///< Side 1.
+    Line2D CA;  ///< Side 2.
     NavRect colliderRect;
     Vector2i Center;  ///< Weights the corners 3/8, 1/4, 3/8.
     std::array<int, kSides> neighborList{kNone, kNone, kNone};

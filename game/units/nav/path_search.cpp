@@ -10,10 +10,6 @@ namespace {
 
 using enum NavTriangle::SearchState;
 
-// Kept between searches, so that a search allocates nothing but its result.
-Heap openHeap_;
-std::vector<int> modlist_;  ///< The IDs of the triangles that the search has touched.
-
 void Touch(NavTriangle& triangle) {
     triangle.InitAStarBefore();
     triangle.astar_state = kOpen;
@@ -64,50 +60,71 @@ Corridor BuildPath(NavTriangle& startCell, const NavTriangle& endCell) {
     Touch(startCell);
     openHeap_.Add(startCell);
 
-    NavTriangle* last = nullptr;
-    for (int step = 0; step < maxSearchStep && openHeap_.size() > 0; ++step) {
-        last = &openHeap_.RemoveHeap(0);
-        last->astar_state = kClosed;
-        if (last == &endCell) break;
-        Expand(*last, endCell);
+    currentStep = 0;
+    lastid_ = NavTriangle::kNone;
+    while (openHeap_.size() > 0 && currentStep < maxSearchStep) {
+        NavTriangle& cell = openHeap_.RemoveHeap(0);
+        cell.astar_state = kClosed;
+        lastid_ = cell.ID;
+        if (&cell == &endCell) break;
+        Expand(cell, endCell);
+        ++currentStep;
     }
     for (const int id : modlist_) navList[id].astar_state = kUntouched;
 
     Corridor corridor;
-    for (; last; last = last->parent) corridor.push_back(last);
+    if (lastid_ == NavTriangle::kNone) return corridor;
+    for (NavTriangle* cell = &navList[lastid_]; cell; cell = cell->parent) corridor.push_back(cell);
     std::ranges::reverse(corridor);
     return corridor;
 }
 
 std::vector<Vector2i> GetTargetWayPoints(const Corridor& list, Vector2i starPoint, Vector2i endPoint) {
     if (list.empty()) return {};
-    if (list.size() == 1) return {starPoint, endPoint};
-
+    finalPath.clear();
     for (size_t i = 0; i + 1 < list.size(); ++i) list[i]->SetOutLine(list[i + 1]->ID);
+    finalPath.push_back(starPoint);
+    if (list.size() == 1) {
+        finalPath.push_back(endPoint);
+        return finalPath;
+    }
+    way = {starPoint, list.front()};
     const Vector2i target = list.back()->IsPointIn(endPoint) ? endPoint : list.back()->Center;
-    if (starPoint == target) return {starPoint};
-    return {starPoint, GetFurthestWayPoint({starPoint, list.front()}, list, target).GetPoint()};
+    if (starPoint != target) {
+        way = GetFurthestWayPoint(way, list, target);
+        finalPath.push_back(way.GetPoint());
+    }
+    return finalPath;
 }
 
-WayPoint GetFurthestWayPoint(const WayPoint& way, const Corridor& list, Vector2i endPoint) {
-    // The cone of sight from `way` runs between `a` and `b`. Each portal narrows it, until one falls outside.
-    const Line2D first = ExitOf(*way.GetTriangle());
-    WayPoint a{first.startPoint, way.GetTriangle()};
-    WayPoint b{first.endPoint, way.GetTriangle()};
-    const auto side_of = [&](const WayPoint& edge, Vector2i point) {
-        return Line2D{way.GetPoint(), edge.GetPoint()}.ClassifyPoint(point);
-    };
+WayPoint GetFurthestWayPoint(const WayPoint& from, const Corridor& list, Vector2i endPoint) {
+    // The cone of sight from the apex runs between A and B. Each portal narrows it, until one falls outside.
+    const Vector2i apex = from.GetPoint();
+    NavTriangle* const start = from.GetTriangle();
+    const Line2D first = ExitOf(*start);
+    WayPoint a{first.startPoint, start};
+    WayPoint b{first.endPoint, start};
+    lastLineA = {apex, a.m_cPoint};
+    lastLineB = {apex, b.m_cPoint};
 
-    const auto own = std::ranges::find(list, way.GetTriangle());
+    const auto own = std::ranges::find(list, start);
     for (auto cell = own == list.end() ? list.begin() : own + 1; cell != list.end(); ++cell) {
-        const auto [next_a, next_b] = cell + 1 == list.end() ? Line2D{endPoint, endPoint} : ExitOf(**cell);
-        if (next_a != a.GetPoint()) {
-            if (side_of(b, next_a) == PointSide::RIGHT_SIDE) return b;
-            if (side_of(a, next_a) != PointSide::LEFT_SIDE) a = {next_a, *cell};
+        const Line2D portal = cell + 1 == list.end() ? Line2D{endPoint, endPoint} : ExitOf(**cell);
+        testPntA = portal.startPoint;
+        testPntB = portal.endPoint;
+        if (a.m_cPoint != testPntA) {
+            if (lastLineB.ClassifyPoint(testPntA) == PointSide::RIGHT_SIDE) return b;
+            if (lastLineA.ClassifyPoint(testPntA) != PointSide::LEFT_SIDE) {
+                a = {testPntA, *cell};
+                lastLineA.endPoint = testPntA;
+            }
         }
-        if (next_b != b.GetPoint()) {
-            if (side_of(a, next_b) == PointSide::LEFT_SIDE) return a;
-            if (side_of(b, next_b) != PointSide::RIGHT_SIDE) b = {next_b, *cell};
+        if (b.m_cPoint != testPntB) {
+            if (lastLineA.ClassifyPoint(testPntB) == PointSide::LEFT_SIDE) return a;
+            if (lastLineB.ClassifyPoint(testPntB) != PointSide::RIGHT_SIDE) {
+                b = {testPntB, *cell};
+                lastLineB = {apex, testPntB};
+            }
         }
     }
     return {endPoint, list.back()};
