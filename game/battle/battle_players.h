@@ -22,6 +22,8 @@
 namespace game {
 
 struct t_battle_item_pos;
+/// An operation waiting in the queue, as its handler reads it (operations.cpp).
+struct QueuedOp;
 
 /// What the controller tells the world. `Init` and `Fini` leave it alone.
 struct WorldSettings {
@@ -130,6 +132,21 @@ public:
     static void ClearOperations();
     /// Applies those of the current frame. A malformed one changes nothing and draws nothing.
     static void do_operation();
+    /// Takes the oldest off the queue. What it points to stays valid until the queue is next found empty
+    /// after playing a frame.
+    static QueuedOp RemoveOperation();
+    // The handlers of the codes that do something, each given an operation of the current frame.
+    static void In(const QueuedOp& op);
+    static void Out(const QueuedOp& op);
+    static void BattleState(const QueuedOp& op);
+    static void BattleCode(const QueuedOp& op);
+    static void Move(const QueuedOp& op);
+    static void Stop(const QueuedOp& op);
+    static void PreRelease(const QueuedOp& op);
+    static void Release(const QueuedOp& op);
+    static void Talent(const QueuedOp& op);
+    static void Attackr(const QueuedOp& op);
+    static void BattleInsideMsg(const QueuedOp& op);
 
     // unit_orders.cpp: what operations, offline input and the AI do to a unit.
 

@@ -20,6 +20,24 @@
 #include "game/net/proto/battle_op.pb.h"
 
 namespace game {
+
+/// What the handlers read of a queued operation. Most have a few integers, kept here; one with more, and a
+/// join, which its handler reads whole, keeps a copy of the message in the arena.
+struct QueuedOp {
+    static constexpr int kNear = 5;
+
+    int zhen = 0;
+    int opcode = 0;
+    std::uint64_t guid = 0;
+    int count = 0;
+    std::array<int, kNear> near{};
+    const BattlePlayers::Op* whole = nullptr;
+
+    std::span<const int> ints() const {
+        return {whole ? whole->param_ints().data() : near.data(), static_cast<std::size_t>(count)};
+    }
+};
+
 namespace {
 
 using Op = BattlePlayers::Op;
@@ -31,25 +49,8 @@ constexpr int kStandInLevel = 2;
 /// costs a fraction of copying each to the heap, and they are freed together when the queue has run empty.
 google::protobuf::Arena queued;
 
-/// What the handlers read of a queued operation. Most have a few integers, kept here; one with more, and a
-/// join, which its handler reads whole, keeps a copy of the message in the arena.
-struct Queued {
-    static constexpr int kNear = 5;
-
-    int zhen = 0;
-    int opcode = 0;
-    std::uint64_t guid = 0;
-    int count = 0;
-    std::array<int, kNear> near{};
-    const Op* whole = nullptr;
-
-    std::span<const int> ints() const {
-        return {whole ? whole->param_ints().data() : near.data(), static_cast<std::size_t>(count)};
-    }
-};
-
 /// In order of arrival, which is the server's order of frames. Those before `next` have been taken.
-std::vector<Queued> pending;
+std::vector<QueuedOp> pending;
 std::size_t next = 0;
 
 /// A queue longer than this, a replay's, is not kept once it has run empty.
@@ -72,9 +73,10 @@ void FreeIfDone() {
     next = 0;
 }
 
-Queued Queue(const Op& op) {
-    Queued entry{.zhen = op.zhen(), .opcode = op.opcode(), .guid = op.guid(), .count = op.param_ints_size()};
-    if (entry.count > Queued::kNear || op.opcode() == static_cast<int>(e_battle_msg::MSG_BATTLE_IN)) {
+QueuedOp Queue(const Op& op) {
+    QueuedOp entry{
+        .zhen = op.zhen(), .opcode = op.opcode(), .guid = op.guid(), .count = op.param_ints_size()};
+    if (entry.count > QueuedOp::kNear || op.opcode() == static_cast<int>(e_battle_msg::MSG_BATTLE_IN)) {
         Op* whole = google::protobuf::Arena::CreateMessage<Op>(&queued);
         whole->CopyFrom(op);
         entry.whole = whole;
@@ -84,68 +86,14 @@ Queued Queue(const Op& op) {
     return entry;
 }
 
-/// Takes the oldest off the queue. What it points to in the arena stays valid until the queue is next found
-/// empty after playing a frame.
-Queued RemoveOperation() { return pending[next++]; }
-
 /// The operation's unit, if it exists and the operation has that many integers.
-BattleAnimal* UnitOf(const Queued& op, std::size_t parameters) {
+BattleAnimal* UnitOf(const QueuedOp& op, std::size_t parameters) {
     return op.ints().size() < parameters ? nullptr : BattlePlayers::FindUnitByNumber(op.guid);
 }
 
-BattleAnimalPlayer* PlayerOf(const Queued& op, std::size_t parameters) {
+BattleAnimalPlayer* PlayerOf(const QueuedOp& op, std::size_t parameters) {
     BattleAnimal* unit = UnitOf(op, parameters);
     return unit ? unit->as_player() : nullptr;
-}
-
-void In(const Queued& op) {
-    std::optional<battle_player> record = ReadJoin(*op.whole);
-    if (!record) return engine::Log::Warning("discarded a malformed join of {}", op.guid);
-    BattlePlayers::init_player(*record);
-    BattlePlayers::addplayer(std::move(*record), true);
-    BattlePlayers::change_player_list();
-}
-
-void Out(const Queued& op) {
-    BattleAnimalPlayer* unit = PlayerOf(op, 0);
-    if (!unit) return;
-    unit->player.is_ai = kStandInLevel;
-    BattlePlayers::PreRelease1(*unit, 0);
-    BattlePlayers::InitAIBaseInfo(unit->player);
-}
-
-void BattleState(const Queued&) { BattlePlayers::host().send_state(); }
-
-void BattleCode(const Queued&) { BattlePlayers::host().send_code(); }
-
-void Move(const Queued& op) {
-    if (BattleAnimal* unit = UnitOf(op, 1)) BattlePlayers::Move1(*unit, op.ints()[0]);
-}
-
-void Stop(const Queued& op) {
-    if (BattleAnimal* unit = UnitOf(op, 1)) BattlePlayers::Stop1(*unit, op.ints()[0]);
-}
-
-void PreRelease(const Queued& op) {
-    if (BattleAnimalPlayer* unit = PlayerOf(op, 1)) BattlePlayers::PreRelease1(*unit, op.ints()[0]);
-}
-
-void Release(const Queued& op) {
-    const std::span<const int> ints = op.ints();
-    if (BattleAnimal* unit = UnitOf(op, 4))
-        BattlePlayers::Release1(*unit, ints[0], ints[1], ints[2], ints[3]);
-}
-
-void Talent(const Queued& op) {
-    if (BattleAnimalPlayer* unit = PlayerOf(op, 1)) BattlePlayers::Talent1(*unit, op.ints()[0]);
-}
-
-void Attackr(const Queued& op) {
-    if (BattleAnimal* unit = UnitOf(op, 1)) BattlePlayers::Attackr1(*unit, op.ints()[0]);
-}
-
-void BattleInsideMsg(const Queued& op) {
-    if (BattleAnimal* unit = UnitOf(op, 1)) BattlePlayers::BattleInsideMsg1(unit->animal.guid, op.ints()[0]);
 }
 
 /// Every operation played is logged, thousands a second while catching up: the line of each named code is
@@ -168,30 +116,81 @@ void LogPlayed(int opcode) {
     engine::Log::Write(engine::LogLevel::kInfo, {line.data(), line.size()});
 }
 
-void Dispatch(const Queued& op) {
+void Dispatch(const QueuedOp& op) {
     using enum e_battle_msg;
     const auto code = static_cast<e_battle_msg>(op.opcode);
     LogPlayed(op.opcode);
 
     // clang-format off
     switch (code) {
-        case MSG_BATTLE_IN:         return In(op);
-        case MSG_BATTLE_OUT:        return Out(op);
-        case MSG_BATTLE_STATE:      return BattleState(op);
-        case MSG_BATTLE_CODE:       return BattleCode(op);
-        case MSG_BATTLE_MOVE:       return Move(op);
-        case MSG_BATTLE_STOP:       return Stop(op);
-        case MSG_BATTLE_PRERELEASE: return PreRelease(op);
-        case MSG_BATTLE_RELEASE:    return Release(op);
-        case MSG_BATTLE_TALENT:     return Talent(op);
-        case MSG_BATTLE_ATTACKR:    return Attackr(op);
-        case MSG_BATTLE_INSIDE_MSG: return BattleInsideMsg(op);
+        case MSG_BATTLE_IN:         return BattlePlayers::In(op);
+        case MSG_BATTLE_OUT:        return BattlePlayers::Out(op);
+        case MSG_BATTLE_STATE:      return BattlePlayers::BattleState(op);
+        case MSG_BATTLE_CODE:       return BattlePlayers::BattleCode(op);
+        case MSG_BATTLE_MOVE:       return BattlePlayers::Move(op);
+        case MSG_BATTLE_STOP:       return BattlePlayers::Stop(op);
+        case MSG_BATTLE_PRERELEASE: return BattlePlayers::PreRelease(op);
+        case MSG_BATTLE_RELEASE:    return BattlePlayers::Release(op);
+        case MSG_BATTLE_TALENT:     return BattlePlayers::Talent(op);
+        case MSG_BATTLE_ATTACKR:    return BattlePlayers::Attackr(op);
+        case MSG_BATTLE_INSIDE_MSG: return BattlePlayers::BattleInsideMsg(op);
         default:                    return;
     }
     // clang-format on
 }
 
 }  // namespace
+
+QueuedOp BattlePlayers::RemoveOperation() { return pending[next++]; }
+
+void BattlePlayers::In(const QueuedOp& op) {
+    std::optional<battle_player> record = ReadJoin(*op.whole);
+    if (!record) return engine::Log::Warning("discarded a malformed join of {}", op.guid);
+    init_player(*record);
+    addplayer(std::move(*record), true);
+    change_player_list();
+}
+
+void BattlePlayers::Out(const QueuedOp& op) {
+    BattleAnimalPlayer* unit = PlayerOf(op, 0);
+    if (!unit) return;
+    unit->player.is_ai = kStandInLevel;
+    PreRelease1(*unit, 0);
+    InitAIBaseInfo(unit->player);
+}
+
+void BattlePlayers::BattleState(const QueuedOp&) { host().send_state(); }
+
+void BattlePlayers::BattleCode(const QueuedOp&) { host().send_code(); }
+
+void BattlePlayers::Move(const QueuedOp& op) {
+    if (BattleAnimal* unit = UnitOf(op, 1)) Move1(*unit, op.ints()[0]);
+}
+
+void BattlePlayers::Stop(const QueuedOp& op) {
+    if (BattleAnimal* unit = UnitOf(op, 1)) Stop1(*unit, op.ints()[0]);
+}
+
+void BattlePlayers::PreRelease(const QueuedOp& op) {
+    if (BattleAnimalPlayer* unit = PlayerOf(op, 1)) PreRelease1(*unit, op.ints()[0]);
+}
+
+void BattlePlayers::Release(const QueuedOp& op) {
+    const std::span<const int> ints = op.ints();
+    if (BattleAnimal* unit = UnitOf(op, 4)) Release1(*unit, ints[0], ints[1], ints[2], ints[3]);
+}
+
+void BattlePlayers::Talent(const QueuedOp& op) {
+    if (BattleAnimalPlayer* unit = PlayerOf(op, 1)) Talent1(*unit, op.ints()[0]);
+}
+
+void BattlePlayers::Attackr(const QueuedOp& op) {
+    if (BattleAnimal* unit = UnitOf(op, 1)) Attackr1(*unit, op.ints()[0]);
+}
+
+void BattlePlayers::BattleInsideMsg(const QueuedOp& op) {
+    if (BattleAnimal* unit = UnitOf(op, 1)) BattleInsideMsg1(unit->animal.guid, op.ints()[0]);
+}
 
 void BattlePlayers::AddOperation(const Op& msg) {
     if (!start) return;
@@ -215,7 +214,7 @@ void BattlePlayers::do_operation() {
     } const during;
     while (!IsEmpty() && pending[next].zhen <= zhen) {
         // A handler may clear the queue: the operation is off it first.
-        const Queued op = RemoveOperation();
+        const QueuedOp op = RemoveOperation();
         if (op.zhen == zhen) {
             Dispatch(op);
         } else {
