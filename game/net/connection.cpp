@@ -1,19 +1,9 @@
 #include "game/net/connection.h"
 
 #include "engine/core/log.h"
-#include "engine/io/io_error.h"
 #include "game/net/network_manager.h"
 
 namespace game {
-
-std::vector<engine::io::Endpoint> Connection::Resolve(const std::string& addr, int port) {
-    try {
-        return engine::io::Resolve(addr, port);
-    } catch (const engine::io::IoError& error) {
-        engine::Log::Error("{}", error.what());
-        return {};
-    }
-}
 
 void Connection::Report(opclient_t event) const { NetworkManager::AddEvent(m_name, {.opcode = event}); }
 

@@ -2,9 +2,7 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "engine/io/endpoint.h"
 #include "game/net/proto/frame.h"
 #include "game/shell/s_net_message.h"
 
@@ -26,9 +24,6 @@ public:
 
 protected:
     explicit Connection(std::string name) : m_name(std::move(name)) {}
-
-    /// Empty, with the reason logged, when the address cannot be resolved.
-    static std::vector<engine::io::Endpoint> Resolve(const std::string& addr, int port);
 
     void Report(opclient_t event) const;
     /// Queues the frames that `bytes` completes. False when the stream has become unusable.

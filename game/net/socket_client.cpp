@@ -1,6 +1,8 @@
 #include "game/net/socket_client.h"
 
 #include "engine/core/log.h"
+#include "engine/io/endpoint.h"
+#include "engine/io/io_error.h"
 
 namespace game {
 
@@ -12,7 +14,13 @@ SocketClient::~SocketClient() {
 
 bool SocketClient::ConnectServer(const std::string& host, int port) {
     Log::Info(" SocketClient >> {}    {}", host, port);
-    const std::vector<engine::io::Endpoint> endpoints = Resolve(host, port);
+    std::vector<engine::io::Endpoint> endpoints;
+    try {
+        endpoints = engine::io::Resolve(host, port);
+    } catch (const engine::io::IoError& error) {
+        Log::Error("{}", error.what());
+        return false;
+    }
     if (endpoints.empty()) {
         Log::Info("Ipaddress length 0");
         return false;

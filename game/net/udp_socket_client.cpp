@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/io/endpoint.h"
 #include "engine/io/io_error.h"
 
 namespace game {
@@ -18,7 +19,12 @@ constexpr MessageId kFrameBytes{kUdpMessageId};
 }  // namespace
 
 bool UdpSocketClient::SendConnect(const std::string& addr, int port) {
-    const std::vector<engine::io::Endpoint> endpoints = Resolve(addr, port);
+    std::vector<engine::io::Endpoint> endpoints;
+    try {
+        endpoints = engine::io::Resolve(addr, port);
+    } catch (const engine::io::IoError& error) {
+        Log::Error("{}", error.what());
+    }
     if (endpoints.empty()) {
         Log::Info("udp Ipaddress length 0");
         return false;

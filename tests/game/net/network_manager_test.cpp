@@ -8,6 +8,7 @@
 #include "game/net/message.h"
 #include "tests/engine/io/wait_for.h"
 #include "tests/support/free_port.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/world_test.h"
 
 namespace game {
@@ -137,6 +138,40 @@ TEST_F(NetworkManagerTest, EachEndingIsReportedOnceAndAReplacementNotAtAll) {
     Step(2);
     EXPECT_THAT(events_, ElementsAre(testing::StartsWith("failed")));
     EXPECT_FALSE(net_.Isconnect(kLink));
+}
+
+TEST_F(NetworkManagerTest, WhatCannotBeReachedOrSentIsLoggedByKindAndQueuesNothing) {
+    enum class Kind { kNone, kTcp, kUdp };
+    const struct {
+        Kind kind;
+        std::vector<std::string> logged;
+        std::vector<std::string> unlogged;
+    } cases[] = {
+        {Kind::kTcp,
+         {" SocketClient >> 127.0.0.1    -1", "there is no port -1", " >> TCP SendMessage >> link =>  ",
+          "client.connected----->>false"},
+         {"Ipaddress length 0"}},
+        {Kind::kUdp,
+         {"udp Ipaddress length 0", " >> UDP SendMessage >> link =>  ", "SendMessage client == null"},
+         {}},
+        {Kind::kNone, {}, {"SendMessage"}},
+    };
+    for (const auto& [kind, logged, unlogged] : cases) {
+        const test::LogCapture log;
+        if (kind == Kind::kTcp) {
+            EXPECT_FALSE(net_.Connect(kLink, kLoopback, -1));
+        } else if (kind == Kind::kUdp) {
+            EXPECT_FALSE(net_.UdpConnect(kLink, kLoopback, -1));
+        }
+        EXPECT_EQ(net_.Isconnect(kLink), kind != Kind::kNone) << "until the next sweep";
+        net_.SendMessage(kLink, kOpcode, "lost");
+        Step(2);
+        for (const std::string& line : logged) EXPECT_THAT(log.text(), testing::HasSubstr(line));
+        for (const std::string& line : unlogged)
+            EXPECT_THAT(log.text(), testing::Not(testing::HasSubstr(line)));
+        EXPECT_THAT(events_, testing::IsEmpty());
+        EXPECT_FALSE(net_.Isconnect(kLink));
+    }
 }
 
 TEST_F(NetworkManagerTest, OverUdpFramesAreCutIntoPacketsAndJoinedAgain) {
