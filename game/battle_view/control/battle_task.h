@@ -12,13 +12,20 @@ namespace game {
 /// there already does nothing. A callback that throws ends its pass.
 class BattleTask : public Component {
 public:
-    void AddUpdate(const std::string& name, Action callback) { update_list.Add(name, std::move(callback)); }
+    // What each pass runs: no argument, no result.
+    using UpdateBeat = Action;
+    using LateUpdateBeat = Action;
+    using FixUpdateBeat = Action;
+
+    void AddUpdate(const std::string& name, UpdateBeat callback) {
+        update_list.Add(name, std::move(callback));
+    }
     void RemoveUpdate(const std::string& name) { update_list.Remove(name); }
-    void AddLateUpdate(const std::string& name, Action callback) {
+    void AddLateUpdate(const std::string& name, LateUpdateBeat callback) {
         lateupdate_list.Add(name, std::move(callback));
     }
     void RemoveLateUpdate(const std::string& name) { lateupdate_list.Remove(name); }
-    void AddFixUpdate(const std::string& name, Action callback) {
+    void AddFixUpdate(const std::string& name, FixUpdateBeat callback) {
         fixupdate_list.Add(name, std::move(callback));
     }
     void RemoveFixUpdate(const std::string& name) { fixupdate_list.Remove(name); }
