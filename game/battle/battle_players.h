@@ -119,6 +119,9 @@ public:
 
     /// Once per engine frame: plays up to the limit, then moves the views.
     static void Update();
+    /// The views of effects, units and the camera, then of the items in flight: once per engine frame, live.
+    static void Pos() { view().Pos(); }
+    static void ItemPos() { view().ItemPos(); }
     /// Plays one frame; false at the limit.
     static bool Play();
     static void PlayersAI();
@@ -253,6 +256,8 @@ public:
     static std::shared_ptr<battle_item> add_item(int id, int x, int y, std::optional<int> pr = {},
                                                  int birth_pos = 0);
     static std::shared_ptr<battle_item> add_item2(const battle_item_base& record);
+    /// Shows an item on the ground.
+    static void add_item_obj(const battle_item& holder) { view().AddItem(holder); }
     /// Drops an item near (x, y).
     static void add_random_item(int id, int x, int y, int max_dis = 20000);
     /// Drops snow of size `r` near (x, y).
@@ -274,6 +279,8 @@ public:
                        int layer_index = 1);
     /// Fades the unit by what the local player can see of it.
     static void CalcCao(const BattleAnimal& bp);
+    /// 0 hidden, 0.5 in cover, 1 in the open; the view acts only on a change.
+    static void set_alpha(const BattleAnimal& bp, float a) { view().SetAlpha(bp, a); }
     static void Disappear(const battle_effect& be, const std::string& name, bool in_the_air);
     static void ShowNumber(BattleAnimal& bp, int number, FloatingText kind);
 };

@@ -29,7 +29,9 @@ void BattlePlayers::Update() {
 
     for (int played = 0; played < kMaxFramesPerUpdate && Play();) ++played;
     if (jiasu && zhen == max_zhen + 1) Disjiasu();
-    if (!jiasu) view().MoveViews();
+    if (jiasu) return;
+    Pos();
+    ItemPos();
 }
 
 bool BattlePlayers::Play() {
@@ -86,7 +88,7 @@ void BattlePlayers::Disjiasu() {
     for (const auto& [item_tid, holder] : items) by_kind.push_back(holder.get());
     std::ranges::stable_sort(by_kind, std::greater{},
                              [](const battle_item* holder) { return holder->item.id; });
-    for (const battle_item* holder : by_kind) view().AddItem(*holder);
+    for (const battle_item* holder : by_kind) add_item_obj(*holder);
 }
 
 }  // namespace game

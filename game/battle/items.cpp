@@ -88,7 +88,7 @@ std::shared_ptr<battle_item> BattlePlayers::add_item2(const battle_item_base& re
     auto& holder = items[record.tid];
     if (!holder) holder = std::make_shared<battle_item>();
     holder->item = record;
-    if (!jiasu) view().AddItem(*holder);
+    if (!jiasu) add_item_obj(*holder);
     BattleGrid::add(grid_type::et_item, record.tid, record.x, record.y);
     ++item_num[kind->type];
     return holder;

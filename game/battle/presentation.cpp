@@ -40,7 +40,7 @@ void BattlePlayers::CalcCao(const BattleAnimal& bp) {
     constexpr float kInCover = 0.5f;
     const bool is_covered = bp.cao > 0 || bp.attr->is_yinshen();
     const bool is_seen = me ? BattleOperation::can_see(*me, &bp) : !is_covered;
-    view().SetAlpha(bp, !is_seen ? 0 : is_covered ? kInCover : 1);
+    set_alpha(bp, !is_seen ? 0 : is_covered ? kInCover : 1);
 }
 
 void BattlePlayers::Disappear(const battle_effect& be, const std::string& name, bool in_the_air) {

@@ -35,8 +35,10 @@ public:
     virtual void AppendSamples() {}
     /// The fast-forward is over: restart every unit's and effect's samples from its present state.
     virtual void RestartSamples() {}
-    /// Live, once per engine frame after its frames: move units, effects, items and the camera.
-    virtual void MoveViews() {}
+    /// Live, once per engine frame after its frames: move effects, units and the camera.
+    virtual void Pos() {}
+    /// Live, right after `Pos`: move the items that fly out from a drop or to their taker.
+    virtual void ItemPos() {}
     /// Live.
     virtual void ShakeCamera(float /*seconds*/) {}
 

@@ -48,11 +48,14 @@ void BattleScene::RestartSamples() {
     });
 }
 
-void BattleScene::MoveViews() {
+void BattleScene::Pos() {
     effects_.Move();
     MoveUnits();
     BattlePlayers::ForEachUnit(BattlePlayers::CalcCao);
     MoveCamera();
+}
+
+void BattleScene::ItemPos() {
     items_.ItemPos([this](const BattleAnimal& taker, const std::string& effect) {
         Attach(taker, kAttachPoint, effect);
     });

@@ -29,7 +29,8 @@ public:
     void WorldCleared() override;
     void AppendSamples() override;
     void RestartSamples() override;
-    void MoveViews() override;
+    void Pos() override;
+    void ItemPos() override;
     void ShakeCamera(float seconds) override;
 
     void AddPlayer(const BattleAnimalPlayer& bp, const std::string& weapon, bool enemy_ring) override;
