@@ -3,7 +3,8 @@
 #include "game/net/proto/fwd.h"
 
 // The two ways into a battle. Fill `BattlePlayers::settings` first. Both clear the old world and leave the
-// new one fast-forwarding, or answer false, with the reason logged, when the map is unusable.
+// new one fast-forwarding, or answer false, with the reason logged, when the map is unusable or the reply
+// describes a battle that no server would hold (more seats than robots can fill, frames beyond any battle).
 
 namespace game {
 

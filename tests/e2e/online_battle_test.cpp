@@ -156,6 +156,22 @@ TEST_F(OnlineBattle, KicksRelinkInPlaceUntilThereAreTooMany) {
     EXPECT_EQ(self::brokenLineCount, 0);
 }
 
+TEST_F(OnlineBattle, ALinkReplyThatNoBattleCouldHaveSaysSoAndLeadsBackToTheHall) {
+    Enter();
+    smsg_battle_link reply;
+    reply.set_battle_guid(std::stoull(BattlePlayers::battle_guid));
+    reply.set_team_num(20);
+    reply.set_member_num(10);
+    reply.set_zhen(BattlePlayers::zhen);
+    reply.mutable_state()->set_zhen(BattlePlayers::zhen);
+    Receive(opclient_t::SMSG_BATTLE_LINK, reply);
+    game().Wait(kDialogButton);
+    EXPECT_EQ(game().Text("SelectPanel/des"), Config::get_t_script_str("BattleTcp_008"));
+    EXPECT_LE(BattlePlayers::players_list.size(), 6);
+    game().Click(kDialogButton);
+    game().Wait("HallPanel");
+}
+
 /// The relay holds the link but never ticks; the test sends a battle that was first played with no views.
 class RecordedBattle : public GameTest {
 protected:

@@ -13,6 +13,7 @@
 #include "game/battle_view/hud/battle_panel.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/flow/battle_tcp.h"
 #include "game/flow/state.h"
 #include "game/net/direct_net_message.h"
 #include "game/net/prompts.h"
@@ -63,7 +64,8 @@ void Battle::SMSG_BATTLE_LINK(const smsg_battle_link& reply) {
     if (!reply.has_state()) return engine::Log::Warning("the battle's link reply holds no state");
     ScoreCount = 0;
     self::brokenLineCount = 0;
-    if (!StartLinkedWorld(reply)) return Leave();
+    // Said as a battle that never got ready: the player is shown why and taken back to the hall.
+    if (!StartLinkedWorld(reply)) return BattleTcp::Disconnect3();
     battle_panel->UpdateRankMeColor();
 }
 

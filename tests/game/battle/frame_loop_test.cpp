@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "game/battle/battle_start.h"
 #include "tests/game/battle/field_test.h"
 #include "tests/game/battle/script/scripted_battle.h"
@@ -101,6 +103,35 @@ TEST_F(FrameLoop, ProgressRestartsUnlessASnapshotOfTheSameBattleCarriesOn) {
         spy_.lines.clear();
         ASSERT_TRUE(StartLinkedWorld(reply));
         EXPECT_EQ(spy_.Of("recount").size(), recounts) << battle << " " << is_state;
+    }
+}
+
+TEST_F(FrameLoop, ALinkReplyThatNoBattleCouldHaveIsRefusedAndTheWorldKept) {
+    // A robot fills each seat, and a frame count beyond an hour would be caught up for hours.
+    const struct {
+        int team_num, member_num, zhen, state_zhen;
+        bool playable;
+    } replies[] = {
+        {33, 3, 72000, 72000, true}, {1, 99, 0, 0, true},       {10, 10, 1, 0, false},
+        {65536, 65536, 1, 0, false}, {-3, -2, 1, 0, false},     {6, 1, 72001, 0, false},
+        {6, 1, INT_MAX, 0, false},   {6, 1, INT_MIN, 0, false}, {6, 1, 1, INT_MAX, false},
+        {6, 1, 1, -1, false},
+    };
+    for (const auto& [team_num, member_num, zhen, state_zhen, playable] : replies) {
+        SCOPED_TRACE(testing::Message()
+                     << team_num << " x " << member_num << ", " << state_zhen << ".." << zhen);
+        ASSERT_TRUE(StartOfflineWorld(3, 7));
+        protocol::game::smsg_battle_link reply;
+        reply.set_battle_guid(7);
+        reply.set_team_num(team_num);
+        reply.set_member_num(member_num);
+        reply.set_zhen(zhen);
+        reply.mutable_state()->set_zhen(state_zhen);
+        EXPECT_EQ(StartLinkedWorld(reply), playable);
+        EXPECT_EQ(Arena::battle_guid, playable ? "7" : "");
+        if (playable) continue;
+        EXPECT_EQ(std::pair(Arena::team_num, Arena::max_zhen), std::pair(6, -1));
+        EXPECT_THAT(log_.text(), HasSubstr("refused the battle's link reply"));
     }
 }
 
