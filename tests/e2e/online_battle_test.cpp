@@ -14,6 +14,7 @@
 #include "game/net/network_manager.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/shell/lua_helper.h"
+#include "tests/driver/battle_ending.h"
 #include "tests/driver/battle_entry.h"
 #include "tests/driver/game_test.h"
 #include "tests/game/battle/script/hostile_operations.h"
@@ -170,6 +171,16 @@ TEST_F(OnlineBattle, ALinkReplyThatNoBattleCouldHaveSaysSoAndLeadsBackToTheHall)
     EXPECT_LE(BattlePlayers::players_list.size(), 6);
     game().Click(kDialogButton);
     game().Wait("HallPanel");
+}
+
+TEST_F(OnlineBattle, ASecondEndOfTheBattleLeavesTheResultsWhereThePlayerIs) {
+    Enter();
+    EndOnlineBattleNow(game());
+    OpenResultList(game());
+    Receive(opclient_t::SMSG_BATTLE_FINISH, smsg_battle_zhen{});
+    game().StepSeconds(1);
+    EXPECT_TRUE(game().IsShown("BattlePanel/result_panel"));
+    EXPECT_FALSE(game().IsShown("BattlePanel/end_panel"));
 }
 
 /// The relay holds the link but never ticks; the test sends a battle that was first played with no views.

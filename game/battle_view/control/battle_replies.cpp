@@ -82,6 +82,8 @@ void Battle::SMSG_BATTLE_ZHEN(const smsg_battle_zhen& tick) {
 }
 
 void Battle::SMSG_BATTLE_FINISH() {
+    // A battle ends once: a second end would report its result and its counts again.
+    if (is_end) return;
     battle_panel->show_end();
     send_result();
     is_end = true;
