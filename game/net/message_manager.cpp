@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/guard.h"
 #include "engine/core/time.h"
 #include "game/net/direct_net_message.h"
 #include "game/net/message.h"
@@ -12,7 +13,9 @@ namespace {
 
 constexpr const char* kLogColor = "#00ff00";
 
-/// By index, so that a message posted by a handler is considered in the same pass.
+/// By index, so that a message posted by a handler is considered in the same pass. A handler's error costs
+/// its own message alone: were it to end the pass, a server that sent bad messages faster than frames come
+/// would hold every later message back for good, its queue growing without end.
 template <class Envelope, class Deliver>
 void DeliverDue(std::deque<Envelope>& queue, Deliver deliver) {
     for (std::size_t i = 0; i < queue.size();) {
@@ -22,7 +25,7 @@ void DeliverDue(std::deque<Envelope>& queue, Deliver deliver) {
         }
         const Envelope message = std::move(queue[i]);
         queue.erase(queue.begin() + i);
-        deliver(message);
+        engine::Guard("a message handler", [&] { deliver(message); });
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "engine/core/guard.h"
 #include "engine/core/input.h"
 
 namespace test {
@@ -40,6 +41,8 @@ public:
     static std::uint64_t GameClock();
 
     app::Application& application() { return application_; }
+    /// The exceptions reported so far no longer fail the next step.
+    void ForgiveExceptions() { exceptions_before_ = engine::ReportedExceptionCount(); }
 
     void Step(int frames = 1);
     /// To the nearest frame: seconds are never below zero here.
@@ -86,7 +89,7 @@ private:
     void AwaitReplies();
     void KeepPace();
 
-    const int exceptions_before_;
+    int exceptions_before_;
     const bool plays_game_;  ///< Rather than a lone scene.
     const bool embeds_server_;
     int requests_answered_ = 0;

@@ -60,6 +60,11 @@ Driver& GameTest::LaunchToHall() {
     return game();
 }
 
+void GameTest::ForgiveExceptions() {
+    exceptions_before_ = engine::ReportedExceptionCount();
+    game().ForgiveExceptions();
+}
+
 void GameTest::TearDown() {
     Quit();
     EXPECT_EQ(engine::ReportedExceptionCount(), exceptions_before_)

@@ -36,6 +36,9 @@ protected:
     std::vector<engine::Pixel> Drawn(const engine::ui::Rect& area);
 
     void TearDown() override;
+    /// For a test that feeds the game what its handlers refuse by throwing: the exceptions reported so far
+    /// are not held against it.
+    void ForgiveExceptions();
     /// Seeds the numbers that pick decorations and the offline battle, as each test starts.
     static void SeedDraws();
 
@@ -43,7 +46,7 @@ protected:
     app::Options options_;
 
 private:
-    const int exceptions_before_ = engine::ReportedExceptionCount();
+    int exceptions_before_ = engine::ReportedExceptionCount();
     std::optional<Driver> driver_;
 };
 

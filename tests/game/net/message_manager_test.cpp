@@ -65,12 +65,13 @@ TEST_F(MessageManagerTest, AnUndecodableBodyCostsOnlyItsOwnMessage) {
         Message::register_net_handle(opclient_t::SMSG_ERROR, {&screen, &Screen::OnError});
     smsg_error error;
     error.set_code(7);
-    messages_.AddNetMessage({.opcode = opclient_t::SMSG_ERROR, .buffer = "\x08"});
+    // More than a frame's worth: each must cost no more than itself.
+    constexpr int kUndecodable = 500;
+    for (int i = 0; i < kUndecodable; ++i)
+        messages_.AddNetMessage({.opcode = opclient_t::SMSG_ERROR, .buffer = "\x08"});
     messages_.AddNetMessage({.opcode = opclient_t::SMSG_ERROR, .buffer = Encode(error)});
 
-    expected_exceptions_ = 1;
-    Step();
-    EXPECT_THAT(screen.codes, testing::IsEmpty());
+    expected_exceptions_ = kUndecodable;
     Step();
     EXPECT_THAT(screen.codes, testing::ElementsAre(7));
 }

@@ -1,0 +1,173 @@
+// A game server that answers with absurd values: every message shape of the wire, filled with extreme
+// numbers, long texts and long lists, under every opcode that a server sends, while the player waits in the
+// hall.
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/dynamic_message.h>
+
+#include <climits>
+#include <memory>
+
+#include "game/flow/state.h"
+#include "game/lobby/social/notice_panel.h"
+#include "game/net/direct_net_message.h"
+#include "game/net/message_manager.h"
+#include "game/net/proto/chat.pb.h"
+#include "tests/driver/battle_entry.h"
+#include "tests/driver/game_test.h"
+
+namespace test {
+namespace {
+
+using namespace game;
+namespace pb = google::protobuf;
+
+/// The client's wire, by the files that the program links.
+constexpr const char* kWireFiles[] = {
+    "battle_card", "battle_entry", "battle_link", "battle_op", "battle_state", "chat",
+    "chest",       "error",        "login",       "mail",      "profile",      "rank",
+    "reward",      "room",         "shop",        "social",    "team",         "token",
+};
+
+struct Extreme {
+    std::int64_t number;
+    int list_length;
+    std::string text;
+};
+
+/// Every field set, down to a depth at which a message still fits a frame; lists shorter below the top.
+void Fill(pb::Message& message, const Extreme& extreme, int depth = 0) {
+    constexpr int kDeepest = 3;
+    constexpr int kListsBelowTheTop = 3;
+    const pb::Reflection& set = *message.GetReflection();
+    const pb::Descriptor& shape = *message.GetDescriptor();
+    for (int i = 0; i < shape.field_count(); ++i) {
+        const pb::FieldDescriptor* field = shape.field(i);
+        if (field->cpp_type() == pb::FieldDescriptor::CPPTYPE_MESSAGE && depth == kDeepest) continue;
+        const int count = !field->is_repeated() ? 1
+                          : depth == 0          ? extreme.list_length
+                                                : std::min(extreme.list_length, kListsBelowTheTop);
+        const bool many = field->is_repeated();
+        const std::int64_t n = extreme.number;
+        for (int k = 0; k < count; ++k) {
+            switch (field->cpp_type()) {
+                using enum pb::FieldDescriptor::CppType;
+                case CPPTYPE_INT32:
+                    many ? set.AddInt32(&message, field, static_cast<std::int32_t>(n))
+                         : set.SetInt32(&message, field, static_cast<std::int32_t>(n));
+                    break;
+                case CPPTYPE_INT64:
+                    many ? set.AddInt64(&message, field, n) : set.SetInt64(&message, field, n);
+                    break;
+                case CPPTYPE_UINT32:
+                    many ? set.AddUInt32(&message, field, static_cast<std::uint32_t>(n))
+                         : set.SetUInt32(&message, field, static_cast<std::uint32_t>(n));
+                    break;
+                case CPPTYPE_UINT64:
+                    many ? set.AddUInt64(&message, field, static_cast<std::uint64_t>(n))
+                         : set.SetUInt64(&message, field, static_cast<std::uint64_t>(n));
+                    break;
+                case CPPTYPE_DOUBLE:
+                    many ? set.AddDouble(&message, field, static_cast<double>(n))
+                         : set.SetDouble(&message, field, static_cast<double>(n));
+                    break;
+                case CPPTYPE_FLOAT:
+                    many ? set.AddFloat(&message, field, static_cast<float>(n))
+                         : set.SetFloat(&message, field, static_cast<float>(n));
+                    break;
+                case CPPTYPE_BOOL:
+                    many ? set.AddBool(&message, field, n) : set.SetBool(&message, field, n);
+                    break;
+                case CPPTYPE_ENUM: {
+                    const pb::EnumDescriptor& values = *field->enum_type();
+                    const pb::EnumValueDescriptor* value = values.value(n < 0 ? values.value_count() - 1 : 0);
+                    many ? set.AddEnum(&message, field, value) : set.SetEnum(&message, field, value);
+                    break;
+                }
+                case CPPTYPE_STRING:
+                    many ? set.AddString(&message, field, extreme.text)
+                         : set.SetString(&message, field, extreme.text);
+                    break;
+                case CPPTYPE_MESSAGE:
+                    Fill(many ? *set.AddMessage(&message, field) : *set.MutableMessage(&message, field),
+                         extreme, depth + 1);
+                    break;
+            }
+        }
+    }
+}
+
+std::vector<std::string> ExtremeBodies() {
+    const Extreme extremes[] = {
+        {INT_MAX, 200, std::string(4096, 'W')}, {-1, 1, "../../x"}, {INT_MIN, 0, ""}, {1000000, 2, "0"}};
+    pb::DynamicMessageFactory factory;
+    std::vector<std::string> bodies;
+    for (const char* name : kWireFiles) {
+        const std::string path = fmt::format("game/net/proto/{}.proto", name);
+        // A file whose messages the client never reads is not linked.
+        const pb::FileDescriptor* file = pb::DescriptorPool::generated_pool()->FindFileByName(path);
+        if (!file) continue;
+        for (int i = 0; i < file->message_type_count(); ++i) {
+            for (const Extreme& extreme : extremes) {
+                const std::unique_ptr<pb::Message> message(
+                    factory.GetPrototype(file->message_type(i))->New());
+                Fill(*message, extreme);
+                bodies.push_back(message->SerializePartialAsString());
+            }
+        }
+    }
+    return bodies;
+}
+
+std::vector<opclient_t> ServerOpcodes() {
+    std::vector<opclient_t> opcodes;
+#define OPCODE(name, value) \
+    if (std::string_view(#name).starts_with("SMSG_")) opcodes.push_back(opclient_t::name);
+#include "game/net/proto/opcodes.inc"
+#undef OPCODE
+    return opcodes;
+}
+
+/// As the network manager routes a frame.
+void Arrives(s_net_message message) {
+    MessageManager& messages = MessageManager::Instance();
+    if (DirectNetMessage::IsDirectOnly(message.opcode))
+        return messages.AddDirectNetMessage(std::move(message));
+    if (DirectNetMessage::IsForBoth(message.opcode)) messages.AddDirectNetMessage(message);
+    messages.AddNetMessage(std::move(message));
+}
+
+class HostileServer : public GameTest {
+protected:
+    /// Each opcode's batch, then a world line that is heard in the same frame only if everything before it
+    /// was dealt with in that frame.
+    void SendEverything() {
+        const std::vector<std::string> bodies = ExtremeBodies();
+        int batch = 0;
+        for (const opclient_t opcode : ServerOpcodes()) {
+            SCOPED_TRACE(OpcodeName(opcode));
+            for (const std::string& body : bodies) Arrives({.opcode = opcode, .buffer = body});
+            protocol::game::smsg_chat after;
+            after.set_text(fmt::format("after batch {}", ++batch));
+            Arrives({.opcode = opclient_t::SMSG_CHAT, .buffer = Encode(after)});
+            game().application().Step(1 / 60.0f);
+            ASSERT_EQ(NoticePanel::Instance->GetMsg().back().data.text(), after.text());
+        }
+        // The handlers refuse what they cannot use by throwing, which the frame loop reports.
+        ForgiveExceptions();
+    }
+};
+
+TEST_F(HostileServer, WhatTheHallIsSentIsTakenOrRefusedInTheFrameItArrives) {
+    LaunchToHall();
+    SendEverything();
+}
+
+TEST_F(HostileServer, WhatABattleIsSentIsTakenOrRefusedInTheFrameItArrives) {
+    AskForOnlineBattle(LaunchToHall());
+    AwaitBattle(game());
+    SendEverything();
+}
+
+}  // namespace
+}  // namespace test
