@@ -23,6 +23,7 @@ namespace {
 
 using namespace game;
 using namespace protocol::game;
+using namespace std::string_literals;
 using enum opclient_t;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -68,6 +69,18 @@ TEST_F(Notices, TheTickerRollsNoticesAndHornsInTurnAndWaitsForTheLoadingScreen) 
     game().StepSeconds(3);
     EXPECT_EQ(game().Text(kTickerItem) + game().Text(kTickerItem + "/text"), "Wren[c2e5ed].horn[-]");
     game().WaitGone("NoticePanel/Anchor_top/notice_bg", 12);
+}
+
+TEST_F(Notices, TheLatestTwoHundredChatLinesOfEachKindAreKept) {
+    for (int i = 0; i < 300; ++i) {
+        PushChat(SMSG_CHAT, 7, 0, fmt::format("w{}", i));
+        if (i % 2 == 0) Push<smsg_sys_info>(SMSG_SYS_INFO, fmt::format("text: 's{}'", i));
+    }
+    const std::vector<chat_msg> world = NoticePanel::Instance->GetMsgType(chat_msg::kWorld);
+    ASSERT_EQ(world.size(), 200u);
+    EXPECT_EQ(std::pair(world.front().data.text(), world.back().data.text()), std::pair("w100"s, "w299"s));
+    EXPECT_EQ(NoticePanel::Instance->GetMsgType(chat_msg::kSystem).size(), 150u);
+    EXPECT_EQ(NoticePanel::Instance->GetMsg().back().data.text(), "w299");
 }
 
 TEST_F(Notices, TheFiveNewestInvitersWaitThirtySecondsEach) {

@@ -27,6 +27,10 @@ constexpr float kTickSeconds = 1;
 constexpr int kWorldLine = 0;
 constexpr int kHornLine = 1;
 
+/// Lines kept of each kind, many more than any screen shows: a line may be as long as a whole frame, and a
+/// busy or hostile server sends them without end.
+constexpr std::ptrdiff_t kKeptLines = 200;
+
 }  // namespace
 
 void NoticePanel::OnInit() {
@@ -63,6 +67,13 @@ std::vector<chat_msg> NoticePanel::GetMsgType(std::optional<int> type_id) const 
     return lines;
 }
 
+void NoticePanel::Keep(chat_msg line) {
+    const auto same_kind = [&](const chat_msg& kept) { return kept.type_id == line.type_id; };
+    if (std::ranges::count_if(chat_msg_, same_kind) >= kKeptLines)
+        chat_msg_.erase(std::ranges::find_if(chat_msg_, same_kind));
+    chat_msg_.push_back(std::move(line));
+}
+
 void NoticePanel::ClearMsg() {
     ticker_->Clear();
     chat_msg_.clear();
@@ -83,7 +94,7 @@ void NoticePanel::SMSG_GONGGAO(const smsg_gonggao& notice) { ticker_->AddNotice(
 
 void NoticePanel::SMSG_CHAT(const smsg_chat& line) {
     if (line.type() != kWorldLine && line.type() != kHornLine) return;
-    chat_msg_.push_back({line, chat_msg::kWorld});
+    Keep({line, chat_msg::kWorld});
     if (HallPanel::Instance) HallPanel::Instance->SMSG_CHAT(line);
     if (ChatPanel::Instance) ChatPanel::Instance->SMSG_CHAT(line);
     if (line.type() == kHornLine) ticker_->AddHorn(line.player_name(), line.name_color(), line.text());
@@ -92,7 +103,7 @@ void NoticePanel::SMSG_CHAT(const smsg_chat& line) {
 void NoticePanel::SMSG_SYS_INFO(const smsg_sys_info& info) {
     smsg_chat line;
     line.set_text(info.text());
-    chat_msg_.push_back({line, chat_msg::kSystem});
+    Keep({line, chat_msg::kSystem});
     if (HallPanel::Instance) HallPanel::Instance->SMSG_SYS_INFO(info);
     if (ChatPanel::Instance) ChatPanel::Instance->SMSG_SYS_INFO(info);
 }

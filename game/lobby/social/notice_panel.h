@@ -35,7 +35,7 @@ public:
     /// Opens the friend-request box for that player.
     void InitAddPanel(uint64_t target_guid) { request_box_->Open(target_guid); }
 
-    /// Every world-chat and system line since start-up, oldest first.
+    /// The latest world-chat and system lines since start-up, a few hundred of each, oldest first.
     const std::vector<chat_msg>& GetMsg() const { return chat_msg_; }
     /// Null unless 1 <= pos < the number of lines.
     const chat_msg* GetMsg(int pos) const;
@@ -52,6 +52,8 @@ private:
     void SMSG_SOCIAL_CHAT(const protocol::game::smsg_chat& pushed);
     void SMSG_TEAM_INVERT(const protocol::game::smsg_team_invert& invitation);
     void SMSG_TEAM_JOIN(const protocol::game::smsg_team_join& reply);
+    /// Appends a line, forgetting the oldest of its kind once there are enough of that kind.
+    void Keep(chat_msg line);
 
     std::optional<NoticeTicker> ticker_;
     std::optional<InvitationStrip> invitations_;
