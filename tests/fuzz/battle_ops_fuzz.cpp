@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "game/battle/battle_players.h"
+#include "game/battle/battle_start.h"
 #include "game/data/tables/config.h"
 #include "game/net/proto/battle_link.pb.h"
 #include "game/net/proto/battle_state.pb.h"
@@ -125,6 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         op.set_zhen(static_cast<int>(first) + frame);
     }
     reply.set_zhen(static_cast<int>(first) + frame + kAfterwards);
-    test::CatchUp(reply);
+    // A snapshot too far into a battle for any server to send is refused, and nothing is played.
+    if (!StartLinkedWorld(reply)) return 0;
+    while (BattlePlayers::jiasu) BattlePlayers::Update();
     return 0;
 }
