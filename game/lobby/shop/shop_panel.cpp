@@ -203,13 +203,7 @@ void ShopPanel::InitItemList(int type) {
         if (!IsListed(row, type)) continue;
         const tdic_reward* sold = Config::get_t_reward(row.item_type, row.value1);
         if (!sold) continue;
-        Object& cell = LuaHelper::Instantiate(effects ? *effect_res_ : *shop_res_, shop_view_->object());
-        const int column = k % shop_x_line, line = k / shop_x_line;
-        cell.SetLocalPosition({shop_pos.x + static_cast<float>(column) * shop_space_x_,
-                               shop_pos.y - static_cast<float>(line) * shop_space_y_, shop_pos.z});
-        cell.SetLocalScale(Vec3(1));
-        cell.SetActive(true);
-        ++k;
+        Object& cell = AddCell(effects ? *effect_res_ : *shop_res_, k++);
 
         Object& icon = cell.Child("icon");
         IconPanel::SetIcon(icon.Get<Sprite>(), sold->icon);
@@ -241,6 +235,16 @@ void ShopPanel::InitItemList(int type) {
         }
     }
     FinishList(k);
+}
+
+Object& ShopPanel::AddCell(const Object& prefab, int k) {
+    Object& cell = LuaHelper::Instantiate(prefab, shop_view_->object());
+    const int column = k % shop_x_line, line = k / shop_x_line;
+    cell.SetLocalPosition({shop_pos.x + static_cast<float>(column) * shop_space_x_,
+                           shop_pos.y - static_cast<float>(line) * shop_space_y_, shop_pos.z});
+    cell.SetLocalScale(Vec3(1));
+    cell.SetActive(true);
+    return cell;
 }
 
 void ShopPanel::FinishList(int count) {

@@ -59,6 +59,8 @@ private:
     /// Where page button `index` stands, from the top of the screen down.
     static float PageButtonY(int index);
     void ResetPageButton(Object& button, int index) const;
+    /// Cell `k` of the grid, counted row by row, cloned from `prefab` under the scroll view and shown.
+    Object& AddCell(const Object& prefab, int k);
     void FinishList(int count);
     /// Shows the arrow while more cells lie below.
     void UpdateArrow();

@@ -34,13 +34,7 @@ void ShopPanel::InitRechargeList() {
     int k = 0;
     for (const auto& [id, offer] : Config::tdic_rechargeDic) {
         if (offer.check == kHiddenOffer) continue;
-        Object& cell = LuaHelper::Instantiate(*recharge_res_, shop_view_->object());
-        const int column = k % shop_x_line, line = k / shop_x_line;
-        cell.SetLocalPosition({shop_pos.x + static_cast<float>(column) * shop_space_x_,
-                               shop_pos.y - static_cast<float>(line) * shop_space_y_, shop_pos.z});
-        cell.SetLocalScale(Vec3(1));
-        cell.SetActive(true);
-        ++k;
+        Object& cell = AddCell(*recharge_res_, k++);
 
         Object& icon = cell.Child("icon");
         IconPanel::SetIcon(icon.Get<Sprite>(), offer.icon);
