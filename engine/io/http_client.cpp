@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 
+#include "engine/core/ascii_case.h"
 #include "engine/io/io_error.h"
 
 namespace engine::io {
@@ -51,17 +52,11 @@ std::string HeaderRefusal(const std::string& name, const std::string& value) {
     return "";
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 }  // namespace
 
 std::string HttpResponse::Header(std::string_view name) const {
     for (const auto& [key, value] : headers)
-        if (SameName(key, name)) return value;
+        if (SameIgnoringCase(key, name)) return value;
     return "";
 }
 
@@ -113,7 +108,7 @@ public:
                 response_.refused_headers.emplace_back(name, std::move(refusal));
                 continue;
             }
-            has_content_type |= SameName(name, "Content-Type");
+            has_content_type |= SameIgnoringCase(name, "Content-Type");
             AddHeader(name + (value.empty() ? ";" : ": " + value));
         }
         // The library would name a form for any body; only the caller knows what its body is.

@@ -1,15 +1,9 @@
 #include "host/core/client_file.h"
 
-#include <algorithm>
-#include <cctype>
+#include "engine/core/ascii_case.h"
 
 namespace Tavrin::Client::File {
 namespace {
-
-std::string Lower(std::string name) {
-    std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
-    return name;
-}
 
 Files::VFSManager& Store() { return Files::VFSManager::instance(); }
 
@@ -18,26 +12,26 @@ Files::VFSManager& Store() { return Files::VFSManager::instance(); }
 void OpenFileWindow() { Store().OpenFileWindow(""); }
 
 bool Exists(const std::string& name, std::uint32_t version, std::uint32_t crc) {
-    return Store().Exists(Lower(name), version, crc);
+    return Store().Exists(engine::AsciiLower(name), version, crc);
 }
 
 Files::Bytes ReadData(const std::string& name, std::uint32_t version, std::uint32_t crc) {
-    return Store().ReadData(Lower(name), version, crc);
+    return Store().ReadData(engine::AsciiLower(name), version, crc);
 }
 
 std::shared_ptr<Files::BytesTask> ReadDataAsync(const std::string& name, std::uint32_t version,
                                                 std::uint32_t crc) {
-    return Store().ReadDataAsync(Lower(name), version, crc);
+    return Store().ReadDataAsync(engine::AsciiLower(name), version, crc);
 }
 
 void WriterData(const std::string& name, const Files::Bytes& bytes, std::uint32_t version,
                 std::uint32_t crc) {
-    Store().WriterData(Lower(name), bytes, version, crc);
+    Store().WriterData(engine::AsciiLower(name), bytes, version, crc);
 }
 
 std::shared_ptr<Files::BytesTask> WriteDataAsync(const std::string& name, Files::Bytes bytes,
                                                  std::uint32_t version, std::uint32_t crc) {
-    return Store().WriteDataAsync(Lower(name), std::move(bytes), version, crc);
+    return Store().WriteDataAsync(engine::AsciiLower(name), std::move(bytes), version, crc);
 }
 
 }  // namespace Tavrin::Client::File

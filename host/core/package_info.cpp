@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/core/ascii_case.h"
 #include "engine/core/launch_resets.h"
 #include "host/core/app_config.h"
 #include "host/core/client_console.h"
@@ -16,11 +17,6 @@ namespace {
 
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
-
-std::string Lower(std::string text) {
-    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 [[noreturn]] void Malformed(std::size_t index, const std::string& reason) {
     throw std::invalid_argument("package list record " + std::to_string(index) + ": " + reason);
@@ -144,9 +140,8 @@ PackageInfo::Ptr PackageInfo::GetPackageWithAssetName(const std::string& path) {
 std::optional<std::vector<PackageInfo::Ptr>> PackageInfo::GetModulePackages(const std::string& module) {
     if (packages.empty()) return std::nullopt;
     std::vector<Ptr> found;
-    const std::string wanted = Lower(module);
     for (const auto& package : packages)
-        if (Lower(package->module) == wanted) found.push_back(package);
+        if (engine::SameIgnoringCase(package->module, module)) found.push_back(package);
     return found;
 }
 

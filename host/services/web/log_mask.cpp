@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/ascii_case.h"
 
 namespace Tavrin::Web {
 namespace {
@@ -13,9 +14,7 @@ constexpr std::array<std::string_view, 8> kSecretNames = {"password", "pwd", "to
                                                           "secret",   "sig", "authorization", "up_link"};
 
 bool IsSecretName(std::string_view name) {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
+    const std::string lower = engine::AsciiLower(std::string(name));
     return std::any_of(kSecretNames.begin(), kSecretNames.end(), [&](std::string_view secret) {
         return secret.size() <= 3 ? lower == secret : lower.find(secret) != std::string::npos;
     });

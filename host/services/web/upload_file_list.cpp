@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ascii_case.h"
 #include "engine/core/log.h"
 #include "engine/io/digest.h"
 #include "host/core/client_console.h"
@@ -38,17 +39,12 @@ std::string LastSegment(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 }  // namespace
 
 UploadHandle::UploadHandle(std::string path, UploadConfig config)
     : filePath(std::move(path)),
       fileName(LastSegment(filePath)),
-      remotePath(Lower(AppConfig::GetPlatformName()) + "/" + fileName),
+      remotePath(engine::AsciiLower(AppConfig::GetPlatformName()) + "/" + fileName),
       address(std::move(config)) {
     if (address.service == UploadConfig::Service::OSS) oss.emplace(address.url, address.pid, address.sid);
 }

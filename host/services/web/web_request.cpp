@@ -1,5 +1,6 @@
 #include "host/services/web/web_request.h"
 
+#include "engine/core/ascii_case.h"
 #include "engine/io/http_client.h"
 #include "host/core/client_console.h"
 #include "host/core/runnable_extension.h"
@@ -13,12 +14,6 @@ const engine::io::HttpClient& Transport() {
     // Each exchange has a deadline of its own, so the stall time-out never comes first.
     static const engine::io::HttpClient client(WebRequest::kExchangeTime);
     return client;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 }  // namespace
@@ -76,8 +71,9 @@ WebRequest& WebRequest::SetHeadder(const HeaderMap& headers) {
 }
 
 WebRequest& WebRequest::UploadData(std::shared_ptr<const std::string> bytes) {
-    const bool typed = std::any_of(headers_.begin(), headers_.end(),
-                                   [](const auto& header) { return SameName(header.first, "Content-Type"); });
+    const bool typed = std::any_of(headers_.begin(), headers_.end(), [](const auto& header) {
+        return engine::SameIgnoringCase(header.first, "Content-Type");
+    });
     if (!typed) headers_.emplace_back("Content-Type", "application/json");
     data_ = bytes ? std::move(bytes) : std::make_shared<const std::string>();
     return *this;
