@@ -107,13 +107,7 @@ public:
         std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
         unsigned int length = 0;
         EVP_DigestFinal_ex(md5_.get(), digest.data(), &length);
-        static constexpr char kDigits[] = "0123456789abcdef";
-        std::string hex;
-        for (unsigned int i = 0; i < length; ++i) {
-            hex += kDigits[digest[i] >> 4];
-            hex += kDigits[digest[i] & 0xf];
-        }
-        return hex;
+        return engine::io::ToHex(std::span(digest).first(length));
     }
     /// Puts the bytes so far on the disk. That is the slow part of keeping them, so a worker does it before
     /// the server's own thread renames the file. Throws.

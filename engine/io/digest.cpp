@@ -11,26 +11,27 @@
 namespace engine::io {
 namespace {
 
-std::string Hex(std::span<const unsigned char> digest) {
-    constexpr std::string_view kDigits = "0123456789abcdef";
-    std::string hex;
-    for (const unsigned char byte : digest) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 0xf];
-    }
-    return hex;
-}
-
 std::string DigestHex(const EVP_MD* algorithm, std::string_view bytes) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest;
     unsigned size = 0;
     if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, algorithm, nullptr) != 1) {
         throw IoError(std::string("this system offers no ") + EVP_MD_name(algorithm));
     }
-    return Hex(std::span(digest).first(size));
+    return ToHex(std::span(digest).first(size));
 }
 
 }  // namespace
+
+std::string ToHex(std::span<const unsigned char> bytes) {
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (const unsigned char byte : bytes) {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 0xf];
+    }
+    return hex;
+}
 
 std::string Md5Hex(std::string_view bytes) { return DigestHex(EVP_md5(), bytes); }
 
@@ -43,7 +44,7 @@ std::string HmacSha256Hex(std::string_view key, std::string_view bytes) {
               reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest.data(), &size)) {
         throw IoError("this system offers no HMAC-SHA256");
     }
-    return Hex(std::span(digest).first(size));
+    return ToHex(std::span(digest).first(size));
 }
 
 std::string SignObjectRequest(std::string_view secret, std::string_view method, std::string_view md5,

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace engine::io {
+
+/// Two lower-case hexadecimal digits a byte, the high half first.
+std::string ToHex(std::span<const unsigned char> bytes);
 
 /// 32 lower-case hexadecimal digits.
 std::string Md5Hex(std::string_view bytes);

@@ -7,6 +7,8 @@
 #include <secp256k1.h>
 #include <secp256k1_recovery.h>
 
+#include "engine/io/digest.h"
+
 namespace Tavrin::Wallet {
 namespace {
 
@@ -66,7 +68,7 @@ PrivateKey PrivateKey::FromHex(std::string_view hex) {
 
 PrivateKey::~PrivateKey() { OPENSSL_cleanse(bytes_.data(), bytes_.size()); }
 
-std::string PrivateKey::Hex() const { return ToHex(bytes_); }
+std::string PrivateKey::Hex() const { return engine::io::ToHex(bytes_); }
 
 MasterKey MasterKeyFromSeed(std::span<const std::uint8_t> seed) {
     std::array<std::uint8_t, 64> digest{};
@@ -103,7 +105,7 @@ std::string AddressOf(const PrivateKey& key) {
     secp256k1_ec_pubkey_serialize(Context(), serialized.data(), &length, &public_key,
                                   SECP256K1_EC_UNCOMPRESSED);
     const Hash hash = Keccak256(std::span(serialized).subspan(1));  // Without the format byte.
-    return "0x" + ToHex(std::span(hash).last(20));
+    return "0x" + engine::io::ToHex(std::span(hash).last(20));
 }
 
 Hash PersonalMessageHash(std::string_view message) {
@@ -121,18 +123,7 @@ std::string SignPersonalMessage(const PrivateKey& key, std::string_view message)
     int recovery = 0;
     secp256k1_ecdsa_recoverable_signature_serialize_compact(Context(), compact.data(), &recovery, &signature);
     compact[64] = static_cast<std::uint8_t>(kSignatureBase + recovery);
-    return "0x" + ToHex(compact);
-}
-
-std::string ToHex(std::span<const std::uint8_t> bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(bytes.size() * 2);
-    for (const std::uint8_t byte : bytes) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 0xf];
-    }
-    return hex;
+    return "0x" + engine::io::ToHex(compact);
 }
 
 }  // namespace Tavrin::Wallet

@@ -58,6 +58,4 @@ Hash PersonalMessageHash(std::string_view message);
 /// "0x" with r, s and v (27 or 28) of a recoverable signature of the personal message, s in the lower half.
 std::string SignPersonalMessage(const PrivateKey& key, std::string_view message);
 
-std::string ToHex(std::span<const std::uint8_t> bytes);
-
 }  // namespace Tavrin::Wallet

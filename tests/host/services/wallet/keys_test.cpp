@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/io/digest.h"
 #include "host/services/wallet/mnemonic.h"
 
 namespace Tavrin::Wallet {
@@ -26,11 +27,11 @@ TEST(Mnemonic, MatchesThePublishedVectors) {
     for (const auto& word : words) phrase += (phrase.empty() ? "" : " ") + word;
     EXPECT_EQ(phrase, kAbandonAbout);
     EXPECT_EQ(
-        ToHex(MnemonicToSeed(kAbandonAbout, "TREZOR")),
+        engine::io::ToHex(MnemonicToSeed(kAbandonAbout, "TREZOR")),
         "c55257c360c07c72029aebc1b53c05ed0362ada38ead3e3e9efa3708e53495531f09a6987599d18264c1e1c92f2cf141630c"
         "7a3c4ab7c81b2f001698e7463b04");
     EXPECT_EQ(
-        ToHex(MnemonicToSeed(kAbandonAbout)),
+        engine::io::ToHex(MnemonicToSeed(kAbandonAbout)),
         "5eb00bbddcf069084889a8ab9155568165f5c453ccb85e70811aaed6f6da5fc19a5ac40b389cd370d086206dec8aa6c43dae"
         "a6690f20ad3d8d48b2d2ce9e38e4");
     const std::vector<std::uint8_t> ones(32, 0xff);
@@ -76,19 +77,22 @@ TEST(Mnemonic, ReadsPhrasesOfOtherListsAndIdeographicSpaces) {
 TEST(MasterKey, MatchesThePublishedVector) {
     const MasterKey master = MasterKeyFromSeed(FromHex("000102030405060708090a0b0c0d0e0f"));
     EXPECT_EQ(master.key.Hex(), "e8f32e723decf4051aefac8e2c93c9c5b214313817cdb01a1494b917c8436b35");
-    EXPECT_EQ(ToHex(master.chain_code), "873dff81c02f525623fd1fe5167eac3a55a049de3d314bb42ee227ffed37d508");
+    EXPECT_EQ(engine::io::ToHex(master.chain_code),
+              "873dff81c02f525623fd1fe5167eac3a55a049de3d314bb42ee227ffed37d508");
 }
 
 TEST(Keccak, UsesTheOriginalPadding) {
-    EXPECT_EQ(ToHex(Keccak256("")), "c5d2460186f7233c927e7db2dcc703c0e500b653ca82273b7bfad8045d85a470");
-    EXPECT_EQ(ToHex(Keccak256("abc")), "4e03657aea45a94fc7d47ba826c8d667c0d1e6e33a64a036ec44f58fa12d6c45");
+    EXPECT_EQ(engine::io::ToHex(Keccak256("")),
+              "c5d2460186f7233c927e7db2dcc703c0e500b653ca82273b7bfad8045d85a470");
+    EXPECT_EQ(engine::io::ToHex(Keccak256("abc")),
+              "4e03657aea45a94fc7d47ba826c8d667c0d1e6e33a64a036ec44f58fa12d6c45");
 }
 
 TEST(Keys, AddressAndPersonalSignatureMatchThePublishedExample) {
     const auto key =
         PrivateKey::FromHex("0x4c0883a69102937d6231471b5dbb6204fe5129617082792ae468d01a3f362318");
     EXPECT_EQ(AddressOf(key), "0x2c7536e3605d9c16a7a3d7b1898e529396a65c23");
-    EXPECT_EQ(ToHex(PersonalMessageHash("Some data")),
+    EXPECT_EQ(engine::io::ToHex(PersonalMessageHash("Some data")),
               "1da44b586eb0729ff70a73c326926f6ed5a25f5b056e7f47fbc6e58d86871655");
     const std::string signature = SignPersonalMessage(key, "Some data");
     EXPECT_EQ(signature,
