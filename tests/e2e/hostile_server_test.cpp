@@ -1,6 +1,6 @@
 // A game server that answers with absurd values: every message shape of the wire, filled with extreme
-// numbers, long texts and long lists, under every opcode that a server sends, while the player waits in the
-// hall.
+// numbers, long texts and long lists, under every opcode that a server sends, in the hall, on the screens
+// that ask the server for what they show, and in a battle.
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/dynamic_message.h>
@@ -15,6 +15,7 @@
 #include "game/net/proto/chat.pb.h"
 #include "tests/driver/battle_entry.h"
 #include "tests/driver/game_test.h"
+#include "tests/driver/hall_paths.h"
 
 namespace test {
 namespace {
@@ -168,6 +169,41 @@ TEST_F(HostileServer, WhatABattleIsSentIsTakenOrRefusedInTheFrameItArrives) {
     AwaitBattle(game());
     SendEverything();
 }
+
+struct Screen {
+    const char* name;
+    std::vector<std::string> clicks;
+    const char* shown;
+};
+
+void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
+
+/// The screens that ask the server for what they show, each opened as the player opens it.
+const Screen kScreens[] = {
+    {"Friends", {InHall(hall_button::kFriends)}, "FriendPanel/friend_panel"},
+    {"Chat", {InHall(hall_button::kChat)}, "ChatPanel/main_panel"},
+    {"Mail", {InHall(hall_button::kMail)}, "MailPanel/mail_panel"},
+    {"Team", {InHall(hall_button::kPlay), "HallPanel/mode_panel/main_panel/mode_view/2"}, "TeamPanel"},
+    {"Boards", {InHall(hall_button::kRanks)}, "RankPanel/bottom_anchor/self_info"},
+    {"Chests", {InHall(hall_button::kChests)}, "ChestShowPanel/main_panel"},
+    {"Roles", {InHall(hall_button::kRoles)}, "RolePanel"},
+    {"Bag", {InHall(hall_button::kItems)}, "ItemPanel/Anchor_right/pack_panel"},
+    {"Tasks", {InHall(hall_button::kTasks)}, "LevelTask/daily_task_page"},
+    {"Achievements", {InHall(hall_button::kAchievements)}, "NewAchievePanel"},
+    {"SignIn", {InHall(hall_button::kSignIn)}, "SignPanel/main_panel"},
+};
+
+class HostileServerOnAScreen : public HostileServer, public testing::WithParamInterface<Screen> {};
+
+TEST_P(HostileServerOnAScreen, WhatItIsSentIsTakenOrRefusedInTheFrameItArrives) {
+    LaunchToHall();
+    for (const std::string& click : GetParam().clicks) game().Click(click);
+    game().Wait(GetParam().shown);
+    SendEverything();
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, HostileServerOnAScreen, testing::ValuesIn(kScreens),
+                         [](const auto& screen) { return std::string(screen.param.name); });
 
 }  // namespace
 }  // namespace test
