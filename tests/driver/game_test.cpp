@@ -22,6 +22,8 @@ void GameTest::SeedDraws() {
 
 GameTest::GameTest() : options_{.data_dir = data_.path(), .display = app::Display::kOffScreen} {
     SeedDraws();
+    // A test's player starts in the hall, as one who has played the tutorial does; the tutorial's own tests
+    // and the newcomer's road start in it.
     options_.local_server.tutorial = false;
     options_.local_server.robots = 0;  // Lists then hold the players that a test makes, and only them.
 }
@@ -43,6 +45,17 @@ std::vector<engine::Pixel> GameTest::Drawn(const engine::ui::Rect& area) {
     for (int y = low.y; y < high.y; ++y)
         for (int x = low.x; x < high.x; ++x) pixels.push_back(frame.at(x, y));
     return pixels;
+}
+
+void GameTest::PressAfterRewards(engine::Vec2 pixel, float seconds) {
+    using Phase = engine::PointerEvent::Phase;
+    game().Wait("GainPanel/bg");
+    game().Click("GainPanel/bg");
+    game().WaitGone("GainPanel");
+    game().StepSeconds(seconds);
+    game().Point(Phase::kDown, pixel);
+    game().Point(Phase::kUp, pixel);
+    game().StepSeconds(0.5f);
 }
 
 bool GameTest::Overlap(const std::string& one, const std::string& other) {

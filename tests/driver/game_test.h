@@ -34,6 +34,9 @@ protected:
     engine::ui::Rect Area(const std::string& path) { return Area(*game().Find(path)); }
     /// The pixels that the current frame draws inside an area in interface units, row by row.
     std::vector<engine::Pixel> Drawn(const engine::ui::Rect& area);
+    /// Closes the reward pop-up with a tap and, `seconds` after it has gone, presses `pixel` once as a player
+    /// does; half a second then passes.
+    void PressAfterRewards(engine::Vec2 pixel, float seconds);
 
     void TearDown() override;
     /// For a test that feeds the game what its handlers refuse by throwing: the exceptions reported so far

@@ -1,5 +1,7 @@
 // The bag, the portraits and frames, and the cup tiers.
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -34,6 +36,7 @@ const std::string kOperate = kBag + "/Anchor_top_right/equip_panel/operate_btn";
 const std::string kAvatars = "AvatarPanel";
 const std::string kEquip = kAvatars + "/desc_panel/equip_btn";
 const std::string kCups = "CupPanel/main_panel";
+const std::string kBack = "BackPanel/Anchor_top_left/top_left_panel/back_btn";
 
 class Looks : public GameTest {
 protected:
@@ -140,6 +143,29 @@ TEST_F(Looks, TheBagSellsAndUsesThroughTheQuantityDialogsAndListsWhatIsLeft) {
     const auto held = std::pair(self::get_item_num(kFragment), self::get_item_num(kParcel));
     LaunchToHall();
     EXPECT_EQ(std::pair(self::get_item_num(kFragment), self::get_item_num(kParcel)), held);
+}
+
+// However soon after the reward pop-up closes, the first press on Back leaves the bag.
+TEST_F(Looks, BackLeavesTheBagAtTheFirstPressAfterTheRewardPopUpCloses) {
+    constexpr int kFragment = 10001001;
+    const float waits[] = {0.0f, 0.5f, 1.0f, 1.5f};
+    Relaunch([&](kez::player_t& player) {
+        player.add_item_id(kFragment);
+        player.add_item_num(static_cast<int>(std::size(waits)));
+    });
+    for (const float wait : waits) {
+        SCOPED_TRACE(fmt::format("pressed {} s after the pop-up closed", wait));
+        game().Click(InHall(hall_button::kItems));
+        game().Wait(kGrid);
+        const engine::Vec2 back = game().PixelOf(kBack);
+        game().Click(kBag + "/Anchor_top_right/single_sell_panel/sell_btn");
+        game().Click("SellPanel/main_panel/ok_btn");
+        game().WaitGone("MaskPanel");
+        PressAfterRewards(back, wait);
+        EXPECT_FALSE(game().IsShown(kBag + "/Anchor_right/pack_panel"));
+        game().Wait("HallPanel");
+    }
+    EXPECT_EQ(self::get_item_num(kFragment), 0) << "one sold each time";
 }
 
 // On a narrow screen the details stand beside the icon, under the grid: a long name keeps off the icon's

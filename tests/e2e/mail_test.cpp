@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <tuple>
@@ -26,6 +27,7 @@ using testing::HasSubstr;
 
 const std::string kRows = "MailPanel/mail_panel/mail_view/content/";
 const std::string kDetail = "MailPanel/detail_panel/";
+const std::string kBack = "BackPanel/Anchor_top_left/top_left_panel/back_btn";
 constexpr uint64_t kWeek = 604800000;
 
 kez::post_t Mail(const std::string& title, bool attached) {
@@ -248,6 +250,24 @@ TEST_F(Mailbox, CollectingAllCountsOffOnlyTheMailThatWasStillCounted) {
 
     Push<protocol::game::smsg_post_get_all>(opclient_t::SMSG_POST_GET_ALL, "post_guids: 901 post_guids: 902");
     EXPECT_EQ(self::post_num, 1);
+}
+
+// However soon after the reward pop-up closes, the first press on Back leaves the mailbox.
+TEST_F(Mailbox, BackLeavesAtTheFirstPressAfterTheRewardPopUpCloses) {
+    SocialScene scene(game().application().server());
+    for (const float wait : {0.0f, 0.5f, 1.0f, 1.5f}) {
+        SCOPED_TRACE(fmt::format("pressed {} s after the pop-up closed", wait));
+        const std::string title = fmt::format("coins after {}", wait);
+        scene.Mail(self::player->guid(), Mail(title, true));
+        Open();
+        const engine::Vec2 back = game().PixelOf(kBack);
+        game().Click(RowOf(title));
+        Answer();
+        game().Click(kDetail + "get_btn");
+        PressAfterRewards(back, wait);
+        EXPECT_FALSE(game().IsShown("MailPanel/mail_panel"));
+        game().Wait("HallPanel");
+    }
 }
 
 TEST_F(Mailbox, MailLeavesWhenItsWeekIsOver) {
