@@ -95,6 +95,21 @@ TEST_F(Effects, ABoulderStopsOtherPlayersThrows) {
     EXPECT_THAT(spy_.Of("stopped"), ElementsAre("stopped 200201 100101 1"));
 }
 
+TEST_F(Effects, ABoulderAtTheEndOfItsFlightStillStopsAThrowInTheSameFrame) {
+    AddPlayer("2", 0, 100000);
+    // 4000 a frame east: in frame 34 it has flown 132000, past its 125000.
+    Launch(me_, 20020101);
+    Play(32);
+    // 7000 a frame west: in frame 34 it has reached the boulder.
+    Arena::add_effect(1, 2, kThrowEffectId, kMid + 139000, kMid, 0, 0, 180, "2", kFollowNobody, 0);
+    Arena::change_effect_list();
+    Play(1);
+    EXPECT_THAT(LiveRows(), ElementsAre(20020101, kThrowEffectId));
+    Play(1);
+    EXPECT_THAT(LiveRows(), IsEmpty());
+    EXPECT_THAT(spy_.Of("burst"), ElementsAre("burst snow_burst", "burst snow_puff"));
+}
+
 TEST_F(Effects, TheThrowOfAReplacedRobotFliesOnHarmlessly) {
     Launch(AddPlayer("2", 0, 100000), kThrowEffectId);
     Arena::delplayer("2");

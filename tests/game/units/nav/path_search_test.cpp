@@ -54,6 +54,22 @@ TEST(NavGraph, ASquareIsTwoLinkedTriangles) {
     }
 }
 
+TEST(NavGraph, OfThreeTrianglesOnOneSideEachTakesTheHighestOther) {
+    navMeshInfo mesh;
+    mesh.Parse(R"({"v": [[0, 0], [0, 1000], [1000, 500], [2000, 500], [-1000, 500]],
+                   "p": [[0, 1, 2], [0, 1, 3], [0, 1, 4]]})");
+    NavUtil::InitNavTriInfoFromNavMesh(mesh);
+    ASSERT_EQ(NavUtil::navList.size(), 3u);
+    for (const auto& [id, other] : {std::pair{0, 2}, {1, 2}, {2, 1}}) {
+        const NavTriangle& triangle = NavUtil::navList[id];
+        EXPECT_THAT(triangle.neighborList, testing::UnorderedElementsAre(-1, -1, other)) << id;
+        const int side = triangle.GetWallIndex(other);
+        const Vector2i apart = triangle.Center - NavUtil::navList[other].Center;
+        EXPECT_EQ(triangle.GetNeighborGCost(side), NavUtil::Sqrt(apart.x * apart.x + apart.y * apart.y))
+            << id;
+    }
+}
+
 TEST(PathSearch, GoesStraightWhenInSightAndElseToTheNearestCorner) {
     BuildGraph({"....",  //
                 ".##.",  //
