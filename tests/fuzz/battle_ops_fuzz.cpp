@@ -10,13 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "game/battle/battle_players.h"
 #include "game/battle/battle_start.h"
-#include "game/data/tables/config.h"
 #include "game/net/proto/battle_link.pb.h"
 #include "game/net/proto/battle_state.pb.h"
 #include "game/net/proto/codec.h"
+#include "tests/fuzz/online_battle.h"
 #include "tests/game/battle/script/scripted_battle.h"
 
 namespace {
@@ -87,13 +86,7 @@ protocol::game::msg_battle_op NextOperation(Script& script) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = [] {
-        engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-        Config::EnsureLoaded();
-        BattlePlayers::settings = {.map_name = "vb_fight001", .local_guid = "1000001", .is_online = true};
-        return true;
-    }();
-    (void)ready;
+    fuzz::PrepareOnlineBattle();
 
     Script script({data, size});
     protocol::game::smsg_battle_link reply;
