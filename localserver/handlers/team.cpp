@@ -1,4 +1,4 @@
-#include "engine/core/utf8.h"
+#include "game/data/rules/social.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/team.pb.h"
 #include "localserver/handlers/handlers.h"
@@ -16,8 +16,6 @@ constexpr int kIdle = 1;
 constexpr int kCannotJoin = 2;
 constexpr int kMostRecommended = 10;
 constexpr int kMostListed = 10;
-/// In UTF-16 units, as the client counts.
-constexpr std::size_t kLongestChat = 60;
 
 /// Values of the `op` of a match request and its reply.
 enum MatchOp : int { kStartMatching = 1, kStopMatching = 2 };
@@ -171,7 +169,7 @@ void Invite(const Request& request) {
 
 void Chat(const Request& request) {
     const std::string text = request.Read<pb::cmsg_team_chat>().text();
-    if (text.empty() || text.find('\n') != std::string::npos || engine::Utf16Length(text) > kLongestChat)
+    if (!game::rules::IsSendableLine(text, game::rules::kLongestTeamChat))
         throw Refusal("Server_bad_request");
     const Team& team = OwnTeam(request);
     Services& services = request.services;

@@ -17,6 +17,8 @@ inline constexpr int kHornItem = 50010001;
 /// In UTF-16 units, as the inputs count them: chat inputs stop at 60, and a broadcast may hold 90.
 inline constexpr std::size_t kLongestChatInput = 60;
 inline constexpr std::size_t kLongestChatLine = 90;
+/// A team's line is cut to this before it is sent, and the server refuses a longer one.
+inline constexpr std::size_t kLongestTeamChat = 60;
 
 inline constexpr std::size_t kLongestSearch = 24;
 /// Private lines from one player that a client keeps and counts unread; older ones are of no more use.

@@ -18,7 +18,6 @@ using namespace protocol::game;
 
 constexpr int kListedTeams = 10;
 constexpr int kInvitationSeconds = 30;
-constexpr size_t kLongestChat = 60;
 
 }  // namespace
 
@@ -198,7 +197,7 @@ void TeamPanel::CMSG_TEAM_CHAT() {
     if (text.empty()) return prompts::ShowNoticeKey("TeamPanel_011");
     if (text.find('\n') != std::string::npos) return prompts::ShowNoticeKey("TeamPanel_010");
     cmsg_team_chat request;
-    request.set_text(std::string(rules::Shortened(text, kLongestChat)));
+    request.set_text(std::string(rules::Shortened(text, rules::kLongestTeamChat)));
     GameTcp::Send(opclient_t::CMSG_TEAM_CHAT, request);
     input.SetValue("");
 }
