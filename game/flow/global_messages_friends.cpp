@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "game/data/rules/progress.h"
+#include "game/data/rules/social.h"
 #include "game/data/self.h"
 #include "game/data/store_hooks.h"
 #include "game/data/tables/config.h"
@@ -16,8 +17,6 @@ namespace game {
 namespace {
 
 using namespace protocol::game;
-
-constexpr int kOnlineFlag = 2;
 
 bool IsHallShowing() { return State::cur_state == GameState::ss_hall && !GUIRoot::HasGUI("LoadPanel"); }
 
@@ -97,7 +96,7 @@ void SMSG_SOCIAL_DATA(const smsg_social_data& summary) {
 
 void SMSG_SOCIAL_STAT(const smsg_social_stat& event) {
     if (!IsHallShowing()) return;
-    if (self::social_type(event.target_guid()) == self::kFriendList && (event.stat() & kOnlineFlag)) {
+    if (self::social_type(event.target_guid()) == self::kFriendList && (event.stat() & rules::kOnlineFlag)) {
         Announce("Message_010", event.name());
     }
     SocialHooks::SMSG_SOCIAL_STAT(event);

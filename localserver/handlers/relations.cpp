@@ -1,6 +1,7 @@
 #include "localserver/handlers/relations.h"
 
 #include "game/data/rules/bonuses.h"
+#include "game/data/rules/social.h"
 #include "localserver/services.h"
 
 namespace localserver {
@@ -56,7 +57,7 @@ kez::social_t CardOf(Services& services, std::uint64_t owner, std::uint64_t targ
     card.set_toukuang(other.toukuang_on());
     card.set_region_id(other.region_id());
     card.set_name_color(game::rules::NameColor(other, services.now()));
-    card.set_sflag(services.sessions.SessionOf(target) != 0 ? kOnlineFlag : 0);
+    card.set_sflag(services.sessions.SessionOf(target) != 0 ? game::rules::kOnlineFlag : 0);
     card.set_achieve_point(other.achieve_point());
     card.set_max_score(other.max_score());
     card.set_max_sha(other.max_sha());

@@ -15,10 +15,6 @@ enum RelationKind : int { kNoRelation = 0, kRequest = 1, kFriend = 2, kBlocked =
 /// As a statement's parameter.
 inline std::uint64_t Stored(RelationKind kind) { return static_cast<std::uint64_t>(kind); }
 
-inline constexpr int kOnlineFlag = 2;
-/// Of friends, and of blocked players.
-inline constexpr int kMostRelations = 50;
-
 /// What `owner` has made of `target`.
 RelationKind KindOf(Services& services, std::uint64_t owner, std::uint64_t target);
 std::vector<std::uint64_t> RelatedTo(Services& services, std::uint64_t owner, RelationKind kind);

@@ -298,7 +298,7 @@ void AnnouncePresence(Services& services, std::uint64_t guid, bool online) {
     if (!player) return;
     pb::smsg_social_stat stat;
     stat.set_target_guid(guid);
-    stat.set_stat(online ? kOnlineFlag : 0);
+    stat.set_stat(online ? rules::kOnlineFlag : 0);
     stat.set_name(player->record.name());
     for (const Database::Row& row :
          services.database.Run("SELECT owner FROM relations WHERE target = ? AND kind IN (?, ?)",

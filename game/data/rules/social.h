@@ -8,6 +8,8 @@ namespace game::rules {
 // Limits of the social side, which the client checks before asking and the server again before doing.
 
 inline constexpr int kMostFriends = 50;
+/// The bit of a friend's `sflag`, and of a presence notice's `stat`, that says the player is signed in.
+inline constexpr int kOnlineFlag = 2;
 inline constexpr int kMostBlocked = 50;
 inline constexpr int kGiftGold = 5;
 inline constexpr int kMostGiftsADay = 10;

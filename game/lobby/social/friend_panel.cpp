@@ -28,7 +28,6 @@ namespace {
 
 using namespace protocol::game;
 
-constexpr int kOnlineFlag = 2;
 /// A presence that the state text names before being online.
 constexpr int kSecondState = 8;
 constexpr int kBlackStype = 3;
@@ -56,7 +55,7 @@ bool HasRecord(const std::vector<kez::social_t>& list, uint64_t record_guid) {
     return std::ranges::find(list, record_guid, &kez::social_t::guid) != list.end();
 }
 
-bool IsOnline(const kez::social_t& entry) { return (entry.sflag() & kOnlineFlag) != 0; }
+bool IsOnline(const kez::social_t& entry) { return (entry.sflag() & rules::kOnlineFlag) != 0; }
 
 /// A player recommended as a team-mate, as a relation of the friend list.
 kez::social_t AsRelation(const Social& recommended) {

@@ -13,7 +13,6 @@
 namespace game {
 namespace {
 
-constexpr size_t kMostFriends = 50;
 constexpr size_t kLongestGreeting = 45;
 
 }  // namespace
@@ -28,7 +27,7 @@ FriendRequestBox::FriendRequestBox(BEventListener& panel, Object& box)
 }
 
 void FriendRequestBox::Open(uint64_t target_guid) {
-    if (self::friend_guids.size() >= kMostFriends) {
+    if (self::friend_guids.size() >= static_cast<size_t>(rules::kMostFriends)) {
         return prompts::ShowDialogKey("NoticePanel_001", "NoticePanel_002");
     }
     add_guid_ = target_guid;
