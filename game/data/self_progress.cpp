@@ -1,6 +1,7 @@
 // The player store's progress: goal counters, their reminder dots and the battle history.
 #include <algorithm>
 
+#include "game/data/rules/battle_rewards.h"
 #include "game/data/rules/progress.h"
 #include "game/data/rules/task_claims.h"
 #include "game/data/self.h"
@@ -12,8 +13,6 @@ namespace game {
 namespace {
 
 using enum rules::GoalFamily;
-
-constexpr std::size_t kHistoryLength = 10;
 
 int Stored(rules::GoalFamily family, int id) {
     return self::player ? rules::StoredProgress(*self::player, family, id) : 0;
@@ -76,7 +75,7 @@ void self::add_battle_result(const std::shared_ptr<kez::battle_his_t>& record) {
     if (!record) return;
     battle_results.push_back(record);
     battle_results = rank_battle_result(std::move(battle_results));
-    if (battle_results.size() > kHistoryLength) battle_results.pop_back();
+    if (battle_results.size() > rules::kRecentBattles) battle_results.pop_back();
 }
 
 self::BattleHistory self::rank_battle_result(BattleHistory list) {

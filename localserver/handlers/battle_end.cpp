@@ -12,8 +12,6 @@ namespace {
 using enum opclient_t;
 namespace rules = game::rules;
 
-constexpr std::size_t kHistoryLength = 10;
-
 // An offline battle has no log here, so its report is held only to what the mode allows: its six seats, and
 // its length, which a pause only adds to.
 constexpr int kOfflineSeats = 6;
@@ -86,7 +84,7 @@ void KeepRecords(Player& player, const kez::battle_his_t& battle) {
     rules::KeepBests(record, battle);
     record.set_daily_zd_num(record.box_zd_num());
     player.history.insert(player.history.begin(), battle);
-    if (player.history.size() > kHistoryLength) player.history.pop_back();
+    if (player.history.size() > rules::kRecentBattles) player.history.pop_back();
 }
 
 void PushTeamResult(Services& services, const Battle& battle, std::uint64_t guid) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "game/net/proto/fwd.h"
 
 namespace game {
@@ -12,6 +14,8 @@ namespace game::rules {
 inline constexpr int kLastBeginnerLevel = 2;
 /// Rewards are doubled until this many online battles have been won on a day.
 inline constexpr int kDailyBonusWins = 3;
+/// The battles that a player's history keeps, newest first; an older one drops out.
+inline constexpr std::size_t kRecentBattles = 10;
 
 /// Where a player finished.
 struct Placing {
