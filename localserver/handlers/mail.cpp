@@ -13,9 +13,6 @@ namespace {
 using enum opclient_t;
 using game::Rds;
 
-/// Seven days.
-constexpr std::uint64_t kKeepingMs = 604800000;
-
 /// The server's greeting to every new player, in the language that the server is set to speak.
 struct Welcome {
     const char* title;
@@ -43,7 +40,7 @@ std::vector<kez::post_t> Mailbox(Services& services, std::uint64_t owner) {
     for (const Database::Row& row :
          services.database.Run("SELECT record FROM mails WHERE owner = ? ORDER BY guid", {owner})) {
         auto mail = game::Decode<kez::post_t>(row.bytes(0));
-        if (services.now() >= mail.send_date() + kKeepingMs) {
+        if (services.now() >= mail.send_date() + game::rules::kMailKeptMs) {
             services.database.Run("DELETE FROM mails WHERE guid = ?", {mail.guid()});
         } else {
             mails.push_back(std::move(mail));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace game::rules {
@@ -23,6 +24,8 @@ inline constexpr std::size_t kLongestChatLine = 90;
 inline constexpr std::size_t kLongestTeamChat = 60;
 
 inline constexpr std::size_t kLongestSearch = 24;
+/// Seven days from its sending: a mail's time left runs out then, and the server deletes it.
+inline constexpr std::uint64_t kMailKeptMs = 604'800'000;
 /// Private lines from one player that a client keeps and counts unread; older ones are of no more use.
 inline constexpr int kMostPrivateLines = 30;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/data/rules/social.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
@@ -19,7 +20,6 @@ namespace {
 
 using namespace protocol::game;
 
-constexpr uint64_t kKeepingMs = 604800000;
 constexpr float kRefreshSeconds = 60;
 /// Days, hours and minutes.
 constexpr int kTimeLeftUnits = 3;
@@ -105,7 +105,7 @@ std::vector<kez::post_t> MailPanel::RankMail(std::vector<kez::post_t> list) {
 }
 
 uint64_t MailPanel::TimeLeft(const kez::post_t& mail, uint64_t now) {
-    const uint64_t end = mail.send_date() + kKeepingMs;
+    const uint64_t end = mail.send_date() + rules::kMailKeptMs;
     return end > now ? end - now : 0;
 }
 
