@@ -3,6 +3,7 @@
 #include <chrono>
 #include <set>
 
+#include "game/data/rules/chest_clock.h"
 #include "game/data/tables/config.h"
 #include "localserver/services.h"
 #include "localserver/storage/secrets.h"
@@ -13,7 +14,6 @@ namespace {
 using game::Config;
 
 constexpr int kStarterRole = 1001;
-constexpr int kChestSlots = 4;
 constexpr int kFashionSlots = 4;
 constexpr std::chrono::hours kServerZone{8};
 /// Draws for a name that no other player has; the name parts allow several dozen.
@@ -71,7 +71,7 @@ Player NewPlayer(Services& services, std::uint64_t guid) {
     record.set_birth_time(now);
     record.set_last_daily_time(now);
     record.set_last_week_time(now);
-    record.mutable_box_ids()->Resize(kChestSlots, 0);
+    record.mutable_box_ids()->Resize(game::rules::kChestSlots, 0);
     record.mutable_fashion_on()->Resize(kFashionSlots, 0);
     record.set_role_on(services.players.GrantRole(player, kStarterRole)->guid());
     record.set_avatar_on(avatar->id);

@@ -16,7 +16,6 @@ using game::Config;
 using game::Rds;
 
 constexpr int kMsPerSecond = 1000;
-constexpr int kSlots = 4;
 
 int RandomIn(int from, int to) { return from + RandomBelow(to - from + 1); }
 
@@ -46,7 +45,8 @@ Chest ChestOf(const Player& player, int id, std::uint64_t now) {
 
 /// The chest id in a slot counted from 1, refusing a slot that is out of range or empty.
 int ChestInSlot(const kez::player_t& player, int slot) {
-    if (slot < 1 || slot > std::min(kSlots, player.box_ids_size())) throw Refusal("Server_bad_request");
+    if (slot < 1 || slot > std::min(game::rules::kChestSlots, player.box_ids_size()))
+        throw Refusal("Server_bad_request");
     const int id = player.box_ids(slot - 1);
     if (id == 0) throw Refusal("Server_no_chest");
     return id;
@@ -68,7 +68,7 @@ void BoxInfo(const Request& request) {
     pb::smsg_box_info reply;
     reply.set_box_zd_num(record.box_zd_num());
     reply.set_box_zd_opened(record.box_zd_opened());
-    for (int slot = 0; slot < kSlots; ++slot)
+    for (int slot = 0; slot < game::rules::kChestSlots; ++slot)
         reply.add_box_ids(slot < record.box_ids_size() ? record.box_ids(slot) : 0);
     reply.set_box_open_slot(record.box_open_slot());
     reply.set_box_open_time(record.box_open_time());

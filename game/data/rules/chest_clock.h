@@ -5,6 +5,8 @@
 /// Chest unlocks run on the server's clock.
 namespace game::rules {
 
+/// A player holds this many chests at once, each in its slot, numbered from 1; an empty slot holds 0.
+inline constexpr int kChestSlots = 4;
 inline constexpr std::uint64_t kSkipMsPerJewel = 180'000;
 
 /// The time from `now` to `end`, or 0 once `end` has passed.

@@ -17,7 +17,6 @@ namespace {
 
 [[maybe_unused]] const bool kReset = engine::LaunchResets::Keep("ChestShowPanel", ChestShowPanel::Instance);
 
-constexpr int kSlots = 4;
 constexpr float kTickSeconds = 0.1f;
 constexpr int kCostColour = 2;
 constexpr int kMsPerSecond = 1000;
@@ -62,7 +61,7 @@ void ChestShowPanel::InitChest() {
     const Object& model = Child("main_panel/chest_res");
     Object& grid = Child("main_panel/Scroll View/content");
     const tdic_reward* jewel = Config::get_t_resource(kResourceJewel);
-    for (int i = 1; i <= kSlots; ++i) {
+    for (int i = 1; i <= rules::kChestSlots; ++i) {
         Object& view = LuaHelper::Instantiate(model, grid);
         view.SetLocalScale(Vec3(1));
         Object& bg = view.Child("bg");
@@ -83,7 +82,7 @@ void ChestShowPanel::RefreshChestUIDate() {
 
 void ChestShowPanel::RefreshChestPanel(int slot) {
     // Only four slots have views, whatever the record holds.
-    if (slot < 1 || slot > kSlots || std::ssize(chest_list) < kSlots) return;
+    if (slot < 1 || slot > rules::kChestSlots || std::ssize(chest_list) < rules::kChestSlots) return;
     const kez::player_t& player = *self::player;
     const int id = player.box_ids(slot - 1);
     Object& view = *chest_list[static_cast<size_t>(slot - 1)];
