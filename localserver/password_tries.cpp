@@ -5,13 +5,21 @@
 #include "localserver/storage/secrets.h"
 
 namespace localserver {
+namespace {
+
+/// Neither the account nor the address is being slowed down.
+bool MayTry(Services& services, const PasswordTry& attempt, std::uint64_t now) {
+    return services.guesses.MayTry(attempt.account_key, now) &&
+           services.guesses.MayTry(attempt.address_key, now);
+}
+
+}  // namespace
 
 PasswordTry BeginPasswordTry(Services& services, const std::string& address, const std::string& username,
                              const std::string& password) {
     PasswordTry attempt{.account_key = "account " + username, .address_key = "address " + address};
     const std::uint64_t now = services.now();
-    if (!services.guesses.MayTry(attempt.account_key, now) ||
-        !services.guesses.MayTry(attempt.address_key, now)) {
+    if (!MayTry(services, attempt, now)) {
         attempt.held_back = true;
         attempt.status = AccountStatus::kWrongPassword;
         return attempt;
@@ -34,8 +42,7 @@ AccountStatus EndPasswordTry(Services& services, PasswordTry& attempt, bool fits
     const std::uint64_t now = services.now();
     // Tries sent together all begin before the first hash is done: one whose hash comes after others have
     // failed is held back as it would have been had it come after them.
-    if (!services.guesses.MayTry(attempt.account_key, now) ||
-        !services.guesses.MayTry(attempt.address_key, now)) {
+    if (!MayTry(services, attempt, now)) {
         attempt.held_back = true;
         return AccountStatus::kWrongPassword;
     }
