@@ -83,6 +83,19 @@ TEST_F(Notices, TheLatestTwoHundredChatLinesOfEachKindAreKept) {
     EXPECT_EQ(NoticePanel::Instance->GetMsg().back().data.text(), "w299");
 }
 
+TEST_F(Notices, AChatLineLongerThanAnyPlayerCanSendIsCutToWholeCharacters) {
+    // 30 ideographs of three bytes each and 60 letters: 90 units, as many as a line may hold.
+    std::string longest;
+    for (int i = 0; i < 30; ++i) longest += "\u96ea";
+    longest += std::string(60, 'w');
+    PushChat(SMSG_CHAT, 7, 0, longest + std::string(100000, 'x'));
+    PushChat(SMSG_SOCIAL_CHAT, 7, 0, "\u96ea" + longest);
+    EXPECT_EQ(NoticePanel::Instance->GetMsg().back().data.text(), longest);
+    const auto* lines = NoticePanel::Instance->GetSocialMsg(7);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->back().text(), "\u96ea" + longest.substr(0, longest.size() - 1));
+}
+
 TEST_F(Notices, TheFiveNewestInvitersWaitThirtySecondsEach) {
     for (int inviter = 1; inviter <= 6; ++inviter) Invite(inviter);
     EXPECT_EQ(Inviters(), "65432");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/launch_resets.h"
+#include "game/data/rules/social.h"
 #include "game/data/self.h"
 #include "game/flow/state.h"
 #include "game/lobby/hall/hall_panel.h"
@@ -30,6 +31,13 @@ constexpr int kHornLine = 1;
 /// Lines kept of each kind, many more than any screen shows: a line may be as long as a whole frame, and a
 /// busy or hostile server sends them without end.
 constexpr std::ptrdiff_t kKeptLines = 200;
+
+/// Cut to the longest line that a player can send and the server relays: a longer text, which only a broken
+/// or hostile server sends, would be laid out whole on every screen that shows it.
+smsg_chat Sendable(smsg_chat line) {
+    line.set_text(std::string(rules::Shortened(line.text(), rules::kLongestChatLine)));
+    return line;
+}
 
 }  // namespace
 
@@ -92,8 +100,9 @@ void NoticePanel::Tick() {
 
 void NoticePanel::SMSG_GONGGAO(const smsg_gonggao& notice) { ticker_->AddNotice(notice.text()); }
 
-void NoticePanel::SMSG_CHAT(const smsg_chat& line) {
-    if (line.type() != kWorldLine && line.type() != kHornLine) return;
+void NoticePanel::SMSG_CHAT(const smsg_chat& pushed) {
+    if (pushed.type() != kWorldLine && pushed.type() != kHornLine) return;
+    const smsg_chat line = Sendable(pushed);
     Keep({line, chat_msg::kWorld});
     if (HallPanel::Instance) HallPanel::Instance->SMSG_CHAT(line);
     if (ChatPanel::Instance) ChatPanel::Instance->SMSG_CHAT(line);
@@ -110,7 +119,7 @@ void NoticePanel::SMSG_SYS_INFO(const smsg_sys_info& info) {
 
 void NoticePanel::SMSG_SOCIAL_CHAT(const smsg_chat& pushed) {
     if (!self::player) return;
-    smsg_chat line = pushed;
+    smsg_chat line = Sendable(pushed);
     line.set_time(TimerManager::now());
     line.set_type(kWorldLine);
     line.clear_region_id();

@@ -47,7 +47,7 @@ public:
 private:
     void Tick();
     void SMSG_GONGGAO(const protocol::game::smsg_gonggao& notice);
-    void SMSG_CHAT(const protocol::game::smsg_chat& line);
+    void SMSG_CHAT(const protocol::game::smsg_chat& pushed);
     void SMSG_SYS_INFO(const protocol::game::smsg_sys_info& info);
     void SMSG_SOCIAL_CHAT(const protocol::game::smsg_chat& pushed);
     void SMSG_TEAM_INVERT(const protocol::game::smsg_team_invert& invitation);
