@@ -122,16 +122,21 @@ TEST_F(Controls, KeysOneAndTwoNeedEnergy) {
     EXPECT_FALSE(me().is_xueren) << "coming out is free";
 }
 
-TEST_F(Controls, TheSticksAreStillReadOverTheEndScreenWhileTheWorldStands) {
+TEST_F(Controls, TheSticksAndKeysAreStillReadOverTheEndScreenWhileTheWorldStands) {
     Enter();
     FillEnergy();
-    // A throw still held when the time runs out, let go over the result.
+    // A throw still held when the time runs out, let go over the result; then a key that the energy left
+    // does not pay for, answered as while the battle ran.
     Point(kDown, {300, 200});
     AwaitEnd(game());
     const int throws = me().re_tid;
     const int frame = BattlePlayers::zhen;
     Point(kUp, {300, 200});
     Settle();
+    EXPECT_EQ(me().re_tid, throws + 1);
+    me().cost = 0;
+    TapKey(Key::k2);
+    EXPECT_TRUE(game().IsShown("MessagePanel"));
     EXPECT_EQ(me().re_tid, throws + 1);
     EXPECT_EQ(BattlePlayers::zhen, frame);
 }

@@ -70,7 +70,6 @@ void BattlePanel::OnPress(Object& go, bool state) {
 }
 
 void BattlePanel::MobileKeyBoardEvent(const s_message& message) {
-    if (Battle::is_end) return;
     const Params& arguments = message.m_object;
     if (arguments.Text(0) == "talent") {
         talent_roll_->PickByKey(arguments.Text(1));
