@@ -19,13 +19,6 @@ constexpr int kFirstErrorStatus = 300;  // A redirect that ends a transfer is on
 constexpr std::size_t kMaxBodySize = std::size_t{1} << 30;
 constexpr long kReadBufferSize = 512 * 1024;  ///< Lets one poll take in a large share of a fast download.
 
-std::string Escape(const std::string& text) {
-    const std::unique_ptr<char, decltype(&curl_free)> escaped(
-        curl_easy_escape(nullptr, text.c_str(), static_cast<int>(text.size())), curl_free);
-    if (!escaped) throw IoError("cannot encode a form field");
-    return escaped.get();
-}
-
 bool IsLoopback(std::string_view url) {
     url.remove_prefix(std::min(url.find("://"), url.size()));
     return url.starts_with("://127.0.0.1:") || url.starts_with("://localhost:") ||
@@ -35,7 +28,7 @@ bool IsLoopback(std::string_view url) {
 std::string EncodeForm(const HttpForm& form) {
     std::string body;
     for (const auto& [name, value] : form)
-        body += (body.empty() ? "" : "&") + Escape(name) + "=" + Escape(value);
+        body += (body.empty() ? "" : "&") + EscapeUrlPart(name) + "=" + EscapeUrlPart(value);
     return body;
 }
 
@@ -53,6 +46,26 @@ std::string HeaderRefusal(const std::string& name, const std::string& value) {
 }
 
 }  // namespace
+
+std::string EscapeUrlPart(std::string_view text) {
+    static constexpr std::string_view kDigits = "0123456789ABCDEF";
+    const auto unreserved = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '.' || c == '_' || c == '~';
+    };
+    std::string escaped;
+    for (const char c : text) {
+        if (unreserved(c)) {
+            escaped += c;
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            escaped += '%';
+            escaped += kDigits[byte >> 4];
+            escaped += kDigits[byte & 0xf];
+        }
+    }
+    return escaped;
+}
 
 std::string HttpResponse::Header(std::string_view name) const {
     for (const auto& [key, value] : headers)

@@ -12,6 +12,10 @@
 
 namespace engine::io {
 
+/// The text as one part of an address's path or query, or one name or value of a form: ASCII letters, digits
+/// and "-._~" stay, every other byte becomes "%" and two capital hexadecimal digits.
+std::string EscapeUrlPart(std::string_view text);
+
 /// Names and values, sent URL-encoded in this order.
 using HttpForm = std::vector<std::pair<std::string, std::string>>;
 /// Names and values, in the order they were given or received; a name may occur more than once.

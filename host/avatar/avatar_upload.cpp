@@ -263,7 +263,7 @@ engine::Routine UploadAsset(RequestCreateFileData request, std::shared_ptr<const
 
         engine::io::HttpCall done{
             .method = engine::io::HttpMethod::kPost,
-            .url = AvatarSetting::address + kDonePath + Web::EncodeQueryValue(Str(request.name)),
+            .url = AvatarSetting::address + kDonePath + engine::io::EscapeUrlPart(Str(request.name)),
             .headers = ServiceHeaders(),
             .body = std::make_shared<const std::string>()};
         const std::string done_url = done.url;

@@ -320,7 +320,7 @@ void AvatarExample::ApplyParts(const std::vector<std::shared_ptr<ElementData>>& 
 
 engine::Routine AvatarExample::RequestPublishingElementDatas(std::string group, PartsCallback callback) {
     const std::string url =
-        AvatarSetting::address + "avatar/api/v1/items/base?model_name=" + Web::EncodeQueryValue(group);
+        AvatarSetting::address + "avatar/api/v1/items/base?model_name=" + engine::io::EscapeUrlPart(group);
     Client::Console::WriteLineFormat("{0}", {url});
     const auto request = Web::WebService::Get(url);
     engine::Routine wait = request->Waitting();

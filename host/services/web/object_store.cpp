@@ -19,7 +19,7 @@ std::string EncodePath(std::string_view key) {
     std::string path;
     for (std::size_t at = 0; at <= key.size();) {
         const std::size_t slash = std::min(key.find('/', at), key.size());
-        path += EncodeQueryValue(key.substr(at, slash - at));
+        path += engine::io::EscapeUrlPart(key.substr(at, slash - at));
         if (slash < key.size()) path += '/';
         at = slash + 1;
     }

@@ -1,6 +1,5 @@
 #include "host/services/web/upload_api.h"
 
-#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "host/core/client_console.h"
@@ -14,21 +13,6 @@ constexpr const char* kContentType = "application/json;charset=utf-8";
 constexpr const char* kFileType = "application/octet-stream";
 
 }  // namespace
-
-std::string EncodeQueryValue(std::string_view text) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            encoded += static_cast<char>(c);
-        } else {
-            encoded += '%';
-            encoded += kDigits[c >> 4];
-            encoded += kDigits[c & 0xf];
-        }
-    }
-    return encoded;
-}
 
 engine::io::HttpCall UploadApi::PostJson(const std::string& url, const std::string& uid,
                                          const std::string& pid, const std::string& token,
@@ -54,7 +38,7 @@ engine::io::HttpCall UploadApi::RequestDelete(const UploadConfig& config, const 
 
 engine::io::HttpCall UploadApi::RequestDone(const UploadConfig& config, const std::string& name) {
     std::string path = done;
-    path.replace(path.find("#name"), 5, EncodeQueryValue(name));
+    path.replace(path.find("#name"), 5, engine::io::EscapeUrlPart(name));
     return PostJson(config.url + path, config.name, config.pid, config.token, "");
 }
 

@@ -35,7 +35,4 @@ public:
                                                              std::shared_ptr<const std::string> bytes);
 };
 
-/// The text percent-encoded as a query value: letters, digits and "-._~" stay.
-std::string EncodeQueryValue(std::string_view text);
-
 }  // namespace Tavrin::Web

@@ -30,6 +30,19 @@ HttpResponse Finish(HttpRequest request) {
     return request.response();
 }
 
+TEST(HttpClient, EscapesAllButTheUnreservedCharactersOfAnAddressPart) {
+    for (const auto& [text, escaped] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+             {"AZaz09-._~", "AZaz09-._~"},
+             {"a b+c&d=e/f?g#h%", "a%20b%2Bc%26d%3De%2Ff%3Fg%23h%25"},
+             // Every byte of a UTF-8 sequence on its own, and the bytes at either end of the range.
+             {"\xE9\x9B\xAA", "%E9%9B%AA"},
+             {std::string_view("\0\x7F\xFF", 3), "%00%7F%FF"},
+             {"", ""},
+         }) {
+        EXPECT_EQ(EscapeUrlPart(text), escaped) << escaped;
+    }
+}
+
 TEST(HttpClient, GetsPostsAndReportsFailures) {
     httplib::Server server;
     server.Get("/file",
