@@ -11,7 +11,7 @@
 #include "game/battle/battle_start.h"
 #include "game/net/proto/battle_link.pb.h"
 #include "game/net/proto/codec.h"
-#include "tests/fuzz/online_battle.h"
+#include "tests/fuzz/battle/online_battle.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/net/proto/battle_link.pb.h"
 #include "game/net/proto/battle_state.pb.h"
 #include "game/net/proto/codec.h"
-#include "tests/fuzz/online_battle.h"
+#include "tests/fuzz/battle/online_battle.h"
 #include "tests/game/battle/script/scripted_battle.h"
 
 namespace {
