@@ -16,11 +16,6 @@ namespace {
 /// threads, which start only on the work handed to them: handed over in runs of this many, the first runs
 /// are filled while the later ones are sorted, rather than all at the end of the frame.
 constexpr int kTrianglesAHandOver = 8000;
-/// The frame's first run goes over as soon as it is this long, even within a drawing, so that the driver's
-/// threads start on the scenery while the rest is still being sorted.
-constexpr int kFirstHandOver = 2000;
-
-bool scenery_first = true;
 
 /// A mesh that has been drawn in this many frames stays: one made for a single frame, as particles are, is
 /// gone by then, and would only be fetched back by what tells frames apart.
@@ -70,9 +65,7 @@ void Clear(const CameraPicture& picture, const PixelBox& area) {
 }  // namespace
 
 SceneRenderer::UploadedMesh::UploadedMesh(const std::shared_ptr<const Mesh>& mesh)
-    : mesh(mesh),
-      vertex_count(mesh->vertices().size()),
-      index_count(static_cast<std::uint32_t>(mesh->indices().size())) {
+    : mesh(mesh), vertex_count(mesh->vertices().size()) {
     glBindVertexArray(layout.id());
     std::vector<PackedVertex> packed;
     packed.reserve(vertex_count);
@@ -80,26 +73,6 @@ SceneRenderer::UploadedMesh::UploadedMesh(const std::shared_ptr<const Mesh>& mes
     Upload(GL_ARRAY_BUFFER, vertices, packed);
     Upload(GL_ELEMENT_ARRAY_BUFFER, indices, mesh->indices());
     SceneShader::SetAttributes();
-}
-
-GLuint SceneRenderer::UploadedMesh::ReversedLayout() {
-    if (reversed_layout) return reversed_layout->id();
-    // From the driver's copy when the mesh has let go of its own, which asking it would fetch back for good.
-    const std::shared_ptr<const Mesh> held = mesh.lock();
-    std::optional<std::vector<std::uint32_t>> corners;
-    if (!held || !held->holds_vertices()) corners = ReadBack<std::uint32_t>(indices.id(), index_count);
-    if (!corners) corners = held ? held->indices() : std::vector<std::uint32_t>{};
-    std::vector<std::uint32_t> reversed;
-    reversed.reserve(corners->size());
-    for (size_t end = corners->size() - corners->size() % 3; end >= 3; end -= 3)
-        reversed.insert(reversed.end(), corners->begin() + static_cast<std::ptrdiff_t>(end - 3),
-                        corners->begin() + static_cast<std::ptrdiff_t>(end));
-    reversed_layout.emplace();
-    glBindVertexArray(reversed_layout->id());
-    glBindBuffer(GL_ARRAY_BUFFER, vertices.id());
-    Upload(GL_ELEMENT_ARRAY_BUFFER, reversed_indices, reversed);
-    SceneShader::SetAttributes();
-    return reversed_layout->id();
 }
 
 SceneRenderer::UploadedMesh::~UploadedMesh() {
@@ -118,12 +91,9 @@ bool SceneRenderer::ReadsBuffersBack() {
     return reads;
 }
 
-void SceneRenderer::DrawSceneryFirst(bool first) { scenery_first = first; }
-
 void SceneRenderer::BeginFrame() {
     statistics_ = {};
     triangles_unsent_ = 0;
-    handed_over_ = false;
     copied_still_ = false;
     // Whatever the copies held is gone with the scene, and a new scene comes behind a loading screen.
     if (const int scene = SceneChanges::Current(); scene != scene_) {
@@ -197,12 +167,11 @@ void SceneRenderer::Draw(const CameraPicture& picture, const PixelBox& area) {
     // A frame drawn only in part leaves the rest as it was, and has nothing to copy.
     const bool whole = area == PixelBox{0, 0, Screen::width(), Screen::height()};
     glViewport(picture.area[0], picture.area[1], picture.area[2], picture.area[3]);
-    const bool cleared = picture.overlay || !picture.camera || !whole || !DrawStill(picture, moving);
-    if (cleared) {
+    if (picture.overlay || !picture.camera || !whole || !DrawStill(picture, moving)) {
         Clear(picture, area);
         moving.assign(opaque.begin(), opaque.end());
     }
-    DrawRest(picture, moving, {}, cleared);
+    DrawRest(picture, moving);
 }
 
 bool SceneRenderer::KeepsStill(const CameraPicture& picture) const {
@@ -249,7 +218,7 @@ void SceneRenderer::DrawOver(const CameraPicture& picture, std::span<const Drawi
 }
 
 void SceneRenderer::DrawRest(const CameraPicture& picture, std::span<const Drawing> opaque,
-                             std::span<const Drawing> unmasked, bool cleared) {
+                             std::span<const Drawing> unmasked) {
     const auto see_through = std::ranges::find_if(
         picture.drawings, [](const Drawing& drawing) { return drawing.material.IsSeeThrough(); });
     SetScene(picture);
@@ -262,38 +231,12 @@ void SceneRenderer::DrawRest(const CameraPicture& picture, std::span<const Drawi
         }
         Draw(drawing);
     };
-    if (cleared && hands_over_) {
-        DrawOpaque(opaque);
-    } else {
-        for (const Drawing& drawing : opaque) draw(drawing);
-    }
+    for (const Drawing& drawing : opaque) draw(drawing);
     for (const Drawing& drawing : std::span(see_through, picture.drawings.end())) draw(drawing);
 
     glBindVertexArray(0);
     for (const GLenum capability : {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST, GL_SCISSOR_TEST})
         glDisable(capability);
-}
-
-void SceneRenderer::DrawOpaque(std::span<const Drawing> opaque) {
-    // The scenery is the most of the driver's threads' work, and nearest first it comes after every body,
-    // whose triangles they would wait for. Those nearer than it, drawn after it last to first and only
-    // where they are strictly nearer than what is there, leave every pixel and every depth as before: of
-    // the fragments nearest at a pixel, the one that was drawn last still shows. That holds over depth
-    // cleared, not over a copy drawn earlier, nor with a drawing that ignores depth.
-    const auto scenery =
-        std::ranges::find_if(opaque, [](const Drawing& drawing) { return drawing.mesh->tiled(); });
-    const bool by_depth =
-        std::ranges::all_of(opaque, [](const Drawing& drawing) { return drawing.material.depth_test; });
-    if (!scenery_first || !by_depth || scenery == opaque.end() || scenery == opaque.begin()) {
-        for (const Drawing& drawing : opaque) Draw(drawing);
-        return;
-    }
-    Draw(*scenery);
-    statistics_.drawn_after_scenery += static_cast<int>(scenery - opaque.begin());
-    glDepthFunc(GL_LESS);
-    for (auto nearer = scenery; nearer != opaque.begin();) Draw(*--nearer, /*reversed=*/true);
-    glDepthFunc(GL_LEQUAL);
-    for (auto further = scenery + 1; further != opaque.end(); ++further) Draw(*further);
 }
 
 bool SceneRenderer::holds_still() const {
@@ -344,13 +287,11 @@ void SceneRenderer::SetScene(const CameraPicture& picture) const {
     for (const SceneShader& shader : shaders_) shader.SetScene(picture.view, picture.light);
 }
 
-void SceneRenderer::Draw(const Drawing& drawing, bool reversed) {
+void SceneRenderer::Draw(const Drawing& drawing) {
     const Material& material = drawing.material;
     shaders_[!drawing.mesh->bones().empty() + 2 * (material.texture != nullptr)].Use(drawing);
     BindTexture(material.texture);
-    UploadedMesh& uploaded = meshes_.try_emplace(drawing.mesh, drawing.mesh).first->second;
-    glBindVertexArray(reversed ? uploaded.ReversedLayout() : uploaded.layout.id());
-    const std::uint32_t reversed_from = reversed ? uploaded.index_count : 0;
+    glBindVertexArray(meshes_.try_emplace(drawing.mesh, drawing.mesh).first->second.layout.id());
 
     const bool solid = material.blend == Material::Blend::kOpaque;
     gl::SetEnabled(GL_DEPTH_TEST, material.depth_test);
@@ -363,36 +304,24 @@ void SceneRenderer::Draw(const Drawing& drawing, bool reversed) {
     if (solid && material.IsSeeThrough()) {
         // Depth first, so that a fading body shows only its nearest surface and not the shapes inside it.
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        DrawRanges(drawing, reversed_from);
+        DrawRanges(drawing);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
-    DrawRanges(drawing, reversed_from);
+    DrawRanges(drawing);
 }
 
-void SceneRenderer::DrawRanges(const Drawing& drawing, std::uint32_t reversed_from) {
-    const auto draw = [&](const IndexRange& range) {
-        // The same triangles in the reversed list end where they began in the mesh's own.
-        const std::uint32_t first =
-            reversed_from > 0 ? reversed_from - range.first - range.count : range.first;
+void SceneRenderer::DrawRanges(const Drawing& drawing) {
+    for (const IndexRange& range : drawing.ranges) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+                       reinterpret_cast<const void*>(range.first * sizeof(std::uint32_t)));
         ++statistics_.draw_calls;
         statistics_.triangles += static_cast<int>(range.count / 3);
         triangles_unsent_ += static_cast<int>(range.count / 3);
-        if (hands_over_ && !handed_over_ && triangles_unsent_ >= kFirstHandOver) HandOver();
-    };
-    if (reversed_from > 0) {
-        std::for_each(drawing.ranges.rbegin(), drawing.ranges.rend(), draw);
-    } else {
-        std::ranges::for_each(drawing.ranges, draw);
     }
-    if (hands_over_ && triangles_unsent_ >= kTrianglesAHandOver) HandOver();
-}
-
-void SceneRenderer::HandOver() {
-    glFlush();
-    triangles_unsent_ = 0;
-    handed_over_ = true;
+    if (hands_over_ && triangles_unsent_ >= kTrianglesAHandOver) {
+        glFlush();
+        triangles_unsent_ = 0;
+    }
 }
 
 }  // namespace engine::desktop

@@ -19,11 +19,6 @@ namespace engine::desktop {
 /// Draws what cameras see.
 class SceneRenderer {
 public:
-    /// Whether a picture's scenery, its tiled mesh, is drawn before the opaque drawings nearer than it, as
-    /// it is unless told otherwise: off, they are drawn nearest first, which draws the same pixels but gives
-    /// the driver's threads the most of their work last.
-    static void DrawSceneryFirst(bool first);
-
     /// Resets the statistics and frees the meshes that nobody holds any more.
     void BeginFrame();
     /// Within `area` of the screen.
@@ -65,12 +60,6 @@ private:
         gl::VertexArray layout;
         gl::Buffer vertices;
         gl::Buffer indices;
-        std::uint32_t index_count;
-        /// The same triangles last to first, made when first drawn so, as a mesh nearer than the scenery is
-        /// drawn after it.
-        std::optional<gl::VertexArray> reversed_layout;
-        gl::Buffer reversed_indices;
-        GLuint ReversedLayout();
         /// The frames that began since it was uploaded.
         int frames = 0;
     };
@@ -82,24 +71,17 @@ private:
         int width = 0, height = 0;
     };
 
-    /// `reversed`, its triangles last to first.
-    void Draw(const Drawing& drawing, bool reversed = false);
+    void Draw(const Drawing& drawing);
     /// The opaque drawings left over a cleared or restored area, then those that can be seen through.
     void DrawRest(const CameraPicture& picture, std::span<const Drawing> opaque,
-                  std::span<const Drawing> unmasked = {}, bool cleared = false);
+                  std::span<const Drawing> unmasked = {});
     void SetScene(const CameraPicture& picture) const;
     /// Draws the still part from its copy, drawing the copy first if it is out of date. False when no copy
     /// can be used; else the opaque drawings that are left to draw are `moving`.
     bool DrawStill(const CameraPicture& picture, std::vector<Drawing>& moving);
     /// Binds the material's texture, uploading it again when its pixels have changed.
     void BindTexture(const std::shared_ptr<Texture>& texture);
-    /// `reversed_from`, when not 0, is the mesh's count of indices, and the triangles are drawn last to first
-    /// from its reversed list.
-    void DrawRanges(const Drawing& drawing, std::uint32_t reversed_from);
-    /// Gives the driver's threads what was drawn so far.
-    void HandOver();
-    /// Draws the opaque drawings over cleared depth, the scenery first where that leaves the same picture.
-    void DrawOpaque(std::span<const Drawing> opaque);
+    void DrawRanges(const Drawing& drawing);
     static bool ReadsBuffersBack();
 
     /// Indexed by skinned + 2 * textured.
@@ -112,8 +94,6 @@ private:
     SceneStatistics statistics_;
     /// Drawn since the driver last had its work handed to it.
     int triangles_unsent_ = 0;
-    /// Whether the frame's work went to the driver's threads yet.
-    bool handed_over_ = false;
     /// Whether runs of triangles are handed over as they are drawn, rather than with the frame.
     bool hands_over_ = true;
     bool copied_still_ = false;

@@ -8,8 +8,6 @@ struct SceneStatistics {
     int triangles = 0;
     /// Drawings that were not drawn but shown from a copy of what stood still.
     int copied = 0;
-    /// Opaque drawings nearer than the scenery that were drawn after it.
-    int drawn_after_scenery = 0;
     /// Copies of what stood still that were drawn afresh.
     int copies_drawn = 0;
     /// Of those, the ones drawn into buffers made for them, rather than into those of a copy let go of.

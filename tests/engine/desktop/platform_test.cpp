@@ -20,7 +20,6 @@
 #include "engine/desktop/driver_threads.h"
 #include "engine/desktop/gl.h"
 #include "engine/desktop/image_codec.h"
-#include "engine/desktop/scene_renderer.h"
 #include "engine/desktop/sound_output.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/mesh_ray.h"
@@ -326,47 +325,6 @@ TEST_F(PlatformTest, ACameraThatKeepsNothingStillDrawsItsWholeSceneEveryFrame) {
         EXPECT_THAT(At(0, 0), Shows(0xFF0000)) << frame;
     }
     EXPECT_EQ(platform_.statistics().copied, 1);
-}
-
-TEST_F(PlatformTest, TheSceneryDrawnBeforeWhatIsNearerComesOutAsWhenDrawnNearestFirst) {
-    // From above and to one side of a tiled ground, as a battle's camera sees its arena, so that what stands
-    // on the ground lies nearer than the ground's middle. It keeps nothing still, as the battle's does.
-    Camera& camera = *Camera::Main();
-    camera.keeps_still = false;
-    camera.object().SetPosition({10, 10, 0});
-    camera.object().SetEulerAngles({90, 0, 0});
-    Make(R"({"position": [1, 0, 0], "MeshRenderer": {"material": {"lit": false},
-        "mesh": {"shape": "grid", "size": [30, 30], "cells": [32, 32], "color": "#0000FF"}}})");
-    // Each pair ties in depth where its two overlap, and the one drawn later nearest first shows there: the
-    // ground over what lies flat on it, the further of two raised quads, the later of two shapes of one mesh.
-    Make(R"({"position": [8, 0, 0], "MeshRenderer": {"material": {"lit": false},
-        "mesh": {"shape": "quad", "size": [2, 2], "color": "#FF0000"}}})");
-    Make(R"({"position": [11, 0.5, 0], "MeshRenderer": {"material": {"lit": false},
-        "mesh": {"shape": "quad", "size": [2, 2], "color": "#00FF00"}}})");
-    Make(R"({"position": [12, 0.5, 0], "MeshRenderer": {"material": {"lit": false},
-        "mesh": {"shape": "quad", "size": [2, 2], "color": "#FFFF00"}}})");
-    Make(R"({"position": [10, 1, -2.5], "MeshRenderer": {"material": {"lit": false}, "mesh": {"shapes": [
-        {"shape": "quad", "size": [1, 1], "color": "#FF00FF"},
-        {"shape": "quad", "size": [1, 1], "position": [0.5, 0, 0], "color": "#00FFFF"}]}}})");
-    // The point of the ground at `x`, `z`, which lies up the screen.
-    const auto at = [](const Image& image, float x, float z) {
-        return image.at(static_cast<int>((x - 6) * kWidth / 8), static_cast<int>((z + 4) * kHeight / 8));
-    };
-
-    SceneRenderer::DrawSceneryFirst(false);
-    const Image nearest_first = CaptureWhole();
-    EXPECT_EQ(platform_.statistics().drawn_after_scenery, 0);
-    SceneRenderer::DrawSceneryFirst(true);
-    const Image scenery_first = CaptureWhole();
-    EXPECT_EQ(platform_.statistics().drawn_after_scenery, 4);
-    EXPECT_TRUE(scenery_first.pixels == nearest_first.pixels);
-    const std::pair<Vec2, int> shown[] = {{{8, 0}, 0x0000FF},
-                                          {{10.5f, 0}, 0x00FF00},
-                                          {{11.5f, 0}, 0xFFFF00},
-                                          {{9.7f, -2.5f}, 0xFF00FF},
-                                          {{10.25f, -2.5f}, 0x00FFFF}};
-    for (const auto& [point, rgb] : shown)
-        EXPECT_THAT(at(scenery_first, point.x, point.y), Shows(rgb)) << point.x << ", " << point.y;
 }
 
 TEST_F(PlatformTest, TheStillCopyOutlastsAShortMoveOfItsCameraButNotALongOne) {
