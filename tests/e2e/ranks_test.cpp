@@ -5,6 +5,7 @@
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/data/tables/text_tables.h"
+#include "game/flow/game_tcp.h"
 #include "game/lobby/social/notice_panel.h"
 #include "game/lobby/social/rank_panel.h"
 #include "game/lobby/social/zone_panel.h"
@@ -13,6 +14,8 @@
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/social.pb.h"
 #include "game/shell/server_clock.h"
+#include "localserver/server.h"
+#include "localserver/services.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
 #include "tests/driver/server_push.h"
@@ -288,6 +291,68 @@ TEST_F(Ranks, FriendBoardsPutTheHighestFirstAndHoldThePlayer) {
     EXPECT_EQ(game().Find("RankPanel/bottom_anchor/self_info/rank/icon")->Get<Sprite>().sprite_name(),
               "mc_three");
     EXPECT_FALSE(game().IsShown("RankPanel/bottom_anchor/self_info/gold")) << "no gift for oneself";
+}
+
+/// The area and the tab whose markers are shown, as "world/jb_btn".
+std::string Highlighted(Driver& game) {
+    std::string shown;
+    for (const char* area : {"world", "friend"}) {
+        if (game.IsShown(std::string("RankPanel/left_anchor/") + area + "/bg")) shown += area;
+    }
+    for (const char* tab : {"jb_btn", "hs_btn", "js_btn", "lp_btn"}) {
+        if (game.IsShown(std::string("RankPanel/left_anchor/left_panel/") + tab + "/selected"))
+            shown += std::string("/") + tab;
+    }
+    return shown;
+}
+
+TEST_F(Ranks, ATabOrAreaWhoseBoardIsRefusedOrUnansweredHandsItsHighlightBackToTheBoardShown) {
+    const RankPanel& panel = GUIRoot::GetPanel("RankPanel")->Get<RankPanel>();
+    game().WaitUntil("the cup board", [&] { return panel.Board(RankPanel::kCup, "world") != nullptr; });
+    localserver::Server& server = game().application().server();
+    // The reads of the whole store that the player is allowed for now are spent, as by another client of his.
+    const auto spend_reads = [&] {
+        server.Run([guid = self::player->guid()](localserver::Services& services) {
+            while (services.whole_store_reads.Take(guid, "elsewhere", services.now())) {
+            }
+        });
+    };
+    const std::string title = "RankPanel/right_anchor/rank_title_area/f4_lb";
+
+    spend_reads();
+    game().Click("RankPanel/left_anchor/left_panel/hs_btn");
+    game().WaitGone("MaskPanel");
+    EXPECT_EQ(Toast(), ScriptText("Server_asking_too_often"));
+    EXPECT_EQ(Highlighted(game()), "world/jb_btn");
+    EXPECT_EQ(panel.GetRankCode(), RankPanel::kCup);
+    EXPECT_EQ(game().Text(title), ScriptText("RankPanel_001"));
+
+    game().StepSeconds(2);  // A read allowed again.
+    server.HoldReplies(true);
+    game().Click("RankPanel/left_anchor/left_panel/js_btn");
+    game().StepSeconds(GameTcp::kDefaultWaitSeconds + 1);
+    game().Click("SelectPanel/single_panel/single");
+    EXPECT_EQ(Highlighted(game()), "world/jb_btn");
+    server.HoldReplies(false);
+    game().WaitUntil("the late kills board",
+                     [&] { return panel.Board(RankPanel::kKills, "world") != nullptr; });
+    EXPECT_EQ(Highlighted(game()), "world/jb_btn") << "the late board waits for its tab";
+    EXPECT_EQ(game().Text(title), ScriptText("RankPanel_001"));
+
+    // The friend boards are drawn here, and each tab asks for them again; the world's score board is not
+    // there yet.
+    game().Click("RankPanel/left_anchor/friend");
+    game().WaitUntil("the friend boards", [&] { return panel.Board(RankPanel::kCup, "friend") != nullptr; });
+    game().Click("RankPanel/left_anchor/left_panel/hs_btn");
+    game().WaitUntil("the friends' score board",
+                     [&] { return game().Text(title) == ScriptText("RankPanel_003"); });
+    spend_reads();
+    game().Click("RankPanel/left_anchor/world");
+    game().WaitGone("MaskPanel");
+    EXPECT_EQ(Toast(), ScriptText("Server_asking_too_often"));
+    EXPECT_EQ(Highlighted(game()), "friend/hs_btn");
+    EXPECT_EQ(panel.GetAreaCode(), "friend");
+    EXPECT_EQ(game().Text(title), ScriptText("RankPanel_003"));
 }
 
 class RankRows : public GameTest {

@@ -33,6 +33,7 @@ constexpr int kFriendList = 2;
 constexpr int kGiftGold = 5;
 constexpr size_t kGiftsADay = 10;
 constexpr float kDesignBarHeight = 200;
+constexpr const char* kBoardWait = "RankPanel_board";
 constexpr float kRowsBelowTop = 50;
 
 }  // namespace
@@ -68,6 +69,7 @@ void RankPanel::OnInit() {
     OnReply(opclient_t::SMSG_SOCIAL_APPLY, [] { prompts::ShowNoticeKey("RankPanel_011"); });
     OnReply(opclient_t::SMSG_SOCIAL_GIFT, &RankPanel::SMSG_SOCIAL_GIFT);
     OnReply(opclient_t::SMSG_PLAYER_LOOK, &RankPanel::SMSG_PLAYER_LOOK);
+    OnReply(opclient_t::SMSG_ERROR, &RankPanel::HighlightShown);
     OnMessage(BackPanel::kRechargeMessage, &RankPanel::Recharge);
     // A joined team takes the player away, and back would open the hall over it.
     OnMessage("team_join_msg", &RankPanel::CloseWithBar);
@@ -141,10 +143,7 @@ void RankPanel::Click(Object& button) {
 }
 
 void RankPanel::EnableRankView(const std::string& name) {
-    for (auto& [each, tab] : rank_state) {
-        tab.state = each == name;
-        tab.objt->Child("selected").SetActive(tab.state);
-    }
+    ShowSelected(name, GetAreaCode().value_or(kWorld));
     const int code = rank_state.at(name).code;
     if (GetAreaCode() == kWorld) {
         if (world_ranks.contains(code)) return InitRankInfo(code, kWorld);
@@ -153,11 +152,26 @@ void RankPanel::EnableRankView(const std::string& name) {
     GetFriendsInfo(code);
 }
 
-void RankPanel::EnableRankArea(const std::string& code) {
-    for (auto& [each, area] : area_state) {
-        area.state = each == code;
-        area.bg->SetActive(area.state);
+void RankPanel::EnableRankArea(const std::string& code) { ShowSelected(GetRankName().value_or(""), code); }
+
+void RankPanel::ShowSelected(const std::string& tab, const std::string& area) {
+    for (auto& [each, state] : rank_state) {
+        state.state = each == tab;
+        state.objt->Child("selected").SetActive(state.state);
     }
+    for (auto& [each, state] : area_state) {
+        state.state = each == area;
+        state.bg->SetActive(state.state);
+    }
+}
+
+void RankPanel::AwaitBoard() {
+    AddTimer(kBoardWait, &RankPanel::HighlightShown, GameTcp::kDefaultWaitSeconds);
+}
+
+void RankPanel::HighlightShown() {
+    // Before the first board there is none to go back to.
+    if (!shown_tab_.empty()) ShowSelected(shown_tab_, shown_area_);
 }
 
 void RankPanel::LoadBoard() {
@@ -173,6 +187,7 @@ void RankPanel::CMSG_RANK(int code) {
     request.set_id(code);
     world_rank_code = code;
     GameTcp::Send(opclient_t::CMSG_RANK, request, {opclient_t::SMSG_RANK});
+    AwaitBoard();
 }
 
 void RankPanel::GetFriendsInfo(int code) {
@@ -180,6 +195,7 @@ void RankPanel::GetFriendsInfo(int code) {
     request.set_type(kFriendList);
     world_rank_code = code;
     GameTcp::Send(opclient_t::CMSG_SOCIAL_LOOK, request);
+    AwaitBoard();
 }
 
 void RankPanel::SMSG_RANK(const smsg_rank& reply) {
@@ -193,6 +209,8 @@ void RankPanel::SMSG_SOCAIL_LOOK(const smsg_social_look& reply) {
 }
 
 void RankPanel::InitRankInfo(int code, const std::string& area) {
+    shown_tab_ = GetRankName().value_or("");
+    shown_area_ = area;
     rank_root->Get<ScrollView>().Rewind();
     if (code >= 0 && code < kCodes) SetTextKey(title, kTitles[code]);
     for (const Ref<Object>& row : RankObjList) row->SetActive(false);

@@ -77,6 +77,11 @@ private:
     void EnableRankView(const std::string& name);
     void EnableRankArea(const std::string& code);
     void LoadBoard();
+    void ShowSelected(const std::string& tab, const std::string& area);
+    /// Until the board asked for is shown, a refusal or the end of the wait hands the highlight back to the
+    /// board on display.
+    void AwaitBoard();
+    void HighlightShown();
     void CMSG_RANK(int code);
     void GetFriendsInfo(int code);
     void SMSG_RANK(const protocol::game::smsg_rank& reply);
@@ -124,6 +129,9 @@ private:
     std::vector<Ref<Object>> paged_rows_;                ///< Rows appended by paging, below the scroll view.
     std::map<const Object*, Ref<Object>> gold_buttons_;  ///< Of each row filled so far.
     int world_rank_code = 0;
+    /// The tab and area of the board on display; empty until the first is shown.
+    std::string shown_tab_;
+    std::string shown_area_;
 };
 
 }  // namespace game
