@@ -77,7 +77,8 @@ public:
     PlayerRateLimit invitations;
     /// Joining a team.
     PlayerRateLimit team_joins;
-    /// Leaderboards, searches and friend suggestions, each drawn from every stored player.
+    /// Leaderboards, each of which loads a hundred players, and searches and friend suggestions, each drawn
+    /// from every stored player.
     PlayerRateLimit whole_store_reads;
     /// Password hashes.
     Background background;

@@ -1,8 +1,10 @@
-// What the local server costs where players wait on it: signing in, and the replay that pays a finished
-// battle.
+// What the local server costs where players wait on it: signing in, a leaderboard of a large server, and
+// the replay that pays a finished battle.
 
+#include <atomic>
 #include <future>
 #include <optional>
+#include <random>
 #include <set>
 
 #include "bench/support/report.h"
@@ -14,10 +16,12 @@
 #include "game/net/proto/codec.h"
 #include "game/net/proto/frame.h"
 #include "game/net/proto/login.pb.h"
+#include "game/net/proto/rank.pb.h"
 #include "game/net/proto/records/battle.pb.h"
 #include "game/net/proto/servers/referee.pb.h"
 #include "localserver/relay/referee.h"
 #include "localserver/server.h"
+#include "localserver/services.h"
 #include "tests/game/battle/script/scripted_battle.h"
 #include "tests/support/temp_folder.h"
 
@@ -58,30 +62,55 @@ void MeasureVerification() {
     bench::Report("battle_verify_ms", bench::Percentile(samples, 50), "ms");
 }
 
+/// A game connection that sends one request at a time and waits for the answer of a given opcode.
+class Link {
+public:
+    Link(engine::io::EventLoop& loop, std::uint16_t port)
+        : stream_(loop, {{"127.0.0.1", port}},
+                  {.on_connect = [this] { connected_.set_value(); },
+                   .on_connect_fail = [this] { connected_.set_value(); },
+                   .on_data =
+                       [this](std::string_view bytes) {
+                           reader_.Append(bytes);
+                           while (const auto frame = reader_.Next()) {
+                               if (frame->opcode == awaited_ || frame->opcode == opclient_t::SMSG_ERROR)
+                                   Answer(frame->opcode == awaited_);
+                           }
+                       },
+                   .on_close = [this] { Answer(false); }}) {
+        connected_.get_future().get();
+    }
+
+    /// Whether the answer was the awaited one rather than a refusal or a close.
+    bool Ask(opclient_t opcode, const google::protobuf::Message& message, opclient_t answer) {
+        awaited_ = answer;
+        answered_ = {};
+        waiting_ = true;
+        std::future<bool> answered = answered_.get_future();
+        stream_.Send(game::BuildFrame(opcode, game::Encode(message)));
+        return answered.get();
+    }
+
+private:
+    void Answer(bool awaited) {
+        if (waiting_.exchange(false)) answered_.set_value(awaited);
+    }
+
+    std::promise<void> connected_;
+    std::promise<bool> answered_;
+    std::atomic<bool> waiting_ = false;
+    opclient_t awaited_{};
+    game::FrameReader reader_;
+    engine::io::TcpStream stream_;
+};
+
 /// Connects, signs in by token as the game does, and waits for the answer.
 void SignInOnce(engine::io::EventLoop& loop, std::uint16_t port, const std::string& token) {
-    std::promise<void> connected;
-    std::promise<bool> answered;
-    bool done = false;
-    game::FrameReader reader;
-    const auto answer = [&](bool admitted) {
-        if (!std::exchange(done, true)) answered.set_value(admitted);
-    };
-    engine::io::TcpStream stream(loop, {{"127.0.0.1", port}},
-                                 {.on_connect = [&] { connected.set_value(); },
-                                  .on_connect_fail = [&] { connected.set_value(); },
-                                  .on_data =
-                                      [&](std::string_view bytes) {
-                                          reader.Append(bytes);
-                                          while (const auto frame = reader.Next())
-                                              answer(frame->opcode == opclient_t::SMSG_WBE_LOGIN);
-                                      },
-                                  .on_close = [&] { answer(false); }});
-    connected.get_future().get();
+    Link link(loop, port);
     protocol::game::cmsg_web_login login;
     login.set_token(token);
-    stream.Send(game::BuildFrame(opclient_t::CMSG_WEB_LOGIN, game::Encode(login)));
-    if (!answered.get_future().get()) throw std::runtime_error("a sign-in was refused");
+    if (!link.Ask(opclient_t::CMSG_WEB_LOGIN, login, opclient_t::SMSG_WBE_LOGIN))
+        throw std::runtime_error("a sign-in was refused");
 }
 
 /// Players who sign in again and again, each on a new connection, one after another.
@@ -103,11 +132,51 @@ void MeasureSignIns() {
     bench::Report("server_signins_per_s", sign_ins * 1000.0 / ms, "1/s");
 }
 
+/// One player's read of the cup board of a server that keeps `players` players, with many of one cup as the
+/// boards of a young server have them. Board reads are bounded in how often one player asks, so each read
+/// is a fresh player's.
+void MeasureBoards(int players) {
+    constexpr int kReads = 8;
+    const test::TempFolder folder;
+    localserver::Server server({.data_dir = folder.path(), .robots = 0});
+    std::mt19937 random(players);
+    server.Run([&](localserver::Services& services) {
+        for (int made = 0; made < players; ++made) {
+            localserver::Player player;
+            player.record.set_guid(services.database.NewGuid());
+            player.record.set_name("player " + std::to_string(made));
+            player.record.set_level(1 + static_cast<int>(random() % 30));
+            player.record.set_cup(static_cast<int>(random() % 2'000));
+            player.record.set_max_score(static_cast<int>(random() % 50'000));
+            services.players.Save(player);
+        }
+    });
+    const std::uint16_t port = server.settings().game_port;
+    engine::io::EventLoop loop;
+    protocol::game::cmsg_rank board;
+    board.set_id(0);
+    std::vector<double> samples;
+    for (int read = 0; read < kReads; ++read) {
+        Link link(loop, port);
+        protocol::game::cmsg_web_login login;
+        login.set_token("reader " + std::to_string(read));
+        if (!link.Ask(opclient_t::CMSG_WEB_LOGIN, login, opclient_t::SMSG_WBE_LOGIN))
+            throw std::runtime_error("a sign-in was refused");
+        samples.push_back(bench::Milliseconds([&] {
+            if (!link.Ask(opclient_t::CMSG_RANK, board, opclient_t::SMSG_RANK))
+                throw std::runtime_error("a board read was refused");
+        }));
+    }
+    bench::Report("server_board_read_" + std::to_string(players) + "_players_ms",
+                  bench::Percentile(samples, 50), "ms");
+}
+
 }  // namespace
 
 // What fails ends the benchmark with its message.
 int main() {  // NOLINT(bugprone-exception-escape)
     game::Config::Init();
     MeasureSignIns();
+    for (const int players : {1'000, 10'000, 100'000}) MeasureBoards(players);
     MeasureVerification();
 }

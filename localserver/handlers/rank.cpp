@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include "game/data/rules/bonuses.h"
 #include "game/data/tables/config.h"
@@ -12,24 +13,6 @@ namespace {
 
 using enum opclient_t;
 
-/// The field of the stored player that a leaderboard ranks by.
-int RankedValue(const kez::player_t& player, int board) {
-    switch (board) {
-        case 0:
-            return player.cup();
-        case 1:
-            return player.achieve_point();
-        case 2:
-            return player.max_score();
-        case 3:
-            return player.max_sha();
-        case 4:
-            return player.max_lsha();
-        default:
-            throw Refusal("Server_bad_request");
-    }
-}
-
 /// Every stored player, best first, as long as the board's row allows.
 void Rank(const Request& request) {
     Services& services = request.services;
@@ -40,14 +23,9 @@ void Rank(const Request& request) {
                                          services.now()))
         throw Refusal("Server_asking_too_often");
 
-    std::vector<kez::player_t> players;
-    for (const Database::Row& row : services.database.Run("SELECT guid FROM players")) {
-        if (std::optional<Player> player = services.players.Readable(row.number(0)))
-            players.push_back(std::move(player->record));
-    }
-    std::ranges::stable_sort(players, std::greater(),
-                             [board](const kez::player_t& player) { return RankedValue(player, board); });
-    if (std::ssize(players) > type->num) players.resize(std::max(type->num, 0));
+    if (board < 0 || board >= kBoards) throw Refusal("Server_bad_request");
+    const std::vector<kez::player_t> players =
+        services.players.Best(board, static_cast<std::size_t>(std::max(type->num, 0)));
 
     pb::smsg_rank reply;
     kez::rank_t& rank = *reply.mutable_rank();
@@ -61,7 +39,7 @@ void Rank(const Request& request) {
         rank.add_toukuang(player.toukuang_on());
         rank.add_region_id(player.region_id());
         rank.add_name_color(game::rules::NameColor(player, services.now()));
-        rank.add_value(RankedValue(player, board));
+        rank.add_value(BoardValue(player, board));
     }
     request.Reply(SMSG_RANK, reply);
 }

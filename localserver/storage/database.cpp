@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <utility>
 
 namespace localserver {
 namespace {
@@ -172,14 +173,33 @@ std::optional<Database::Row> Database::FirstRow(const char* sql, Parameters para
 
 void Database::Transact(const std::function<void()>& work) {
     Run("BEGIN IMMEDIATE");
+    transacting_ = true;
     try {
         work();
         Run("COMMIT");
     } catch (...) {
+        // Mends what was kept beside the file once the file is back as it was, also when that fails.
+        const struct Undone {
+            ~Undone() { database.Settle(/*undone=*/true); }
+            Database& database;
+        } undone{*this};
         // Some failures end the transaction by themselves.
         if (!sqlite3_get_autocommit(handle_.get())) Run("ROLLBACK");
         throw;
     }
+    Settle(/*undone=*/false);
+}
+
+void Database::Settle(bool undone) {
+    transacting_ = false;
+    std::vector<std::function<void()>> mends = std::exchange(mends_, {});
+    if (undone) {
+        for (auto mend = mends.rbegin(); mend != mends.rend(); ++mend) (*mend)();
+    }
+}
+
+void Database::OnUndo(std::function<void()> mend) {
+    if (transacting_) mends_.push_back(std::move(mend));
 }
 
 std::uint64_t Database::NewGuid() {

@@ -49,6 +49,10 @@ public:
 
     /// Runs `work` as one transaction, which is on disk on return, and undone if `work` throws.
     void Transact(const std::function<void()>& work);
+    /// Has `mend` run after the transaction under way is undone, latest first, for what is kept beside the
+    /// file of what the transaction stored. Outside a transaction nothing can be undone and `mend` is
+    /// dropped. A mend must not throw.
+    void OnUndo(std::function<void()> mend);
 
     /// A number never given out before. All lie above the guids of robots and creatures.
     std::uint64_t NewGuid();
@@ -66,9 +70,13 @@ private:
     /// The statement of that text, prepared the first time only: the server runs the same few again and
     /// again, and parsing them took more than running them.
     sqlite3_stmt* Prepared(const char* sql);
+    /// Ends the transaction's bookkeeping, running its mends when it was undone.
+    void Settle(bool undone);
 
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle_;
     int version_ = 0;
+    bool transacting_ = false;
+    std::vector<std::function<void()>> mends_;
     /// After the handle, so that they are finalized before it closes.
     std::unordered_map<std::string, Statement> statements_;
 };

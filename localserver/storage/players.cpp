@@ -64,6 +64,89 @@ std::optional<Player> Players::Readable(std::uint64_t guid) {
 void Players::Save(const Player& player) {
     database_.Run("INSERT OR REPLACE INTO players (guid, record) VALUES (?, ?)",
                   {player.record.guid(), game::Encode(player.ToMessage())});
+    if (!boards_) return;
+    boards_->Put(player.record);
+    database_.OnUndo([this, guid = player.record.guid()] { Refresh(guid); });
+}
+
+int BoardValue(const kez::player_t& player, int board) {
+    switch (board) {
+        case 0:
+            return player.cup();
+        case 1:
+            return player.achieve_point();
+        case 2:
+            return player.max_score();
+        case 3:
+            return player.max_sha();
+        case 4:
+            return player.max_lsha();
+        default:
+            throw std::out_of_range("there is no board " + std::to_string(board));
+    }
+}
+
+void Players::Boards::Put(const kez::player_t& player) {
+    std::array<int, kBoards> now{};
+    for (int board = 0; board < kBoards; ++board) now.at(board) = BoardValue(player, board);
+    const auto [held, added] = values.try_emplace(player.guid(), now);
+    for (int board = 0; board < kBoards; ++board) {
+        const int before = held->second.at(board);
+        if (!added && before == now.at(board)) continue;
+        if (!added) orders.at(board).erase({-std::int64_t{before}, player.guid()});
+        orders.at(board).emplace(-std::int64_t{now.at(board)}, player.guid());
+    }
+    held->second = now;
+}
+
+void Players::Boards::Remove(std::uint64_t guid) {
+    const auto found = values.find(guid);
+    if (found == values.end()) return;
+    for (int board = 0; board < kBoards; ++board)
+        orders.at(board).erase({-std::int64_t{found->second.at(board)}, guid});
+    values.erase(found);
+}
+
+Players::Boards& Players::boards() {
+    if (!boards_) {
+        Boards made;
+        for (const Database::Row& row : database_.Run("SELECT guid FROM players")) {
+            if (std::optional<Player> player = Readable(row.number(0))) made.Put(player->record);
+        }
+        boards_ = std::move(made);
+        // Made within a transaction, they may hold what it saved before.
+        database_.OnUndo([this] { boards_.reset(); });
+    }
+    return *boards_;
+}
+
+void Players::Refresh(std::uint64_t guid) {
+    if (!boards_) return;
+    try {
+        boards_->Remove(guid);
+        if (std::optional<Player> player = Readable(guid)) boards_->Put(player->record);
+    } catch (const std::exception& error) {
+        // Made again from the file at the next read, rather than left wrong.
+        engine::Log::Error("server: the boards are made again, for the player {} did not read: {}", guid,
+                           error.what());
+        boards_.reset();
+    }
+}
+
+std::vector<kez::player_t> Players::Best(int board, std::size_t most) {
+    std::vector<kez::player_t> best;
+    std::vector<std::uint64_t> gone;
+    for (const auto& [value, guid] : boards().orders.at(board)) {
+        if (best.size() >= most) break;
+        if (std::optional<Player> player = Readable(guid)) {
+            best.push_back(std::move(player->record));
+        } else {
+            gone.push_back(guid);
+        }
+    }
+    // Damaged or taken away behind the server's back.
+    for (const std::uint64_t guid : gone) boards_->Remove(guid);
+    return best;
 }
 
 std::shared_ptr<kez::role_t> Players::GrantRole(Player& player, int template_id) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "game/data/rules/possessions.h"
@@ -23,7 +26,15 @@ struct Player {
     protocol::game::smsg_login_player ToMessage() const;
 };
 
-/// The stored players. Nothing is cached: a request loads a player, changes the copy and saves it.
+/// The leaderboards, by their numbers: cups, achievement points, best score, most kills and longest kill
+/// streak of one battle.
+inline constexpr int kBoards = 5;
+/// What the player has of what `board` ranks by. `board` is below kBoards.
+int BoardValue(const kez::player_t& player, int board);
+
+/// The stored players. No player is cached: a request loads a player, changes the copy and saves it. Only
+/// the order of the boards is kept beside the file, so that a board's read costs what it shows rather than
+/// a walk over every stored player.
 class Players {
 public:
     /// What the records mean. 1: a player's offline battle held the time it started. 2: it holds the soonest
@@ -45,12 +56,33 @@ public:
     std::optional<Player> Readable(std::uint64_t guid);
     void Save(const Player& player);
 
+    /// The records of the readable players first on `board`, at most `most`, best first and of one value
+    /// the lower guid first. `board` is below kBoards.
+    std::vector<kez::player_t> Best(int board, std::size_t most);
+
     /// Gives the player a role of level 1 and returns it; null when one of its kind is already owned.
     std::shared_ptr<kez::role_t> GrantRole(Player& player, int template_id);
 
 private:
+    /// Each board's players in its order, with what each player has of every board to find them by. Made
+    /// from the file at the first read, then kept as players are saved, and mended when a save is undone.
+    struct Boards {
+        /// The value negated, so that the greatest comes first, then the guid.
+        using Place = std::pair<std::int64_t, std::uint64_t>;
+        std::array<std::set<Place>, kBoards> orders;
+        std::unordered_map<std::uint64_t, std::array<int, kBoards>> values;
+
+        void Put(const kez::player_t& player);
+        void Remove(std::uint64_t guid);
+    };
+
+    Boards& boards();
+    /// Puts the player on the boards as the file now has him, or takes him off when he is not there.
+    void Refresh(std::uint64_t guid);
+
     Database& database_;
     std::set<std::uint64_t> unreadable_;  ///< The players whose records were found not to read.
+    std::optional<Boards> boards_;
 };
 
 }  // namespace localserver
