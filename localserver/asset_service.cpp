@@ -29,7 +29,7 @@ constexpr std::string_view kMatterPath = "avatar/resource/v1/matter/";
 constexpr std::size_t kLargestName = 1024;
 constexpr std::uint64_t kLargestUpload = std::uint64_t{1} << 30;
 /// What one player's announced files may take together, and what all of them may; a file that several
-/// announce is counted once in the whole.
+/// announce is counted once in the whole. How many there may be is a setting.
 constexpr std::uint64_t kPlayerQuota = kLargestUpload;
 constexpr std::uint64_t kStoreLimit = 16 * kLargestUpload;
 /// Where the server's own machine asks from: its owner, not a stranger on the network, who cannot send
@@ -339,15 +339,16 @@ private:
         const auto sid = Text(body, "sid");
         const auto audit = Text(body, "audit_status");
         const Json size = body.value("size", Json());
+        const std::string userid = request.get_header_value("userid");
+        const std::string pid = request.get_header_value("pid");
         if (!name || name->empty() || !md5 || !IsMd5(*md5) || !type || !sid || !audit ||
-            !size.is_number_unsigned() || size.get<std::uint64_t>() > kLargestUpload)
+            !size.is_number_unsigned() || size.get<std::uint64_t>() > kLargestUpload ||
+            userid.size() > kLargestName || pid.size() > kLargestName)
             return Refuse(response, kBadRequest, "a create names the file, its md5, its size and its type");
         const std::optional<std::uint64_t> uploader = Uploader(request);
         if (!uploader)
             return Refuse(response, kUnauthorized, "only a player signed in to the game may upload");
         const std::string link = NewLink();
-        const std::string userid = request.get_header_value("userid");
-        const std::string pid = request.get_header_value("pid");
         const std::uint64_t bytes = size.get<std::uint64_t>();
         const bool held = fs::exists(root_ / "matter" / *md5);
         std::string full;
@@ -359,13 +360,12 @@ private:
                     database.FirstRow("SELECT id, md5 FROM matter WHERE userid = ? AND pid = ? AND name = ?",
                                       {userid, pid, *name});
                 const std::uint64_t replaced = before ? before->number(0) : 0;
-                const std::uint64_t owned = database
-                                                .FirstRow(
-                                                    "SELECT COALESCE(SUM(size), 0) FROM matter JOIN "
-                                                    "matter_owners ON matter.id = matter_owners.matter "
-                                                    "WHERE owner = ? AND id != ?",
-                                                    {*uploader, replaced})
-                                                ->number(0);
+                const Database::Row owned = *database.FirstRow(
+                    "SELECT COALESCE(SUM(size), 0), COUNT(*) FROM matter JOIN matter_owners ON matter.id = "
+                    "matter_owners.matter WHERE owner = ? AND id != ?",
+                    {*uploader, replaced});
+                const std::uint64_t files =
+                    database.FirstRow("SELECT COUNT(*) FROM matter WHERE id != ?", {replaced})->number(0);
                 const std::uint64_t stored = database
                                                  .FirstRow(
                                                      "SELECT COALESCE(SUM(size), 0) FROM (SELECT MAX(size) "
@@ -373,11 +373,12 @@ private:
                                                      "WHERE ? NOT IN (SELECT md5 FROM matter WHERE id != ?)",
                                                      {replaced, *md5, replaced})
                                                  ->number(0);
-                if (owned + bytes > kPlayerQuota) {
+                if (owned.number(0) + bytes > kPlayerQuota ||
+                    owned.number(1) >= services_.settings.upload_files_per_player) {
                     full = "the player's uploads would pass their quota";
                     return;
                 }
-                if (!held && stored + bytes > kStoreLimit) {
+                if ((!held && stored + bytes > kStoreLimit) || files >= services_.settings.upload_files) {
                     full = "the server holds as many uploads as it can";
                     return;
                 }

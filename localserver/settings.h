@@ -72,6 +72,10 @@ struct Settings {
     /// What the object store may hold in all, bytes and objects: every launcher has its key.
     std::uint64_t object_store_bytes = std::uint64_t{16} << 30;
     std::size_t object_store_objects = 100'000;
+    /// How many files one player may have announced to the upload service, and everybody together: each
+    /// takes a record of up to some 16 KiB and a file on the disk, however small its announced size.
+    std::size_t upload_files_per_player = 1'000;
+    std::size_t upload_files = 100'000;
 
     /// The program that replays finished battles; empty for the one beside the running program.
     std::string referee;

@@ -110,6 +110,14 @@ TEST_F(AssetServiceTest, RefusesMalformedCreatesAndLargeFormBodies) {
             client_.Post("/avatar/resource/v1/matter/create/", kUser, body.dump(), "application/json");
         EXPECT_EQ(reply->status, 400) << body;
     }
+    const Json sound = {{"name", "a"}, {"md5", std::string(32, 'a')}, {"size", 1}};
+    for (const auto& [header, value] : kUser) {
+        httplib::Headers user = kUser;
+        user.find(header)->second = std::string(2'000, '1');
+        const auto reply =
+            client_.Post("/avatar/resource/v1/matter/create/", user, sound.dump(), "application/json");
+        EXPECT_EQ(reply->status, 400) << header << " longer than any name";
+    }
     const auto form =
         client_.Post("/account/login", std::string(100'000, 'a'), "application/x-www-form-urlencoded");
     EXPECT_EQ(form->status, 413);
@@ -302,6 +310,45 @@ TEST_F(SmallObjectStore, WhatTheObjectStoreHoldsIsBoundedInBytesAndObjects) {
     EXPECT_EQ(Put("c", "smaller now"), 200);
     EXPECT_EQ(Put("b", std::string(3 * kObject / 2, 'q')), 200)
         << "in the room that the smaller one gave back";
+}
+
+/// An upload service with room for three files of a player and five in all, so that a test reaches its
+/// bounds.
+class FewUploads : public StrangersUploads {
+protected:
+    FewUploads() {
+        Restart([](Settings& settings) {
+            settings.upload_files_per_player = 3;
+            settings.upload_files = 5;
+        });
+        for (const char* name : {"ann", "bob", "cid"}) players_.emplace_back(port()).SignIn(name);
+    }
+
+    static std::string HeadersOf(const std::string& player) {
+        return fmt::format("Authorization: {0}\r\nuserid: {0}\r\npid: 7\r\n", player);
+    }
+    int Announce(const std::string& player, const std::string& name) {
+        return Create(HeadersOf(player), name, engine::io::Md5Hex(name), 0).status;
+    }
+
+    std::deque<GameLink> players_;
+};
+
+// However small its files, each took a record and a file of the disk, and the quota counted their bytes
+// only: one signed-in player announced 3,000 empty files in 3.3 s, and the database grew by 30.6 MiB, on
+// and on.
+TEST_F(FewUploads, HowManyFilesAPlayerAndEverybodyAnnounceIsBounded) {
+    for (const char* name : {"a", "b", "c"}) EXPECT_EQ(Announce("ann", name), 200) << name;
+    EXPECT_EQ(Announce("ann", "d"), 413) << "a file too many for one player";
+    EXPECT_EQ(Announce("ann", "a"), 200) << "announced anew, a file takes no more";
+    EXPECT_EQ(Announce("bob", "e"), 200);
+    EXPECT_EQ(Announce("bob", "f"), 200);
+    EXPECT_EQ(Announce("cid", "g"), 413) << "a file too many for the server";
+
+    EXPECT_EQ(Ask("POST", "/avatar/resource/v1/matter/delete/", HeadersOf("ann"), Json{{"name", "a"}}.dump())
+                  .status,
+              200);
+    EXPECT_EQ(Announce("cid", "g"), 200) << "in the room that the deleted one gave back";
 }
 
 // A server killed while bytes came left them beside their folder's files for good, outside the store's bound.
