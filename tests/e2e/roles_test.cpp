@@ -1,6 +1,10 @@
 // The roster: crafting, levelling up and deploying, booked alike by the client and the server.
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/ui/panel.h"
+#include "engine/ui/stacking.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/data/tables/text_tables.h"
@@ -111,6 +115,31 @@ TEST_F(Roles, TheRostersWindowIs800By900AboutItsPlace) {
     EXPECT_EQ(window.clip_center(), engine::Vec2(0, -40));
     EXPECT_EQ(window.size(), engine::Vec2(800, 900));
     EXPECT_EQ(window.softness(), engine::Vec2(0, 20));
+}
+
+// A row's own parts come before the role's icon, which joins it later: the deployed role's tick and an
+// unowned role's mask must still be drawn in front of the icon, or the icon hides them.
+TEST_F(Roles, TheRowsTickAndMaskAreDrawnInFrontOfTheRolesIcon) {
+    const struct {
+        const char* part;
+        bool owned;
+    } cases[] = {{"battle_tip", true}, {"mask", false}};
+    for (const auto& [part, owned] : cases) {
+        if (!owned) Relaunch(TradePipForWren);
+        game().Click(InHall(hall_button::kRoles));
+        game().Wait(kRow);
+        const Object& row = *game().Find(kRow);
+        ASSERT_TRUE(row.Child(part).active()) << part;
+        std::vector<const Object*> drawn;
+        for (const auto& placed : engine::ui::Stacking::Current().Widgets())
+            drawn.push_back(&placed.component->object());
+        const auto shown = std::ranges::find(drawn, &row.Child(part));
+        ASSERT_NE(shown, drawn.end()) << part;
+        for (const char* icon_part : {"role_icon", "role_icon/frame"}) {
+            EXPECT_NE(std::ranges::find(drawn.begin(), shown, &row.Child(icon_part)), shown)
+                << part << " is drawn behind " << icon_part;
+        }
+    }
 }
 
 TEST_F(Roles, CraftingSpendsTheFragmentsOnceAndPresentsTheRole) {
