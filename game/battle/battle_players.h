@@ -47,6 +47,9 @@ public:
     static constexpr int FPS = kFramesPerSecond;
     static constexpr int POWERUP = 300;          ///< Energy in one cell.
     static constexpr int kCameraDistance = 170;  ///< In tenths of a scene unit.
+    /// How far an online world may fall behind the frame limit before it asks to be rebuilt, and so how far
+    /// ahead of the limit an operation can be stamped and still be waited for.
+    static constexpr int kMaxFramesBehind = 160;
 
     static inline WorldSettings settings;
 
@@ -132,6 +135,9 @@ public:
 
     /// Queues an operation for the frame it is stamped with; dropped while the world is stopped.
     static void AddOperation(const Op& msg);
+    /// The same for an operation that the server relays as it goes: refused when stamped further ahead of
+    /// the frame limit than `kMaxFramesBehind`.
+    static void AddRelayedOperation(const Op& msg);
     static void ClearOperations();
     /// Applies those of the current frame. A malformed one changes nothing and draws nothing.
     static void do_operation();

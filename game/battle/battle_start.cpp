@@ -77,7 +77,15 @@ bool StartLinkedWorld(const protocol::game::smsg_battle_link& reply) {
     if (!carries_on) BattlePlayers::progress().Init();
     if (reply.is_state() == kFromSnapshot) RestoreSnapshot(state);
     if (resumes) {
-        for (const auto& op : reply.ops()) BattlePlayers::AddOperation(op);
+        for (const auto& op : reply.ops()) {
+            // Waiting at the head of the queue, it would hold up every operation after it for good.
+            if (op.zhen() > kLongestBattleFrames) {
+                engine::Log::Warning("refused operation {} of frame {}, beyond any battle", op.opcode(),
+                                     op.zhen());
+                continue;
+            }
+            BattlePlayers::AddOperation(op);
+        }
     }
     return true;
 }

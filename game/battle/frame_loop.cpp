@@ -6,8 +6,6 @@ namespace game {
 namespace {
 
 constexpr int kMaxFramesPerUpdate = 600;
-/// An online world that is further behind than this asks to be rebuilt.
-constexpr int kMaxFramesBehind = 160;
 
 // Periods, in frames.
 constexpr int kSpawnPointPeriod = 600;

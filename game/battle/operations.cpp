@@ -197,6 +197,17 @@ void BattlePlayers::AddOperation(const Op& msg) {
     pending.push_back(Queue(msg));
 }
 
+void BattlePlayers::AddRelayedOperation(const Op& msg) {
+    // The queue keeps arrival order, so an operation waiting at its head holds up every later one. A server
+    // stamps an operation for a frame that it is about to release; one stamped further ahead than a world
+    // may fall behind would hold the battle still for longer than a rebuild takes, or for good.
+    if (start && std::int64_t{msg.zhen()} > std::int64_t{max_zhen} + kMaxFramesBehind) {
+        return engine::Log::Warning("refused operation {} of frame {}, far beyond the limit {}", msg.opcode(),
+                                    msg.zhen(), max_zhen);
+    }
+    AddOperation(msg);
+}
+
 void BattlePlayers::ClearOperations() {
     next = pending.size();
     FreeIfDone();

@@ -8,11 +8,16 @@
 #include <climits>
 #include <memory>
 
+#include "game/battle/battle_players.h"
+#include "game/battle_view/control/battle.h"
 #include "game/flow/state.h"
 #include "game/lobby/social/notice_panel.h"
 #include "game/net/direct_net_message.h"
 #include "game/net/message_manager.h"
+#include "game/net/proto/battle_msg.h"
+#include "game/net/proto/battle_op.pb.h"
 #include "game/net/proto/chat.pb.h"
+#include "tests/driver/battle_ending.h"
 #include "tests/driver/battle_entry.h"
 #include "tests/driver/game_test.h"
 #include "tests/driver/hall_paths.h"
@@ -168,6 +173,27 @@ TEST_F(HostileServer, WhatABattleIsSentIsTakenOrRefusedInTheFrameItArrives) {
     AskForOnlineBattle(LaunchToHall());
     AwaitBattle(game());
     SendEverything();
+}
+
+TEST_F(HostileServer, AnOperationStampedFarAheadHoldsUpNothingOfTheBattle) {
+    AskForOnlineBattle(LaunchToHall());
+    AwaitBattle(game());
+    for (const int frame : {INT_MAX, BattlePlayers::max_zhen + 60 * kFramesPerSecond}) {
+        protocol::game::msg_battle_op far_ahead;
+        far_ahead.set_zhen(frame);
+        far_ahead.set_opcode(static_cast<int>(e_battle_msg::MSG_BATTLE_STOP));
+        far_ahead.set_guid(Battle::LocalGuid());
+        far_ahead.add_param_ints(0);
+        Arrives({.opcode = opclient_t::SMSG_BATTLE_OP, .buffer = Encode(far_ahead)});
+    }
+
+    // Walking is the server's relayed orders played in their frames.
+    game().SetKey(engine::Key::kA, true);
+    const battle_player& me = BattlePlayers::me->player;
+    game().WaitUntil("the walk", [&] { return me.is_move && me.r == 180; });
+    game().SetKey(engine::Key::kA, false);
+    EndOnlineBattleNow(game());
+    EXPECT_NE(game().Text("BattlePanel/end_panel/top/mid/text"), "-1");
 }
 
 struct Screen {

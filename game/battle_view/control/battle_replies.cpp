@@ -75,7 +75,7 @@ void Battle::AmendScore(const smsg_battle_link& reply) {
     Async().WaitForSeconds(kLingerSeconds).Then(Action(kForever, &prompts::HideMask));
 }
 
-void Battle::SMSG_BATTLE_OP(const msg_battle_op& op) { BattlePlayers::AddOperation(op); }
+void Battle::SMSG_BATTLE_OP(const msg_battle_op& op) { BattlePlayers::AddRelayedOperation(op); }
 
 void Battle::SMSG_BATTLE_ZHEN(const smsg_battle_zhen& tick) {
     BattlePlayers::max_zhen = std::min(BattlePlayers::max_zhen + 1, tick.maxzhen());

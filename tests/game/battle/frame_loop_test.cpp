@@ -57,6 +57,46 @@ TEST_F(FrameLoop, OperationsWaitForTheirFrameAndPastOnesAreDropped) {
     EXPECT_THAT(log_.text(), HasSubstr("dropped operation 107"));
 }
 
+TEST_F(FrameLoop, AnOperationRelayedFurtherAheadThanAWorldMayFallBehindIsRefused) {
+    const BattleAnimalPlayer& me = AddPlayer(kMe);
+    const auto relay = [](Arena::Op op, int frame) {
+        op.set_zhen(frame);
+        Arena::AddRelayedOperation(op);
+    };
+    Arena::max_zhen = Arena::zhen;
+    relay(MakeOp(MSG_BATTLE_ATTACKR, kFirstHuman, {11}), Arena::max_zhen + Arena::kMaxFramesBehind + 1);
+    relay(MakeOp(MSG_BATTLE_MOVE, kFirstHuman, {360}), Arena::zhen + 1);
+    Play(3);
+    EXPECT_EQ(std::pair(me.player.attackr, me.player.x), std::pair(0, kMid + 4000));
+    EXPECT_THAT(log_.text(), HasSubstr("refused operation 107"));
+
+    // Up to that far ahead it is waited for, and holds what follows it.
+    const int last_waited_for = Arena::max_zhen + Arena::kMaxFramesBehind;
+    relay(MakeOp(MSG_BATTLE_ATTACKR, kFirstHuman, {22}), last_waited_for);
+    relay(MakeOp(MSG_BATTLE_ATTACKR, kFirstHuman, {33}), Arena::zhen);
+    Play(last_waited_for - Arena::zhen);
+    EXPECT_EQ(me.player.attackr, 0);
+    Play(1);
+    EXPECT_EQ(me.player.attackr, 22);
+}
+
+TEST_F(FrameLoop, AnOperationOfALinkReplyBeyondAnyBattleIsRefused) {
+    protocol::game::smsg_battle_link reply;
+    reply.set_battle_guid(7);
+    reply.set_is_state(1);
+    reply.set_zhen(1);
+    for (const int frame : {INT_MAX, 72001}) {
+        Arena::Op beyond = MakeOp(MSG_BATTLE_ATTACKR, kFirstHuman, {11});
+        beyond.set_zhen(frame);
+        *reply.add_ops() = beyond;
+    }
+    *reply.add_ops() = MakeJoin(kFirstHuman, 0);
+    ASSERT_TRUE(StartLinkedWorld(reply));
+    Play(1);
+    EXPECT_NE(Arena::FindPlayer(std::to_string(kFirstHuman)), nullptr);
+    EXPECT_THAT(log_.text(), HasSubstr("refused operation 107 of frame 72001"));
+}
+
 TEST_F(FrameLoop, EveryOperationPlayedIsLoggedAlsoWhileCatchingUp) {
     AddPlayer(kMe);
     for (const bool catching_up : {false, true}) {
