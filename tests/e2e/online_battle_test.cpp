@@ -4,6 +4,7 @@
 #include "engine/ui/label.h"
 #include "game/battle/battle_players.h"
 #include "game/battle/battle_state.h"
+#include "game/battle/rankings.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/hud/battle_panel.h"
 #include "game/battle_view/scene/battle_scene.h"
@@ -173,6 +174,26 @@ TEST_F(OnlineBattle, ALinkReplyThatNoBattleCouldHaveSaysSoAndLeadsBackToTheHall)
     game().Wait("HallPanel");
 }
 
+TEST_F(OnlineBattle, AnEndThatCrossesARebuildIsShownFromTheRebuiltWorld) {
+    options_.local_server.battle.tick = 10ms;
+    Enter();
+    WalkAndThrow();
+    // Stalls until the world is too far behind to play on and is cleared to be rebuilt; the end comes
+    // meanwhile.
+    for (auto stall = 2s; BattlePlayers::start && stall < 20s; stall *= 2) {
+        std::this_thread::sleep_for(stall);
+        game().Step();
+    }
+    ASSERT_FALSE(BattlePlayers::start);
+    Receive(opclient_t::SMSG_BATTLE_FINISH, smsg_battle_zhen{});
+    EXPECT_FALSE(game().IsShown("BattlePanel/end_panel"));
+
+    game().Wait("BattlePanel/end_panel");
+    ASSERT_TRUE(BattlePlayers::me);
+    EXPECT_EQ(game().Text("BattlePanel/end_panel/top/mid/text"),
+              std::to_string(PlaceOf(RankByScore(), BattlePlayers::me->player.guid)));
+}
+
 TEST_F(OnlineBattle, ASecondEndOfTheBattleLeavesTheResultsWhereThePlayerIs) {
     Enter();
     EndOnlineBattleNow(game());
@@ -250,6 +271,20 @@ TEST_F(RecordedBattle, HostileOperationsUpsetNeitherTheViewsNorTheWorld) {
         WatchUntil(kFrames);
         EXPECT_EQ(StateDigest(), without_views) << "seed " << seed;
     }
+}
+
+TEST_F(RecordedBattle, AnEndRightBehindTheLinkReplyIsShownOnceTheWorldHasCaughtUp) {
+    constexpr int kFrames = 3000;
+    smsg_battle_link reply = Record({.frames = kFrames});
+    const int place = PlaceOf(RankByScore(), BattlePlayers::settings.local_guid);
+    ASSERT_GT(place, 0);
+
+    reply.set_zhen(kFrames);
+    Receive(opclient_t::SMSG_BATTLE_LINK, reply);
+    Receive(opclient_t::SMSG_BATTLE_FINISH, smsg_battle_zhen{});
+    game().Wait("BattlePanel/end_panel");
+    EXPECT_EQ(BattlePlayers::zhen, kFrames);
+    EXPECT_EQ(game().Text("BattlePanel/end_panel/top/mid/text"), std::to_string(place));
 }
 
 TEST_F(RecordedBattle, ResumesFromASnapshotWithEverythingShown) {

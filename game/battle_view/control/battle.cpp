@@ -29,9 +29,9 @@ namespace game {
 
 const bool Battle::kReset = engine::LaunchResets::Keep(
     "Battle", isPause, ch_pause, turnTime, offline_frames, exTime, battle_panel, smsg_Match_Battle_Result,
-    ready_to_start_, ready_time_, offlinet_, IsScore, ScoreCount, is_hold_, move_hold_r_, attack_hold_r_,
-    key_hold_r_, need_send_move_stop, need_send_move_stop_action, need_send_move_stop_r, need_send_attackr,
-    need_send_attackr_r);
+    ready_to_start_, ready_time_, offlinet_, IsScore, ScoreCount, end_held_, is_hold_, move_hold_r_,
+    attack_hold_r_, key_hold_r_, need_send_move_stop, need_send_move_stop_action, need_send_move_stop_r,
+    need_send_attackr, need_send_attackr_r);
 
 namespace {
 
@@ -82,6 +82,7 @@ void Battle::Awake(const std::string& map_name, bool online, bool is_guide) {
     exTime = 0;
     offlinet_ = 0;
     IsScore = false;
+    end_held_ = false;
     smsg_Match_Battle_Result = nullptr;
     ForgetInput();
     ForgetOrders();
@@ -114,6 +115,7 @@ void Battle::Update() {
         BattleStateTcp::Connect();
     }
     BattlePlayers::Update();
+    if (end_held_ && BattlePlayers::start && !BattlePlayers::jiasu) Finish();
     battle_panel->UpdateBattlePanel();
     AchieveAnimation::UpdateFightAchieve();
     if (BattlePlayers::me) ReadInput();

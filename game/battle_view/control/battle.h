@@ -173,6 +173,8 @@ private:
     static void SMSG_BATTLE_KICK(const protocol::game::smsg_battle_kick& kick);
     static void SMSG_MATCH_BATTLE_RESULT(const protocol::game::smsg_match_battle_result& result);
     static void AmendScore(const protocol::game::smsg_battle_link& reply);
+    /// Shows and reports the server's end from the world as it stands.
+    static void Finish();
 
     // battle_requests.cpp
 
@@ -183,6 +185,8 @@ private:
     static inline double offlinet_ = 0;  ///< Real seconds not yet turned into frames.
     static inline bool IsScore = false;  ///< The next link reply only amends the scores.
     static inline int ScoreCount = 0;    ///< Amendments that changed the local score.
+    /// The server's end came while the world was cleared or catching up: it waits until the world is live.
+    static inline bool end_held_ = false;
     static const bool kReset;
 };
 

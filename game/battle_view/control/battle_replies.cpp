@@ -84,6 +84,17 @@ void Battle::SMSG_BATTLE_ZHEN(const smsg_battle_zhen& tick) {
 void Battle::SMSG_BATTLE_FINISH() {
     // A battle ends once: a second end would report its result and its counts again.
     if (is_end) return;
+    // The end screens and the result report are read from the world; one that a rebuild has emptied, or that
+    // is still replaying the frames, would show and report a battle without its players.
+    if (!BattlePlayers::start || BattlePlayers::jiasu) {
+        end_held_ = true;
+        return engine::Log::Info("the battle's end waits for the world to catch up");
+    }
+    Finish();
+}
+
+void Battle::Finish() {
+    end_held_ = false;
     battle_panel->show_end();
     send_result();
     is_end = true;
