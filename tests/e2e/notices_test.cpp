@@ -83,7 +83,7 @@ TEST_F(Notices, TheLatestTwoHundredChatLinesOfEachKindAreKept) {
     EXPECT_EQ(NoticePanel::Instance->GetMsg().back().data.text(), "w299");
 }
 
-TEST_F(Notices, AChatLineLongerThanAnyPlayerCanSendIsCutToWholeCharacters) {
+TEST_F(Notices, AChatLineOrNoticeLongerThanAnyPlayerCanSendIsCutToWholeCharacters) {
     // 30 ideographs of three bytes each and 60 letters: 90 units, as many as a line may hold.
     std::string longest;
     for (int i = 0; i < 30; ++i) longest += "\u96ea";
@@ -94,6 +94,23 @@ TEST_F(Notices, AChatLineLongerThanAnyPlayerCanSendIsCutToWholeCharacters) {
     const auto* lines = NoticePanel::Instance->GetSocialMsg(7);
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->back().text(), "\u96ea" + longest.substr(0, longest.size() - 1));
+
+    smsg_gonggao notice;
+    notice.set_text(longest + std::string(100000, 'x'));
+    Push(SMSG_GONGGAO, notice);
+    game().Wait(kTickerItem, 2);
+    EXPECT_EQ(game().Text(kTickerItem + "/text"), longest) << "a notice shares the horn's strip";
+}
+
+TEST_F(Notices, TheTickerKeepsTheLatestThirtyWaitingOfEachKindInTheirOrder) {
+    GUIRoot::ShowGUI("LoadPanel");
+    PushChat(SMSG_CHAT, 7, 1, "horn");
+    for (int i = 0; i < 100; ++i) Push<smsg_gonggao>(SMSG_GONGGAO, fmt::format("text: 'n{}'", i));
+    GUIRoot::HideGUI("LoadPanel", true);
+    game().Wait(kTickerItem, 2);
+    EXPECT_EQ(game().Text(kTickerItem + "/text"), "[c2e5ed].horn[-]") << "notices never push out a horn";
+    game().StepSeconds(12);
+    EXPECT_EQ(game().Text(kTickerItem + "/text"), "n70");
 }
 
 TEST_F(Notices, TheFiveNewestInvitersWaitThirtySecondsEach) {

@@ -241,6 +241,18 @@ TEST_F(WorldChat, AHornCostsOneWhenTheServerTakesItAndShowsForFiveSeconds) {
     game().Wait("BuyPanel");
 }
 
+TEST_F(WorldChat, TheHornOnDisplayKeepsItsFiveSecondsAndTheLatestThirtyWaitBehindIt) {
+    Open();
+    PushChat(SMSG_CHAT, 7, 1, "shown");
+    game().WaitUntil("the horn", [&] { return game().IsShown(kHorn); });
+    for (int i = 0; i < 100; ++i) PushChat(SMSG_CHAT, 7, 1, fmt::format("h{}", i));
+    game().StepSeconds(4.5f);
+    EXPECT_EQ(game().Text(kHorn + "/text"), "shown");
+    game().WaitUntil(
+        "the next horn", [&] { return game().IsShown(kHorn) && game().Text(kHorn + "/text") != "shown"; }, 1);
+    EXPECT_EQ(game().Text(kHorn + "/text"), "h70");
+}
+
 TEST_F(WorldChat, ClosingItOrJoiningATeamDestroysItAndItHearsNothingMore) {
     Open();
     game().Click(kChat + "Anchor_left/msg_panel/close_btn");

@@ -29,6 +29,10 @@ using namespace protocol::game;
 constexpr size_t kMostLines = 10;
 constexpr float kTickSeconds = 0.1f;
 constexpr float kHornSeconds = 5;
+/// Broadcasts waiting for the display, at most: some two and a half minutes of it. Past them the oldest
+/// waiting goes, so that a busy server's latest still show while they are news.
+constexpr std::ptrdiff_t kWaitingHorns = 30;
+constexpr const char* kHornDisplay = "main_panel/Anchor_left/msg_panel/horn_panel/horn_res";
 
 /// Values of `smsg_chat::type`.
 constexpr int kWorldLine = 0;
@@ -78,7 +82,7 @@ void ChatPanel::OnInit() {
 
     SetActive("main_panel/Anchor_bottom_left/express_panel", false);
     SetActive("main_panel/horn_panel", false);
-    SetActive("main_panel/Anchor_left/msg_panel/horn_panel/horn_res", false);
+    SetActive(kHornDisplay, false);
     SetActive(input + "unread_btn", false);
     AddRepeatTimer("ChatPanel", &ChatPanel::HornTick, kTickSeconds, kTickSeconds);
 
@@ -210,7 +214,14 @@ void ChatPanel::SMSG_CHAT(const smsg_chat& line) {
     } else {
         CountUnread(away);
     }
-    if (line.type() == kHornLine) horn_msgs_.push_back(line);
+    if (line.type() == kHornLine) QueueHorn(line);
+}
+
+void ChatPanel::QueueHorn(const smsg_chat& line) {
+    // The one on display stays for its five seconds.
+    const std::ptrdiff_t shown = Child(kHornDisplay).active() ? 1 : 0;
+    if (std::ssize(horn_msgs_) >= shown + kWaitingHorns) horn_msgs_.erase(horn_msgs_.begin() + shown);
+    horn_msgs_.push_back(line);
 }
 
 void ChatPanel::SMSG_SYS_INFO(const smsg_sys_info& info) {
@@ -233,7 +244,7 @@ void ChatPanel::OnDragFinished(Object& /*view*/) {
 }
 
 void ChatPanel::HornTick() {
-    Object& display = Child("main_panel/Anchor_left/msg_panel/horn_panel/horn_res");
+    Object& display = Child(kHornDisplay);
     if (display.active()) {
         horn_time_ += kTickSeconds;
         if (horn_time_ + kTickSeconds / 2 < kHornSeconds) return;
@@ -245,7 +256,7 @@ void ChatPanel::HornTick() {
 }
 
 void ChatPanel::ShowHorn(const smsg_chat& line) {
-    Object& display = Child("main_panel/Anchor_left/msg_panel/horn_panel/horn_res");
+    Object& display = Child(kHornDisplay);
     Label& name = display.Get<Label>("name");
     name.SetText(line.player_name());
     IconPanel::InitVipLabel(name, line.name_color());

@@ -40,6 +40,7 @@ private:
     void CountUnread(bool away);
     void CheckLatestMsg();
     void OnDragFinished(Object& view) override;
+    void QueueHorn(const protocol::game::smsg_chat& line);
     void HornTick();
     void ShowHorn(const protocol::game::smsg_chat& line);
     void SendMessage();

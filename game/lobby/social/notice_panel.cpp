@@ -10,6 +10,7 @@
 #include "game/lobby/hall/hall_scene.h"
 #include "game/lobby/social/chat_panel.h"
 #include "game/lobby/social/friend_panel.h"
+#include "game/lobby/social/latest_of_kind.h"
 #include "game/net/message.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/team.pb.h"
@@ -34,8 +35,11 @@ constexpr std::ptrdiff_t kKeptLines = 200;
 
 /// Cut to the longest line that a player can send and the server relays: a longer text, which only a broken
 /// or hostile server sends, would be laid out whole on every screen that shows it.
+std::string Sendable(const std::string& text) {
+    return std::string(rules::Shortened(text, rules::kLongestChatLine));
+}
 smsg_chat Sendable(smsg_chat line) {
-    line.set_text(std::string(rules::Shortened(line.text(), rules::kLongestChatLine)));
+    line.set_text(Sendable(line.text()));
     return line;
 }
 
@@ -76,10 +80,9 @@ std::vector<chat_msg> NoticePanel::GetMsgType(std::optional<int> type_id) const 
 }
 
 void NoticePanel::Keep(chat_msg line) {
-    const auto same_kind = [&](const chat_msg& kept) { return kept.type_id == line.type_id; };
-    if (std::ranges::count_if(chat_msg_, same_kind) >= kKeptLines)
-        chat_msg_.erase(std::ranges::find_if(chat_msg_, same_kind));
-    chat_msg_.push_back(std::move(line));
+    const int type_id = line.type_id;
+    AppendKeepingLatest(chat_msg_, std::move(line), kKeptLines,
+                        [type_id](const chat_msg& kept) { return kept.type_id == type_id; });
 }
 
 void NoticePanel::ClearMsg() {
@@ -98,7 +101,9 @@ void NoticePanel::Tick() {
     HallScene::Instance().WeaponShow();
 }
 
-void NoticePanel::SMSG_GONGGAO(const smsg_gonggao& notice) { ticker_->AddNotice(notice.text()); }
+// A notice shares the strip, and its ten seconds, with horn lines: one longer than a horn may be would scroll
+// past too fast to read.
+void NoticePanel::SMSG_GONGGAO(const smsg_gonggao& notice) { ticker_->AddNotice(Sendable(notice.text())); }
 
 void NoticePanel::SMSG_CHAT(const smsg_chat& pushed) {
     if (pushed.type() != kWorldLine && pushed.type() != kHornLine) return;

@@ -2,12 +2,16 @@
 
 #include <cmath>
 
+#include "game/lobby/social/latest_of_kind.h"
 #include "game/lobby/widgets/icon_panel.h"
 
 namespace game {
 namespace {
 
 constexpr int kRollSeconds = 10;
+/// Items waiting of each kind, at most. Each holds the strip for eleven seconds, so that this is some five
+/// minutes of each; past them a busy server's oldest go, and horns never push out a notice.
+constexpr std::ptrdiff_t kWaitingOfEachKind = 30;
 
 }  // namespace
 
@@ -16,10 +20,16 @@ NoticeTicker::NoticeTicker(Object& strip)
       model_(strip.Child("notice_res")),
       view_(strip.Get<Panel>("notice_view")) {}
 
-void NoticeTicker::AddNotice(const std::string& text) { notice_msgs_.push_back({"", {}, text}); }
+void NoticeTicker::AddNotice(const std::string& text) { Queue({false, "", {}, text}); }
 
 void NoticeTicker::AddHorn(const std::string& sender, int name_color, const std::string& text) {
-    notice_msgs_.push_back({sender, name_color, "[c2e5ed]." + text + "[-]"});
+    Queue({true, sender, name_color, "[c2e5ed]." + text + "[-]"});
+}
+
+void NoticeTicker::Queue(Item item) {
+    const bool horn = item.horn;
+    AppendKeepingLatest(notice_msgs_, std::move(item), kWaitingOfEachKind,
+                        [horn](const Item& waiting) { return waiting.horn == horn; });
 }
 
 void NoticeTicker::Tick() {

@@ -25,11 +25,13 @@ public:
 
 private:
     struct Item {
+        bool horn = false;
         std::string sender;
         std::optional<int> name_color;
         std::string text;
     };
 
+    void Queue(Item item);
     void Roll(const Item& item);
 
     Ref<Object> background_;
