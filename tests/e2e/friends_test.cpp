@@ -121,6 +121,25 @@ TEST_F(Friends, LinesSentWhileAwayAreCountedUntilTheirChatOpensAndRepliesGoBothW
     EXPECT_FALSE(game().IsShown(Row(juniper_) + "/tip"));
 }
 
+TEST_F(Friends, TheHundredLatestConversationsAreKeptAndAnOpenChatBesideThem) {
+    Open();
+    game().Click(Row(juniper_));
+    const NoticePanel& store = *NoticePanel::Instance;
+    // Strangers, whose lines only a broken server would relay, one line each.
+    for (uint64_t stranger = 5000; stranger < 5200; ++stranger) PushChat(SMSG_SOCIAL_CHAT, stranger, 0, "hi");
+    EXPECT_TRUE(store.GetSocialMsg(juniper_)) << "the open chat, though its lines are the oldest";
+    EXPECT_FALSE(store.GetSocialMsg(5100));
+    EXPECT_TRUE(store.GetSocialMsg(5101));
+    EXPECT_EQ(self::unread_msg_num, 99) << "forgotten lines are unread no more";
+
+    game().Click("BackPanel/Anchor_top_left/top_left_panel/back_btn");
+    game().Wait("HallPanel");
+    PushChat(SMSG_SOCIAL_CHAT, 5200, 0, "hi");
+    EXPECT_FALSE(store.GetSocialMsg(juniper_)) << "closed, it is the oldest";
+    EXPECT_TRUE(store.GetSocialMsg(5101));
+    EXPECT_EQ(self::unread_msg_num, 100);
+}
+
 TEST_F(Friends, AnEmoticonGoesIntoTheInputUntilItIsFull) {
     Open();
     game().Click(Row(juniper_));

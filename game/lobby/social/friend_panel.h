@@ -55,7 +55,11 @@ public:
     /// Callers keep `self::unread_msg_num` in step; only what the cap of 30 cuts off is taken from it here.
     static void AddUnreadMsg(uint64_t guid, int n);
     static int GetUnreadNum(uint64_t guid) { return unread_list_[guid]; }
+    /// Forgets a player's count and takes it off `self::unread_msg_num`.
+    static void DropUnreadMsg(uint64_t guid);
     static void ClearUnreadList() { unread_list_.clear(); }
+    /// The friend whose chat the friend screen has open; 0 when none is.
+    static uint64_t OpenChat();
 
 private:
     bool IsOpen() const;

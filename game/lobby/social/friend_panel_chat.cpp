@@ -37,6 +37,17 @@ void FriendPanel::AddUnreadMsg(uint64_t guid, int n) {
     count = kMostUnread;
 }
 
+void FriendPanel::DropUnreadMsg(uint64_t guid) {
+    const auto count = unread_list_.find(guid);
+    if (count == unread_list_.end()) return;
+    self::unread_msg_num -= count->second;
+    unread_list_.erase(count);
+}
+
+uint64_t FriendPanel::OpenChat() {
+    return Instance && Instance->Child("chat_panel").active() ? Instance->cur_social_id_ : 0;
+}
+
 void FriendPanel::CountUnreadNum() {
     int total = 0;
     for (const auto& [guid, count] : unread_list_) total += count;

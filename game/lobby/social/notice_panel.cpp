@@ -88,7 +88,7 @@ void NoticePanel::Keep(chat_msg line) {
 void NoticePanel::ClearMsg() {
     ticker_->Clear();
     chat_msg_.clear();
-    social_msg_.clear();
+    ClearSocialMsg();
 }
 
 void NoticePanel::Tick() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/parse_number.h"
 #include "engine/io/device.h"
+#include "game/data/rules/social.h"
 #include "game/data/self.h"
 #include "game/lobby/social/friend_panel.h"
 #include "game/net/proto/records/player.pb.h"
@@ -16,6 +17,10 @@ namespace game {
 namespace {
 
 constexpr size_t kLinesPerPlayer = 30;
+/// Players whose lines are kept: twice as many as a player may have friends, between whom alone a server
+/// relays private lines, which leaves room for those who were friends a moment ago. Only a broken or hostile
+/// server sends more.
+constexpr size_t kKeptConversations = 2 * static_cast<size_t>(rules::kMostFriends);
 
 engine::io::Settings& Settings() { return engine::io::Device::Current().settings(); }
 
@@ -52,21 +57,50 @@ std::vector<uint64_t> SavedFriends() {
 }  // namespace
 
 const PrivateChatStore::Lines* PrivateChatStore::GetSocialMsg(uint64_t guid) const {
-    const auto lines = social_msg_.find(guid);
-    return lines == social_msg_.end() ? nullptr : &lines->second;
+    const auto conversation = social_msg_.find(guid);
+    return conversation == social_msg_.end() ? nullptr : &conversation->second.lines;
 }
 
 void PrivateChatStore::AddSocialMsg(uint64_t guid, const protocol::game::smsg_chat& line) {
-    Lines& lines = social_msg_[guid];
-    lines.push_back(line);
-    if (lines.size() > kLinesPerPlayer) lines.pop_front();
+    const auto [entry, added] = social_msg_.try_emplace(guid);
+    Conversation& conversation = entry->second;
+    if (added) {
+        conversation.recency = by_recency_.insert(by_recency_.end(), guid);
+    } else {
+        by_recency_.splice(by_recency_.end(), by_recency_, conversation.recency);
+    }
+    conversation.lines.push_back(line);
+    if (conversation.lines.size() > kLinesPerPlayer) conversation.lines.pop_front();
+    if (added) ForgetOldestConversations();
+}
+
+void PrivateChatStore::ForgetOldestConversations() {
+    const uint64_t open = FriendPanel::OpenChat();
+    for (auto oldest = by_recency_.begin();
+         oldest != by_recency_.end() && social_msg_.size() > kKeptConversations;) {
+        if (*oldest == open) {
+            ++oldest;
+            continue;
+        }
+        FriendPanel::DropUnreadMsg(*oldest);
+        social_msg_.erase(*oldest);
+        oldest = by_recency_.erase(oldest);
+    }
 }
 
 void PrivateChatStore::DelSocialMsg(uint64_t guid) {
-    social_msg_.erase(guid);
+    if (const auto conversation = social_msg_.find(guid); conversation != social_msg_.end()) {
+        by_recency_.erase(conversation->second.recency);
+        social_msg_.erase(conversation);
+    }
     if (!self::player) return;
     RemoveKeysOf(guid);
     SaveUnreadTotal();
+}
+
+void PrivateChatStore::ClearSocialMsg() {
+    social_msg_.clear();
+    by_recency_.clear();
 }
 
 void PrivateChatStore::LoadSocialMsg(const kez::social_t& relation) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <map>
 
 #include "game/net/proto/chat.pb.h"
@@ -18,7 +19,8 @@ public:
 
     /// Null when nothing is stored for the player.
     const Lines* GetSocialMsg(uint64_t guid) const;
-    /// Only the latest 30 are kept.
+    /// The latest 30 of a player's lines are kept, and only for the players heard from last: past them, the
+    /// one heard from longest ago is forgotten, unread count and all, unless his chat is open.
     void AddSocialMsg(uint64_t guid, const protocol::game::smsg_chat& line);
     /// Forgets a player's lines and stored count. The caller has taken that count off the total.
     void DelSocialMsg(uint64_t guid);
@@ -37,7 +39,18 @@ public:
     static int GetVipNameColor(const kez::player_t& /*player*/) { return 0; }
 
 protected:
-    std::map<uint64_t, Lines> social_msg_;
+    void ClearSocialMsg();
+
+private:
+    struct Conversation {
+        Lines lines;
+        std::list<uint64_t>::iterator recency;
+    };
+
+    void ForgetOldestConversations();
+
+    std::map<uint64_t, Conversation> social_msg_;
+    std::list<uint64_t> by_recency_;  ///< The players, by their last line, oldest first.
 };
 
 }  // namespace game
