@@ -263,13 +263,17 @@ float HttpRequest::progress() const { return transfer_->progress(); }
 float HttpRequest::upload_progress() const { return transfer_->upload_progress(); }
 const HttpResponse& HttpRequest::response() const { return transfer_->response(); }
 
-HttpRequest HttpClient::Get(const std::string& url) const { return Send({.url = url}); }
+HttpRequest HttpClient::Get(const std::string& url, std::optional<std::uint64_t> largest_body) const {
+    return Send({.url = url, .largest_body = largest_body});
+}
 
-HttpRequest HttpClient::Post(const std::string& url, const HttpForm& form) const {
+HttpRequest HttpClient::Post(const std::string& url, const HttpForm& form,
+                             std::optional<std::uint64_t> largest_body) const {
     return Send({.method = HttpMethod::kPost,
                  .url = url,
                  .headers = {{"Content-Type", "application/x-www-form-urlencoded"}},
-                 .body = std::make_shared<const std::string>(EncodeForm(form))});
+                 .body = std::make_shared<const std::string>(EncodeForm(form)),
+                 .largest_body = largest_body});
 }
 
 HttpRequest HttpClient::Send(HttpCall call) const {

@@ -97,8 +97,11 @@ public:
     /// A request fails once it has made no progress for `timeout`, so a large download may take longer.
     explicit HttpClient(std::chrono::milliseconds timeout = kDefaultTimeout) : timeout_(timeout) {}
 
-    [[nodiscard]] HttpRequest Get(const std::string& url) const;
-    [[nodiscard]] HttpRequest Post(const std::string& url, const HttpForm& form) const;
+    /// `largest_body` as in HttpCall.
+    [[nodiscard]] HttpRequest Get(const std::string& url,
+                                  std::optional<std::uint64_t> largest_body = {}) const;
+    [[nodiscard]] HttpRequest Post(const std::string& url, const HttpForm& form,
+                                   std::optional<std::uint64_t> largest_body = {}) const;
     /// The call's own deadline, when it has one, replaces the client's stall time-out.
     [[nodiscard]] HttpRequest Send(HttpCall call) const;
 

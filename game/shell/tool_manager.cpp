@@ -70,7 +70,8 @@ void ToolManager::load_url(std::string url, HttpCallback func) {
 Routine ToolManager::DownloadAll() {
     // The head stays queued while its callback runs, so a download asked for there waits its turn.
     for (; !url_list.empty(); url_list.pop_front()) {
-        engine::io::HttpRequest request = engine::io::Device::Current().http().Get(url_list.front().url);
+        engine::io::HttpRequest request =
+            engine::io::Device::Current().http().Get(url_list.front().url, kLargestText);
         // Even a request that fails at once is answered in a later frame, never inside load_url.
         do {
             co_await engine::NextFrame();
@@ -81,8 +82,9 @@ Routine ToolManager::DownloadAll() {
 
 void ToolManager::load_http(const std::string& url, const engine::io::HttpForm& form, HttpCallback success,
                             Action failfunc) {
-    http_list.insert_or_assign(url, FormPost{engine::io::Device::Current().http().Post(url, form),
-                                             std::move(success), std::move(failfunc)});
+    http_list.insert_or_assign(
+        url, FormPost{engine::io::Device::Current().http().Post(url, form, kLargestText), std::move(success),
+                      std::move(failfunc)});
 }
 
 void ToolManager::OnUpdate() {

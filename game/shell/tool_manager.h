@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
@@ -22,6 +23,11 @@ struct url_inf {
 /// Web requests and the device's small services.
 class ToolManager : public SceneSingleton<ToolManager> {
 public:
+    /// The longest answer taken from the game's web addresses, all of them texts: the server description,
+    /// notices, version files and the web API's answers run to kilobytes, and the bound leaves them a
+    /// thousandfold. An installer package is no text, and is not fetched here.
+    static constexpr std::uint64_t kLargestText = std::uint64_t{16} << 20;
+
     void cancel_notify();
     /// Notifies at hour:minute of the server's wall clock: tomorrow, and today too if that is still ahead.
     void create_notify(const std::string& title, const std::string& text, int hour, int minute);
@@ -34,9 +40,11 @@ public:
     /// The file's lines joined with nothing between them.
     static std::string load_file(const std::string& path);
 
-    /// Queues a GET. Downloads run one at a time, and `func` is told of failures too.
+    /// Queues a GET. Downloads run one at a time, and `func` is told of failures too, an answer over
+    /// `kLargestText` among them.
     void load_url(std::string url, HttpCallback func);
-    /// Starts a form POST, superseding one to the same address. Either callback may be empty.
+    /// Starts a form POST, superseding one to the same address; an answer over `kLargestText` fails. Either
+    /// callback may be empty.
     void load_http(const std::string& url, const engine::io::HttpForm& form, HttpCallback success,
                    Action failfunc);
     /// Cancels the POST to that address, silently. False when there was none.

@@ -53,7 +53,8 @@ const std::string& BodyOf(const engine::io::HttpRequest& request, const std::str
 }
 
 Routine FetchJson(std::string url, engine::Data& document) {
-    engine::io::HttpRequest request = engine::io::Device::Current().http().Get(url);
+    engine::io::HttpRequest request =
+        engine::io::Device::Current().http().Get(url, ToolManager::kLargestText);
     while (!request.Poll()) co_await engine::NextFrame();
     document = engine::Data::Parse(BodyOf(request, url), url);
 }
@@ -195,6 +196,8 @@ Routine UpdateGUI::DownloadPackage() {
     const std::vector<std::string> texts = {ScriptText("UpdateGUI_019")};
     ChageState(update_state::Progress, texts);
     const std::string url = store_url_.value();
+    // Only the client's own bound: no record gives the package's size, and a whole game's installer may
+    // legitimately run to hundreds of megabytes.
     engine::io::HttpRequest request = engine::io::Device::Current().http().Get(url);
     for (float shown = 0; !request.Poll(); shown += Time::delta()) {
         if (shown > request.progress()) {

@@ -117,6 +117,20 @@ TEST_F(ServicesTest, OnlyTheLatestPostToAnAddressAnswers) {
     EXPECT_THAT(answers, ElementsAre("kept", "again", "failed"));
 }
 
+TEST_F(ServicesTest, AnAnswerLongerThanAnyTextOfTheGameFailsAndOneAtTheBoundComes) {
+    const std::string most(ToolManager::kLargestText, 'a');
+    site_folder_.Write("most.txt", most);
+    site_folder_.Write("over.txt", most + "a");
+    std::vector<std::string> answers;
+    const HttpCallback note(kForever, [&](const HttpResponse& reply) {
+        answers.push_back(reply.ok() ? std::to_string(reply.body.size()) : reply.error);
+    });
+    tools().load_url(site_->Url("/most.txt"), note);
+    tools().load_url(site_->Url("/over.txt"), note);
+    StepUntil([&] { return answers.size() == 2; });
+    EXPECT_THAT(answers, ElementsAre(std::to_string(most.size()), testing::HasSubstr("larger than")));
+}
+
 TEST_F(ServicesTest, TheVersionCheckOffersWhatTheServerAllows) {
     const std::pair<const char*, const char*> cases[] = {
         {"not json", "CheckExtractResource "},
