@@ -28,7 +28,7 @@ namespace {
 namespace EventNames = Avatar::EventNames;
 using Json = engine::Json;
 
-/// The largest file a page may hand over.
+/// The largest file a page may hand over, read or downloaded.
 constexpr std::uintmax_t kMostFileBytes = 64 << 20;
 constexpr std::string_view kFileScheme = "file://";
 
@@ -245,7 +245,7 @@ void WebGLAvatar::OpenFileCallback(const std::string& address) {
     // A file of this machine is read where it lies, which the web requests cannot do; any other address is
     // downloaded.
     if (!address.starts_with(kFileScheme)) {
-        Client::Tools::StartCoroutine(Downloaded(Client::Web::DownloadData(address)));
+        Client::Tools::StartCoroutine(Downloaded(Client::Web::DownloadData(address, kMostFileBytes)));
         return;
     }
     BinaryExtension::Bytes bytes;

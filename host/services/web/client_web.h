@@ -24,8 +24,9 @@ inline std::shared_ptr<WebRequest> CreateRequest(const std::string& url, WebMeth
 }
 /// A PUT of the bytes, not started.
 std::shared_ptr<WebRequest> UploadData(const std::string& url, const Tavrin::Web::Bytes& bytes);
-inline std::shared_ptr<BytesTask> DownloadData(const std::string& url) {
-    return Tavrin::Web::WebService::DownloadAssetBytes(url);
+inline std::shared_ptr<BytesTask> DownloadData(const std::string& url,
+                                               std::optional<std::uint64_t> largest_body = {}) {
+    return Tavrin::Web::WebService::DownloadAssetBytes(url, largest_body);
 }
 inline std::shared_ptr<TextTask> Post(const std::string& url, const std::string& body,
                                       const std::string& headers) {

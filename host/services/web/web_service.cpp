@@ -45,20 +45,23 @@ void WebService::ApplyHeaders(WebRequest& request, const std::string& headers) {
         request.SetHeadder(header.at("key").get<std::string>(), header.at("value").get<std::string>());
 }
 
-std::shared_ptr<BytesTask> WebService::DownloadAssetBytes(const std::string& url) {
+std::shared_ptr<BytesTask> WebService::DownloadAssetBytes(const std::string& url,
+                                                          std::optional<std::uint64_t> largest_body) {
     const auto& registry = Execute::RunnableManager::instance().runnables;
     const auto found = registry.find(url);
     const std::shared_ptr<Execute::IRunning> before = found == registry.end() ? nullptr : found->second;
     auto task = SharedTask<BytesTask>(url);
     if (task == before) return task;  // A download of the URL is under way: it is shared.
-    Execute::RunnableExtension::Execute(
-        task, [url](std::shared_ptr<BytesTask> self) { return Download(url, self); });
+    Execute::RunnableExtension::Execute(task, [url, largest_body](std::shared_ptr<BytesTask> self) {
+        return Download(url, largest_body, self);
+    });
     return task;
 }
 
-engine::Routine WebService::Download(std::string url, std::shared_ptr<BytesTask> task) {
+engine::Routine WebService::Download(std::string url, std::optional<std::uint64_t> largest_body,
+                                     std::shared_ptr<BytesTask> task) {
     static const engine::io::HttpClient client(kStallTimeout);
-    engine::io::HttpRequest request = client.Get(url);
+    engine::io::HttpRequest request = client.Get(url, largest_body);
     while (!request.Poll()) co_await engine::NextFrame();
     const auto& response = request.response();
     if (!response.ok()) {

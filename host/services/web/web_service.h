@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,14 +25,17 @@ public:
                                           const std::string& headers = "");
     /// Not started: the caller sets it up and calls OnStart.
     static std::shared_ptr<WebRequest> CreateRequest(const std::string& url, WebMethod method);
-    /// One download per URL at a time; failures are logged as information, naming the URL.
-    static std::shared_ptr<BytesTask> DownloadAssetBytes(const std::string& url);
+    /// One download per URL at a time; failures are logged as information, naming the URL. A download of
+    /// more than `largest_body` bytes fails; one already under way is shared with the bound it was given.
+    static std::shared_ptr<BytesTask> DownloadAssetBytes(const std::string& url,
+                                                         std::optional<std::uint64_t> largest_body = {});
     /// Sends nothing: uploads go through CreateRequest with PUT.
     static void UploadData(const std::string& url, const Bytes& bytes);
 
 private:
     static void ApplyHeaders(WebRequest& request, const std::string& headers);
-    static engine::Routine Download(std::string url, std::shared_ptr<BytesTask> task);
+    static engine::Routine Download(std::string url, std::optional<std::uint64_t> largest_body,
+                                    std::shared_ptr<BytesTask> task);
 };
 
 }  // namespace Tavrin::Web

@@ -36,6 +36,8 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
+/// The largest file the editor takes from the page.
+constexpr std::uintmax_t kMostFileBytes = 64 << 20;
 constexpr const char* kSkeleton = R"({"children": [{"name": "mesh"}, {"name": "root"}]})";
 constexpr const char* kPart = R"({"MeshRenderer": {"mesh": {"shapes": [{"shape": "box", "size": 2}]}}})";
 
@@ -446,6 +448,13 @@ TEST_F(PageBridgeTest, PickedFilesAreReadOrDownloadedAndWhatIsNoPictureChangesNo
     EXPECT_THAT(downloaded[0], HasSubstr("OPEN_FILE_COMPLATED"));
     const auto blue = Client::Avatar::GetElementComponent(5)->GetElementTexture();
     EXPECT_EQ(std::ranges::count(blue->image().pixels, engine::Pixel{0, 0, 255, 255}), 64);
+
+    // A download is held to the most that a file of this machine may be.
+    Serve("huge.png", "");
+    std::filesystem::resize_file(folder_.path() + "/server/assets/android/huge.png", kMostFileBytes + 1);
+    page_.Call("OpenFileCallback", Address("huge.png"));
+    EXPECT_THAT(Until("ERROR_MESSAGE_NOTICE load file fail:"),
+                ElementsAre(HasSubstr("larger than " + std::to_string(kMostFileBytes))));
 }
 
 TEST_F(PageBridgeTest, ADraftThatIsNoDraftIsRefusedWithoutAnything) {
