@@ -21,7 +21,7 @@ void BattleTcp::Connect(const std::string& ip, int port) {
 
 void BattleTcp::Connect() {
     SetKind(CloseKind::kUnrequested);
-    if (!LuaHelper::GetNetManager()->UdpConnect(kBattleLink, ip_, port_))
+    if (!LuaHelper::GetNetManager()->UdpConnect(kBattleLink, ip_, port_, Unresolved::kFails))
         NetworkManager::ReportFailure(kBattleLink);
     prompts::ShowMask(Config::get_t_script_str("BattleTcp_001"));
 }

@@ -24,8 +24,8 @@ void SMSG_REQUEST_GATE(const protocol::game::smsg_request_gate& reply) {
 }  // namespace
 
 void ConnectTcp::Connect() {
-    // An address that does not resolve fails at once, and must say so as a refused connection does.
-    if (!LuaHelper::GetNetManager()->Connect(kGateLink, self::host, self::port))
+    // An address that does not resolve must say so as a refused connection does.
+    if (!LuaHelper::GetNetManager()->Connect(kGateLink, self::host, self::port, Unresolved::kFails))
         NetworkManager::ReportFailure(kGateLink);
 }
 

@@ -24,7 +24,7 @@ void GameTcp::Connect(const std::string& ip, int port) {
     ip_ = ip;
     port_ = port;
     reconnect_ = false;
-    // An address that does not resolve fails at once, and must say so as a refused connection does.
+    // An address that does not resolve must say so as a refused connection does.
     if (!Open()) NetworkManager::ReportFailure(kGameLink);
 }
 
@@ -41,7 +41,7 @@ void GameTcp::ReConnect() {
 bool GameTcp::Open() {
     self_dis_ = false;
     ++links_;
-    return LuaHelper::GetNetManager()->Connect(kGameLink, ip_, port_);
+    return LuaHelper::GetNetManager()->Connect(kGameLink, ip_, port_, Unresolved::kFails);
 }
 
 void GameTcp::Disconnect() {

@@ -80,20 +80,22 @@ NetworkManager::~NetworkManager() = default;
 
 template <class Client>
 bool NetworkManager::Open(std::map<std::string, std::unique_ptr<Client>>& registry, const std::string& name,
-                          const std::string& addr, int port) {
+                          const std::string& addr, int port, Unresolved unresolved) {
     std::unique_ptr<Client>& connection = registry[name];
     connection = std::make_unique<Client>(loop_, name);
-    return connection->SendConnect(addr, port);
+    return connection->SendConnect(addr, port, unresolved);
 }
 
-bool NetworkManager::Connect(const std::string& name, const std::string& addr, int port) {
+bool NetworkManager::Connect(const std::string& name, const std::string& addr, int port,
+                             Unresolved unresolved) {
     D::Log(fmt::format(" >> Tcp Connect >> {}  {}  {}", name, addr, port), kConnectColor);
-    return Open(m_sockets, name, addr, port);
+    return Open(m_sockets, name, addr, port, unresolved);
 }
 
-bool NetworkManager::UdpConnect(const std::string& name, const std::string& addr, int port) {
+bool NetworkManager::UdpConnect(const std::string& name, const std::string& addr, int port,
+                                Unresolved unresolved) {
     D::Log(fmt::format(" >> Udp Connect >> {}  {}  {}", name, addr, port), kConnectColor);
-    return Open(m_udp_sockets, name, addr, port);
+    return Open(m_udp_sockets, name, addr, port, unresolved);
 }
 
 void NetworkManager::Disconnect(const std::string& name) {

@@ -9,6 +9,7 @@
 
 #include "engine/io/concurrent_queue.h"
 #include "engine/io/event_loop.h"
+#include "game/net/connection.h"
 #include "game/net/link_names.h"
 #include "game/net/proto/codec.h"
 #include "game/net/proto/frame.h"
@@ -47,9 +48,12 @@ public:
     static void ReportFailure(const std::string& name) { AddEvent(name, {.opcode = kConnectFailed}); }
 
     /// A connection already registered under the name in the same kind's registry is closed without an event.
-    /// False when the address does not resolve, of which no event will tell.
-    bool Connect(const std::string& name, const std::string& addr, int port);
-    bool UdpConnect(const std::string& name, const std::string& addr, int port);
+    /// False when the address is known at once not to resolve, of which no event will tell; a host name is
+    /// looked up off the main thread, and `unresolved` says what tells of a failure known later.
+    bool Connect(const std::string& name, const std::string& addr, int port,
+                 Unresolved unresolved = Unresolved::kSilent);
+    bool UdpConnect(const std::string& name, const std::string& addr, int port,
+                    Unresolved unresolved = Unresolved::kSilent);
     void Disconnect(const std::string& name);
 
     /// The name is registered, which it is from the moment a connect starts.
@@ -77,7 +81,7 @@ private:
     void OnDestroy() override;
     template <class Client>
     bool Open(std::map<std::string, std::unique_ptr<Client>>& registry, const std::string& name,
-              const std::string& addr, int port);
+              const std::string& addr, int port, Unresolved unresolved);
     void Send(const std::string& name, opclient_t opcode, std::string frame, std::string_view operation);
 
     /// What the connections report, from their threads, for the main thread. It outlives the manager: the

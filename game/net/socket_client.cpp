@@ -9,28 +9,40 @@ namespace game {
 using engine::Log;
 
 SocketClient::~SocketClient() {
-    loop_.Invoke([this] { client.reset(); });
+    loop_.Invoke([this] {
+        lookup_.reset();
+        client.reset();
+    });
 }
 
 bool SocketClient::ConnectServer(const std::string& host, int port) {
     Log::Info(" SocketClient >> {}    {}", host, port);
-    std::vector<engine::io::Endpoint> endpoints;
     try {
-        endpoints = engine::io::Resolve(host, port);
+        loop_.Invoke([&] {
+            lookup_.emplace(loop_, host, port,
+                            [this](auto endpoints, const std::string& error) { Open(endpoints, error); });
+            state_ = State::kConnecting;
+        });
     } catch (const engine::io::IoError& error) {
         Log::Error("{}", error.what());
         return false;
     }
-    if (endpoints.empty()) {
-        Log::Info("Ipaddress length 0");
-        return false;
-    }
-
-    loop_.Invoke([&] {
-        client.emplace(loop_, endpoints, Handlers());
-        state_ = State::kConnecting;
-    });
     return true;
+}
+
+void SocketClient::Open(const std::vector<engine::io::Endpoint>& endpoints, const std::string& error) {
+    lookup_.reset();
+    if (!error.empty()) {
+        Log::Error("{}", error);
+    } else if (endpoints.empty()) {
+        Log::Info("Ipaddress length 0");
+    }
+    if (endpoints.empty()) {
+        state_ = State::kClosed;
+        if (unresolved_ == Unresolved::kFails) Report(kConnectFailed);
+        return;
+    }
+    client.emplace(loop_, endpoints, Handlers());
 }
 
 engine::io::TcpHandlers SocketClient::Handlers() {
@@ -64,6 +76,10 @@ void SocketClient::Close() {
 }
 
 void SocketClient::End(opclient_t event) {
+    if (lookup_) {  // Nothing has been reported of an attempt that has no socket yet.
+        lookup_.reset();
+        state_ = State::kClosed;
+    }
     if (!client) return;
     client.reset();
     state_ = State::kClosed;

@@ -18,19 +18,29 @@ constexpr MessageId kFrameBytes{kUdpMessageId};
 
 }  // namespace
 
-bool UdpSocketClient::SendConnect(const std::string& addr, int port) {
-    std::vector<engine::io::Endpoint> endpoints;
+bool UdpSocketClient::SendConnect(const std::string& addr, int port, Unresolved unresolved) {
+    unresolved_ = unresolved;
     try {
-        endpoints = engine::io::Resolve(addr, port);
+        lookup_.emplace(loop_, addr, port, [this](auto endpoints, const std::string& error) {
+            found_.Push({std::move(endpoints), error});
+        });
     } catch (const engine::io::IoError& error) {
         Log::Error("{}", error.what());
-    }
-    if (endpoints.empty()) {
         Log::Info("udp Ipaddress length 0");
         return false;
     }
+    return true;
+}
 
-    m_addr = endpoints.front();
+void UdpSocketClient::Open(const Found& found) {
+    if (!found.error.empty()) Log::Error("{}", found.error);
+    if (found.endpoints.empty()) {
+        Log::Info("udp Ipaddress length 0");
+        if (unresolved_ == Unresolved::kFails) Report(kConnectFailed);
+        return;
+    }
+
+    m_addr = found.endpoints.front();
     try {
         client.emplace(loop_,
                        rudp::PeerOptions{.local = {m_addr.is_v6() ? "::" : "0.0.0.0"}, .timeout = kTimeout},
@@ -40,7 +50,6 @@ bool UdpSocketClient::SendConnect(const std::string& addr, int port) {
         Log::Error("{}", error.what());
         Report(kConnectFailed);
     }
-    return true;
 }
 
 void UdpSocketClient::SendMessage(std::string frame) {
@@ -54,6 +63,12 @@ void UdpSocketClient::SendMessage(std::string frame) {
 }
 
 void UdpSocketClient::Update() {
+    if (lookup_) {
+        const std::optional<Found> found = found_.Pop();
+        if (!found) return;
+        lookup_.reset();
+        Open(*found);
+    }
     while (client) {
         const std::optional<rudp::Packet> packet = received_.Pop();
         if (!packet) return;
@@ -88,6 +103,7 @@ void UdpSocketClient::Handle(const rudp::Packet& packet) {
 }
 
 void UdpSocketClient::Close(bool is_send) {
+    lookup_.reset();
     if (std::exchange(is_connect_, false)) {
         client->Close(m_addr, is_send);
         Report(kClosed);

@@ -38,6 +38,7 @@ const std::map<std::string, std::string> kKept = {
     {"analytics_management::m_onGameUserUpgrade", "a slot for a port's analytics service"},
     {"DirectNetMessage::directNetEvents", "the direct path's handlers, which last for the process"},
     {"DirectNetMessage::bothNetList", "the direct path's routes, which last for the process"},
+    {"HostLookup::resolver", "the name server, which no launch changes"},
 };
 /// Folders whose statics are loaded once as the program starts and only read afterwards.
 const std::vector<std::string> kKeptFolders = {"game/data/tables/"};

@@ -2,10 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/io/io_error.h"
 #include "engine/io/rudp/peer.h"
 #include "engine/io/tcp.h"
 #include "game/net/direct_net_message.h"
 #include "game/net/message.h"
+#include "tests/engine/io/slow_name_server.h"
 #include "tests/engine/io/wait_for.h"
 #include "tests/support/free_port.h"
 #include "tests/support/log_capture.h"
@@ -171,6 +173,57 @@ TEST_F(NetworkManagerTest, WhatCannotBeReachedOrSentIsLoggedByKindAndQueuesNothi
             EXPECT_THAT(log.text(), testing::Not(testing::HasSubstr(line)));
         EXPECT_THAT(events_, testing::IsEmpty());
         EXPECT_FALSE(net_.Isconnect(kLink));
+    }
+}
+
+TEST_F(NetworkManagerTest, FramesGoOnWhileTheNameServerIsSlowAndItsAnswerIsToldAsBefore) {
+    const std::string unknown = R"(cannot resolve "nowhere.example": Name or service not known)";
+    const auto answer = [&](const std::string& host, int port) -> std::vector<Endpoint> {
+        if (host == "nowhere.example") throw IoError(unknown);
+        if (host == "empty.example") return {};
+        return Resolve(kLoopback, port);
+    };
+    const struct {
+        bool udp;
+        const char* host;
+        Unresolved unresolved;
+        std::vector<std::string> events;
+        std::vector<std::string> logged;
+    } cases[] = {
+        {false, "game.example", Unresolved::kFails, {"connected"}, {}},
+        {true, "game.example", Unresolved::kFails, {"connected"}, {}},
+        {false, "nowhere.example", Unresolved::kFails, {"failed, unregistered"}, {unknown}},
+        {false, "empty.example", Unresolved::kFails, {"failed, unregistered"}, {"Ipaddress length 0"}},
+        {true, "nowhere.example", Unresolved::kFails, {"failed"}, {unknown, "udp Ipaddress length 0"}},
+        {false, "nowhere.example", Unresolved::kSilent, {}, {unknown}},
+        {true, "empty.example", Unresolved::kSilent, {}, {"udp Ipaddress length 0"}},
+    };
+    for (const auto& [udp, host, unresolved, events, logged] : cases) {
+        const std::string label = std::string(udp ? "udp " : "tcp ") + host;
+        test::SlowNameServer names(answer);
+        const test::LogCapture log;
+        events_.clear();
+        EXPECT_TRUE(udp ? net_.UdpConnect(kLink, host, udp_.port(), unresolved)
+                        : net_.Connect(kLink, host, listener_->port(), unresolved));
+        test::WaitFor([&] { return names.askers().size() == 1; });
+        EXPECT_NE(names.askers().front(), std::this_thread::get_id()) << label;
+        Step(3);
+        EXPECT_TRUE(net_.Isconnect(kLink)) << label << ": until the answer";
+
+        names.Answer();
+        if (events.empty()) {
+            names.WaitUntilIdle();
+            net_.CatchUp();
+            Step(2);
+        } else {
+            StepUntilEvents(events.size());
+            Step();  // A reliable-UDP connection that failed while it was polled goes in the next sweep.
+        }
+        EXPECT_EQ(events_, events) << label;
+        for (const std::string& line : logged) EXPECT_THAT(log.text(), testing::HasSubstr(line)) << label;
+        EXPECT_EQ(net_.Isconnect(kLink), events == std::vector<std::string>{"connected"}) << label;
+        net_.Disconnect(kLink);
+        Step();  // Its ending, before the next case listens.
     }
 }
 
