@@ -77,8 +77,8 @@ public:
     PlayerRateLimit invitations;
     /// Joining a team.
     PlayerRateLimit team_joins;
-    /// Leaderboards, each of which loads a hundred players, and searches and friend suggestions, each drawn
-    /// from every stored player.
+    /// Leaderboards, searches and friend suggestions, each drawn from every stored player: they load the
+    /// players they show, and a search looks at the names that may hold its text.
     PlayerRateLimit whole_store_reads;
     /// Password hashes.
     Background background;

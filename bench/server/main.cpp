@@ -1,11 +1,12 @@
-// What the local server costs where players wait on it: signing in, a leaderboard of a large server, and
-// the replay that pays a finished battle.
+// What the local server costs where players wait on it: signing in, a leaderboard, a player search and the
+// friend suggestions of a large server, and the replay that pays a finished battle.
 
 #include <atomic>
 #include <future>
 #include <optional>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "bench/support/report.h"
 #include "engine/io/event_loop.h"
@@ -19,6 +20,7 @@
 #include "game/net/proto/rank.pb.h"
 #include "game/net/proto/records/battle.pb.h"
 #include "game/net/proto/servers/referee.pb.h"
+#include "game/net/proto/social.pb.h"
 #include "localserver/relay/referee.h"
 #include "localserver/server.h"
 #include "localserver/services.h"
@@ -132,10 +134,10 @@ void MeasureSignIns() {
     bench::Report("server_signins_per_s", sign_ins * 1000.0 / ms, "1/s");
 }
 
-/// One player's read of the cup board of a server that keeps `players` players, with many of one cup as the
-/// boards of a young server have them. Board reads are bounded in how often one player asks, so each read
-/// is a fresh player's.
-void MeasureBoards(int players) {
+/// What players ask of a server that keeps `players` players, with many of one cup as the boards of a
+/// young server have them: the cup board, a search by a name that nobody has, which looks at every name, and
+/// the friend suggestions. These are bounded in how often one player asks, so each reader is a fresh player.
+void MeasureLargeServer(int players) {
     constexpr int kReads = 8;
     const test::TempFolder folder;
     localserver::Server server({.data_dir = folder.path(), .robots = 0});
@@ -148,6 +150,7 @@ void MeasureBoards(int players) {
             player.record.set_level(1 + static_cast<int>(random() % 30));
             player.record.set_cup(static_cast<int>(random() % 2'000));
             player.record.set_max_score(static_cast<int>(random() % 50'000));
+            player.record.set_last_login_time(1'700'000'000'000 + random() % 1'000'000'000);
             services.players.Save(player);
         }
     });
@@ -155,20 +158,37 @@ void MeasureBoards(int players) {
     engine::io::EventLoop loop;
     protocol::game::cmsg_rank board;
     board.set_id(0);
-    std::vector<double> samples;
+    protocol::game::cmsg_soical_search search;
+    search.set_name("nobody");
+    // The suggestions are asked for with no body, as an empty message travels.
+    const protocol::game::cmsg_soical_search suggestions;
+    std::vector<double> board_reads;
+    std::vector<double> searches;
+    std::vector<double> suggestion_reads;
+    const auto timed = [](Link& link, opclient_t opcode, const google::protobuf::Message& message,
+                          opclient_t answer) {
+        return bench::Milliseconds([&] {
+            if (!link.Ask(opcode, message, answer)) throw std::runtime_error("a read was refused");
+        });
+    };
     for (int read = 0; read < kReads; ++read) {
+        // One address's reads are bounded too: its allowance comes back for the three of each reader.
+        std::this_thread::sleep_for(std::chrono::milliseconds(750));
         Link link(loop, port);
         protocol::game::cmsg_web_login login;
         login.set_token("reader " + std::to_string(read));
         if (!link.Ask(opclient_t::CMSG_WEB_LOGIN, login, opclient_t::SMSG_WBE_LOGIN))
             throw std::runtime_error("a sign-in was refused");
-        samples.push_back(bench::Milliseconds([&] {
-            if (!link.Ask(opclient_t::CMSG_RANK, board, opclient_t::SMSG_RANK))
-                throw std::runtime_error("a board read was refused");
-        }));
+        board_reads.push_back(timed(link, opclient_t::CMSG_RANK, board, opclient_t::SMSG_RANK));
+        searches.push_back(
+            timed(link, opclient_t::CMSG_SOCIAL_SEARCH, search, opclient_t::SMSG_SOCIAL_SEARCH));
+        suggestion_reads.push_back(
+            timed(link, opclient_t::CMSG_SOCIAL_TUIJIAN, suggestions, opclient_t::SMSG_SOCIAL_TUIJIAN));
     }
-    bench::Report("server_board_read_" + std::to_string(players) + "_players_ms",
-                  bench::Percentile(samples, 50), "ms");
+    const std::string of = "_" + std::to_string(players) + "_players_ms";
+    bench::Report("server_board_read" + of, bench::Percentile(board_reads, 50), "ms");
+    bench::Report("server_search" + of, bench::Percentile(searches, 50), "ms");
+    bench::Report("server_suggestions" + of, bench::Percentile(suggestion_reads, 50), "ms");
 }
 
 }  // namespace
@@ -177,6 +197,6 @@ void MeasureBoards(int players) {
 int main() {  // NOLINT(bugprone-exception-escape)
     game::Config::Init();
     MeasureSignIns();
-    for (const int players : {1'000, 10'000, 100'000}) MeasureBoards(players);
+    for (const int players : {1'000, 10'000, 100'000}) MeasureLargeServer(players);
     MeasureVerification();
 }

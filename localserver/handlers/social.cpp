@@ -1,7 +1,5 @@
 #include "game/net/proto/social.pb.h"
 
-#include <algorithm>
-
 #include "game/data/rules/progress.h"
 #include "game/data/rules/social.h"
 #include "game/net/proto/profile.pb.h"
@@ -229,38 +227,26 @@ void Search(const Request& request) {
                                          services.now()))
         throw Refusal("Server_asking_too_often");
     pb::smsg_social_look reply;
-    for (const Database::Row& row : services.database.Run("SELECT guid FROM players ORDER BY guid")) {
-        if (static_cast<std::size_t>(reply.socials_size()) == kMostFound) break;
-        const std::uint64_t other = row.number(0);
-        if (other == request.guid) continue;
-        const std::optional<Player> player = services.players.Readable(other);
-        if (!player || player->record.name().find(text) == std::string::npos) continue;
-        *reply.add_socials() = CardOf(services, request.guid, other);
-    }
+    const auto others = [&request](std::uint64_t other) { return other != request.guid; };
+    for (const kez::player_t& player : services.players.Named(text, others, kMostFound))
+        *reply.add_socials() = CardOf(services, request.guid, player.guid());
     request.Reply(SMSG_SOCIAL_SEARCH, reply);
 }
 
-/// Players who are signed in come first, the most recently active of the rest after them.
+/// Players who are signed in come first, the most recently active of the rest after them, and of one time
+/// the lower guid first.
 void Recommend(const Request& request) {
     Services& services = request.services;
     if (!services.whole_store_reads.Take(request.guid, services.sessions.AddressOf(request.session),
                                          services.now()))
         throw Refusal("Server_asking_too_often");
-    std::vector<kez::player_t> candidates;
-    for (const Database::Row& row : services.database.Run("SELECT guid FROM players")) {
-        if (!IsStranger(services, request.guid, row.number(0))) continue;
-        if (std::optional<Player> player = services.players.Readable(row.number(0)))
-            candidates.push_back(std::move(player->record));
-    }
-    const auto key = [&services](const kez::player_t& player) {
-        return std::pair(services.sessions.SessionOf(player.guid()) != 0, player.last_login_time());
+    const auto strangers = [&services, &request](std::uint64_t other) {
+        return IsStranger(services, request.guid, other);
     };
-    std::ranges::sort(candidates, std::greater{}, key);
     pb::smsg_social_look reply;
-    for (const kez::player_t& player : candidates) {
-        if (static_cast<std::size_t>(reply.socials_size()) == kMostRecommended) break;
+    for (const kez::player_t& player :
+         services.players.Latest(services.sessions.SignedIn(), strangers, kMostRecommended))
         *reply.add_socials() = CardOf(services, request.guid, player.guid());
-    }
     request.Reply(SMSG_SOCIAL_TUIJIAN, reply);
 }
 
