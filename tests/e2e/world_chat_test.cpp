@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <array>
+#include <set>
+
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/rect.h"
@@ -168,6 +171,85 @@ TEST_F(WorldChat, TheListFollowsAndJumpsToTheNewestLineAndDropsTheOldestUndernea
     const Ref<Object> oldest =
         *std::ranges::find_if(lines, [](const Ref<Object>& line) { return line->active(); });
     EXPECT_NEAR(panel.window().max.y - oldest->local_position().y, 40, 0.01);
+}
+
+// A server may send any number of lines within one frame; the list makes no more line objects for them than
+// it keeps, shows the latest in order, and a list scrolled away from them counts each unread.
+TEST_F(WorldChat, ABurstOfLinesInOneFrameMakesNoMoreLinesThanTheListKeeps) {
+    Open();
+    const Object& view = *game().Find(kChat + "Anchor_left/msg_panel/chat_view");
+    for (int i = 0; i < 10; ++i)
+        PushChat(SMSG_CHAT, 7, 0, "a long line that fills the list " + std::to_string(i));
+    game().Drag(kChat + "Anchor_left/msg_panel/chat_view", {0, -400});
+    game().StepSeconds(1);
+
+    std::set<const Object*> made;
+    std::vector<std::string> sent;
+    for (int i = 0; i < 300; ++i) {
+        sent.push_back(fmt::format("burst {}", i));
+        if (i % 3 == 0) {
+            Push<smsg_sys_info>(SMSG_SYS_INFO, fmt::format("text: '{}'", sent.back()));
+            sent.back() = "sys:" + sent.back();
+        } else {
+            PushChat(SMSG_CHAT, 7, i % 2, sent.back());
+        }
+        made.insert(view.children().back().get());
+    }
+    EXPECT_LE(made.size(), 2 * 11u) << "one more of each kind of line than the list keeps";
+    EXPECT_THAT(Lines(), testing::ElementsAreArray(sent.end() - 10, sent.end()));
+    EXPECT_EQ(game().Text(kInput + "unread_btn/Label"), Config::Format(ScriptText("ChatPanel_005"), {300}));
+    game().Step();
+    EXPECT_THAT(Lines(), testing::ElementsAreArray(sent.end() - 10, sent.end()));
+}
+
+// A line that the list takes again for a burst shows just what a new one shows: the lines after a burst in
+// one frame, and where they stand on the screen, are those after the same lines one frame apart.
+TEST_F(WorldChat, ABurstShowsWhatTheSameLinesShowOneFrameApart) {
+    Open();
+    const Object& view = *game().Find(kChat + "Anchor_left/msg_panel/chat_view");
+    const auto send = [](int i) {
+        if (i % 5 == 4) return Push<smsg_sys_info>(SMSG_SYS_INFO, fmt::format("text: 'news {}'", i));
+        // Looks that change from each line to the one that takes its place, a missing avatar and frame
+        // among them.
+        smsg_chat line;
+        line.set_player_guid(100 + i % 4);
+        line.set_player_name(std::string(1 + i % 4 * 5, 'N'));
+        line.set_level(i);
+        line.set_sex(i % 2);
+        line.set_avatar(std::array{1, 2, 3, 999}[i % 4]);
+        line.set_toukuang(std::array{0, 1, 2, 999}[(i / 2) % 4]);
+        line.set_name_color(i % 3);
+        line.set_region_id(i % 3);
+        line.set_type(i % 7 == 0 ? 1 : 0);
+        line.set_text(std::string(1 + i % 6 * 12, 'w'));
+        Push(SMSG_CHAT, line);
+    };
+    // Each shown line's parts as the player sees them, and its height on the screen.
+    const auto shown = [&] {
+        std::vector<std::string> looks;
+        for (const Ref<Object>& line : view.children()) {
+            if (!line->active()) continue;
+            std::string look = fmt::format("{:.2f}", view.local_position().y + line->local_position().y);
+            for (const Ref<Label>& label : line->GetComponentsInChildren<Label>(engine::Search::kAll)) {
+                look += fmt::format(" {}:{}:{}:{}:{}", label->object().name(), label->text(),
+                                    label->object().active(), label->gradient.enabled, label->size().y);
+            }
+            for (const Ref<Sprite>& sprite : line->GetComponentsInChildren<Sprite>(engine::Search::kAll)) {
+                look += fmt::format(" {}:{}:{}:{}", sprite->object().Path(), sprite->sprite_name(),
+                                    sprite->object().active(), sprite->size().x);
+            }
+            looks.push_back(look);
+        }
+        return looks;
+    };
+    for (int i = 0; i < 40; ++i) send(i);
+    const std::vector<std::string> burst = shown();
+    game().Step();
+    for (int i = 0; i < 40; ++i) {
+        send(i);
+        game().Step();
+    }
+    EXPECT_THAT(shown(), testing::ElementsAreArray(burst));
 }
 
 // The list's window is the column's, between the tabs and the input bar: one the interface's height less 110,

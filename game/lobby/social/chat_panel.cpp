@@ -155,12 +155,23 @@ void ChatPanel::ClearInit() {
 
 bool ChatPanel::NewMesssage(const smsg_chat& line) {
     Object& view = Child("main_panel/Anchor_left/msg_panel/chat_view");
-    Object& shown = view.Child("chat_msg_res").Clone(view);
+    const Object& model = view.Child("chat_msg_res");
+    const ChatList::Made made = lines_.Make(model);
+    Object& shown = made.line;
     const PlayerCard card = CardOf(line);
-    ShowPortrait(shown.Child("avatar_root"), card, "social_res", Bind<Object&>(&ChatPanel::OpenZone));
+    // A line taken again shows its new speaker in the portrait it holds, which a new one would pile up until
+    // the frame's end.
+    if (made.again) {
+        ShowPortraitAgain(shown.Child("avatar_root"), card, "social_res",
+                          Bind<Object&>(&ChatPanel::OpenZone));
+    } else {
+        ShowPortrait(shown.Child("avatar_root"), card, "social_res", Bind<Object&>(&ChatPanel::OpenZone));
+    }
     shown.Get<Label>("lv/Label").SetText(std::to_string(card.level));
     Label& name = shown.Get<Label>("name");
     name.SetText(card.name);
+    // A shade that the colour leaves as it is, from the model rather than from a line taken again.
+    name.gradient.bottom = model.Get<Label>("name").gradient.bottom;
     IconPanel::InitVipLabel(name, card.name_color);
     const t_region* region = Config::get_t_foregion(line.region_id());
     shown.Get<Sprite>("region").SetSprite(region ? region->icon : "");
@@ -172,7 +183,7 @@ bool ChatPanel::NewMesssage(const smsg_chat& line) {
 
 bool ChatPanel::NewSysMessage(const smsg_sys_info& info) {
     Object& view = Child("main_panel/Anchor_left/msg_panel/chat_view");
-    Object& shown = view.Child("sys_msg_res").Clone(view);
+    Object& shown = lines_.Make(view.Child("sys_msg_res")).line;
     Label& label = shown.Get<Label>();
     label.SetText(info.text());
     return Place(shown, label);

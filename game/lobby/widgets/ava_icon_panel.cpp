@@ -55,6 +55,29 @@ Ref<Object> AvaIconPanel::GetAvatarSex(std::string_view avatar_name, WidgetActio
     return portrait;
 }
 
+bool AvaIconPanel::RedressAvatarSex(Object& portrait, std::string_view avatar_name, WidgetAction click_fun,
+                                    int avatar_, std::optional<int> frame, int sex) const {
+    // A copy made with no action takes no clicks, which one that took them would still take.
+    const Ref<Object> model = Model(avatar_name);
+    if (!click_fun || !model || model->child_count() != portrait.child_count()) return false;
+    // Back to the model's names and pictures first: a row that is missing leaves a picture as it was.
+    for (int i = 0; i < model->child_count(); ++i) {
+        const Object& from = model->child(i);
+        Object& part = portrait.child(i);
+        part.SetName(from.name());
+        const Ref<Sprite> was = from.GetComponent<Sprite>();
+        const Ref<Sprite> sprite = part.GetComponent<Sprite>();
+        if (was && sprite) sprite->SetSprite(was->atlas(), was->sprite_name());
+    }
+    const bool natural_frame = avatar_name != "social_res";
+    if (natural_frame) portrait.Get<Sprite>("frame").SetSize(model->Get<Sprite>("frame").size());
+    Dress(portrait, avatar_, frame, natural_frame);
+    Get<LuaUIBehaviour>().RegisterOnClick(portrait.Child("avatar"), std::move(click_fun));
+    SetActive(portrait.Find("sex"), false);
+    if (sex == kMale) ShowBadge(portrait, "boy_icon");
+    return true;
+}
+
 void AvaIconPanel::ModifyAvatar(Ref<Object> avatar_t, int avatar_, std::string_view /*avatar_url*/,
                                 std::optional<int> frame, int sex) const {
     if (!avatar_t) return;

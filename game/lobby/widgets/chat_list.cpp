@@ -1,6 +1,7 @@
 #include "game/lobby/widgets/chat_list.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace game {
 namespace {
@@ -22,7 +23,12 @@ ChatList::ChatList(ScrollView& view, size_t most_lines, std::optional<float> fir
 
 void ChatList::Clear() {
     for (const Line& line : lines_) line.object->Destroy();
+    for (const Spare& spare : spares_) {
+        if (spare.object) spare.object->Destroy();
+    }
     lines_.clear();
+    spares_.clear();
+    made_ = {};
     maxh_ = minh_ = first_box_ = 0;
     ScrollTo(0);
 }
@@ -35,10 +41,25 @@ float ChatList::Depth() const { return -view_->panel().clip_offset().y; }
 
 bool ChatList::ShowsNewest() const { return Depth() + ViewHeight() + kFollowSlack >= Lead() + maxh_; }
 
+ChatList::Made ChatList::Make(const Object& model) {
+    std::erase_if(spares_, [](const Spare& spare) { return !spare.object; });
+    const auto spare = std::ranges::find_if(spares_, [&](const Spare& at) { return at.model == &model; });
+    if (spare == spares_.end()) {
+        made_ = {model.Clone(view_->object()), &model};
+        return {*made_.object};
+    }
+    made_ = *spare;
+    spares_.erase(spare);
+    // Where a new copy would stand among the view's children.
+    made_.object->SetSiblingIndex(view_->object().child_count());
+    return {*made_.object, true};
+}
+
 void ChatList::Place(Object& line, float height, float box) {
     line.SetLocalPosition({0, first_line_ - maxh_, 0});
     line.SetActive(true);
-    lines_.push_back({line, height, box});
+    const Object* model = made_.object.get() == &line ? std::exchange(made_, {}).model : nullptr;
+    lines_.push_back({line, height, box, model, Time::frame()});
     if (maxh_ == 0) first_box_ = box;
     maxh_ += height;
 }
@@ -55,8 +76,14 @@ void ChatList::Place(Object& line, const Widget& text) {
 
 void ChatList::Trim() {
     if (lines_.size() <= most_lines_) return;
-    minh_ += lines_.front().height;
-    lines_.front().object->Destroy();
+    const Line& oldest = lines_.front();
+    minh_ += oldest.height;
+    if (oldest.model && oldest.made == Time::frame() && oldest.object) {
+        oldest.object->SetActive(false);
+        spares_.push_back({oldest.object, oldest.model});
+    } else {
+        oldest.object->Destroy();
+    }
     lines_.pop_front();
     if (Depth() < minh_) ScrollTo(minh_);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
+#include <vector>
 
 #include "game/shell/prelude.h"
 
@@ -21,6 +23,16 @@ public:
 
     /// Destroys every line and takes the view back to its top.
     void Clear();
+    struct Made {
+        Object& line;
+        bool again = false;  ///< Whether it is a line taken again.
+    };
+    /// A copy of `model`, a line's template in the view, to fill and place as the newest line. It is a line
+    /// of that model that `Trim` dropped in the frame that made it, so never drawn, when there is one: a
+    /// burst of lines in one frame then makes one copy more than the list keeps, where a copy for each line
+    /// held them all until the frame's end. A line taken again keeps what its filling set before, and is
+    /// filled anew in full.
+    Made Make(const Object& model);
     /// Places a line that lies in the view, whose top is its origin, as tall as its text and the height of
     /// its child "gap" below it, but never less tall than the line's own widget; `text` lies within the line,
     /// or is it. Returns whether the player had scrolled away from the newest lines.
@@ -59,6 +71,13 @@ private:
         /// The height of its plate, which reaches from 10 above the line's top to 10 below its text, or to
         /// its least height less its gap.
         float box = 0;
+        /// The template it was made from by `Make`, in the frame `made`; only ever compared.
+        const Object* model = nullptr;
+        std::int64_t made = 0;
+    };
+    struct Spare {
+        Ref<Object> object;
+        const Object* model = nullptr;
     };
 
     void Place(Object& line, float height, float box);
@@ -78,6 +97,8 @@ private:
     float maxh_ = 0;          ///< The height of every line ever added.
     float minh_ = 0;          ///< The height of those dropped since.
     float first_box_ = 0;     ///< The plate of the first line added since the list was cleared.
+    std::vector<Spare> spares_;
+    Spare made_;  ///< What `Make` returned last, until it is placed.
 };
 
 }  // namespace game

@@ -55,6 +55,18 @@ Ref<Object> ShowPortrait(Object& holder, const PlayerCard& card, std::string_vie
     return picture;
 }
 
+Ref<Object> ShowPortraitAgain(Object& holder, const PlayerCard& card, std::string_view portrait,
+                              WidgetBinder::WidgetAction open_profile) {
+    if (holder.child_count() != 1 ||
+        !AvaIconPanel::Instance->RedressAvatarSex(holder.child(0), portrait, open_profile, card.avatar,
+                                                  card.toukuang, card.sex)) {
+        return ShowPortrait(holder, card, portrait, std::move(open_profile));
+    }
+    Object& picture = holder.child(0);
+    picture.Child("avatar").SetName(std::to_string(card.guid));
+    return picture;
+}
+
 uint64_t GuidOf(const Object& named) { return engine::TryParseNumber<uint64_t>(named.name()).value_or(0); }
 
 }  // namespace game

@@ -11,6 +11,11 @@ Ref<Object> WidgetFactory::CloneModel(std::string_view name) const {
     return model == models_.end() ? nullptr : &model->second->Clone();
 }
 
+Ref<Object> WidgetFactory::Model(std::string_view name) const {
+    const auto model = models_.find(name);
+    return model == models_.end() ? nullptr : model->second;
+}
+
 Object& Attach(Object& widget, Object& parent, Vec2 position) {
     widget.SetParent(parent);
     widget.SetLocalPosition({position, 0});

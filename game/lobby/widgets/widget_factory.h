@@ -19,6 +19,7 @@ protected:
     bool HasModel(std::string_view name) const { return models_.contains(name); }
     /// Empty when there is no such model.
     Ref<Object> CloneModel(std::string_view name) const;
+    Ref<Object> Model(std::string_view name) const;
 
 private:
     std::map<std::string, Ref<Object>, std::less<>> models_;
