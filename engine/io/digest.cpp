@@ -33,6 +33,20 @@ std::string ToHex(std::span<const unsigned char> bytes) {
     return hex;
 }
 
+std::optional<unsigned char> ByteFromHex(std::string_view digits) {
+    const auto value = [](char digit) {
+        if (digit >= '0' && digit <= '9') return digit - '0';
+        if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+        if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+        return -1;
+    };
+    if (digits.size() != 2) return std::nullopt;
+    const int high = value(digits[0]);
+    const int low = value(digits[1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    return static_cast<unsigned char>(high << 4 | low);
+}
+
 std::string Md5Hex(std::string_view bytes) { return DigestHex(EVP_md5(), bytes); }
 
 std::string Sha256Hex(std::string_view bytes) { return DigestHex(EVP_sha256(), bytes); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,6 +9,10 @@ namespace engine::io {
 
 /// Two lower-case hexadecimal digits a byte, the high half first.
 std::string ToHex(std::span<const unsigned char> bytes);
+
+/// The byte that exactly two hexadecimal digits spell, of either case, the high half first; nothing for any
+/// other text, a sign or a blank among it.
+std::optional<unsigned char> ByteFromHex(std::string_view digits);
 
 /// 32 lower-case hexadecimal digits.
 std::string Md5Hex(std::string_view bytes);

@@ -23,21 +23,9 @@ constexpr int kQrQuietModules = 4;
 constexpr std::int64_t kTicksAtUnixEpoch = 621355968000000000;
 
 int HexByte(const std::string& text, std::size_t at) {
-    int byte = 0;
-    for (std::size_t i = at; i < at + 2; ++i) {
-        const char c = text[i];
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            throw std::invalid_argument("Could not find any recognizable digits.");
-        byte = byte * 16 + digit;
-    }
-    return byte;
+    const std::optional<unsigned char> byte = engine::io::ByteFromHex(std::string_view(text).substr(at, 2));
+    if (!byte) throw std::invalid_argument("Could not find any recognizable digits.");
+    return *byte;
 }
 
 std::string Removed(std::string text, std::string_view what) {

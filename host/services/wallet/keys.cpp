@@ -31,13 +31,6 @@ const secp256k1_context* Context() {
     return context;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 PrivateKey::PrivateKey(std::span<const std::uint8_t, 32> bytes) {
@@ -53,13 +46,12 @@ PrivateKey PrivateKey::FromHex(std::string_view hex) {
     if (hex.size() != 64) throw KeyError("a private key is 64 hexadecimal digits");
     std::array<std::uint8_t, 32> bytes{};
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const int high = HexDigit(hex[2 * i]);
-        const int low = HexDigit(hex[2 * i + 1]);
-        if (high < 0 || low < 0) {
+        const std::optional<unsigned char> byte = engine::io::ByteFromHex(hex.substr(2 * i, 2));
+        if (!byte) {
             OPENSSL_cleanse(bytes.data(), bytes.size());
             throw KeyError("a private key is 64 hexadecimal digits");
         }
-        bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
+        bytes[i] = *byte;
     }
     PrivateKey key(bytes);
     OPENSSL_cleanse(bytes.data(), bytes.size());

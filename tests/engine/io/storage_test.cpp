@@ -158,6 +158,17 @@ TEST(Digest, MatchesThePublishedVectors) {
     EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
+TEST(Digest, ABytesTwoDigitsReadBackAndNothingElseIsTakenForThem) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string hex = ToHex(std::vector{static_cast<unsigned char>(byte)});
+        EXPECT_EQ(ByteFromHex(hex), byte) << hex;
+    }
+    EXPECT_EQ(ByteFromHex("aB"), 0xab);
+    // What a lenient number parse reads as a digit or skips: a sign, a blank, a prefix, a stray letter.
+    for (const char* junk : {"", "1", "123", "1g", "g1", "+1", "-1", " 1", "1 ", "0x"})
+        EXPECT_EQ(ByteFromHex(junk), std::nullopt) << '"' << junk << '"';
+}
+
 TEST_F(StorageTest, AFileAndAFolderAreSyncedAndWhatIsNotThereIsAClearError) {
     const std::string file = folder_.path() + "/kept";
     WriteFile(file, "bytes");
