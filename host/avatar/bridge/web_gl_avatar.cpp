@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/core/data.h"
+#include "engine/io/digest.h"
 #include "host/avatar/camera/camera_ctrl.h"
 #include "host/avatar/client_avatar.h"
 #include "host/avatar/drawing/client_drawing.h"
@@ -75,17 +76,20 @@ Json PageData(const Value& data) {
     return data.ToText();
 }
 
-/// The path of a file: address, or none for any other address.
+/// The path of a file: address, or none for any other address. A '%' that two hexadecimal digits do not
+/// follow throws std::invalid_argument: such an address names no file for certain.
 std::optional<std::filesystem::path> FilePath(const std::string& address) {
     if (!address.starts_with(kFileScheme)) return std::nullopt;
     std::string path;
     for (std::size_t i = kFileScheme.size(); i < address.size(); ++i) {
-        if (address[i] == '%' && i + 2 < address.size()) {
-            path += static_cast<char>(std::stoi(address.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
+        if (address[i] != '%') {
             path += address[i];
+            continue;
         }
+        const auto byte = engine::io::ByteFromHex(std::string_view(address).substr(i + 1, 2));
+        if (!byte) throw std::invalid_argument("the address has a broken escape: " + address);
+        path += static_cast<char>(*byte);
+        i += 2;
     }
     return std::filesystem::path(path);
 }

@@ -32,6 +32,7 @@ namespace Tavrin::Bridge {
 namespace {
 
 using engine::Json;
+using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -455,6 +456,19 @@ TEST_F(PageBridgeTest, PickedFilesAreReadOrDownloadedAndWhatIsNoPictureChangesNo
     page_.Call("OpenFileCallback", Address("huge.png"));
     EXPECT_THAT(Until("ERROR_MESSAGE_NOTICE load file fail:"),
                 ElementsAre(HasSubstr("larger than " + std::to_string(kMostFileBytes))));
+}
+
+TEST_F(PageBridgeTest, AFileAddressWithABrokenEscapeIsRefusedAndNoOtherFileIsReadForIt) {
+    // The file that a lenient reading of each escape below would take for "%01".
+    std::ofstream(folder_.path() + "/a\x01.png") << "another file";
+    for (const std::string escape : {"%1g", "%+1", "% 1", "%", "%0"}) {
+        page_.Call("OpenFileCallback", "file://" + folder_.path() + "/a" + escape + ".png");
+        EXPECT_THAT(Until("ERROR_MESSAGE_NOTICE"),
+                    ElementsAre(AllOf(HasSubstr("load file fail:"), HasSubstr("broken escape"))))
+            << escape;
+    }
+    page_.Call("OpenFileCallback", "file://" + folder_.path() + "/a%01.png");
+    EXPECT_THAT(Until("OPEN_FILE_COMPLATED"), ElementsAre(R"(OPEN_FILE_COMPLATED {"bytes":12})"));
 }
 
 TEST_F(PageBridgeTest, ADraftThatIsNoDraftIsRefusedWithoutAnything) {
