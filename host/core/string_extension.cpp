@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/core/split.h"
 #include "engine/io/digest.h"
 #include "host/core/client_window.h"
 #include "host/core/json_extension.h"
@@ -118,15 +119,9 @@ engine::Color ToColor(const std::string& text) {
 
 std::vector<engine::Color> ToColors(const std::string& text) {
     std::vector<engine::Color> colours;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', start);
-        const std::string part =
-            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        colours.push_back(part.starts_with("0x") ? ToColor(part) : engine::Color{0, 0, 0, 0});
-        if (comma == std::string::npos) return colours;
-        start = comma + 1;
-    }
+    for (const std::string_view part : engine::Split(text, ','))
+        colours.push_back(part.starts_with("0x") ? ToColor(std::string(part)) : engine::Color{0, 0, 0, 0});
+    return colours;
 }
 
 JObject GetJObject(const std::string& text) {

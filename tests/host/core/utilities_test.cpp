@@ -128,6 +128,9 @@ TEST(TextTest, PathsColoursEmailsAndCodes) {
     EXPECT_THROW(Str::ToColor("#fff"), std::invalid_argument);
     EXPECT_THROW(Str::ToColor("#gg0000"), std::invalid_argument);
     EXPECT_EQ(Str::ToColors("0x0000ff,#ff0000"), (std::vector<engine::Color>{{0, 0, 1, 1}, {0, 0, 0, 0}}));
+    EXPECT_EQ(Str::ToColors(",0x0000ff,"),
+              (std::vector<engine::Color>{{0, 0, 0, 0}, {0, 0, 1, 1}, {0, 0, 0, 0}}))
+        << "an empty part is a colour too";
     EXPECT_TRUE(Str::IsValidEmail("Snow.Ball@Hall.example"));
     for (const char* bad : {"", "   ", "no-at.example", "a@b", "a@@b.c", "a b@c.d"})
         EXPECT_FALSE(Str::IsValidEmail(bad)) << bad;
