@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/core/parse_number.h"
 #include "engine/core/split.h"
 #include "engine/io/digest.h"
 #include "host/core/client_window.h"
@@ -137,8 +138,8 @@ bool EnsureResponseStatusCode(const JObject& reply, const Action<void(int)>& on_
         if (text == "100") return true;
     }
     if (const auto code = reply.find("code"); code != reply.end()) {
-        const int value =
-            code->is_string() ? std::stoi(code->get<std::string>()) : engine::JsonInteger<int>(*code);
+        const int value = code->is_string() ? engine::ParseNumber<int>(code->get<std::string>())
+                                            : engine::JsonInteger<int>(*code);
         if (value != 0) {
             engine::Log::Error("{}", value);
             if (on_code) on_code(value);

@@ -111,9 +111,10 @@ TEST(JsonTest, ResponseStatusPassesOnlyOneHundredAndHandsOnACode) {
     EXPECT_FALSE(
         Str::EnsureResponseStatusCode(Str::GetJObject(R"({"status":"1","code":0,"message":"m"})"), note));
     EXPECT_EQ(code, 0);
-    // A code that no int holds is no code.
-    for (const char* reply : {R"({"status":"1","code":1e300})", R"({"status":"1","code":"99999999999"})"})
-        EXPECT_THROW(Str::EnsureResponseStatusCode(Str::GetJObject(reply), note), std::out_of_range) << reply;
+    // A code that no int holds, or that is no number, is no code.
+    for (const char* reply : {R"({"status":"1","code":1e300})", R"({"status":"1","code":"99999999999"})",
+                              R"({"status":"1","code":"17x"})", R"({"status":"1","code":"0x11"})"})
+        EXPECT_THROW(Str::EnsureResponseStatusCode(Str::GetJObject(reply), note), std::logic_error) << reply;
     EXPECT_EQ(code, 0);
 }
 
