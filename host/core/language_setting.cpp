@@ -1,5 +1,6 @@
 #include "host/core/language_setting.h"
 #include "engine/core/launch_resets.h"
+#include "engine/core/parse_number.h"
 
 namespace Tavrin {
 
@@ -13,13 +14,7 @@ namespace {
 
 int IdOf(const nlohmann::json& value) {
     if (value.is_number_integer()) return value.get<int>();
-    if (value.is_string()) {
-        const std::string text = value.get<std::string>();
-        std::size_t used = 0;
-        const int id = std::stoi(text, &used);
-        if (used != text.size()) throw std::invalid_argument("an id is not a number: " + text);
-        return id;
-    }
+    if (value.is_string()) return engine::ParseNumber<int>(value.get<std::string>());
     throw std::invalid_argument("an entry has no id_num");
 }
 
