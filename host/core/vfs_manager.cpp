@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -70,9 +69,8 @@ void ReplaceFile(const std::string& path, const char* data, std::size_t size) {
 }
 
 Bytes ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = engine::io::ReadFile(path);
+    return {bytes.begin(), bytes.end()};
 }
 
 /// Runs after the frame, recording the outcome of `work` in the task.

@@ -386,6 +386,10 @@ TEST_F(FileStoreTest, WithoutContainersEachNameIsOnePlainFile) {
     store.Delete("plain");
     EXPECT_EQ(store.ReadData("plain"), (Bytes{7, 8}));
     EXPECT_FALSE(std::filesystem::exists(AppConfig::GetLocalFilePath("vfs.ini")));
+    // A name that cannot be read whole is an error, never an empty file.
+    std::filesystem::create_directories(AppConfig::GetLocalFilePath("folder"));
+    EXPECT_THROW(store.ReadData("folder"), std::runtime_error);
+    EXPECT_THROW(store.ReadData("missing"), std::runtime_error);
 }
 
 // A write killed at any point leaves either the whole old file or the whole new one, and an index that
