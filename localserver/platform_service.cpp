@@ -35,12 +35,6 @@ bool IsFileName(const std::string& name) {
     return name.size() <= 128 && std::regex_match(name, kName);
 }
 
-void WriteReplacing(const fs::path& target, const std::string& bytes) {
-    const fs::path temporary = target.string() + ".new";
-    engine::io::WriteFile(temporary.string(), bytes);
-    fs::rename(temporary, target);
-}
-
 std::uint32_t Crc32(const std::string& bytes) {
     return static_cast<std::uint32_t>(
         crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
@@ -114,8 +108,8 @@ void PublishPackage(const Settings& settings, const PublishedPackage& package) {
     }
     const fs::path folder = PublishedFolder(settings);
     fs::create_directories(folder);
-    WriteReplacing(folder / package.name, package.bytes);
-    WriteReplacing(folder / list_name, list.dump());
+    engine::io::WriteFile((folder / package.name).string(), package.bytes);
+    engine::io::WriteFile((folder / list_name).string(), list.dump());
 }
 
 }  // namespace localserver
