@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ascii_case.h"
 #include "engine/core/log.h"
 #include "engine/io/digest.h"
+#include "engine/io/files.h"
+#include "engine/io/io_error.h"
 #include "host/core/client_console.h"
 #include "host/core/frame_hub.h"
 #include "host/services/web/log_mask.h"
@@ -62,15 +63,14 @@ engine::Routine UploadHandle::OnStart() {
         co_return;
     }
     ++reCount;
-    std::ifstream file(filePath, std::ios::binary);
-    if (!file) {
+    try {
+        fileData = std::make_shared<const std::string>(engine::io::ReadFile(filePath));
+    } catch (const engine::io::IoError& error) {
         // An unreadable file is a failed attempt like any other, so that the list still ends.
-        Client::Console::WriteError("cannot read " + filePath);
+        Client::Console::WriteError(error.what());
         state = UploadState::Failurefuly;
         co_return;
     }
-    fileData = std::make_shared<const std::string>(std::istreambuf_iterator<char>(file),
-                                                   std::istreambuf_iterator<char>());
     md5 = engine::io::Md5Hex(*fileData);
     switch (address.service) {
         case UploadConfig::Service::NONE: {
