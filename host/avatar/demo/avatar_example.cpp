@@ -7,6 +7,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/data.h"
 #include "engine/core/launch_resets.h"
+#include "engine/core/random.h"
 #include "engine/core/screen.h"
 #include "engine/core/templates.h"
 #include "engine/scene/camera.h"
@@ -65,6 +66,8 @@ std::string SkeletonAddress(const char* group) {
 
 /// A 24-digit hexadecimal name, as the service gives parts.
 std::string HexName() {
+    // From the system's source rather than engine::Random, whose 32-bit seed would let two launches give
+    // their parts one name.
     std::random_device device;
     std::string name;
     for (int i = 0; i < 24; ++i) name += "0123456789abcdef"[device() % 16];
@@ -493,9 +496,8 @@ void AvatarExample::OnEntryGraffiti(const Value&) {
 void AvatarExample::NewColor() { Paint::DrawingSetting::instance().SetPaintbrushColor(color); }
 
 void AvatarExample::ChangeColor() {
-    std::random_device device;
-    std::uniform_real_distribution<float> channel(0, 1);
-    color = {channel(device), channel(device), channel(device), 1};
+    color = {engine::Random::Range(0.0f, 1.0f), engine::Random::Range(0.0f, 1.0f),
+             engine::Random::Range(0.0f, 1.0f), 1};
     NewColor();
     Report(Text::kNewBrushColour);
 }
