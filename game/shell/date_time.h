@@ -10,6 +10,7 @@ inline constexpr int64_t kSecondMs = 1000;
 inline constexpr int64_t kMinuteMs = 60 * kSecondMs;
 inline constexpr int64_t kHourMs = 60 * kMinuteMs;
 inline constexpr int64_t kDayMs = 24 * kHourMs;
+inline constexpr int64_t kWeekMs = 7 * kDayMs;
 
 /// What a wall clock and a calendar show, with no zone attached.
 struct DateTime {

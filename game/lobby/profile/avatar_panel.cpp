@@ -13,6 +13,7 @@
 #include "game/net/prompts.h"
 #include "game/net/proto/profile.pb.h"
 #include "game/net/proto/records/player.pb.h"
+#include "game/shell/date_time.h"
 #include "game/shell/server_clock.h"
 
 namespace game {
@@ -24,7 +25,6 @@ constexpr int kListFrame = 1;
 /// The entries that the VIP cards give while they run: the month card the first, the year card both.
 constexpr int kMonthCardEntry = 201;
 constexpr int kYearCardEntry = 202;
-constexpr std::int64_t kDayMs = 86'400'000;
 
 constexpr const char* kTabs[] = {"left_panel/avatar_btn", "left_panel/frame_btn"};
 constexpr const char* kTabTexts[] = {"AvatarPanel_005", "AvatarPanel_006"};

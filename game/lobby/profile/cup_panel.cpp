@@ -7,6 +7,7 @@
 #include "game/lobby/widgets/icon_panel.h"
 #include "game/lobby/widgets/reward_icons.h"
 #include "game/net/proto/records/player.pb.h"
+#include "game/shell/date_time.h"
 #include "game/shell/server_clock.h"
 
 namespace game {
@@ -14,7 +15,6 @@ namespace {
 
 constexpr const char* kTimer = "CupPanel";
 constexpr float kRefreshSeconds = 60;
-constexpr std::int64_t kWeekMs = 604'800'000;
 constexpr int kTimeUnits = 2;
 constexpr float kOldBadgeLife = 1;
 

@@ -16,6 +16,7 @@
 #include "game/net/proto/chest.pb.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/shop.pb.h"
+#include "game/shell/date_time.h"
 
 namespace game {
 namespace {
@@ -28,7 +29,6 @@ constexpr int kPaidModelModulus = 100;
 
 constexpr int kPoorColour = 4;
 constexpr int kCostColour = 2;
-constexpr int kMsPerSecond = 1000;
 constexpr float kUnlockTickSeconds = 1;
 constexpr float kFirstCardDelay = 0.5f;
 constexpr float kCountTickSeconds = 0.02f;
@@ -189,9 +189,8 @@ void ChestPanel::CanOpen(const tdic_chest& chest) {
             SetActive(open_panel_->Child("inf_bg/lock_tip"), true);
         }
     } else {
-        SetText(
-            open_panel_->Child("lock_btn/lock/time"),
-            TimeUtil::count_time(static_cast<std::uint64_t>(std::max(chest.get_time(), 0)) * kMsPerSecond));
+        SetText(open_panel_->Child("lock_btn/lock/time"),
+                TimeUtil::count_time(static_cast<std::uint64_t>(std::max(chest.get_time(), 0)) * kSecondMs));
         SetActive(open_panel_->Child("lock_btn"), true);
     }
     layout.SetActive(true);

@@ -11,6 +11,7 @@
 #include "game/lobby/widgets/icon_panel.h"
 #include "game/net/proto/chest.pb.h"
 #include "game/net/proto/records/player.pb.h"
+#include "game/shell/date_time.h"
 
 namespace game {
 namespace {
@@ -19,7 +20,6 @@ namespace {
 
 constexpr float kTickSeconds = 0.1f;
 constexpr int kCostColour = 2;
-constexpr int kMsPerSecond = 1000;
 
 }  // namespace
 
@@ -105,7 +105,7 @@ void ChestShowPanel::RefreshChestPanel(int slot) {
     }
     view.Get<Label>("tip").SetText(Config::Format(
         ScriptText("ChestShowPanel_002"),
-        {TimeUtil::count_time(static_cast<std::uint64_t>(std::max(chest->get_time(), 0)) * kMsPerSecond)}));
+        {TimeUtil::count_time(static_cast<std::uint64_t>(std::max(chest->get_time(), 0)) * kSecondMs)}));
     ChestState(view, player.box_open_slot() != 0 ? chest_state::unlock : chest_state::have);
 }
 

@@ -8,6 +8,7 @@
 #include "game/net/prompts.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/shop.pb.h"
+#include "game/shell/date_time.h"
 #include "game/shell/platform_config.h"
 #include "game/shell/share_manager.h"
 
@@ -17,7 +18,6 @@ namespace {
 /// Values of `tdic_recharge::type`.
 enum OfferType : int { kJewelPack = 1, kMonthCard = 2, kYearCard = 3 };
 constexpr int kHiddenOffer = 2;
-constexpr std::uint64_t kMsPerDay = 86'400'000;
 constexpr int kOfferNameColour = 2;
 
 bool Runs(std::uint64_t card_end) { return TimerManager::now() < card_end; }
@@ -99,7 +99,7 @@ void ShopPanel::SMSG_RECHARGE(const protocol::game::smsg_recharge& reply) {
         grants.rewards = {{kRewardResource, kResourceJewel, offer->value, 0}};
     } else {
         const std::uint64_t now = TimerManager::now();
-        const std::uint64_t end = now + static_cast<std::uint64_t>(std::max(offer->value, 0)) * kMsPerDay;
+        const std::uint64_t end = now + static_cast<std::uint64_t>(std::max(offer->value, 0)) * kDayMs;
         if (offer->type == kMonthCard) {
             player.set_yue_time(end);
         } else {

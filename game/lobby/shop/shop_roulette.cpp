@@ -10,11 +10,11 @@
 #include "game/net/prompts.h"
 #include "game/net/proto/chest.pb.h"
 #include "game/net/proto/records/player.pb.h"
+#include "game/shell/date_time.h"
 
 namespace game {
 namespace {
 
-constexpr std::uint64_t kWeekMs = 604'800'000;
 constexpr float kStopPauseSeconds = 0.7f;
 constexpr const char* kCellSprite = "xyzpdb_01";
 constexpr int kLabelColour = 1;
