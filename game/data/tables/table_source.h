@@ -12,7 +12,4 @@ using TableSource = std::function<std::optional<std::string>(const std::string& 
 /// The tables that ship with the game: the text assets "config/<name>".
 TableSource PackagedTables();
 
-/// The files "<folder>/<name>.txt".
-TableSource TablesInFolder(std::string folder);
-
 }  // namespace game
