@@ -460,6 +460,32 @@ TEST_F(Hall, TheChatPreviewsPartsStandInARowAndClearOfTheNextLines) {
     }
 }
 
+// The newest line, which the strip follows, stands whole above the strip's soft bottom edge once the player
+// is back in the hall: a line's text stops short of the foot of the height booked for it, so a window that
+// ends at that foot cuts the text's last row.
+TEST_F(Hall, TheChatPreviewShowsTheLineJustSentWhole) {
+    const std::string input = "ChatPanel/main_panel/Anchor_bottom_left/input_panel/";
+    const std::string view_path = InHall("Anchor_bottom_left/chat_panel/chat_view");
+    for (const auto& [text, count] : {std::pair{"Snow!", 3}, {"Hello from the pond!", 2}}) {
+        LaunchToHall().WaitGone("MessagePanel");
+        game().Click(InHall(hall_button::kChat));
+        for (int sent = 1; sent <= count; ++sent) {
+            game().Type(input + "chat_input", text);
+            game().Click(input + "send_btn");
+            game().WaitUntil("the echo", [&] { return game().Find(view_path)->child_count() == sent; });
+        }
+        game().Click("ChatPanel/main_panel/Anchor_left/msg_panel/close_btn");
+        game().WaitGone("ChatPanel");
+
+        const ScrollView& view = game().Find(view_path)->Get<ScrollView>();
+        const Object& newest = *view.object().children().back();
+        const Label& words = newest.Get<Label>("text");
+        const float foot = newest.local_position().y + words.object().local_position().y -
+                           static_cast<float>(words.height());
+        EXPECT_GE(foot, view.panel().window().min.y + view.panel().softness().y) << count << " of " << text;
+    }
+}
+
 // The name and the text of a line keep within the strip across, however wide the name that a player took,
 // and a sentence after the widest name still reads in a few rows, not in a column of two letters.
 TEST_F(Hall, TheChatPreviewKeepsALineOfTheWidestNameWithinItsStrip) {
