@@ -1,7 +1,9 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cstdlib>
+#include <set>
 
 #include "engine/core/world.h"
 #include "engine/scene/camera.h"
@@ -514,6 +516,63 @@ TEST_F(Hall, TheChatPreviewKeepsALineOfTheWidestNameWithinItsStrip) {
             }
         }
     }
+}
+
+// A server may send any number of lines within one frame: the preview makes no more line objects for them
+// than it keeps, one more of each kind, and a line it takes again shows just what a new one shows, where
+// the same lines one frame apart leave it.
+TEST_F(Hall, ABurstOfLinesInOneFrameMakesNoMoreLinesThanThePreviewKeeps) {
+    LaunchToHall();
+    const Object& view = *game().Find(InHall("Anchor_bottom_left/chat_panel/chat_view"));
+    const auto send = [](int i) {
+        if (i % 5 == 4) {
+            protocol::game::smsg_sys_info info;
+            info.set_text(i % 2 ? "A system line that is a good deal wider than the preview, and so wraps."
+                                : "News");
+            return HallPanel::Instance->SMSG_SYS_INFO(info);
+        }
+        // Each line's looks differ from those of the line it takes the place of, a cut name among them.
+        protocol::game::smsg_chat chat;
+        chat.set_player_name(
+            std::array{"Wren", "WWWWWWWWWWWWWWWW", "Ash", "雪雪雪雪雪雪雪雪雪雪雪雪雪雪雪雪"}[i % 4]);
+        chat.set_type(i % 3 == 0 ? 1 : 0);
+        chat.set_name_color(std::array{0, 1, 4, 3}[i % 4]);
+        chat.set_region_id(i % 2);
+        chat.set_text(i % 2 ? "Snowball fight by the pond at noon, bring mittens" : "Snow!");
+        HallPanel::Instance->SMSG_CHAT(chat);
+    };
+    const auto shown = [&] {
+        std::vector<std::string> looks;
+        for (const Ref<Object>& line : view.children()) {
+            std::string look = fmt::format("{:.2f}", view.local_position().y + line->local_position().y);
+            for (const char* part : {"title", "tip", "region", "name", "text"}) {
+                const Object& at = line->Child(part);
+                const engine::ui::Rect area = Area(at);
+                look += fmt::format(" {}:{}:{},{},{},{}", part, at.active(), area.min.x, area.min.y,
+                                    area.max.x, area.max.y);
+                if (const Ref<engine::ui::Label> label = at.GetComponent<engine::ui::Label>())
+                    look += fmt::format(":{}:{}:{}", label->text(), label->gradient.enabled,
+                                        label->gradient.bottom.r);
+            }
+            looks.push_back(look);
+        }
+        return looks;
+    };
+
+    std::set<const Object*> made;
+    for (int i = 0; i < 300; ++i) {
+        send(i);
+        made.insert(view.children().back().get());
+    }
+    EXPECT_LE(made.size(), 2 * 11u);
+    const std::vector<std::string> burst = shown();
+    ASSERT_EQ(burst.size(), 10u);
+    game().Step();
+    for (int i = 290; i < 300; ++i) {
+        send(i);
+        game().Step();
+    }
+    EXPECT_THAT(shown(), testing::ElementsAreArray(burst));
 }
 
 TEST_F(Hall, TheOffersRewardsStandInARowInsideTheirCardAndWell) {

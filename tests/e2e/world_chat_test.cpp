@@ -218,7 +218,7 @@ TEST_F(WorldChat, ABurstShowsWhatTheSameLinesShowOneFrameApart) {
         line.set_sex(i % 2);
         line.set_avatar(std::array{1, 2, 3, 999}[i % 4]);
         line.set_toukuang(std::array{0, 1, 2, 999}[(i / 2) % 4]);
-        line.set_name_color(i % 3);
+        line.set_name_color(std::array{0, 1, 4, 3}[i % 4]);
         line.set_region_id(i % 3);
         line.set_type(i % 7 == 0 ? 1 : 0);
         line.set_text(std::string(1 + i % 6 * 12, 'w'));
@@ -231,8 +231,9 @@ TEST_F(WorldChat, ABurstShowsWhatTheSameLinesShowOneFrameApart) {
             if (!line->active()) continue;
             std::string look = fmt::format("{:.2f}", view.local_position().y + line->local_position().y);
             for (const Ref<Label>& label : line->GetComponentsInChildren<Label>(engine::Search::kAll)) {
-                look += fmt::format(" {}:{}:{}:{}:{}", label->object().name(), label->text(),
-                                    label->object().active(), label->gradient.enabled, label->size().y);
+                look += fmt::format(" {}:{}:{}:{}:{}:{}", label->object().name(), label->text(),
+                                    label->object().active(), label->gradient.enabled,
+                                    label->gradient.bottom.r, label->size().y);
             }
             for (const Ref<Sprite>& sprite : line->GetComponentsInChildren<Sprite>(engine::Search::kAll)) {
                 look += fmt::format(" {}:{}:{}:{}", sprite->object().Path(), sprite->sprite_name(),

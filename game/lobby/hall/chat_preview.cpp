@@ -59,7 +59,7 @@ ChatPreview::ChatPreview(Object& chat_panel)
       system_(ColumnsOf(chat_panel.Child("columns/system"))) {}
 
 void ChatPreview::NewMesssage(const protocol::game::smsg_chat& chat) {
-    Object& line = NewLine("HallPanel_004");
+    Object& line = NewLine("HallPanel_004", false);
     const Columns& columns = chat.type() == kBroadcast ? broadcast_ : plain_;
     line.Child("tip").SetActive(chat.type() == kBroadcast);
 
@@ -68,16 +68,18 @@ void ChatPreview::NewMesssage(const protocol::game::smsg_chat& chat) {
     line.Child("region").SetLocalPosition(columns.region);
 
     Label& name = line.Get<Label>("name");
+    // A shade that the colour leaves as it is, from the template rather than from a line taken again.
+    name.gradient.bottom = chat_msg_res_->Get<Label>("name").gradient.bottom;
     IconPanel::InitVipLabel(name, chat.name_color());
     const float narrowest = columns.width * kNarrowestTextShare;
     Label& text = PlaceName(line, chat.player_name() + ":", columns, columns.width - narrowest);
     text.SetMaxWidth(std::max(columns.width - static_cast<float>(name.width()), narrowest));
     text.SetText(chat.text());
-    Append(line);
+    Append(line, false);
 }
 
 void ChatPreview::NewSysMessage(const protocol::game::smsg_sys_info& info) {
-    Object& line = NewLine("HallPanel_003");
+    Object& line = NewLine("HallPanel_003", true);
     line.Child("tip").SetActive(false);
     line.Child("region").SetActive(false);
     // The text may wrap: its first row stands where a name stands, and the others hang below it rather than
@@ -87,23 +89,32 @@ void ChatPreview::NewSysMessage(const protocol::game::smsg_sys_info& info) {
     const float row = static_cast<float>(name.height());
     PlaceName(line, info.text(), system_).SetText("");
     name.object().SetLocalPosition(system_.name - Vec3(0, (static_cast<float>(name.height()) - row) / 2, 0));
-    Append(line);
+    Append(line, true);
 }
 
-Object& ChatPreview::NewLine(const char* title_key) const {
-    Object& line = chat_msg_res_->Clone(chat_view_->object());
-    line.Get<Label>("title").SetText(ScriptText(title_key));
-    return line;
+Object& ChatPreview::NewLine(const char* title_key, bool system) {
+    std::erase_if(spares_, [](const Spare& spare) { return !spare.object; });
+    const auto spare = std::ranges::find(spares_, system, &Spare::system);
+    Ref<Object> line;
+    if (spare == spares_.end()) {
+        line = chat_msg_res_->Clone(chat_view_->object());
+    } else {
+        line = spare->object;
+        spares_.erase(spare);
+        line->SetParent(chat_view_->object());
+    }
+    line->Get<Label>("title").SetText(ScriptText(title_key));
+    return *line;
 }
 
-void ChatPreview::Append(Object& line) {
+void ChatPreview::Append(Object& line, bool system) {
     // A system line is all in its name, which may wrap too.
     const int tallest = std::max(line.Get<Label>("name").height(), line.Get<Label>("text").height());
     const float height = static_cast<float>(tallest) + kLineGap;
     line.SetLocalPosition(first_line_ - Vec3(0, maxh_, 0));
     line.SetActive(true);
     chat_view_->object().Child("../chat_back").SetActive(true);
-    show_msg_prefabs_.push_front({line, height});
+    show_msg_prefabs_.push_front({line, height, system, Time::frame()});
 
     const float offset = chat_view_->panel().clip_offset().y;
     const bool was_at_bottom = offset + maxh_ <= viewh_ + kFollowSlack;
@@ -111,8 +122,15 @@ void ChatPreview::Append(Object& line) {
     if (was_at_bottom && offset + maxh_ > viewh_) ScrollTo(maxh_ - viewh_);
 
     if (show_msg_prefabs_.size() <= kMostLines) return;
-    minh_ += show_msg_prefabs_.back().height;
-    show_msg_prefabs_.back().object->Destroy();
+    const Line& oldest = show_msg_prefabs_.back();
+    minh_ += oldest.height;
+    if (oldest.made == Time::frame()) {
+        oldest.object->SetActive(false);
+        oldest.object->SetParent(chat_msg_res_->parent());
+        spares_.push_back({oldest.object, oldest.system});
+    } else {
+        oldest.object->Destroy();
+    }
     show_msg_prefabs_.pop_back();
     if (offset + minh_ >= 0) ScrollTo(minh_);
 }
