@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <array>
+#include <set>
+
 #include "engine/ui/root.h"
 #include "engine/ui/widget.h"
 #include "game/data/self.h"
@@ -138,6 +141,56 @@ TEST_F(Friends, TheHundredLatestConversationsAreKeptAndAnOpenChatBesideThem) {
     EXPECT_FALSE(store.GetSocialMsg(juniper_)) << "closed, it is the oldest";
     EXPECT_TRUE(store.GetSocialMsg(5101));
     EXPECT_EQ(self::unread_msg_num, 100);
+}
+
+// A server may send any number of lines within one frame: the open chat makes no more line objects for them
+// than it keeps, one more of each side, and a line it takes again shows just what a new one shows, where the
+// same lines one frame apart leave it.
+TEST_F(Friends, ABurstOfLinesInOneFrameMakesNoMoreLinesThanTheChatKeeps) {
+    Open();
+    game().Click(Row(juniper_));
+    const Object& view = *game().Find(kPanel + "chat_panel/chat_view");
+    const auto send = [&](int i) {
+        // Each line's looks differ from those of the line it takes the place of.
+        smsg_chat line;
+        line.set_player_guid(i % 3 == 0 ? me_ : juniper_);
+        line.set_player_name("Juniper");
+        line.set_sex(i % 2);
+        line.set_avatar(std::array{1, 2, 3, 999}[i % 4]);
+        line.set_toukuang(std::array{0, 1, 2, 999}[(i / 2) % 4]);
+        line.set_text(std::string(1 + i % 5 * 15, 'w'));
+        Push(SMSG_SOCIAL_CHAT, line);
+    };
+    const auto shown = [&] {
+        std::vector<std::string> looks;
+        for (const Ref<Object>& line : view.children()) {
+            if (!line->active() || !line->name().ends_with("_res")) continue;
+            std::string look = fmt::format("{:.2f}", view.local_position().y + line->local_position().y);
+            for (const Ref<Label>& label : line->GetComponentsInChildren<Label>(engine::Search::kAll))
+                look += fmt::format(" {}:{}", label->object().name(), label->text());
+            for (const Ref<Sprite>& sprite : line->GetComponentsInChildren<Sprite>(engine::Search::kAll)) {
+                look += fmt::format(" {}:{}:{}:{},{}", sprite->object().Path(), sprite->sprite_name(),
+                                    sprite->object().active(), sprite->size().x, sprite->size().y);
+            }
+            looks.push_back(look);
+        }
+        return looks;
+    };
+
+    std::set<const Object*> made;
+    for (int i = 0; i < 200; ++i) {
+        send(i);
+        made.insert(view.children().back().get());
+    }
+    EXPECT_LE(made.size(), 2 * (FriendPanel::kShownLines + 1));
+    const std::vector<std::string> burst = shown();
+    ASSERT_EQ(burst.size(), FriendPanel::kShownLines);
+    game().Step();
+    for (int i = 200 - static_cast<int>(FriendPanel::kShownLines); i < 200; ++i) {
+        send(i);
+        game().Step();
+    }
+    EXPECT_THAT(shown(), testing::ElementsAreArray(burst));
 }
 
 TEST_F(Friends, AnEmoticonGoesIntoTheInputUntilItIsFull) {

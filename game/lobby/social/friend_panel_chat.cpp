@@ -138,12 +138,21 @@ void FriendPanel::InitChatPanel() {
 void FriendPanel::NewMesssage(const smsg_chat& line) {
     const bool own = line.player_guid() == OwnGuid();
     Object& view = Child("chat_panel/chat_view");
-    Object& shown = view.Child(own ? "chat_msg_self_res" : "chat_msg_other_res").Clone(view);
+    const Object& model = view.Child(own ? "chat_msg_self_res" : "chat_msg_other_res");
+    const ChatList::Made made = chat_lines_.Make(model);
+    Object& shown = made.line;
     Label& text = shown.Get<Label>("text");
     text.SetText(line.text());
-    ShowPortrait(shown.Child("avatar_root"), CardOf(line), "social_res");
-    Sprite& bubble = shown.Get<Sprite>("bubble");
-    bubble.SetSize(bubble.size() + Vec2(text.width(), text.height()));
+    // A line taken again shows its new speaker in the portrait it holds, which a new one would pile up until
+    // the frame's end.
+    if (made.again) {
+        ShowPortraitAgain(shown.Child("avatar_root"), CardOf(line), "social_res");
+    } else {
+        ShowPortrait(shown.Child("avatar_root"), CardOf(line), "social_res");
+    }
+    // From the model's bubble, which a line taken again has grown already.
+    shown.Get<Sprite>("bubble").SetSize(model.Get<Sprite>("bubble").size() +
+                                        Vec2(text.width(), text.height()));
     chat_lines_.Add(shown, text);
 }
 

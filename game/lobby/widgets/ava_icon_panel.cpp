@@ -1,6 +1,7 @@
 #include "game/lobby/widgets/ava_icon_panel.h"
 
 #include "engine/core/launch_resets.h"
+#include "engine/ui/listener.h"
 #include "game/data/tables/config.h"
 #include "game/lobby/widgets/icon_panel.h"
 #include "game/shell/lua_ui_behaviour.h"
@@ -57,9 +58,8 @@ Ref<Object> AvaIconPanel::GetAvatarSex(std::string_view avatar_name, WidgetActio
 
 bool AvaIconPanel::RedressAvatarSex(Object& portrait, std::string_view avatar_name, WidgetAction click_fun,
                                     int avatar_, std::optional<int> frame, int sex) const {
-    // A copy made with no action takes no clicks, which one that took them would still take.
     const Ref<Object> model = Model(avatar_name);
-    if (!click_fun || !model || model->child_count() != portrait.child_count()) return false;
+    if (!model || model->child_count() != portrait.child_count()) return false;
     // Back to the model's names and pictures first: a row that is missing leaves a picture as it was.
     for (int i = 0; i < model->child_count(); ++i) {
         const Object& from = model->child(i);
@@ -72,7 +72,13 @@ bool AvaIconPanel::RedressAvatarSex(Object& portrait, std::string_view avatar_na
     const bool natural_frame = avatar_name != "social_res";
     if (natural_frame) portrait.Get<Sprite>("frame").SetSize(model->Get<Sprite>("frame").size());
     Dress(portrait, avatar_, frame, natural_frame);
-    Get<LuaUIBehaviour>().RegisterOnClick(portrait.Child("avatar"), std::move(click_fun));
+    Object& picture = portrait.Child("avatar");
+    if (click_fun) {
+        Get<LuaUIBehaviour>().RegisterOnClick(picture, std::move(click_fun));
+    } else if (const Ref<ui::Listener> clicks = picture.GetComponent<ui::Listener>()) {
+        // A new one with no action takes no clicks.
+        clicks->on_click = {};
+    }
     SetActive(portrait.Find("sex"), false);
     if (sex == kMale) ShowBadge(portrait, "boy_icon");
     return true;

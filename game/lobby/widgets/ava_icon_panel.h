@@ -30,8 +30,8 @@ public:
                              std::string_view avatar_url, std::optional<int> frame, int sex);
 
     /// Shows another player in a portrait that `GetAvatarSex` made from the model `avatar_name`, just as a
-    /// new one would show them; false, leaving it as it is, when it is no copy of that model or there is no
-    /// action.
+    /// new one with `click_fun` would show them; false, leaving it as it is, when it is no copy of that
+    /// model.
     bool RedressAvatarSex(Object& portrait, std::string_view avatar_name, WidgetAction click_fun, int avatar_,
                           std::optional<int> frame, int sex) const;
 

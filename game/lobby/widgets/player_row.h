@@ -31,11 +31,11 @@ PlayerCard CardOf(const protocol::game::smsg_chat& line);
 Ref<Object> ShowPortrait(Object& holder, const PlayerCard& card, std::string_view portrait,
                          WidgetBinder::WidgetAction open_profile = {});
 
-/// Shows another player in the portrait that `ShowPortrait` put into `holder` from the model `portrait` with
-/// an action, just as a new one would show them, and returns it; or, when `holder` holds no such portrait,
-/// puts a new one in its place.
+/// Shows another player in the portrait that `ShowPortrait` put into `holder` from the model `portrait`, just
+/// as a new one with `open_profile` would show them, and returns it; or, when `holder` holds no such
+/// portrait, puts a new one in its place.
 Ref<Object> ShowPortraitAgain(Object& holder, const PlayerCard& card, std::string_view portrait,
-                              WidgetBinder::WidgetAction open_profile);
+                              WidgetBinder::WidgetAction open_profile = {});
 
 /// Fills a row of a player list. The row holds the labels "name" and "lv/Label" and two empty places,
 /// "cup_root" for the cup badge and "avatar_root" for the portrait made from the model `portrait`; what
