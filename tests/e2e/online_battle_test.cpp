@@ -287,6 +287,29 @@ TEST_F(RecordedBattle, AnEndRightBehindTheLinkReplyIsShownOnceTheWorldHasCaughtU
     EXPECT_EQ(game().Text("BattlePanel/end_panel/top/mid/text"), std::to_string(place));
 }
 
+TEST_F(RecordedBattle, AnEndRightBehindTicksNotYetPlayedIsShownFromTheLastFrameTheyRelease) {
+    constexpr int kFrames = 3000;
+    constexpr int kTicksAhead = 100;
+    smsg_battle_link reply = Record({.frames = kFrames});
+    const int place = PlaceOf(RankByScore(), BattlePlayers::settings.local_guid);
+    ASSERT_GT(place, 0);
+
+    reply.set_zhen(kFrames - kTicksAhead);
+    Receive(opclient_t::SMSG_BATTLE_LINK, reply);
+    game().WaitUntil("the replay", [] { return BattlePlayers::start && !BattlePlayers::jiasu; });
+    ASSERT_EQ(BattlePlayers::zhen, kFrames - kTicksAhead);
+    // The ticks and the end come in one read of the link, before the next frame plays any of them.
+    smsg_battle_zhen tick;
+    tick.set_maxzhen(kFrames - 1);
+    for (int i = 0; i < kTicksAhead; ++i) Receive(opclient_t::SMSG_BATTLE_ZHEN, tick);
+    Receive(opclient_t::SMSG_BATTLE_FINISH, smsg_battle_zhen{});
+    EXPECT_FALSE(game().IsShown("BattlePanel/end_panel"));
+
+    game().Wait("BattlePanel/end_panel");
+    EXPECT_EQ(BattlePlayers::zhen, kFrames);
+    EXPECT_EQ(game().Text("BattlePanel/end_panel/top/mid/text"), std::to_string(place));
+}
+
 TEST_F(RecordedBattle, ResumesFromASnapshotWithEverythingShown) {
     constexpr int kFrame = 2600;
     smsg_battle_link reply = Record({.frames = kFrame});

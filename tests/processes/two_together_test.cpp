@@ -103,8 +103,8 @@ TEST_F(TwoTogether, BefriendGiveChatTeamUpFightOverABadNetworkCollectMailAndShar
     EXPECT_EQ(ann_battle.order, bob_battle.order);
     for (const BattleAnswer* battle : {&ann_battle, &bob_battle}) {
         EXPECT_EQ(battle->paid, 1);
-        // The finish notice cuts off the frames that a slow client has not played yet.
-        EXPECT_GT(battle->ended_at, kFrames * 0.9);
+        // A slow client plays the frames released before the end first.
+        EXPECT_EQ(battle->ended_at, kFrames);
         EXPECT_THAT(battle->order, HasSubstr(ann.name()));
         EXPECT_THAT(battle->order, HasSubstr(bob.name()));
     }

@@ -102,6 +102,10 @@ void Battle::Awake(const std::string& map_name, bool online, bool is_guide) {
     Start();
 }
 
+bool Battle::WorldCaughtUp() {
+    return BattlePlayers::start && !BattlePlayers::jiasu && BattlePlayers::zhen > BattlePlayers::max_zhen;
+}
+
 void Battle::Start() {
     ready_time_ = 0;
     ready_to_start_ = true;
@@ -115,7 +119,7 @@ void Battle::Update() {
         BattleStateTcp::Connect();
     }
     BattlePlayers::Update();
-    if (end_held_ && BattlePlayers::start && !BattlePlayers::jiasu) Finish();
+    if (end_held_ && WorldCaughtUp()) Finish();
     battle_panel->UpdateBattlePanel();
     AchieveAnimation::UpdateFightAchieve();
     if (BattlePlayers::me) ReadInput();

@@ -149,6 +149,8 @@ private:
     static bool AdvanceOfflineClock();
     static void EndOffline();
     static void Leave();
+    /// Live, and every frame up to the frame limit played.
+    static bool WorldCaughtUp();
 
     // player_orders.cpp
 
@@ -185,7 +187,8 @@ private:
     static inline double offlinet_ = 0;  ///< Real seconds not yet turned into frames.
     static inline bool IsScore = false;  ///< The next link reply only amends the scores.
     static inline int ScoreCount = 0;    ///< Amendments that changed the local score.
-    /// The server's end came while the world was cleared or catching up: it waits until the world is live.
+    /// The server's end came while the world was cleared, replaying or behind its frame limit: it waits until
+    /// the world has played every frame released.
     static inline bool end_held_ = false;
     static const bool kReset;
 };

@@ -84,9 +84,10 @@ void Battle::SMSG_BATTLE_ZHEN(const smsg_battle_zhen& tick) {
 void Battle::SMSG_BATTLE_FINISH() {
     // A battle ends once: a second end would report its result and its counts again.
     if (is_end) return;
-    // The end screens and the result report are read from the world; one that a rebuild has emptied, or that
-    // is still replaying the frames, would show and report a battle without its players.
-    if (!BattlePlayers::start || BattlePlayers::jiasu) {
+    // The end screens and the result report are read from the world. The end comes behind the ticks that
+    // released the battle's last frames, and a world that a rebuild has emptied, that is still replaying, or
+    // that has not yet played those frames would show and report other standings than its peers'.
+    if (!WorldCaughtUp()) {
         end_held_ = true;
         return engine::Log::Info("the battle's end waits for the world to catch up");
     }
