@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/parse_number.h"
 #include "engine/io/digest.h"
 #include "engine/io/event_loop.h"
 #include "engine/io/files.h"
@@ -317,8 +318,9 @@ private:
                 uploader.reset();
             }
             const std::vector<std::uint64_t> here = services_.sessions.SignedIn(request.remote_addr);
-            const std::string named = request.get_header_value("userid");
-            const auto found = std::ranges::find(here, std::strtoull(named.c_str(), nullptr, 10));
+            // A "userid" that is no number names nobody.
+            const auto named = engine::TryParseNumber<std::uint64_t>(request.get_header_value("userid"));
+            const auto found = named ? std::ranges::find(here, *named) : here.end();
             if (found != here.end()) {
                 uploader = *found;
             } else if (!here.empty()) {

@@ -161,7 +161,7 @@ protected:
     Answer Ask(const std::string& method, const std::string& path, const std::string& headers,
                const std::string& body = {}, std::size_t filler = 0) {
         const std::string answer =
-            Exchange(server_->settings().http_port, kElsewhere,
+            Exchange(server_->settings().http_port, from_,
                      method + " " + path + " HTTP/1.1\r\nHost: glimmock\r\nConnection: close\r\n" + headers +
                          "Content-Length: " + std::to_string(body.size() + filler) + "\r\n\r\n" + body,
                      filler);
@@ -179,6 +179,9 @@ protected:
     }
 
     std::string PathOf(const std::string& url) const { return "/" + url.substr(server_->url().size()); }
+
+    /// Where requests come from.
+    const char* from_ = kElsewhere;
 
     std::size_t MatterFiles() const {
         const auto folder = std::filesystem::path(folder_.path()) / "matter";
@@ -349,6 +352,38 @@ TEST_F(FewUploads, HowManyFilesAPlayerAndEverybodyAnnounceIsBounded) {
                   .status,
               200);
     EXPECT_EQ(Announce("cid", "g"), 200) << "in the room that the deleted one gave back";
+}
+
+/// Two players signed in on the server's own machine, whose avatar editors announce files from there with no
+/// token, and room for four files each.
+class EditorUploads : public StrangersUploads {
+protected:
+    EditorUploads() {
+        Restart([](Settings& settings) { settings.upload_files_per_player = 4; });
+        for (const char* name : {"ann", "bob"}) players_.emplace_back(port()).SignIn(name);
+        from_ = "127.0.0.1";
+    }
+
+    int Announce(const std::string& userid, const std::string& name) {
+        return Create("userid: " + userid + "\r\npid: 7\r\n", name, engine::io::Md5Hex(name), 0).status;
+    }
+
+    std::deque<GameLink> players_;
+};
+
+// "userid" was read as far as it held digits, and a minus wrapped around: "<bob>abc", or the minus of what
+// wraps to bob's number, named bob, and filled his quota.
+TEST_F(EditorUploads, AUseridThatIsNoNumberNamesNobody) {
+    const std::uint64_t bob = players_[1].guid;
+    for (const char* name : {"a", "b", "c", "d"}) EXPECT_EQ(Announce(std::to_string(bob), name), 200) << name;
+    EXPECT_EQ(Announce(std::to_string(bob), "e"), 413) << "bob's files are all taken";
+
+    // Each counts as the first player's signed in there.
+    const std::string wraps = "-" + std::to_string(std::uint64_t{0} - bob);
+    for (const std::string& userid :
+         {std::to_string(bob) + "abc", std::to_string(bob) + " 7", std::to_string(bob) + ".0", wraps})
+        EXPECT_EQ(Announce(userid, userid), 200) << userid;
+    EXPECT_EQ(Announce(std::to_string(players_[0].guid), "f"), 413) << "ann's files are all taken";
 }
 
 // A server killed while bytes came left them beside their folder's files for good, outside the store's bound.
