@@ -83,7 +83,7 @@ TEST_F(Notices, TheLatestTwoHundredChatLinesOfEachKindAreKept) {
     EXPECT_EQ(NoticePanel::Instance->GetMsg().back().data.text(), "w299");
 }
 
-TEST_F(Notices, AChatLineOrNoticeLongerThanAnyPlayerCanSendIsCutToWholeCharacters) {
+TEST_F(Notices, AChatLineLongerThanAnyPlayerCanSendIsCutToWholeCharactersButANoticeIsNot) {
     // 30 ideographs of three bytes each and 60 letters: 90 units, as many as a line may hold.
     std::string longest;
     for (int i = 0; i < 30; ++i) longest += "\u96ea";
@@ -96,10 +96,10 @@ TEST_F(Notices, AChatLineOrNoticeLongerThanAnyPlayerCanSendIsCutToWholeCharacter
     EXPECT_EQ(lines->back().text(), "\u96ea" + longest.substr(0, longest.size() - 1));
 
     smsg_gonggao notice;
-    notice.set_text(longest + std::string(100000, 'x'));
+    notice.set_text(longest + std::string(100, 'x'));
     Push(SMSG_GONGGAO, notice);
     game().Wait(kTickerItem, 2);
-    EXPECT_EQ(game().Text(kTickerItem + "/text"), longest) << "a notice shares the horn's strip";
+    EXPECT_EQ(game().Text(kTickerItem + "/text"), notice.text()) << "no player wrote it";
 }
 
 TEST_F(Notices, TheTickerKeepsTheLatestThirtyWaitingOfEachKindInTheirOrder) {

@@ -35,11 +35,8 @@ constexpr std::ptrdiff_t kKeptLines = 200;
 
 /// Cut to the longest line that a player can send and the server relays: a longer text, which only a broken
 /// or hostile server sends, would be laid out whole on every screen that shows it.
-std::string Sendable(const std::string& text) {
-    return std::string(rules::Shortened(text, rules::kLongestChatLine));
-}
 smsg_chat Sendable(smsg_chat line) {
-    line.set_text(Sendable(line.text()));
+    line.set_text(std::string(rules::Shortened(line.text(), rules::kLongestChatLine)));
     return line;
 }
 
@@ -101,9 +98,8 @@ void NoticePanel::Tick() {
     HallScene::Instance().WeaponShow();
 }
 
-// A notice shares the strip, and its ten seconds, with horn lines: one longer than a horn may be would scroll
-// past too fast to read.
-void NoticePanel::SMSG_GONGGAO(const smsg_gonggao& notice) { ticker_->AddNotice(Sendable(notice.text())); }
+// A notice is the servers' own text, which no player's limit binds: it scrolls whole.
+void NoticePanel::SMSG_GONGGAO(const smsg_gonggao& notice) { ticker_->AddNotice(notice.text()); }
 
 void NoticePanel::SMSG_CHAT(const smsg_chat& pushed) {
     if (pushed.type() != kWorldLine && pushed.type() != kHornLine) return;
