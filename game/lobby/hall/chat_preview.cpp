@@ -51,12 +51,11 @@ ChatPreview::Columns ColumnsOf(const Object& columns) {
 ChatPreview::ChatPreview(Object& chat_panel)
     : chat_view_(chat_panel.Get<ScrollView>("chat_view")),
       chat_msg_res_(chat_panel.Child("chat_msg_res")),
-      first_line_(chat_panel.Child("first_line").local_position()),
-      view_y_(chat_view_->object().local_position().y),
       viewh_(chat_view_->panel().size().y),
       plain_(ColumnsOf(chat_panel.Child("columns/plain"))),
       broadcast_(ColumnsOf(chat_panel.Child("columns/broadcast"))),
-      system_(ColumnsOf(chat_panel.Child("columns/system"))) {}
+      system_(ColumnsOf(chat_panel.Child("columns/system"))),
+      show_msg_prefabs_(*chat_view_, kMostLines, chat_panel.Child("first_line").local_position()) {}
 
 void ChatPreview::NewMesssage(const protocol::game::smsg_chat& chat) {
     Object& line = NewLine("HallPanel_004", false);
@@ -75,7 +74,7 @@ void ChatPreview::NewMesssage(const protocol::game::smsg_chat& chat) {
     Label& text = PlaceName(line, chat.player_name() + ":", columns, columns.width - narrowest);
     text.SetMaxWidth(std::max(columns.width - static_cast<float>(name.width()), narrowest));
     text.SetText(chat.text());
-    Append(line, false);
+    Append(line);
 }
 
 void ChatPreview::NewSysMessage(const protocol::game::smsg_sys_info& info) {
@@ -89,56 +88,26 @@ void ChatPreview::NewSysMessage(const protocol::game::smsg_sys_info& info) {
     const float row = static_cast<float>(name.height());
     PlaceName(line, info.text(), system_).SetText("");
     name.object().SetLocalPosition(system_.name - Vec3(0, (static_cast<float>(name.height()) - row) / 2, 0));
-    Append(line, true);
+    Append(line);
 }
 
 Object& ChatPreview::NewLine(const char* title_key, bool system) {
-    std::erase_if(spares_, [](const Spare& spare) { return !spare.object; });
-    const auto spare = std::ranges::find(spares_, system, &Spare::system);
-    Ref<Object> line;
-    if (spare == spares_.end()) {
-        line = chat_msg_res_->Clone(chat_view_->object());
-    } else {
-        line = spare->object;
-        spares_.erase(spare);
-        line->SetParent(chat_view_->object());
-    }
-    line->Get<Label>("title").SetText(ScriptText(title_key));
-    return *line;
+    Object& line = show_msg_prefabs_.Make(*chat_msg_res_, system ? 1 : 0).line;
+    line.Get<Label>("title").SetText(ScriptText(title_key));
+    return line;
 }
 
-void ChatPreview::Append(Object& line, bool system) {
+void ChatPreview::Append(Object& line) {
     // A system line is all in its name, which may wrap too.
     const int tallest = std::max(line.Get<Label>("name").height(), line.Get<Label>("text").height());
-    const float height = static_cast<float>(tallest) + kLineGap;
-    line.SetLocalPosition(first_line_ - Vec3(0, maxh_, 0));
-    line.SetActive(true);
     chat_view_->object().Child("../chat_back").SetActive(true);
-    show_msg_prefabs_.push_front({line, height, system, Time::frame()});
 
-    const float offset = chat_view_->panel().clip_offset().y;
-    const bool was_at_bottom = offset + maxh_ <= viewh_ + kFollowSlack;
-    maxh_ += height;
-    if (was_at_bottom && offset + maxh_ > viewh_) ScrollTo(maxh_ - viewh_);
-
-    if (show_msg_prefabs_.size() <= kMostLines) return;
-    const Line& oldest = show_msg_prefabs_.back();
-    minh_ += oldest.height;
-    if (oldest.made == Time::frame()) {
-        oldest.object->SetActive(false);
-        oldest.object->SetParent(chat_msg_res_->parent());
-        spares_.push_back({oldest.object, oldest.system});
-    } else {
-        oldest.object->Destroy();
-    }
-    show_msg_prefabs_.pop_back();
-    if (offset + minh_ >= 0) ScrollTo(minh_);
-}
-
-void ChatPreview::ScrollTo(float depth) const {
-    chat_view_->StopSpring();
-    chat_view_->panel().SetClipOffset({0, -depth});
-    chat_view_->object().SetLocalPosition({0, view_y_ + depth, 0});
+    const float offset = show_msg_prefabs_.Measure().clip_y;
+    const bool was_at_bottom = offset + show_msg_prefabs_.height() <= viewh_ + kFollowSlack;
+    show_msg_prefabs_.Place(line, static_cast<float>(tallest) + kLineGap);
+    const float maxh = show_msg_prefabs_.height();
+    if (was_at_bottom && offset + maxh > viewh_) show_msg_prefabs_.ScrollToClip(viewh_ - maxh);
+    show_msg_prefabs_.Trim();
 }
 
 }  // namespace game

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <deque>
-#include <vector>
-
+#include "game/lobby/widgets/chat_list.h"
 #include "game/net/proto/fwd.h"
 #include "game/shell/prelude.h"
 
@@ -27,35 +24,15 @@ public:
     };
 
 private:
-    struct Line {
-        Ref<Object> object;
-        float height = 0;
-        bool system = false;
-        std::int64_t made = 0;  ///< The frame.
-    };
-    struct Spare {
-        Ref<Object> object;
-        bool system = false;
-    };
-
-    /// A line dropped in the frame that made it, so never drawn, of the same kind when there is one, or else
-    /// a new copy of the template: a burst of lines in one frame then makes one copy more of each kind than
-    /// the preview keeps, where a copy for each line held them all until the frame's end.
+    /// A copy of the template, or a line of the same kind taken again (see `ChatList::Make`).
     Object& NewLine(const char* title_key, bool system);
-    void Append(Object& line, bool system);
-    /// `depth` is how far below the first line ever added the top of the view lies.
-    void ScrollTo(float depth) const;
+    void Append(Object& line);
 
     Ref<ScrollView> chat_view_;
     Ref<Object> chat_msg_res_;
-    Vec3 first_line_;
-    float view_y_;
     float viewh_;  ///< The height of the strip that shows the lines, as the template has it.
     Columns plain_, broadcast_, system_;  ///< As the template has them.
-    std::deque<Line> show_msg_prefabs_;   ///< Newest first.
-    std::vector<Spare> spares_;           ///< Out of the view, under the template's parent.
-    float maxh_ = 0;                      ///< The height of all lines ever added.
-    float minh_ = 0;                      ///< The height of those dropped since.
+    ChatList show_msg_prefabs_;
 };
 
 }  // namespace game

@@ -59,7 +59,8 @@ void ChatPanel::OnInit() {
     Instance = this;
     SetActive("bg", true);
     GUIRoot::UIEffect(Child("main_panel"), GUIRoot::kFromLeft);
-    lines_ = ChatList(Get<ScrollView>("main_panel/Anchor_left/msg_panel/chat_view"), kMostLines, FirstLine());
+    lines_ = ChatList(Get<ScrollView>("main_panel/Anchor_left/msg_panel/chat_view"), kMostLines,
+                      Vec3(0, FirstLine(), 0));
     chat_input_ = Get<TextInput>("main_panel/Anchor_bottom_left/input_panel/chat_input");
     horn_input_ = Get<TextInput>("main_panel/horn_panel/horn_input");
     LimitUtf16(*this, *chat_input_, rules::kLongestChatInput);

@@ -15,11 +15,11 @@ constexpr float kWindowOverView = 10;
 
 }  // namespace
 
-ChatList::ChatList(ScrollView& view, size_t most_lines, std::optional<float> first_line)
+ChatList::ChatList(ScrollView& view, size_t most_lines, const std::optional<Vec3>& first_line)
     : view_(view),
       home_(view.object().local_position()),
       most_lines_(most_lines),
-      first_line_(first_line.value_or(view.panel().clip_center().y + ViewHeight() / 2)) {}
+      first_line_(first_line.value_or(Vec3(0, view.panel().clip_center().y + ViewHeight() / 2, 0))) {}
 
 void ChatList::Clear() {
     for (const Line& line : lines_) line.object->Destroy();
@@ -35,31 +35,32 @@ void ChatList::Clear() {
 
 float ChatList::ViewHeight() const { return view_->panel().size().y; }
 
-float ChatList::Lead() const { return view_->panel().clip_center().y + ViewHeight() / 2 - first_line_; }
+float ChatList::Lead() const { return view_->panel().clip_center().y + ViewHeight() / 2 - first_line_.y; }
 
 float ChatList::Depth() const { return -view_->panel().clip_offset().y; }
 
 bool ChatList::ShowsNewest() const { return Depth() + ViewHeight() + kFollowSlack >= Lead() + maxh_; }
 
-ChatList::Made ChatList::Make(const Object& model) {
+ChatList::Made ChatList::Make(const Object& model, int kind) {
     std::erase_if(spares_, [](const Spare& spare) { return !spare.object; });
-    const auto spare = std::ranges::find_if(spares_, [&](const Spare& at) { return at.model == &model; });
+    const auto spare =
+        std::ranges::find_if(spares_, [&](const Spare& at) { return at.model == &model && at.kind == kind; });
     if (spare == spares_.end()) {
-        made_ = {model.Clone(view_->object()), &model};
+        made_ = {model.Clone(view_->object()), &model, kind, model.parent()};
         return {*made_.object};
     }
     made_ = *spare;
     spares_.erase(spare);
-    // Where a new copy would stand among the view's children.
-    made_.object->SetSiblingIndex(view_->object().child_count());
+    // Where a new copy would stand: the view's last child.
+    made_.object->SetParent(view_->object());
     return {*made_.object, true};
 }
 
 void ChatList::Place(Object& line, float height, float box) {
-    line.SetLocalPosition({0, first_line_ - maxh_, 0});
+    line.SetLocalPosition(first_line_ - Vec3(0, maxh_, 0));
     line.SetActive(true);
-    const Object* model = made_.object.get() == &line ? std::exchange(made_, {}).model : nullptr;
-    lines_.push_back({line, height, box, model, Time::frame()});
+    const Spare made = made_.object.get() == &line ? std::exchange(made_, {}) : Spare();
+    lines_.push_back({line, height, box, made.model, made.kind, Time::frame(), made.beside_model});
     if (maxh_ == 0) first_box_ = box;
     maxh_ += height;
 }
@@ -74,18 +75,21 @@ void ChatList::Place(Object& line, const Widget& text) {
     Place(line, height, height - gap + kPlateMargins);
 }
 
+void ChatList::Place(Object& line, float height) { Place(line, height, height); }
+
 void ChatList::Trim() {
     if (lines_.size() <= most_lines_) return;
     const Line& oldest = lines_.front();
     minh_ += oldest.height;
-    if (oldest.model && oldest.made == Time::frame() && oldest.object) {
+    if (oldest.model && oldest.made == Time::frame() && oldest.object && oldest.beside_model) {
         oldest.object->SetActive(false);
-        spares_.push_back({oldest.object, oldest.model});
+        if (oldest.object->parent() != oldest.beside_model) oldest.object->SetParent(oldest.beside_model);
+        spares_.push_back({oldest.object, oldest.model, oldest.kind, oldest.beside_model});
     } else {
         oldest.object->Destroy();
     }
     lines_.pop_front();
-    if (Depth() < minh_) ScrollTo(minh_);
+    if (Depth() <= minh_) ScrollTo(minh_);
 }
 
 bool ChatList::Add(Object& line, const Widget& text) {
