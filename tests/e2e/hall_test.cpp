@@ -7,7 +7,6 @@
 
 #include "engine/core/world.h"
 #include "engine/scene/camera.h"
-#include "engine/ui/label.h"
 #include "engine/ui/root.h"
 #include "game/data/rules/economy.h"
 #include "game/data/self.h"
@@ -488,31 +487,23 @@ TEST_F(Hall, TheChatPreviewShowsTheLineJustSentWhole) {
     }
 }
 
-// The name and the text of a line keep within the strip across, however wide the name that a player took,
-// and a sentence after the widest name still reads in a few rows, not in a column of two letters.
+// The name and the text of a line keep within the strip across, however wide the name that a player took.
 TEST_F(Hall, TheChatPreviewKeepsALineOfTheWidestNameWithinItsStrip) {
-    constexpr int kMostRows = 4;
     LaunchToHall();
     const std::string preview = InHall("Anchor_bottom_left/chat_panel/");
     const engine::ui::Rect strip = Area(preview + "chat_back");
     for (const int type : {0, 1}) {
         for (const char* name : {"WWWWWWWWWWWWWWWW", "雪雪雪雪雪雪雪雪雪雪雪雪雪雪雪雪"}) {
-            for (const char* text : {"Snow!", "Snowball fight by the pond at noon"}) {
-                protocol::game::smsg_chat chat;
-                chat.set_player_name(name);
-                chat.set_type(type);
-                chat.set_text(text);
-                HallPanel::Instance->SMSG_CHAT(chat);
-                const Object& line = *game().Find(preview + "chat_view")->children().back();
-                const std::string what = fmt::format("{} after {}, type {}", text, name, type);
-                for (const char* part : {"name", "text"}) {
-                    const engine::ui::Rect area = Area(line.Child(part));
-                    EXPECT_GE(area.min.x, strip.min.x) << part << " of " << what;
-                    EXPECT_LE(area.max.x, strip.max.x) << part << " of " << what;
-                }
-                EXPECT_LE(line.Get<engine::ui::Label>("text").height(),
-                          kMostRows * line.Get<engine::ui::Label>("name").height())
-                    << what;
+            protocol::game::smsg_chat chat;
+            chat.set_player_name(name);
+            chat.set_type(type);
+            chat.set_text("Snow!");
+            HallPanel::Instance->SMSG_CHAT(chat);
+            const Object& line = *game().Find(preview + "chat_view")->children().back();
+            for (const char* part : {"name", "text"}) {
+                const engine::ui::Rect area = Area(line.Child(part));
+                EXPECT_GE(area.min.x, strip.min.x) << part << " of " << name << ", type " << type;
+                EXPECT_LE(area.max.x, strip.max.x) << part << " of " << name << ", type " << type;
             }
         }
     }

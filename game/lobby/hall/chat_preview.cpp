@@ -16,9 +16,8 @@ constexpr float kLineGap = 20;
 /// A view this close to its bottom still follows new lines.
 constexpr float kFollowSlack = 16;
 constexpr float kGapAfterName = 10;
-/// The share of the row that even the longest name leaves its text, so that a sentence stands in a few rows
-/// rather than in a column of two letters; a limit of nothing would mean no limit.
-constexpr float kNarrowestTextShare = 0.5f;
+/// What even the longest name leaves; a limit of nothing would mean no limit.
+constexpr float kNarrowestText = 64;
 
 /// Returns the label that follows the name. A name wider than `widest`, when one is given, is cut short on
 /// one row, so that the text keeps its narrowest width inside the strip.
@@ -70,9 +69,8 @@ void ChatPreview::NewMesssage(const protocol::game::smsg_chat& chat) {
     // A shade that the colour leaves as it is, from the template rather than from a line taken again.
     name.gradient.bottom = chat_msg_res_->Get<Label>("name").gradient.bottom;
     IconPanel::InitVipLabel(name, chat.name_color());
-    const float narrowest = columns.width * kNarrowestTextShare;
-    Label& text = PlaceName(line, chat.player_name() + ":", columns, columns.width - narrowest);
-    text.SetMaxWidth(std::max(columns.width - static_cast<float>(name.width()), narrowest));
+    Label& text = PlaceName(line, chat.player_name() + ":", columns, columns.width - kNarrowestText);
+    text.SetMaxWidth(std::max(columns.width - static_cast<float>(name.width()), kNarrowestText));
     text.SetText(chat.text());
     Append(line);
 }
