@@ -1,5 +1,6 @@
 #include "host/avatar/avatar_assets.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/templates.h"
@@ -22,8 +23,9 @@ std::shared_ptr<Task> NewTask() {
 }
 
 template <class Task, class Make>
-engine::Routine Download(std::shared_ptr<Task> task, std::string address, Make make) {
-    const auto download = Web::WebService::DownloadAssetBytes(address);
+engine::Routine Download(std::shared_ptr<Task> task, std::string address,
+                         std::optional<std::uint64_t> largest, Make make) {
+    const auto download = Web::WebService::DownloadAssetBytes(address, largest);
     engine::Routine wait = download->Waitting();
     co_await wait;
     try {
@@ -34,15 +36,17 @@ engine::Routine Download(std::shared_ptr<Task> task, std::string address, Make m
     }
 }
 
-/// A task that downloads the address and completes with what `make` makes of the bytes, or with why the
-/// download or `make` failed.
+/// A task that downloads the address, up to `largest` bytes, and completes with what `make` makes of the
+/// bytes, or with why the download or `make` failed.
 template <class Task, class Make>
-std::shared_ptr<Task> Downloaded(const std::string& address, Make make) {
+std::shared_ptr<Task> Downloaded(const std::string& address, std::optional<std::uint64_t> largest,
+                                 Make make) {
     auto task = NewTask<Task>();
     // The step holds its task weakly: the task holds its steps, and a task the closing program never started
     // would otherwise keep itself alive for good.
-    Execute::RunnableExtension::Execute(
-        task, [address, make](std::shared_ptr<Task> self) { return Download(self, address, make); });
+    Execute::RunnableExtension::Execute(task, [address, largest, make](std::shared_ptr<Task> self) {
+        return Download(self, address, largest, make);
+    });
     return task;
 }
 
@@ -86,7 +90,7 @@ std::shared_ptr<engine::Texture> DecodeTexture(const std::string& bytes, std::st
 }
 
 std::shared_ptr<BytesTask> LoadBytes(const std::string& address) {
-    return Downloaded<BytesTask>(address, [](std::string bytes) {
+    return Downloaded<BytesTask>(address, std::nullopt, [](std::string bytes) {
         return std::shared_ptr<const std::string>(std::make_shared<std::string>(std::move(bytes)));
     });
 }
@@ -113,7 +117,8 @@ std::shared_ptr<ModelTask> LoadModel(const std::string& address, std::uint32_t v
 
 std::shared_ptr<TextureTask> LoadTexture(const std::string& address) {
     return Downloaded<TextureTask>(
-        address, [name = FileStem(address)](const std::string& bytes) { return DecodeTexture(bytes, name); });
+        address, kLargestPicture,
+        [name = FileStem(address)](const std::string& bytes) { return DecodeTexture(bytes, name); });
 }
 
 }  // namespace Tavrin::Avatar::AvatarAssets

@@ -6,6 +6,7 @@
 
 #include "engine/core/data.h"
 #include "engine/core/object.h"
+#include "engine/desktop/image_decode.h"
 #include "engine/scene/texture.h"
 #include "host/boot/asset.h"
 #include "host/core/runnable.h"
@@ -40,8 +41,16 @@ using BytesTask = Execute::Runnable<std::shared_ptr<const std::string>>;
 /// through the resource manager: the bundle is counted while the instance lives. Version and checksum are
 /// those of the package (a zero checksum checks nothing).
 std::shared_ptr<ModelTask> LoadModel(const std::string& address, std::uint32_t version, std::uint32_t crc);
+/// The most bytes a picture that the editor can decode may take: its most pixels at 16 bits a channel,
+/// stored without compression, and a mebibyte for the file's own records. A picture's download that would
+/// bring more fails.
+inline constexpr std::uint64_t kLargestPicture =
+    static_cast<std::uint64_t>(engine::desktop::kMostDecodedPixels) * 8 + (std::uint64_t{1} << 20);
+
 /// A new texture decoded from the PNG or JPEG picture at the address, named after its file.
 std::shared_ptr<TextureTask> LoadTexture(const std::string& address);
+/// The bytes of a saved painting. Held only to the HTTP client's bound: five layers of the largest
+/// picture, at 16 bytes a pixel, would pass it.
 std::shared_ptr<BytesTask> LoadBytes(const std::string& address);
 
 /// A new texture from picture bytes; throws, saying why, for bytes that are no picture it can read.

@@ -7,6 +7,7 @@
 #include "host/core/client_console.h"
 #include "host/services/web/log_mask.h"
 #include "host/services/web/upload_api.h"
+#include "host/services/web/web_request.h"
 
 namespace Tavrin::Avatar {
 namespace {
@@ -14,6 +15,8 @@ namespace {
 constexpr const char* kCreatePath = "avatar/resource/v1/matter/create";
 constexpr const char* kDonePath = "avatar/resource/v1/matter/done?name=";
 constexpr int kSuccess = 200;
+/// The service's and the storage's replies are JSON or XML of a kilobyte, held whole.
+constexpr std::uint64_t kLargestReply = Web::WebRequest::kLargestAnswer;
 constexpr const char* kPictureType = "image/png";
 /// What the service is told of a picture's review: the editor's uploads wait for none.
 constexpr const char* kAuditStatus = "2";
@@ -223,7 +226,8 @@ engine::Routine UploadAsset(RequestCreateFileData request, std::shared_ptr<const
         engine::io::HttpCall create{.method = engine::io::HttpMethod::kPost,
                                     .url = AvatarSetting::address + kCreatePath,
                                     .headers = ServiceHeaders(),
-                                    .body = std::make_shared<const std::string>(json)};
+                                    .body = std::make_shared<const std::string>(json),
+                                    .largest_body = kLargestReply};
         create.headers.insert(create.headers.begin(), {"Content-Type", "application/json"});
         Client::Console::WriteLineFormat("{0} {1}", {create.url, json});
         engine::io::HttpRequest creating = client.Send(std::move(create));
@@ -250,8 +254,10 @@ engine::Routine UploadAsset(RequestCreateFileData request, std::shared_ptr<const
             co_return;
         }
 
-        engine::io::HttpCall transfer{
-            .method = engine::io::HttpMethod::kPut, .url = *created.data.up_link, .body = bytes};
+        engine::io::HttpCall transfer{.method = engine::io::HttpMethod::kPut,
+                                      .url = *created.data.up_link,
+                                      .body = bytes,
+                                      .largest_body = kLargestReply};
         SetRequestHeaders(&transfer, &created.data.headers);
         engine::io::HttpRequest transferring = client.Send(std::move(transfer));
         engine::Routine finished2 = Finish(&transferring);
@@ -265,7 +271,8 @@ engine::Routine UploadAsset(RequestCreateFileData request, std::shared_ptr<const
             .method = engine::io::HttpMethod::kPost,
             .url = AvatarSetting::address + kDonePath + engine::io::EscapeUrlPart(Str(request.name)),
             .headers = ServiceHeaders(),
-            .body = std::make_shared<const std::string>()};
+            .body = std::make_shared<const std::string>(),
+            .largest_body = kLargestReply};
         const std::string done_url = done.url;
         engine::io::HttpRequest confirming = client.Send(std::move(done));
         engine::Routine finished3 = Finish(&confirming);

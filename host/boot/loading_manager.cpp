@@ -11,6 +11,10 @@
 namespace Tavrin::Resource {
 namespace {
 
+// A package's download without a length must leave room for the largest bundle that the loader takes.
+static_assert(Web::DownloadContext::kLargestDownload >=
+              AssetBundle::kLargestContent + AssetBundle::kMostEntries * (std::size_t{64} << 10));
+
 std::string Names(const std::vector<PackageInfo::Ptr>& records) {
     std::string names;
     for (const auto& record : records) names += (names.empty() ? "" : ",") + record->name;

@@ -25,8 +25,9 @@ public:
     static constexpr std::chrono::seconds kAttemptTime{60};
     static constexpr float kRetryPause = 1;
     /// The most a download may bring when no length is known: it has no package, or one of length 0, as a
-    /// bundle fetched by its address has.
-    static constexpr std::int64_t kLargestDownload = std::int64_t{1} << 30;
+    /// bundle fetched by its address has. A package is a bundle, which its loader refuses once its entries
+    /// pass 256 MiB; this leaves as much again for the records of its 4,096 entries at the most.
+    static constexpr std::int64_t kLargestDownload = std::int64_t{512} << 20;
 
     DownloadContext(std::string url, std::uint32_t version, std::uint32_t crc);
     /// From the enabled asset address, unless the package is named by a whole address; fails without one.

@@ -13,6 +13,7 @@
 #include "host/core/frame_hub.h"
 #include "host/services/web/log_mask.h"
 #include "host/services/web/upload_api.h"
+#include "host/services/web/web_request.h"
 
 namespace Tavrin::Web {
 namespace {
@@ -93,6 +94,8 @@ engine::Routine UploadHandle::OnStart() {
 
 engine::Routine UploadHandle::Send(engine::io::HttpCall call, std::optional<engine::io::HttpResponse>& answer,
                                    bool reports_progress) {
+    // The service's and the storage's replies are JSON or XML of a kilobyte, held whole.
+    call.largest_body = WebRequest::kLargestAnswer;
     engine::io::HttpRequest request = Transport().Send(std::move(call));
     while (!request.Poll()) {
         if (reports_progress) {

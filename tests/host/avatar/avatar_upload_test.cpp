@@ -143,6 +143,14 @@ TEST_F(AvatarUploadTest, RefusalsAndUnreadableRepliesReachTheCallbackOnce) {
         EXPECT_EQ(full.requests(), 2) << "a refused transfer is never confirmed";
     }
     {
+        // A reply is held whole: one longer than any text the launcher takes fails as it comes.
+        constexpr std::size_t kLargestReply = 16 << 20;
+        CannedService endless(R"({"code":200,"msg":")" + std::string(kLargestReply, 'x') + R"("})");
+        AvatarSetting::address = endless.url();
+        EXPECT_THAT(Upload("x.png", "bytes").failure,
+                    HasSubstr("the answer is larger than " + std::to_string(kLargestReply) + " bytes"));
+    }
+    {
         CannedService garbled("not json");
         AvatarSetting::address = garbled.url();
         const auto outcome = Upload("x.png", "bytes");

@@ -14,6 +14,7 @@
 #include "engine/io/tcp.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/components.h"
+#include "host/avatar/avatar_assets.h"
 #include "host/avatar/bridge/web_gl_avatar.h"
 #include "host/avatar/camera/camera_ctrl.h"
 #include "host/avatar/client_avatar.h"
@@ -469,6 +470,21 @@ TEST_F(PageBridgeTest, AFileAddressWithABrokenEscapeIsRefusedAndNoOtherFileIsRea
     }
     page_.Call("OpenFileCallback", "file://" + folder_.path() + "/a%01.png");
     EXPECT_THAT(Until("OPEN_FILE_COMPLATED"), ElementsAre(R"(OPEN_FILE_COMPLATED {"bytes":12})"));
+}
+
+// A part's picture was taken up to the HTTP client's gibibyte, and held whole in memory, before its decoder
+// looked at it.
+TEST_F(PageBridgeTest, APictureLargerThanAnyTheEditorDecodesIsRefusedBeforeItComes) {
+    Serve("huge.png", "");
+    std::filesystem::resize_file(folder_.path() + "/server/assets/android/huge.png",
+                                 Avatar::AvatarAssets::kLargestPicture + 1);
+    const auto texture = Avatar::AvatarAssets::LoadTexture(Address("huge.png"));
+    ASSERT_TRUE(PumpUntil([&] { return texture->CheckCompleted(); }));
+    ASSERT_TRUE(texture->exception());
+    EXPECT_EQ(
+        FailureOf(texture->exception()),
+        "the answer is larger than " + std::to_string(Avatar::AvatarAssets::kLargestPicture) + " bytes");
+    EXPECT_EQ(texture->result(), nullptr);
 }
 
 TEST_F(PageBridgeTest, ADraftThatIsNoDraftIsRefusedWithoutAnything) {

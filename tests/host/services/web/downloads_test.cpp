@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <atomic>
+#include <filesystem>
 
 #include "engine/io/device.h"
 #include "host/core/app_config.h"
@@ -105,7 +106,7 @@ TEST_F(DownloadsTest, AFileThatNeverArrivesIsTriedFiveTimesAndTheListStillEnds) 
     EXPECT_TRUE(empty->result().empty());
 }
 
-TEST_F(DownloadsTest, AnAnswerLongerThanItsListAnnouncesIsRefusedAsItComes) {
+TEST_F(DownloadsTest, AnAnswerLongerThanItsListAnnouncesOrThanAnyBundleIsRefusedAsItComes) {
     // Without end, and without a length: only what arrives can be counted.
     httplib::Server endless;
     std::atomic<std::uint64_t> sent = 0;
@@ -124,6 +125,10 @@ TEST_F(DownloadsTest, AnAnswerLongerThanItsListAnnouncesIsRefusedAsItComes) {
 
     data_.Write("server/assets/android/exact.bundle", Content(1, 5000));
     data_.Write("server/assets/android/long.bundle", Content(2, 5000));
+    // With no length announced, one past what the largest bundle that loads may take.
+    constexpr std::int64_t kLargestBundle = std::int64_t{512} << 20;
+    data_.Write("server/assets/android/huge.bundle", "");
+    std::filesystem::resize_file(data_.path() + "/server/assets/android/huge.bundle", kLargestBundle + 1);
     constexpr std::int64_t kAnnounced = 1 << 20;
     const auto announced = [](std::string name, std::int64_t length) {
         auto package = Package(std::move(name), 1, 7);
@@ -132,7 +137,8 @@ TEST_F(DownloadsTest, AnAnswerLongerThanItsListAnnouncesIsRefusedAsItComes) {
     };
     const auto task = Finish(MultiFileDownload::Create(std::vector<PackageInfo::Ptr>{
         announced("exact.bundle", 5000), announced("long.bundle", 4999),
-        announced("http://127.0.0.1:" + std::to_string(port) + "/endless.bundle", kAnnounced)}));
+        announced("http://127.0.0.1:" + std::to_string(port) + "/endless.bundle", kAnnounced),
+        Package("huge.bundle", 1, 7)}));
     endless.stop();
     ASSERT_EQ(task->result().size(), 1u);
     EXPECT_EQ(task->result()[0]->name, "exact.bundle");
@@ -144,6 +150,8 @@ TEST_F(DownloadsTest, AnAnswerLongerThanItsListAnnouncesIsRefusedAsItComes) {
     }
     EXPECT_EQ(LogCount("the answer is larger than 4999 bytes"), DownloadContext::MAX_RETRY_COUNT);
     EXPECT_EQ(LogCount("the answer is larger than " + std::to_string(kAnnounced) + " bytes"),
+              DownloadContext::MAX_RETRY_COUNT);
+    EXPECT_EQ(LogCount("the answer is larger than " + std::to_string(kLargestBundle) + " bytes"),
               DownloadContext::MAX_RETRY_COUNT);
     // What the sockets' buffers hold past the bound, for each attempt, and no more.
     EXPECT_LT(sent, DownloadContext::MAX_RETRY_COUNT * (kAnnounced + (std::int64_t{16} << 20)));

@@ -174,6 +174,13 @@ TEST_F(UploadsTest, AnAttemptFailsUnlessEveryStepIsAccepted) {
         service.mutex.unlock();
         EXPECT_EQ(UploadAll(config, {file})->completionCount, 0) << reply;
     }
+    // A reply is held whole: one longer than any text the launcher takes fails as it comes.
+    completions_ = 0;
+    service.mutex.lock();
+    service.done_reply = R"({"code":200,"msg":")" + std::string(16 << 20, 'x') + R"("})";
+    service.mutex.unlock();
+    EXPECT_EQ(UploadAll(config, {file})->completionCount, 0) << "a reply past the largest text";
+    EXPECT_GT(LogCount("the answer is larger than " + std::to_string(16 << 20) + " bytes"), 0);
 
     completions_ = 0;
     service.mutex.lock();
