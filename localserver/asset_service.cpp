@@ -33,9 +33,15 @@ constexpr std::uint64_t kLargestUpload = std::uint64_t{1} << 30;
 /// announce is counted once in the whole. How many there may be is a setting.
 constexpr std::uint64_t kPlayerQuota = kLargestUpload;
 constexpr std::uint64_t kStoreLimit = 16 * kLargestUpload;
+/// What the files announced from one address may take together, so that a few addresses cannot take the
+/// whole store: four players' whole quotas, far past what a household behind one router sends.
+constexpr std::uint64_t kAddressQuota = kStoreLimit / 4;
 /// Where the server's own machine asks from: its owner, not a stranger on the network, who cannot send
 /// from these.
 constexpr std::array<std::string_view, 3> kOwnMachine = {"127.0.0.1", "::1", "::ffff:127.0.0.1"};
+bool IsOwnMachine(const std::string& address) {
+    return std::ranges::find(kOwnMachine, address) != kOwnMachine.end();
+}
 /// The uploads of the server's own machine, when nobody is signed in there, count as this player's.
 constexpr std::uint64_t kOwnMachinePlayer = 0;
 constexpr std::size_t kFileChunk = 64 * 1024;
@@ -325,7 +331,7 @@ private:
                 uploader = *found;
             } else if (!here.empty()) {
                 uploader = here.front();
-            } else if (std::ranges::find(kOwnMachine, request.remote_addr) != kOwnMachine.end()) {
+            } else if (IsOwnMachine(request.remote_addr)) {
                 uploader = kOwnMachinePlayer;
             }
         });
@@ -380,6 +386,18 @@ private:
                     full = "the player's uploads would pass their quota";
                     return;
                 }
+                // Every player of the server's own machine asks from one address, and is its owner's guest.
+                const Database::Row from_there = *database.FirstRow(
+                    "SELECT COALESCE(SUM(size), 0), COUNT(*) FROM matter JOIN matter_addresses ON matter.id "
+                    "= "
+                    "matter_addresses.matter WHERE address = ? AND id != ?",
+                    {request.remote_addr, replaced});
+                if (!IsOwnMachine(request.remote_addr) &&
+                    (from_there.number(0) + bytes > kAddressQuota ||
+                     from_there.number(1) >= services_.settings.upload_files_per_address)) {
+                    full = "the uploads from this address would pass their share";
+                    return;
+                }
                 if ((!held && stored + bytes > kStoreLimit) || files >= services_.settings.upload_files) {
                     full = "the server holds as many uploads as it can";
                     return;
@@ -395,6 +413,8 @@ private:
                     *database.FirstRow((kSelectMatter + std::string("link = ?")).c_str(), {link});
                 database.Run("INSERT OR REPLACE INTO matter_owners (matter, owner) VALUES (?, ?)",
                              {row.number(0), *uploader});
+                database.Run("INSERT OR REPLACE INTO matter_addresses (matter, address) VALUES (?, ?)",
+                             {row.number(0), request.remote_addr});
                 matter = Matter(row);
                 if (before) ForgetUnheld(before->bytes(1));
             });
@@ -479,6 +499,7 @@ private:
                 if (!row || (!row->bytes(2).empty() && row->number(2) != *uploader)) return;
                 database.Run("DELETE FROM matter WHERE id = ?", {row->number(0)});
                 database.Run("DELETE FROM matter_owners WHERE matter = ?", {row->number(0)});
+                database.Run("DELETE FROM matter_addresses WHERE matter = ?", {row->number(0)});
                 ForgetUnheld(row->bytes(1));
             });
         });

@@ -76,6 +76,10 @@ struct Settings {
     /// takes a record of up to some 16 KiB and a file on the disk, however small its announced size.
     std::size_t upload_files_per_player = 1'000;
     std::size_t upload_files = 100'000;
+    /// How many of them the players may have announced from one address together, so that a few addresses
+    /// cannot take them all: a household behind one router shares an address, and meets a quarter of the
+    /// whole only with 25 players each at their own bound. The server's own machine has no such bound.
+    std::size_t upload_files_per_address = 25'000;
 
     /// The program that replays finished battles; empty for the one beside the running program.
     std::string referee;

@@ -54,6 +54,8 @@ constexpr const char* kSchema = R"(
         arrived INTEGER NOT NULL,
         UNIQUE (userid, pid, name));
     CREATE TABLE IF NOT EXISTS matter_owners (matter INTEGER PRIMARY KEY, owner INTEGER NOT NULL);
+    CREATE TABLE IF NOT EXISTS matter_addresses (matter INTEGER PRIMARY KEY, address BLOB NOT NULL);
+    CREATE INDEX IF NOT EXISTS matter_addresses_by_address ON matter_addresses (address);
     CREATE INDEX IF NOT EXISTS matter_by_md5 ON matter (md5);
     CREATE TABLE IF NOT EXISTS relations (
         owner INTEGER NOT NULL,

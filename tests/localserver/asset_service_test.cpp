@@ -161,7 +161,7 @@ protected:
     Answer Ask(const std::string& method, const std::string& path, const std::string& headers,
                const std::string& body = {}, std::size_t filler = 0) {
         const std::string answer =
-            Exchange(server_->settings().http_port, from_,
+            Exchange(server_->settings().http_port, from_.c_str(),
                      method + " " + path + " HTTP/1.1\r\nHost: glimmock\r\nConnection: close\r\n" + headers +
                          "Content-Length: " + std::to_string(body.size() + filler) + "\r\n\r\n" + body,
                      filler);
@@ -181,7 +181,7 @@ protected:
     std::string PathOf(const std::string& url) const { return "/" + url.substr(server_->url().size()); }
 
     /// Where requests come from.
-    const char* from_ = kElsewhere;
+    std::string from_ = kElsewhere;
 
     std::size_t MatterFiles() const {
         const auto folder = std::filesystem::path(folder_.path()) / "matter";
@@ -248,21 +248,27 @@ TEST_F(StrangersUploads, ASignedOutPlayersLinkTakesNoBytesAndADeletedFileLeavesT
     EXPECT_EQ(MatterFiles(), 0U);
 }
 
-TEST_F(StrangersUploads, TheStoreAsAWholeHasABound) {
+// One address's players together took the whole store, sixteen gibibytes, and nobody else could upload.
+TEST_F(StrangersUploads, TheStoreAsAWholeAndEachAddressHaveABound) {
     const std::string headers = "Authorization: {}\r\nuserid: {}\r\npid: 7\r\n";
     std::deque<GameLink> players;
-    int accepted = 0;
-    for (int player = 0; player < 17; ++player) {
-        const std::string token = "player" + std::to_string(player);
+    const auto announce = [&](const std::string& from) {
+        const std::string token = "player" + std::to_string(players.size());
         players.emplace_back(port()).SignIn(token);
-        const Answer created = Create(fmt::format(fmt::runtime(headers), token, token), "a.png",
-                                      engine::io::Md5Hex(token), kGibibyte);
-        if (created.status == 200) ++accepted;
-        if (player == 16) {
-            EXPECT_EQ(created.status, 413) << created.body;
-        }
+        from_ = from;
+        return Create(fmt::format(fmt::runtime(headers), token, token), "a.png", engine::io::Md5Hex(token),
+                      kGibibyte);
+    };
+    for (int player = 0; player < 4; ++player) EXPECT_EQ(announce("127.0.0.2").status, 200) << player;
+    const Answer fifth = announce("127.0.0.2");
+    EXPECT_EQ(fifth.status, 413);
+    EXPECT_EQ(fifth.body["msg"], "the uploads from this address would pass their share") << "with room left";
+    for (const char* from : {"127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+        for (int player = 0; player < 4; ++player) EXPECT_EQ(announce(from).status, 200) << from;
     }
-    EXPECT_EQ(accepted, 16);
+    const Answer last = announce("127.0.0.6");
+    EXPECT_EQ(last.status, 413);
+    EXPECT_EQ(last.body["msg"], "the server holds as many uploads as it can");
 }
 
 /// An object store with room for three objects of a quarter of a mebibyte, so that a test reaches its bounds.
@@ -352,6 +358,44 @@ TEST_F(FewUploads, HowManyFilesAPlayerAndEverybodyAnnounceIsBounded) {
                   .status,
               200);
     EXPECT_EQ(Announce("cid", "g"), 200) << "in the room that the deleted one gave back";
+}
+
+/// Two players, and room for three files announced from one address.
+class AddressShares : public StrangersUploads {
+protected:
+    AddressShares() {
+        Restart([](Settings& settings) { settings.upload_files_per_address = 3; });
+        for (const char* name : {"ann", "bob"}) players_.emplace_back(port()).SignIn(name);
+    }
+
+    int Announce(const std::string& player, const std::string& name, const std::string& from) {
+        from_ = from;
+        return Create(fmt::format("Authorization: {0}\r\nuserid: {0}\r\npid: 7\r\n", player), name,
+                      engine::io::Md5Hex(name), 0)
+            .status;
+    }
+
+    std::deque<GameLink> players_;
+};
+
+// However many accounts announced them, the files from one address could fill the whole server's count.
+TEST_F(AddressShares, AnAddressHoldsItsShareOfTheFilesWhoeverAnnouncesThem) {
+    EXPECT_EQ(Announce("ann", "a", "127.0.0.2"), 200);
+    EXPECT_EQ(Announce("ann", "b", "127.0.0.2"), 200);
+    EXPECT_EQ(Announce("bob", "c", "127.0.0.2"), 200);
+    EXPECT_EQ(Announce("bob", "d", "127.0.0.2"), 413) << "another player of the same address";
+    EXPECT_EQ(Announce("ann", "a", "127.0.0.2"), 200) << "announced anew, a file takes no more";
+    EXPECT_EQ(Announce("bob", "d", "127.0.0.3"), 200) << "from another address";
+
+    from_ = "127.0.0.2";
+    EXPECT_EQ(Ask("POST", "/avatar/resource/v1/matter/delete/",
+                  "Authorization: ann\r\nuserid: ann\r\npid: 7\r\n", Json{{"name", "b"}}.dump())
+                  .status,
+              200);
+    EXPECT_EQ(Announce("bob", "e", "127.0.0.2"), 200) << "in the room that the deleted one gave back";
+
+    // Every player of the server's own machine shares its address.
+    for (const char* name : {"f", "g", "h", "i"}) EXPECT_EQ(Announce("ann", name, "127.0.0.1"), 200) << name;
 }
 
 /// Two players signed in on the server's own machine, whose avatar editors announce files from there with no
