@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "game/data/rules/economy.h"
 #include "game/data/rules/possessions.h"
 #include "game/data/self.h"
 #include "game/data/store_hooks.h"
@@ -69,23 +70,7 @@ void self::add_resource(int value1, int value2, std::optional<bool> is_show) {
 }
 
 int self::get_resource(int type) {
-    const kez::player_t& record = player ? *player : kez::player_t::default_instance();
-    switch (type) {
-        case kResourceGold:
-            return record.gold();
-        case kResourceJewel:
-            return record.jewel();
-        case kResourceExp:
-            return record.exp();
-        case kResourceSnow:
-            return record.snow();
-        case kResourceCup:
-            return record.cup();
-        case kResourceAchievePoint:
-            return record.achieve_point();
-        default:
-            return -1;
-    }
+    return rules::ResourceAmount(player ? *player : kez::player_t::default_instance(), type);
 }
 
 void self::set_cup(int cup) {
