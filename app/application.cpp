@@ -7,6 +7,7 @@
 #include "app/wire.h"
 #include "engine/core/application_events.h"
 #include "engine/core/launch_resets.h"
+#include "engine/core/parse_number.h"
 #include "engine/core/screen.h"
 #include "engine/core/templates.h"
 #include "engine/desktop/browser.h"
@@ -73,10 +74,9 @@ void ConnectPage(engine::World& world, const std::string& page) {
         const auto on_line = [bridge](const std::string& line) {
             if (bridge) bridge->Receive(line);
         };
-        bridge->Listen(page == kPageOnStandardInput
-                           ? Tavrin::Bridge::PageChannel::Console(on_line)
-                           : Tavrin::Bridge::PageChannel::Loopback(
-                                 static_cast<std::uint16_t>(std::stoi(page)), on_line));
+        bridge->Listen(page == kPageOnStandardInput ? Tavrin::Bridge::PageChannel::Console(on_line)
+                                                    : Tavrin::Bridge::PageChannel::Loopback(
+                                                          engine::ParseNumber<std::uint16_t>(page), on_line));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/lobby/hall/battle_item_view.h"
 
+#include "engine/core/parse_number.h"
 #include "game/data/tables/config.h"
 #include "game/lobby/widgets/icon_panel.h"
 
@@ -56,7 +57,7 @@ void BattleItemView::SelectItem(Object& picture) {
     pre_select_item = picture;
     picture.Child("../select_icon").SetActive(true);
 
-    item_select_id = std::stoi(picture.name());
+    item_select_id = engine::ParseNumber<int>(picture.name());
     const tdic_item& item = *Config::get_t_item(item_select_id);
     const Object& main = view_.main_panel();
     main.Get<Label>("name").SetText("[bd985b]" + item.name);

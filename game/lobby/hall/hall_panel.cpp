@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/launch_resets.h"
+#include "engine/core/parse_number.h"
 #include "engine/scene/camera.h"
 #include "game/data/self.h"
 #include "game/flow/battle_tcp.h"
@@ -65,7 +66,7 @@ Social AsRelation(const msg_team_player& player) {
             .sex = player.sex(),
             .stype = 3,
             .gold = 50,
-            .verify = std::stoi(ScriptText("HallPanel_024"))};
+            .verify = engine::ParseNumber<int>(ScriptText("HallPanel_024"))};
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/parse_number.h"
 #include "engine/core/world.h"
 
 #include "game/data/self.h"
@@ -184,7 +185,7 @@ void AvatarPanel::Select(Object& mark_holder, Object& clicked, State state) {
     pre_select_ava_ = &mark_holder.Child("select");
     pre_select_ava_->SetActive(true);
     panel_state_ = state;
-    select_avatar_id_ = std::stoi(clicked.name());
+    select_avatar_id_ = engine::ParseNumber<int>(clicked.name());
     if (state == kAvatar) {
         if (const t_avatar* row = Config::get_t_avatar(select_avatar_id_)) InitDetailPanel(*row);
     } else if (const t_toukuang* row = Config::get_t_toukuang(select_avatar_id_)) {
