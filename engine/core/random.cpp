@@ -19,4 +19,12 @@ float Random::Range(float low, float high) {
 
 void Random::Seed(std::uint32_t seed) { generator.seed(seed); }
 
+std::string UnguessableText(std::string_view alphabet, std::size_t length) {
+    std::random_device source;
+    std::uniform_int_distribution<std::size_t> index(0, alphabet.size() - 1);
+    std::string text;
+    while (text.size() < length) text += alphabet[index(source)];
+    return text;
+}
+
 }  // namespace engine

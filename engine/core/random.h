@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -13,5 +16,10 @@ public:
     /// Makes this thread's numbers repeatable.
     static void Seed(std::uint32_t seed);
 };
+
+/// `length` letters of `alphabet` (not empty), each from the system's source: for names and secrets that no
+/// one may guess, and that two launches must not draw alike, as the 32-bit seed of the numbers above lets
+/// them.
+std::string UnguessableText(std::string_view alphabet, std::size_t length);
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "game/lobby/hall/account_rules.h"
 
-#include <random>
-
+#include "engine/core/random.h"
 #include "engine/core/utf8.h"
 
 namespace game {
@@ -15,14 +14,6 @@ constexpr const char* kNameTooShort = "StartPanel_010";
 constexpr const char* kNameTooLong = "StartPanel_011";
 constexpr const char* kNoPassword = "StartPanel_013";
 constexpr const char* kPasswordsDiffer = "StartPanel_015";
-
-std::string RandomText(std::string_view alphabet, size_t length) {
-    std::random_device source;  // engine::Random can be predicted.
-    std::uniform_int_distribution<size_t> index(0, alphabet.size() - 1);
-    std::string text;
-    while (text.size() < length) text += alphabet[index(source)];
-    return text;
-}
 
 }  // namespace
 
@@ -45,8 +36,10 @@ std::optional<std::string> PasswordChangeProblem(std::string_view name, std::str
     return std::nullopt;
 }
 
-std::string RandomAccountName() { return "RX" + RandomText("0123456789abcdefghijklmnopqrstuvwxyz", 12); }
+std::string RandomAccountName() {
+    return "RX" + engine::UnguessableText("0123456789abcdefghijklmnopqrstuvwxyz", 12);
+}
 
-std::string RandomPassword() { return RandomText("0123456789", 6); }
+std::string RandomPassword() { return engine::UnguessableText("0123456789", 6); }
 
 }  // namespace game

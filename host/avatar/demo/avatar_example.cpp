@@ -1,7 +1,6 @@
 #include "host/avatar/demo/avatar_example.h"
 
 #include <algorithm>
-#include <random>
 #include <utility>
 
 #include "engine/core/assets.h"
@@ -65,14 +64,7 @@ std::string SkeletonAddress(const char* group) {
 }
 
 /// A 24-digit hexadecimal name, as the service gives parts.
-std::string HexName() {
-    // From the system's source rather than engine::Random, whose 32-bit seed would let two launches give
-    // their parts one name.
-    std::random_device device;
-    std::string name;
-    for (int i = 0; i < 24; ++i) name += "0123456789abcdef"[device() % 16];
-    return name;
-}
+std::string HexName() { return engine::UnguessableText("0123456789abcdef", 24); }
 
 engine::Json ListJson(const std::vector<std::shared_ptr<ElementData>>& list) {
     engine::Json json = engine::Json::array();
