@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/parse_number.h"
+#include "engine/core/replace_all.h"
 #include "engine/core/split.h"
 #include "engine/io/digest.h"
 #include "host/core/client_window.h"
@@ -28,12 +29,6 @@ int HexByte(const std::string& text, std::size_t at) {
     const std::optional<unsigned char> byte = engine::io::ByteFromHex(std::string_view(text).substr(at, 2));
     if (!byte) throw std::invalid_argument("Could not find any recognizable digits.");
     return *byte;
-}
-
-std::string Removed(std::string text, std::string_view what) {
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at))
-        text.erase(at, what.size());
-    return text;
 }
 
 }  // namespace
@@ -108,7 +103,7 @@ std::string GetFolder(const std::string& path, int index) {
 }
 
 engine::Color ToColor(const std::string& text) {
-    std::string clean = Removed(Removed(text, "0x"), "#");
+    std::string clean = engine::ReplaceAll(engine::ReplaceAll(text, "0x", ""), "#", "");
     for (char& c : clean) {
         if (c == 'O' || c == 'o') c = '0';
     }
