@@ -94,12 +94,8 @@ std::string NormalPath(std::string path) {
 
 std::string GetFolder(const std::string& path, int index) {
     const std::string normal = NormalPath(path);
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t slash; (slash = normal.find('/', start)) != std::string::npos; start = slash + 1)
-        parts.push_back(normal.substr(start, slash - start));
-    parts.push_back(normal.substr(start));
-    return index >= 0 && index < static_cast<int>(parts.size()) ? parts[index] : std::string();
+    const std::vector<std::string_view> parts = engine::Split(normal, '/');
+    return index >= 0 && index < std::ssize(parts) ? std::string(parts[index]) : std::string();
 }
 
 engine::Color ToColor(const std::string& text) {
