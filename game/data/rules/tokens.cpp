@@ -79,8 +79,8 @@ std::uint64_t TypedWithdrawal(const TokenLimits& limits, std::string_view typed)
 }
 
 std::uint64_t TypedExchange(const TokenLimits& limits, std::string_view typed) {
-    const std::uint64_t amount =
-        std::min(std::max(ParseTokenAmount(typed).value_or(limits.min), limits.min), limits.max);
+    // The bounds of a withdrawal hold for an exchange too.
+    const std::uint64_t amount = TypedWithdrawal(limits, typed);
     return amount - amount % limits.rate;
 }
 
