@@ -1,6 +1,6 @@
 // A game server that answers with absurd values: every message shape of the wire, filled with extreme
 // numbers, long texts and long lists, under every opcode that a server sends, in the hall, on the screens
-// that ask the server for what they show, and in a battle.
+// that ask the server for what they show, and in a battle. And a battle server that falls silent.
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/dynamic_message.h>
@@ -8,15 +8,22 @@
 #include <climits>
 #include <memory>
 
+#include "engine/io/event_loop.h"
+#include "engine/io/rudp/peer.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle.h"
+#include "game/data/tables/config.h"
+#include "game/flow/battle_tcp.h"
 #include "game/flow/state.h"
 #include "game/lobby/social/notice_panel.h"
 #include "game/net/direct_net_message.h"
 #include "game/net/message_manager.h"
+#include "game/net/network_manager.h"
+#include "game/net/proto/battle_link.pb.h"
 #include "game/net/proto/battle_msg.h"
 #include "game/net/proto/battle_op.pb.h"
 #include "game/net/proto/chat.pb.h"
+#include "game/shell/lua_helper.h"
 #include "tests/driver/battle_ending.h"
 #include "tests/driver/battle_entry.h"
 #include "tests/driver/game_test.h"
@@ -27,6 +34,8 @@ namespace {
 
 using namespace game;
 namespace pb = google::protobuf;
+
+constexpr const char* kDialogButton = "SelectPanel/single_panel/single";
 
 /// The client's wire, by the files that the program links.
 constexpr const char* kWireFiles[] = {
@@ -194,6 +203,69 @@ TEST_F(HostileServer, AnOperationStampedFarAheadHoldsUpNothingOfTheBattle) {
     game().SetKey(engine::Key::kA, false);
     EndOnlineBattleNow(game());
     EXPECT_NE(game().Text("BattlePanel/end_panel/top/mid/text"), "-1");
+}
+
+/// A battle server that keeps its link up and answers nothing of its own accord: the test speaks for it.
+class SilentBattleServer : public GameTest {
+protected:
+    SilentBattleServer() { options_.local_server.public_battle_port = peer_.port(); }
+
+    /// Into a battle that the test has started afresh with robots alone, and past its loading screen.
+    void Enter() {
+        AskForOnlineBattle(LaunchToHall());
+        // The battle hears its server once its scene has loaded.
+        game().WaitUntil("the battle", [] { return static_cast<bool>(Battle::battle_panel); });
+        protocol::game::smsg_battle_link reply;
+        reply.set_battle_guid(1);
+        reply.set_team_num(6);
+        reply.set_member_num(1);
+        reply.set_seed(7);
+        reply.set_seed_add(3);
+        reply.mutable_state()->set_zhen(0);
+        Arrives({.opcode = opclient_t::SMSG_BATTLE_LINK, .buffer = Encode(reply)});
+        game().WaitGone("LoadPanel");
+        Tick(kFramesPerSecond);
+        game().WaitUntil("the first second", [] { return BattlePlayers::zhen == kFramesPerSecond; });
+    }
+
+    /// Releases that many more frames.
+    static void Tick(int frames) {
+        protocol::game::smsg_battle_zhen tick;
+        tick.set_maxzhen(INT_MAX);
+        for (int i = 0; i < frames; ++i)
+            Arrives({.opcode = opclient_t::SMSG_BATTLE_ZHEN, .buffer = Encode(tick)});
+    }
+
+private:
+    engine::io::EventLoop loop_;
+    engine::io::rudp::Peer peer_{loop_, {.local = {"127.0.0.1", 0}, .max_incoming = 2}, [](auto) {}};
+};
+
+TEST_F(SilentBattleServer, AnEndHeldForARebuildThatNeverComesLeadsBackToTheHall) {
+    for (const bool is_link_cut : {false, true}) {
+        SCOPED_TRACE(is_link_cut ? "link cut" : "link kept");
+        Enter();
+        // Far enough ahead for the world to be cleared and its rebuild asked for, which never comes.
+        Tick(BattlePlayers::kMaxFramesBehind + 1);
+        game().WaitUntil("the rebuild", [] { return !BattlePlayers::start; });
+        Arrives({.opcode = opclient_t::SMSG_BATTLE_FINISH});
+        // A server may take its time over a rebuild as over a first link, but no longer; a link that is gone
+        // will bring none.
+        if (is_link_cut) {
+            LuaHelper::GetNetManager()->Disconnect(kBattleLink);
+        } else {
+            game().StepSeconds(static_cast<float>(Battle::MAX_READY_TIME) - 1);
+            ASSERT_TRUE(BattleTcp::Isconnect());
+            EXPECT_FALSE(game().IsShown(kDialogButton));
+        }
+
+        game().Wait(kDialogButton, 2);
+        EXPECT_EQ(game().Text("SelectPanel/des"), Config::get_t_script_str("BattleTcp_008"));
+        EXPECT_FALSE(game().IsShown("BattlePanel/end_panel"));
+        game().Click(kDialogButton);
+        game().Wait("HallPanel");
+        game().WaitGone("LoadPanel");
+    }
 }
 
 struct Screen {

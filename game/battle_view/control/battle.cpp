@@ -29,9 +29,9 @@ namespace game {
 
 const bool Battle::kReset = engine::LaunchResets::Keep(
     "Battle", isPause, ch_pause, turnTime, offline_frames, exTime, battle_panel, smsg_Match_Battle_Result,
-    ready_to_start_, ready_time_, offlinet_, IsScore, ScoreCount, end_held_, is_hold_, move_hold_r_,
-    attack_hold_r_, key_hold_r_, need_send_move_stop, need_send_move_stop_action, need_send_move_stop_r,
-    need_send_attackr, need_send_attackr_r);
+    ready_to_start_, ready_time_, offlinet_, rebuild_time_, IsScore, ScoreCount, end_held_, is_hold_,
+    move_hold_r_, attack_hold_r_, key_hold_r_, need_send_move_stop, need_send_move_stop_action,
+    need_send_move_stop_r, need_send_attackr, need_send_attackr_r);
 
 namespace {
 
@@ -81,6 +81,7 @@ void Battle::Awake(const std::string& map_name, bool online, bool is_guide) {
     turnTime = (is_guide ? rules::TutorialFightFrames(frames) : frames) / kFramesPerMinute;
     exTime = 0;
     offlinet_ = 0;
+    rebuild_time_.reset();
     IsScore = false;
     end_held_ = false;
     smsg_Match_Battle_Result = nullptr;
@@ -118,6 +119,8 @@ void Battle::Update() {
     if (is_online && BattleTcp::Isconnect() && !LuaHelper::GetNetManager()->Isconnect(kBattleStateLink)) {
         BattleStateTcp::Connect();
     }
+    // A rebuild that never comes would hold the battle, and an end that waits for it, for ever.
+    if (rebuild_time_) GiveUpUnansweredLink(*rebuild_time_);
     BattlePlayers::Update();
     if (end_held_ && WorldCaughtUp()) Finish();
     battle_panel->UpdateBattlePanel();
@@ -126,20 +129,22 @@ void Battle::Update() {
 }
 
 bool Battle::AwaitReadiness() {
-    if (ready_time_ < MAX_READY_TIME) {
-        const bool is_link_lost = is_online && !BattleTcp::Isconnect();
-        ready_time_ = is_link_lost ? MAX_READY_TIME : ready_time_ + engine::Time::real_delta();
-        if (ready_time_ >= MAX_READY_TIME) {
-            BattleTcp::Disconnect3();
-            // A link that is gone already reports no closing, and the loading screen would stay for ever.
-            if (is_link_lost) BattleTcp::OnDisconnect();
-            return false;
-        }
-    }
+    if (GiveUpUnansweredLink(ready_time_)) return false;
     if (BattlePlayers::start && !BattlePlayers::jiasu) {
         ready_to_start_ = false;
         LoadPanel::Instance ? LoadPanel::Instance->directclose() : LanGan();
     }
+    return true;
+}
+
+bool Battle::GiveUpUnansweredLink(double& waited) {
+    if (waited >= MAX_READY_TIME) return false;
+    const bool is_link_lost = is_online && !BattleTcp::Isconnect();
+    waited = is_link_lost ? MAX_READY_TIME : waited + engine::Time::real_delta();
+    if (waited < MAX_READY_TIME) return false;
+    BattleTcp::Disconnect3();
+    // A link that is gone already reports no closing, and the player would be left where it stands.
+    if (is_link_lost) BattleTcp::OnDisconnect();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,10 @@ private:
 
     /// False when the rest of this frame's work is to be skipped.
     static bool AwaitReadiness();
+    /// Adds this frame to the real seconds that a link request has waited for its reply. Once they reach
+    /// the limit, or at once when the battle link is gone, the battle is given up as never ready: the player
+    /// is told so and taken back to the hall. True in the frame that gives it up; nothing after that.
+    static bool GiveUpUnansweredLink(double& waited);
     static bool AdvanceOfflineClock();
     static void EndOffline();
     static void Leave();
@@ -185,6 +190,9 @@ private:
     static inline bool ready_to_start_ = false;
     static inline double ready_time_ = 0;
     static inline double offlinet_ = 0;  ///< Real seconds not yet turned into frames.
+    /// Real seconds that the world, cleared to be rebuilt, has waited for the server's link reply; none while
+    /// nothing is asked.
+    static inline std::optional<double> rebuild_time_;
     static inline bool IsScore = false;  ///< The next link reply only amends the scores.
     static inline int ScoreCount = 0;    ///< Amendments that changed the local score.
     /// The server's end came while the world was cleared, replaying or behind its frame limit: it waits until

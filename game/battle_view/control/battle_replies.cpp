@@ -66,6 +66,7 @@ void Battle::SMSG_BATTLE_LINK(const smsg_battle_link& reply) {
     self::brokenLineCount = 0;
     // Said as a battle that never got ready: the player is shown why and taken back to the hall.
     if (!StartLinkedWorld(reply)) return BattleTcp::Disconnect3();
+    rebuild_time_.reset();
     battle_panel->UpdateRankMeColor();
 }
 

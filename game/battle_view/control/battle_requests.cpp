@@ -67,7 +67,9 @@ void Battle::send_in() {
 
 void Battle::send_reset() {
     BattlePlayers::Fini();
-    if (is_online) SendBattleNullUdp(CMSG_BATTLE_RESET);
+    if (!is_online) return;
+    SendBattleNullUdp(CMSG_BATTLE_RESET);
+    rebuild_time_ = 0;
 }
 
 void Battle::send_state() {
