@@ -67,6 +67,8 @@ void BattleTcp::OnDisconnect() {
             return explain("BattleTcp_007");
         case CloseKind::kNeverReady:
             return explain("BattleTcp_008");
+        case CloseKind::kNeverRebuilt:
+            return explain("BattleTcp_004");
         case CloseKind::kUnrequested:
         case CloseKind::kPlayerLeft:
             return;

@@ -17,6 +17,8 @@ public:
     static void Disconnect1() { Close(CloseKind::kSignedInElsewhere); }
     static void Disconnect2() { Close(CloseKind::kPlayerLeft); }
     static void Disconnect3() { Close(CloseKind::kNeverReady); }
+    /// A battle under way whose world was cleared to be rebuilt, and the server never sent it again.
+    static void Disconnect4() { Close(CloseKind::kNeverRebuilt); }
 
     static bool Isconnect();
     /// Returns to the hall.
@@ -28,7 +30,14 @@ public:
     static void OnConnectFail();
 
 private:
-    enum class CloseKind { kUnrequested, kGameLinkLost, kSignedInElsewhere, kPlayerLeft, kNeverReady };
+    enum class CloseKind {
+        kUnrequested,
+        kGameLinkLost,
+        kSignedInElsewhere,
+        kPlayerLeft,
+        kNeverReady,
+        kNeverRebuilt
+    };
 
     static void Close(CloseKind kind);
     static void SetKind(CloseKind kind);

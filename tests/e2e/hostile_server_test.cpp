@@ -260,7 +260,8 @@ TEST_F(SilentBattleServer, AnEndHeldForARebuildThatNeverComesLeadsBackToTheHall)
         }
 
         game().Wait(kDialogButton, 2);
-        EXPECT_EQ(game().Text("SelectPanel/des"), Config::get_t_script_str("BattleTcp_008"));
+        // The battle was under way: the player is told its link was lost, not that it never started.
+        EXPECT_EQ(game().Text("SelectPanel/des"), Config::get_t_script_str("BattleTcp_004"));
         EXPECT_FALSE(game().IsShown("BattlePanel/end_panel"));
         game().Click(kDialogButton);
         game().Wait("HallPanel");

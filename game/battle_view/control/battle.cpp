@@ -120,7 +120,7 @@ void Battle::Update() {
         BattleStateTcp::Connect();
     }
     // A rebuild that never comes would hold the battle, and an end that waits for it, for ever.
-    if (rebuild_time_) GiveUpUnansweredLink(*rebuild_time_);
+    if (rebuild_time_) GiveUpUnansweredLink(*rebuild_time_, &BattleTcp::Disconnect4);
     BattlePlayers::Update();
     if (end_held_ && WorldCaughtUp()) Finish();
     battle_panel->UpdateBattlePanel();
@@ -129,7 +129,7 @@ void Battle::Update() {
 }
 
 bool Battle::AwaitReadiness() {
-    if (GiveUpUnansweredLink(ready_time_)) return false;
+    if (GiveUpUnansweredLink(ready_time_, &BattleTcp::Disconnect3)) return false;
     if (BattlePlayers::start && !BattlePlayers::jiasu) {
         ready_to_start_ = false;
         LoadPanel::Instance ? LoadPanel::Instance->directclose() : LanGan();
@@ -137,12 +137,12 @@ bool Battle::AwaitReadiness() {
     return true;
 }
 
-bool Battle::GiveUpUnansweredLink(double& waited) {
+bool Battle::GiveUpUnansweredLink(double& waited, void (*close)()) {
     if (waited >= MAX_READY_TIME) return false;
     const bool is_link_lost = is_online && !BattleTcp::Isconnect();
     waited = is_link_lost ? MAX_READY_TIME : waited + engine::Time::real_delta();
     if (waited < MAX_READY_TIME) return false;
-    BattleTcp::Disconnect3();
+    close();
     // A link that is gone already reports no closing, and the player would be left where it stands.
     if (is_link_lost) BattleTcp::OnDisconnect();
     return true;

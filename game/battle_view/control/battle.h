@@ -148,9 +148,10 @@ private:
     /// False when the rest of this frame's work is to be skipped.
     static bool AwaitReadiness();
     /// Adds this frame to the real seconds that a link request has waited for its reply. Once they reach
-    /// the limit, or at once when the battle link is gone, the battle is given up as never ready: the player
-    /// is told so and taken back to the hall. True in the frame that gives it up; nothing after that.
-    static bool GiveUpUnansweredLink(double& waited);
+    /// the limit, or at once when the battle link is gone, the battle is given up: `close` drops the links
+    /// with the kind that tells the player why, and the player is taken back to the hall. True in the frame
+    /// that gives it up; nothing after that.
+    static bool GiveUpUnansweredLink(double& waited, void (*close)());
     static bool AdvanceOfflineClock();
     static void EndOffline();
     static void Leave();
