@@ -29,8 +29,14 @@ private:
 
     int width_;
     int height_;
-    bool any_ = false;          ///< Whether any texel is opaque.
-    std::vector<bool> opaque_;  ///< Row by row from the bottom.
+    bool any_ = false;  ///< Whether any texel is opaque.
+    // The see-through texels as bits, by rows from the bottom and again by columns from the left. Peeling
+    // a picture first shown at a size counts hundreds of its edges of either kind, on the main thread in
+    // the frame that shows it, and so counts 64 texels at a time.
+    int row_words_;
+    int column_words_;
+    std::vector<std::uint64_t> rows_;
+    std::vector<std::uint64_t> columns_;
     /// The boxes asked for, by their corners: the same patches of a picture are asked for frame after frame.
     mutable std::unordered_map<std::uint64_t, PixelBox> found_;
 };
