@@ -15,6 +15,20 @@ namespace {
 }  // namespace
 namespace {
 
+/// A JSON array of records, each a JSON object; throws `not_list` or `not_record` for text that is not.
+template <class Record>
+std::vector<std::shared_ptr<Record>> RecordsFromJsonText(const std::string& text, const char* not_list,
+                                                         const char* not_record) {
+    const engine::Json json = engine::Json::parse(text);
+    if (!json.is_array()) throw std::invalid_argument(not_list);
+    std::vector<std::shared_ptr<Record>> records;
+    for (const auto& entry : json) {
+        if (!entry.is_object()) throw std::invalid_argument(not_record);
+        records.push_back(std::make_shared<Record>(entry.get<Record>()));
+    }
+    return records;
+}
+
 constexpr std::array<std::string_view, 21> kElementNames = {
     "None",     "Blush",         "Pupli",   "Freckles", "EyeAccessory", "Hair", "Beard",
     "Forehead", "HeadAccessory", "Tattoos", "Neck",     "Body",         "Coat", "Handheld_R",
@@ -52,14 +66,8 @@ void AvatarConfig::RemoveConfig(const std::shared_ptr<ElementData>& data) {
 
 void BonesConfig::Initialized(const std::string& text) {
     if (text.empty()) return;
-    const engine::Json json = engine::Json::parse(text);
-    if (!json.is_array()) throw std::invalid_argument("the bone mapping is not a JSON array");
-    std::vector<std::shared_ptr<BonesData>> parsed;
-    for (const auto& entry : json) {
-        if (!entry.is_object()) throw std::invalid_argument("a bone mapping entry is not a JSON object");
-        parsed.push_back(std::make_shared<BonesData>(entry.get<BonesData>()));
-    }
-    configs_ = std::move(parsed);
+    configs_ = RecordsFromJsonText<BonesData>(text, "the bone mapping is not a JSON array",
+                                              "a bone mapping entry is not a JSON object");
 }
 
 void BonesConfig::AddConfig(Element element, const std::string& path) {
@@ -172,14 +180,8 @@ void to_json(engine::Json& json, const BonesData& bones) {
 void from_json(const engine::Json& json, BonesData& bones) { ReadKeys(json, bones, kBonesKeys); }
 
 std::vector<std::shared_ptr<ElementData>> ElementDataListFromJson(const std::string& text) {
-    const engine::Json json = engine::Json::parse(text);
-    if (!json.is_array()) throw std::invalid_argument("a JSON array of parts was expected");
-    std::vector<std::shared_ptr<ElementData>> list;
-    for (const auto& entry : json) {
-        if (!entry.is_object()) throw std::invalid_argument("a part record is not a JSON object");
-        list.push_back(std::make_shared<ElementData>(entry.get<ElementData>()));
-    }
-    return list;
+    return RecordsFromJsonText<ElementData>(text, "a JSON array of parts was expected",
+                                            "a part record is not a JSON object");
 }
 
 }  // namespace Tavrin::Avatar
