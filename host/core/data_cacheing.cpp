@@ -1,17 +1,12 @@
 #include "host/core/data_cacheing.h"
 
-#include "engine/core/time.h"
 #include "engine/io/device.h"
 #include "host/core/app_config.h"
 #include "host/core/client_console.h"
 #include "host/core/frame_hub.h"
+#include "host/core/real_now.h"
 
 namespace Tavrin {
-namespace {
-
-float RealNow() { return static_cast<float>(engine::Time::real_now()); }
-
-}  // namespace
 
 bool DataCacheing::CacheObject::HasUnload() const {
     return AppConfig::GetAssetCacheTime() <= RealNow() - time;

@@ -2,14 +2,12 @@
 
 #include <stdexcept>
 
-#include "engine/core/time.h"
 #include "host/core/failures.h"
+#include "host/core/real_now.h"
 #include "host/core/singleton.h"
 
 namespace Tavrin {
 namespace {
-
-float RealNow() { return static_cast<float>(engine::Time::real_now()); }
 
 /// A token outlives its schedule: it must not call into one that is gone.
 void Release(const std::shared_ptr<ScheduleCancelToken>& token, const Action<void()>& own) {

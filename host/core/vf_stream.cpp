@@ -6,16 +6,14 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/core/time.h"
 #include "host/core/app_config.h"
 #include "host/core/client_console.h"
 #include "host/core/disk_refusal.h"
+#include "host/core/real_now.h"
 #include "host/core/vfs_manager.h"
 
 namespace Tavrin::Files {
 namespace {
-
-float RealNow() { return static_cast<float>(engine::Time::real_now()); }
 
 [[noreturn]] void FailOn(const std::string& what, const std::string& path) {
     throw std::system_error(errno, std::generic_category(), what + " " + path);

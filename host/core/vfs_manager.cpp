@@ -15,7 +15,6 @@
 #include <system_error>
 
 #include "engine/core/routine.h"
-#include "engine/core/time.h"
 #include "engine/io/files.h"
 #include "host/core/app_config.h"
 #include "host/core/client_console.h"
@@ -23,6 +22,7 @@
 #include "host/core/client_running.h"
 #include "host/core/disk_refusal.h"
 #include "host/core/frame_hub.h"
+#include "host/core/real_now.h"
 #include "host/core/vfs_index.h"
 
 namespace Tavrin::Files {
@@ -32,8 +32,6 @@ constexpr const char* kIndexName = "vfs.ini";
 /// Far above any index the store writes, which takes about 2 KB for each container of 40 MiB; a larger one is
 /// damaged, and is not read into memory.
 constexpr std::size_t kMostIndexBytes = 16 << 20;
-
-float RealNow() { return static_cast<float>(engine::Time::real_now()); }
 
 /// The store's refusal to place a file: none of its containers' slots would hold it.
 std::runtime_error VfsError(bool no_free_slot, bool too_few) {
