@@ -1,7 +1,6 @@
 #include "localserver/platform_service.h"
 
 #include <httplib.h>
-#include <zlib.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,6 +8,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
+#include "engine/io/digest.h"
 #include "engine/io/files.h"
 #include "localserver/settings.h"
 
@@ -33,11 +33,6 @@ fs::path PublishedFolder(const Settings& settings) {
 bool IsFileName(const std::string& name) {
     static const std::regex kName("[A-Za-z0-9_][A-Za-z0-9_.-]*");
     return name.size() <= 128 && std::regex_match(name, kName);
-}
-
-std::uint32_t Crc32(const std::string& bytes) {
-    return static_cast<std::uint32_t>(
-        crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
 void AnswerVersion(const Settings& settings, const httplib::Request& request, httplib::Response& response) {
@@ -89,7 +84,7 @@ void PublishPackage(const Settings& settings, const PublishedPackage& package) {
         if (!list.is_array())
             throw std::runtime_error("the package list " + current->string() + " does not parse");
     }
-    Json record{{"crc", Crc32(package.bytes)},
+    Json record{{"crc", engine::io::Crc32(package.bytes)},
                 {"version", package.version},
                 {"length", static_cast<std::int64_t>(package.bytes.size())},
                 {"name", package.name},

@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <zlib.h>
 
 #include <array>
 #include <span>
@@ -48,6 +49,11 @@ std::optional<unsigned char> ByteFromHex(std::string_view digits) {
 }
 
 std::string Md5Hex(std::string_view bytes) { return DigestHex(EVP_md5(), bytes); }
+
+std::uint32_t Crc32(std::string_view bytes) {
+    return static_cast<std::uint32_t>(
+        crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+}
 
 std::string Sha256Hex(std::string_view bytes) { return DigestHex(EVP_sha256(), bytes); }
 

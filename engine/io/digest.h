@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,9 @@ std::optional<unsigned char> ByteFromHex(std::string_view digits);
 
 /// 32 lower-case hexadecimal digits.
 std::string Md5Hex(std::string_view bytes);
+
+/// The CRC-32 of zip archives and PNG images, by which a package's description vouches for its bytes.
+std::uint32_t Crc32(std::string_view bytes);
 
 /// 64 lower-case hexadecimal digits.
 std::string Sha256Hex(std::string_view bytes);

@@ -1,11 +1,10 @@
 #include "host/boot/asset_bundle.h"
 
-#include <zlib.h>
-
 #include <atomic>
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/io/digest.h"
 #include "engine/io/io_error.h"
 #include "engine/io/zip_archive.h"
 
@@ -25,7 +24,7 @@ bool ClimbsOut(const std::string& name) {
 }  // namespace
 
 std::uint32_t Crc32(const std::vector<unsigned char>& bytes) {
-    return static_cast<std::uint32_t>(crc32_z(crc32(0L, Z_NULL, 0), bytes.data(), bytes.size()));
+    return engine::io::Crc32({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(const std::string& name,

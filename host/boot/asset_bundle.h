@@ -62,7 +62,7 @@ private:
     bool counted_ = false;
 };
 
-/// CRC-32 of the bytes.
+/// The engine's CRC-32 of the bytes.
 std::uint32_t Crc32(const std::vector<unsigned char>& bytes);
 
 }  // namespace Tavrin::Resource

@@ -1,7 +1,5 @@
 #include "tools/packer/package_maker.h"
 
-#include <zlib.h>
-
 #include <fstream>
 #include <functional>
 #include <map>
@@ -10,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/io/digest.h"
 #include "engine/io/files.h"
 #include "engine/io/zip_archive.h"
 
@@ -98,12 +97,6 @@ void CheckGraph(const std::vector<Package>& packages) {
     for (const Package& package : packages) visit(package);
 }
 
-std::uint32_t Crc32(const std::string& bytes) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
-    return static_cast<std::uint32_t>(crc);
-}
-
 }  // namespace
 
 std::string ListName(const std::string& module) { return module + kListSuffix; }
@@ -130,7 +123,7 @@ std::vector<fs::path> MakePackages(const fs::path& description, const fs::path& 
         const std::string bytes = engine::io::ReadFile(target.string());
         if (bytes.size() > kLargestPackage) Fail(package.name, "it is larger than 40 MiB");
         OrderedJson record;
-        record["crc"] = Crc32(bytes);
+        record["crc"] = engine::io::Crc32(bytes);
         record["version"] = package.version;
         record["length"] = static_cast<std::int64_t>(bytes.size());
         record["name"] = package.name;

@@ -156,6 +156,9 @@ TEST_F(StorageTest, AnEntryThatUnpacksToAnotherSizeThanItsRecordIsRefused) {
 TEST(Digest, MatchesThePublishedVectors) {
     EXPECT_EQ(Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Crc32(""), 0u);
+    EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
+    EXPECT_EQ(Crc32(std::string_view("\0\xff", 2)), 0x6CDBFD72u);
 }
 
 TEST(Digest, ABytesTwoDigitsReadBackAndNothingElseIsTakenForThem) {
