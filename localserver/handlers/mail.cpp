@@ -27,13 +27,6 @@ constexpr const char* kWelcomeSender = "Glimmock";
 const Rds kWelcomeGifts[] = {{game::kRewardResource, game::kResourceGold, 200},
                              {game::kRewardItem, game::rules::kHornItem, 2}};
 
-bool HasAttachments(const kez::post_t& mail) { return mail.type_size() > 0; }
-
-/// Still to be read, or still holding something to collect.
-bool IsOpen(const kez::post_t& mail) {
-    return HasAttachments(mail) ? mail.is_pick() == 0 : mail.is_read() == 0;
-}
-
 /// The player's mail that has not expired, oldest first. Expired mail is deleted.
 std::vector<kez::post_t> Mailbox(Services& services, std::uint64_t owner) {
     std::vector<kez::post_t> mails;
@@ -140,7 +133,7 @@ void SendMail(Services& services, std::uint64_t owner, kez::post_t mail) {
     mail.set_player_guid(owner);
     mail.set_send_date(services.now());
     // A mail without attachments has nothing to collect.
-    mail.set_is_pick(HasAttachments(mail) ? 0 : 1);
+    mail.set_is_pick(game::rules::HasAttachments(mail) ? 0 : 1);
     services.database.Run("INSERT INTO mails (guid, owner, record) VALUES (?, ?, ?)",
                           {mail.guid(), owner, game::Encode(mail)});
     pb::smsg_post_num count;
@@ -164,7 +157,7 @@ void SendWelcomeMail(Services& services, std::uint64_t owner) {
 }
 
 int OpenMailCount(Services& services, std::uint64_t owner) {
-    return static_cast<int>(std::ranges::count_if(Mailbox(services, owner), IsOpen));
+    return static_cast<int>(std::ranges::count_if(Mailbox(services, owner), game::rules::IsMailOpen));
 }
 
 Routes MailRoutes() {

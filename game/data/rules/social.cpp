@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/utf8.h"
+#include "game/net/proto/records/mail.pb.h"
 
 namespace game::rules {
 namespace {
@@ -37,6 +38,12 @@ std::string_view Shortened(std::string_view text, std::size_t length) {
         if (units > length) break;
     }
     return text.substr(0, kept);
+}
+
+bool HasAttachments(const kez::post_t& mail) { return mail.type_size() > 0; }
+
+bool IsMailOpen(const kez::post_t& mail) {
+    return HasAttachments(mail) ? mail.is_pick() == 0 : mail.is_read() == 0;
 }
 
 }  // namespace game::rules

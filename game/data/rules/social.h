@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/net/proto/fwd.h"
+
 namespace game::rules {
 
 // Limits of the social side, which the client checks before asking and the server again before doing.
@@ -28,6 +30,11 @@ inline constexpr std::size_t kLongestSearch = 24;
 inline constexpr std::uint64_t kMailKeptMs = 604'800'000;
 /// Private lines from one player that a client keeps and counts unread; older ones are of no more use.
 inline constexpr int kMostPrivateLines = 30;
+
+/// Whether the mail holds something to collect.
+bool HasAttachments(const kez::post_t& mail);
+/// Still to be read, or still holding something to collect: what the count of new mail counts.
+bool IsMailOpen(const kez::post_t& mail);
 
 enum class SearchProblem { kNone, kEmpty, kLength, kCharacters };
 

@@ -24,14 +24,6 @@ constexpr float kRefreshSeconds = 60;
 /// Days, hours and minutes.
 constexpr int kTimeLeftUnits = 3;
 
-bool HasAttachments(const kez::post_t& mail) { return mail.type_size() > 0; }
-
-/// Whether the mail is still among those that `self::post_num` counts: unread, or holding something to
-/// collect.
-bool IsCounted(const kez::post_t& mail) {
-    return HasAttachments(mail) ? mail.is_pick() == 0 : mail.is_read() == 0;
-}
-
 void LowerPostNum() { self::post_num = std::max(0, self::post_num - 1); }
 
 std::vector<Rds> Attachments(const kez::post_t& mail) {
@@ -146,8 +138,8 @@ void MailPanel::InitMailList(bool is_delete) {
         const kez::post_t& mail = mail_list_[i];
         row.Child("yd_icon").SetActive(mail.is_read() != 0);
         row.Child("wd_icon").SetActive(mail.is_read() == 0);
-        row.Child("pick_tip").SetActive(HasAttachments(mail));
-        row.Child("mask").SetActive(HasAttachments(mail) ? mail.is_pick() != 0 : mail.is_read() != 0);
+        row.Child("pick_tip").SetActive(rules::HasAttachments(mail));
+        row.Child("mask").SetActive(!rules::IsMailOpen(mail));
         row.Child("select_tip").SetActive(!is_delete && mail.guid() == mail_select_id_ && pre_select_mail);
         row.SetName(std::to_string(mail.guid()));
         row.Get<Label>("title").SetText(mail.title());
@@ -245,7 +237,7 @@ void MailPanel::SMSG_POST_READ() {
     kez::post_t* mail = get_mail(mail_select_id_);
     if (!mail) return;
     mail->set_is_read(1);
-    if (HasAttachments(*mail)) return;
+    if (rules::HasAttachments(*mail)) return;
     if (pre_select_mail) pre_select_mail->Child("mask").SetActive(true);
     LowerPostNum();
 }
@@ -253,7 +245,7 @@ void MailPanel::SMSG_POST_READ() {
 void MailPanel::SMSG_POST_GET(const smsg_post_get& reply) {
     if (kez::post_t* mail = get_mail(mail_select_id_)) {
         // A mail without attachments was counted off when it was read.
-        if (IsCounted(*mail)) LowerPostNum();
+        if (rules::IsMailOpen(*mail)) LowerPostNum();
         mail->set_is_pick(1);
         if (pre_select_mail) pre_select_mail->Child("mask").SetActive(true);
         InitDetailPanel(mail_select_id_);
@@ -275,7 +267,7 @@ void MailPanel::SMSG_POST_GET_ALL(const smsg_post_get_all& reply) {
     for (const uint64_t guid : reply.post_guids()) {
         kez::post_t* mail = get_mail(guid);
         if (!mail) continue;
-        if (IsCounted(*mail)) LowerPostNum();
+        if (rules::IsMailOpen(*mail)) LowerPostNum();
         mail->set_is_read(1);
         mail->set_is_pick(1);
     }
