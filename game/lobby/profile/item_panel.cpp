@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/parse_number.h"
 #include "game/data/rules/possessions.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -194,7 +195,7 @@ void ItemPanel::SelectItem(Object& clicked) {
     if (pre_item_ && pre_item_->parent()) SetActive(pre_item_->parent()->Child("select_icon"), false);
     pre_item_ = &clicked;
     SetActive(clicked.parent()->Child("select_icon"), true);
-    cur_item_id_ = std::stoi(clicked.name());
+    cur_item_id_ = engine::ParseNumber<int>(clicked.name());
     InitInforPanel();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/launch_resets.h"
+#include "engine/core/parse_number.h"
 #include "engine/scene/animator.h"
 #include "game/data/rules/task_claims.h"
 #include "game/data/store_hooks.h"
@@ -53,13 +54,7 @@ std::string_view FrameOf(int colour) {
 
 const kez::player_t& Player() { return *self::player; }
 
-int NumberIn(const std::string& name) {
-    try {
-        return std::stoi(name);
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
+int NumberIn(const std::string& name) { return engine::TryParseNumber<int>(name).value_or(0); }
 
 void SetRedDot(Object& dot, int count) {
     dot.SetActive(count >= 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/parse_number.h"
 #include "engine/scene/animator.h"
 #include "game/aftermath/achievements/lua_achieve.h"
 #include "game/data/rules/progress.h"
@@ -254,7 +255,7 @@ void RolePanel::InitRoleRow(Object& row, const t_role& role) {
 }
 
 void RolePanel::OperateRole(Object& icon) {
-    cur_role_id_ = std::stoi(icon.name());
+    cur_role_id_ = engine::ParseNumber<int>(icon.name());
     const t_role* role = Config::get_t_role(cur_role_id_);
     if (!role) return;
     const self::RolePtr owned = self::get_role_id(role->id);

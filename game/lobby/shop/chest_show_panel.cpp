@@ -1,6 +1,7 @@
 #include "game/lobby/shop/chest_show_panel.h"
 
 #include "engine/core/launch_resets.h"
+#include "engine/core/parse_number.h"
 #include "game/data/rules/chest_clock.h"
 #include "game/data/rules/chest_loot.h"
 #include "game/data/self.h"
@@ -181,7 +182,7 @@ void ChestShowPanel::Click() {
 }
 
 void ChestShowPanel::OpenChest(Object& bg) {
-    const int slot = std::atoi(bg.name().c_str());
+    const int slot = engine::TryParseNumber<int>(bg.name()).value_or(0);
     const kez::player_t& player = *self::player;
     if (slot < 1 || slot > player.box_ids_size() || player.box_ids(slot - 1) == 0) return;
     GUIRoot::ShowGUI("ChestPanel", {chest_mode::kSlot, slot, Action(kForever, &CMSG_BOX_INFO)});

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/launch_resets.h"
+#include "engine/core/parse_number.h"
 #include "game/data/rules/economy.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -259,7 +260,7 @@ void ShopPanel::UpdateArrow() {
 }
 
 void ShopPanel::BuyItem(Object& icon) {
-    const int id = std::stoi(icon.name());
+    const int id = engine::ParseNumber<int>(icon.name());
     const tdic_shop* row = Config::get_t_shop(id);
     if (!row) return;
     if (row->item_type == kRewardFashion) {
@@ -276,7 +277,7 @@ void ShopPanel::CheckItem(Object& icon) { GUIRoot::ShowGUI("DetailPanel", {icon.
 
 void ShopPanel::RefreshCurrentEffectInfo() {
     for (const Ref<Object>& cell : shop_view_->object().children()) {
-        const tdic_shop* row = Config::get_t_shop(std::atoi(cell->name().c_str()));
+        const tdic_shop* row = Config::get_t_shop(engine::TryParseNumber<int>(cell->name()).value_or(0));
         if (!row || !IsListed(*row, row->type) || row->type != rules::kShopEffects ||
             !self::has_fashion(row->value1))
             continue;

@@ -1,3 +1,4 @@
+#include "engine/core/parse_number.h"
 #include "game/data/rules/economy.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -58,7 +59,7 @@ void ShopPanel::InitRechargeList() {
 }
 
 void ShopPanel::Recharge(Object& icon) {
-    const tdic_recharge* offer = Config::get_t_recharge(std::atoi(icon.name().c_str()));
+    const tdic_recharge* offer = Config::get_t_recharge(engine::TryParseNumber<int>(icon.name()).value_or(0));
     if (!offer) return;
     const kez::player_t& player = *self::player;
     recharge_id_ = offer->id;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/parse_number.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
@@ -308,7 +309,7 @@ void RankPanel::Help() {
 }
 
 void RankPanel::OpenZonePanel(Object& avatar) {
-    const uint64_t guid = std::stoull(avatar.name());
+    const uint64_t guid = engine::ParseNumber<uint64_t>(avatar.name());
     if (guid != self::player->guid()) {
         cmsg_player_look request;
         request.set_target_guid(guid);
@@ -328,7 +329,7 @@ void RankPanel::SMSG_PLAYER_LOOK(const smsg_player_look& reply) {
 
 void RankPanel::GiveGold(Object& button) {
     const auto& given = self::player->social_golds();
-    const uint64_t guid = std::stoull(button.name());
+    const uint64_t guid = engine::ParseNumber<uint64_t>(button.name());
     if (static_cast<size_t>(given.size()) >= kGiftsADay) return prompts::ShowNoticeKey("RankPanel_008");
     if (std::ranges::find(given, guid) != given.end()) return prompts::ShowNoticeKey("RankPanel_009");
     to_gift_guid_ = guid;
@@ -355,7 +356,7 @@ void RankPanel::SMSG_SOCIAL_GIFT() {
 
 void RankPanel::AddFriend(Object& button) {
     cmsg_social_apply request;
-    request.set_target_guid(std::stoull(button.Get<Label>("guid").text()));
+    request.set_target_guid(engine::ParseNumber<uint64_t>(button.Get<Label>("guid").text()));
     request.set_verify("");
     GameTcp::Send(opclient_t::CMSG_SOCIAL_APPLY, request, {opclient_t::SMSG_SOCIAL_APPLY});
 }

@@ -1,5 +1,6 @@
 // One leaderboard row, the player's own one included, filled from its entry.
 
+#include "engine/core/parse_number.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/lobby/social/rank_panel.h"
@@ -98,7 +99,7 @@ Object& RankPanel::InitJBRank(Object& row, const social_t_1& entry, int index, b
         for (const Ref<Object>& star : badge.Child("star_root").children()) {
             star->Get<Sprite>().SetSprite(kLitStar);
             star->SetActive(false);
-            const int number = std::stoi(star->name());
+            const int number = engine::ParseNumber<int>(star->name());
             if (cup->id == tier) {
                 star->SetActive(number <= cup->max_star);
                 if (number > cup->star) star->Get<Sprite>().SetSprite(kUnlitStar);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/launch_resets.h"
+#include "engine/core/parse_number.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/battle_state_tcp.h"
@@ -319,7 +320,7 @@ void TeamPanel::ReturnHall() {
 
 void TeamPanel::CMSG_TEAM_KICK(Object& button) {
     if (InvalidOperation()) return;
-    const int slot = std::stoi(button.parent()->name());
+    const int slot = engine::ParseNumber<int>(button.parent()->name());
     if (slot >= cur_team_msg.member_size()) return;
     cmsg_team_kick request;
     request.set_target_guid(cur_team_msg.member(slot).player().guid());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/parse_number.h"
 #include "game/data/rules/social.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -71,7 +72,7 @@ void TeamPanel::UpdateTemaListData(const google::protobuf::RepeatedPtrField<msg_
 }
 
 void TeamPanel::JoinTeam(Object& button) {
-    const auto position = static_cast<size_t>(std::stoi(button.parent()->name()));
+    const auto position = static_cast<size_t>(engine::ParseNumber<int>(button.parent()->name()));
     if (position < TeamList.size()) CMSG_TEAM_JOIN(TeamList[position].leader().guid());
 }
 
@@ -157,7 +158,7 @@ void TeamPanel::UpdateInvertState(Label& label, int seconds) {
 
 void TeamPanel::InvertPlayer(Object& button) {
     if (InvalidOperation()) return;
-    const auto p = static_cast<size_t>(std::stoi(button.parent()->name()));
+    const auto p = static_cast<size_t>(engine::ParseNumber<int>(button.parent()->name()));
     if (p >= TuijianPlayersList.size()) return;
     const uint64_t guid = TuijianPlayersList[p].guid();
     if (const auto item = invertDic.find(guid); item != invertDic.end() && item->second.time > 0)

@@ -1,6 +1,7 @@
 // The own profile's edits: the name behind its rename card, sex and region, and the signature. The store
 // changes only when the server's reply comes.
 
+#include "engine/core/parse_number.h"
 #include "engine/core/utf8.h"
 #include "engine/ui/popup_list.h"
 #include "game/data/rules/profile_rules.h"
@@ -138,7 +139,7 @@ void ZonePanel::ClickRegion(Object& obj) {
         break;
     }
     obj.Child("btn/selectBtn").SetActive(true);
-    select_region_id = std::stoi(obj.name());
+    select_region_id = engine::ParseNumber<int>(obj.name());
 }
 
 namespace {
