@@ -98,12 +98,17 @@ private:
 
     /// Runs `work` on the main thread with the channel, unless the channel has gone by then. False when it
     /// has gone.
+    ///
+    /// The hold on the channel that this thread takes goes with the work, so that this thread never lets go
+    /// of the channel's last hold: the channel's destructor would then run here, under `channel_mutex_`,
+    /// which it takes too, and stop the net loop for every channel.
     bool OnMain(std::function<void(TCPChannel&)> work) {
         const std::lock_guard lock(channel_mutex_);
         auto owner = channel_ ? channel_->weak_from_this().lock() : nullptr;
         if (!owner) return false;
         auto& channel = static_cast<TCPChannel&>(*owner);
-        channel.OnMainThread([&channel, work = std::move(work)] { work(channel); });
+        channel.OnMainThread(
+            [owner = std::move(owner), work = std::move(work)] { work(static_cast<TCPChannel&>(*owner)); });
         return true;
     }
 
@@ -114,8 +119,10 @@ private:
         auto owner = channel_ ? channel_->weak_from_this().lock() : nullptr;
         if (!owner) return false;
         auto& channel = static_cast<TCPChannel&>(*owner);
+        // The hold goes with the work, as in OnMain.
         return channel.OnReceived(
-            [&channel, message = std::move(message), codec = serialized]() mutable {
+            [owner = std::move(owner), message = std::move(message), codec = serialized]() mutable {
+                auto& channel = static_cast<TCPChannel&>(*owner);
                 const std::optional<Message> decoded = channel.DecodeOrReport(*codec, message);
                 if (!decoded) return;
                 for (const auto& handler : channel.handlers()) handler->HandleReceive(channel, *decoded);

@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <pthread.h>
+
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
+#include <csignal>
+#include <ctime>
 #include <future>
 #include <random>
 
@@ -91,7 +95,19 @@ private:
     std::jthread thread_;
 };
 
-class TcpChannelTest : public ChannelTest {};
+class TcpChannelTest : public ChannelTest {
+protected:
+    /// As PumpUntil, with frames back to back, so that the main thread answers within microseconds.
+    template <class Condition>
+    bool SpinUntil(Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Pump();
+        }
+        return true;
+    }
+};
 
 TEST_F(TcpChannelTest, MessagesArriveWholeAndInOrderAndSendsFinishInOrder) {
     SplittingEchoPeer peer;
@@ -185,6 +201,82 @@ TEST_F(TcpChannelTest, AMessageMayFillTheReceiveBufferToTheLastByte) {
             EXPECT_THAT(recorder->heard, ElementsAre("on", HasSubstr("receive buffer"), "off"));
             EXPECT_EQ(LogCount("[INFO] 缓冲池炸了"), 1) << "an information line of the launcher's own";
         }
+    }
+}
+
+/// Stops the net loop's thread for 300 µs at a time, at points a few microseconds of its work apart, as a
+/// busy machine's scheduler may: whatever the main thread does meanwhile then falls between two steps of the
+/// loop's work, wherever they are.
+class LoopStalls {
+public:
+    LoopStalls() {
+        NetLoop().Invoke([this] { loop_ = pthread_self(); });
+        struct sigaction stall {};
+        stall.sa_handler = [](int) {
+            const timespec pause{.tv_sec = 0, .tv_nsec = 300'000};
+            nanosleep(&pause, nullptr);
+            stalled_.store(true);
+        };
+        stall.sa_flags = SA_RESTART;
+        sigemptyset(&stall.sa_mask);
+        sigaction(SIGUSR2, &stall, &before_);
+        thread_ = std::jthread([this](const std::stop_token& stop) {
+            std::mt19937 random(7);
+            while (!stop.stop_requested()) {
+                stalled_.store(false);
+                pthread_kill(loop_, SIGUSR2);
+                while (!stalled_.load() && !stop.stop_requested()) std::this_thread::yield();
+                const auto resume = std::chrono::steady_clock::now() +
+                                    std::chrono::microseconds(std::uniform_int_distribution(0, 20)(random));
+                while (std::chrono::steady_clock::now() < resume) {
+                }
+            }
+        });
+    }
+    ~LoopStalls() {
+        thread_.request_stop();
+        thread_.join();
+        sigaction(SIGUSR2, &before_, nullptr);
+    }
+    LoopStalls(const LoopStalls&) = delete;
+    LoopStalls& operator=(const LoopStalls&) = delete;
+
+private:
+    static inline std::atomic<bool> stalled_ = false;
+    pthread_t loop_{};
+    struct sigaction before_ {};
+    std::jthread thread_;
+};
+
+TEST_F(TcpChannelTest, AChannelLetGoOfAsSoonAsItEndsLeavesTheNetLoopRunning) {
+    // The peer hangs up at once, and the channel's only holder lets go of it as soon as its handler has
+    // heard the end: the net loop's thread, stopped just after it handed the end over, may then be the last
+    // to hold the channel. Every later channel must still connect.
+    asio::io_context context;
+    asio::ip::tcp::acceptor acceptor(context, {asio::ip::make_address("127.0.0.1"), 0});
+    acceptor.listen();
+    const LoopStalls stalls;
+#ifdef __SANITIZE_THREAD__
+    // The thread sanitizer holds a signal back until the thread next calls into the library, so that there
+    // the stalls fall only between calls and each round takes a hundred times as long.
+    constexpr int kRounds = 30;
+#else
+    constexpr int kRounds = 300;
+#endif
+    for (int round = 0; round < kRounds; ++round) {
+        auto channel = std::make_shared<TCPChannel>("127.0.0.1", acceptor.local_endpoint().port(),
+                                                    std::make_unique<TextCodec>());
+        auto recorder = std::make_shared<Recorder>();
+        channel->AddOutput(recorder);
+        const Task<> connected = channel->Connect();
+        ASSERT_TRUE(SpinUntil([&] { return connected.IsCompleted(); }))
+            << "the net loop stopped in round " << round;
+        ASSERT_FALSE(connected.IsFaulted()) << FailureOf(connected.Exception());
+        asio::ip::tcp::socket peer(context);
+        acceptor.accept(peer);
+        peer.close();
+        ASSERT_TRUE(SpinUntil([&] { return recorder->disposed == 1; })) << "round " << round;
+        channel.reset();
     }
 }
 
