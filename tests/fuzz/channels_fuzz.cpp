@@ -5,17 +5,12 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,8 +19,10 @@
 #include "engine/core/launch_resets.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "host/core/failures.h"
 #include "host/core/frame_hub.h"
 #include "host/services/net/tcp_channel.h"
+#include "tests/fuzz/sockets/loopback.h"
 
 namespace {
 
@@ -90,10 +87,8 @@ std::vector<std::string> Expected(std::string_view stream) {
     return events;
 }
 
-[[noreturn]] void Fail(const char* why) {
-    std::fprintf(stderr, "%s\n", why);
-    std::abort();
-}
+using fuzz::Deadline;
+using fuzz::Fail;
 
 /// The peer's listening socket on loopback, for the life of the process.
 class Listener {
@@ -104,24 +99,23 @@ public:
         if (::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
             ::listen(socket_, 1) != 0 ||
             ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            Fail("no listening socket");
+            Fail("no listening socket: " + fuzz::ErrorText());
         port_ = ntohs(address.sin_port);
     }
 
     std::uint16_t port() const { return port_; }
 
-    /// The channel's connection, waited for through libFuzzer's timer signals.
+    /// The channel's connection, which has been made already: it waits to be taken.
     int Accept() const {
-        pollfd ready{.fd = socket_, .events = POLLIN};
-        constexpr int kPatience = 20'000;
+        const Deadline deadline;
         for (;;) {
-            const int result = ::poll(&ready, 1, kPatience);
-            if (result > 0) break;
-            if (result == 0 || errno != EINTR) Fail("the channel did not connect");
+            if (!fuzz::Ready(socket_, POLLIN, deadline))
+                Fail("the channel's connection never reached the listener");
+            const int peer = ::accept4(socket_, nullptr, nullptr, SOCK_NONBLOCK);
+            if (peer >= 0) return peer;
+            if (errno != EINTR && errno != EAGAIN && errno != ECONNABORTED)
+                Fail("the channel's connection could not be taken: " + fuzz::ErrorText());
         }
-        const int peer = ::accept(socket_, nullptr, nullptr);
-        if (peer < 0) Fail("the channel's connection could not be taken");
-        return peer;
     }
 
 private:
@@ -129,35 +123,20 @@ private:
     std::uint16_t port_ = 0;
 };
 
-/// Sends the bytes in pieces, then closes the sending side.
+/// Sends the bytes in pieces, then closes the sending side. The channel may end the connection first, as it
+/// does for bytes that are no message.
 void Speak(int peer, std::string_view stream, std::size_t piece) {
     const int no_delay = 1;
     ::setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof no_delay);
-    while (!stream.empty()) {
-        const ssize_t sent = ::send(peer, stream.data(), std::min(piece, stream.size()), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) continue;
-        if (sent <= 0) break;  // The channel ended the connection, as it does for bytes that are no message.
-        stream.remove_prefix(static_cast<std::size_t>(sent));
-    }
+    if (fuzz::SendAll(peer, stream, Deadline(), piece) == fuzz::Outcome::kTimedOut)
+        Fail("the channel stopped reading");
     ::shutdown(peer, SHUT_WR);
 }
 
-/// Waits for the channel's end of the connection to close, then resets it, so that a thousand connections a
-/// second leave no ports waiting out their close.
+/// Waits for the channel's end of the connection to close, then resets it.
 void Hangup(int peer) {
-    pollfd ready{.fd = peer, .events = POLLIN};
-    char unread[4096];
-    for (;;) {
-        const int result = ::poll(&ready, 1, 20'000);
-        if (result < 0 && errno == EINTR) continue;
-        if (result <= 0) Fail("the channel kept its connection open after it ended");
-        const ssize_t got = ::recv(peer, unread, sizeof unread, 0);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-    }
-    const linger reset{.l_onoff = 1, .l_linger = 0};
-    ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-    ::close(peer);
+    if (!fuzz::AwaitEnd(peer, Deadline())) Fail("the channel kept its connection open after it ended");
+    fuzz::CloseWithReset(peer);
 }
 
 }  // namespace
@@ -179,14 +158,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto channel =
             std::make_shared<TCPChannel>("127.0.0.1", listener.port(), std::make_unique<LengthCodec>());
         channel->AddOutput(heard);
-        (void)channel->Connect();
+        const Task<> connected = channel->Connect();
+        for (const Deadline deadline; !connected.IsCompleted(); world.Tick(1.0f / 30))
+            if (deadline.passed()) Fail("the channel's connect never finished");
+        if (connected.IsFaulted()) Fail("the channel did not connect: " + TextOf(connected.Exception()));
         const int peer = listener.Accept();
         Speak(peer, stream, std::size_t{data[0]} + 1);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!heard->disposed) {
-            if (std::chrono::steady_clock::now() > deadline) Fail("the handlers never heard the end");
-            world.Tick(1.0f / 30);
-        }
+        for (const Deadline deadline; !heard->disposed; world.Tick(1.0f / 30))
+            if (deadline.passed()) Fail("the handlers never heard the end");
         Hangup(peer);
     }
     if (heard->events != Expected(stream)) {

@@ -2,16 +2,11 @@
 // order, to a server that runs in this process; then the player's own record, which shows that every request
 // was handled, and a second player who must still get in.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -25,48 +20,36 @@
 #include "game/net/proto/login.pb.h"
 #include "localserver/handlers/handlers.h"
 #include "tests/fuzz/server/server_in_process.h"
+#include "tests/fuzz/sockets/loopback.h"
 
 namespace {
 
 using game::opclient_t;
 using enum game::opclient_t;
 
-/// A blocking TCP link on loopback. Throws when the server closes it or keeps silent for long.
+/// A TCP link on loopback. Throws when the server closes it; a server that keeps silent for long, or stops
+/// reading, is a finding.
 class Link {
 public:
-    explicit Link(std::uint16_t port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        const timeval patience{.tv_sec = 20, .tv_usec = 0};
-        ::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-        sockaddr_in address{
-            .sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
-        if (::connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
-            errno != EINTR)
-            throw std::runtime_error("the server takes no connection");
-    }
+    explicit Link(std::uint16_t port) : socket_(fuzz::ConnectLoopback(port)) {}
     ~Link() { ::close(socket_); }
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
 
     void Send(std::string_view bytes) {
-        while (!bytes.empty()) {
-            const ssize_t sent = ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (sent < 0 && errno == EINTR) continue;
-            if (sent <= 0) return;  // The server has closed the link, which the next wait finds.
-            bytes.remove_prefix(static_cast<std::size_t>(sent));
-        }
+        // A server that has closed the link is found by the next wait.
+        if (fuzz::SendAll(socket_, bytes, fuzz::Deadline()) == fuzz::Outcome::kTimedOut)
+            fuzz::Fail("the server stopped reading the link");
     }
 
     game::Frame Next() {
-        for (;;) {
+        const fuzz::Deadline deadline;
+        for (std::string bytes;; bytes.clear()) {
             if (auto frame = reader_.Next()) return std::move(*frame);
-            char buffer[4096];
-            const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
-            // libFuzzer's timer interrupts a wait on a socket with a time limit, which is not resumed by
-            // itself.
-            if (got < 0 && errno == EINTR) continue;
-            if (got == 0) throw std::runtime_error("the server closed the link");
-            if (got < 0) throw std::runtime_error(std::string("the link failed: ") + std::strerror(errno));
-            reader_.Append({buffer, static_cast<std::size_t>(got)});
+            const fuzz::Outcome outcome = fuzz::ReceiveSome(socket_, bytes, deadline);
+            if (outcome == fuzz::Outcome::kTimedOut) fuzz::Fail("the server kept silent on the link");
+            if (outcome == fuzz::Outcome::kClosed) throw std::runtime_error("the server closed the link");
+            reader_.Append(bytes);
         }
     }
 

@@ -3,24 +3,18 @@
 // connection of its own. Every one must be answered or closed at once; then the server must still describe
 // itself, and no half-arrived upload may be left in its folder.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 #include "tests/fuzz/server/server_in_process.h"
+#include "tests/fuzz/sockets/loopback.h"
 
 namespace {
 
@@ -33,64 +27,31 @@ fuzz::ServerInProcess& TheServer() {
 }
 
 [[noreturn]] void Fail(const char* why, std::string_view detail = {}) {
-    std::fprintf(stderr, "%s %.*s\n", why, static_cast<int>(detail.size()), detail.data());
-    std::abort();
-}
-
-/// False with errno set when the connection fails. libFuzzer's timer may interrupt the call, after which the
-/// connection goes on being made.
-bool Connect(int link, const sockaddr_in& address) {
-    if (::connect(link, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
-    if (errno != EINTR) return false;
-    pollfd ready{.fd = link, .events = POLLOUT};
-    while (::poll(&ready, 1, -1) < 0) {
-        if (errno != EINTR) return false;
-    }
-    int error = 0;
-    socklen_t length = sizeof error;
-    ::getsockopt(link, SOL_SOCKET, SO_ERROR, &error, &length);
-    errno = error;
-    return error == 0;
+    fuzz::Fail(std::string(why) + " " + std::string(detail));
 }
 
 /// Sends the request on a new connection, ends its sending side, and reads the answer until the server
-/// closes. A server that keeps the connection open for long is a finding.
+/// closes. A server that keeps the connection open for long, or stops reading the request, is a finding.
 std::string Exchange(std::uint16_t port, std::string_view request) {
-    const int link = ::socket(AF_INET, SOCK_STREAM, 0);
-    const timeval patience{.tv_sec = 20, .tv_usec = 0};
-    ::setsockopt(link, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-    const sockaddr_in address{
-        .sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    if (!Connect(link, address)) {
-        const int error = errno;
-        ::close(link);
-        Fail("the server takes no connection:", std::strerror(error));
-    }
+    const int link = fuzz::ConnectLoopback(port);
     // This end closes first, and a thousand connections a second would leave every port waiting out its
-    // close: the connection is reset once the server has closed its end.
-    const linger reset{.l_onoff = 1, .l_linger = 0};
-    ::setsockopt(link, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-    while (!request.empty()) {
-        const ssize_t sent = ::send(link, request.data(), request.size(), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) continue;
-        if (sent <= 0) break;  // The server answered early and closed, which the reading finds.
-        request.remove_prefix(static_cast<std::size_t>(sent));
+    // close: the connection is reset once the server has closed its end. The server may answer early and
+    // close before it has read the whole request, which the reading finds.
+    if (fuzz::SendAll(link, request, fuzz::Deadline()) == fuzz::Outcome::kTimedOut) {
+        fuzz::CloseWithReset(link);
+        Fail("the server stopped reading a request before it ended");
     }
     ::shutdown(link, SHUT_WR);
     std::string answer;
-    for (;;) {
-        char buffer[4096];
-        const ssize_t got = ::recv(link, buffer, sizeof buffer, 0);
-        // libFuzzer's timer interrupts a wait on a socket with a time limit, which is not resumed by itself.
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            ::close(link);
-            Fail("the server held a connection open for 20 s after its request ended");
+    const fuzz::Deadline deadline;
+    for (fuzz::Outcome outcome;
+         (outcome = fuzz::ReceiveSome(link, answer, deadline)) != fuzz::Outcome::kClosed;) {
+        if (outcome == fuzz::Outcome::kTimedOut) {
+            fuzz::CloseWithReset(link);
+            Fail("the server held a connection open after its request ended");
         }
-        if (got <= 0) break;  // Closed, or reset after a refusal.
-        answer.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(link);
+    fuzz::CloseWithReset(link);
     return answer;
 }
 
