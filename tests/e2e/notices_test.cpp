@@ -326,5 +326,34 @@ TEST_F(Notices, WhatTheDeviceKeepsAboutFormerFriendsIsDropped) {
     EXPECT_FALSE(settings.Has(me + "22unread") || settings.Has(me + "22record"));
 }
 
+TEST_F(Notices, ANoticeOrSystemLineOfMegabytesReachesTheHallAndItsChatCutToWholeCharacters) {
+    // Two megabytes of ideographs, three bytes each: a bound in bytes would split one.
+    std::string huge;
+    for (int i = 0; i < 700'000; ++i) huge += "\u96ea";
+    const std::string kept = huge.substr(0, 4000 * 3);
+    game().Click(InHall(hall_button::kChat));
+    game().Wait("ChatPanel/main_panel");
+    game().Click("ChatPanel/main_panel/Anchor_top_left/top_left_panel/sys_btn");
+
+    smsg_sys_info info;
+    info.set_text(huge);
+    Push(SMSG_SYS_INFO, info);
+    EXPECT_EQ(NoticePanel::Instance->GetMsgType(chat_msg::kSystem).back().data.text(), kept);
+    const Ref<Object> shown =
+        game().Find("ChatPanel/main_panel/Anchor_left/msg_panel/chat_view")->children().back();
+    EXPECT_EQ(shown->Get<Label>().text(), kept);
+    const Object& preview = *game().Find(InHall("Anchor_bottom_left/chat_panel/chat_view"));
+    EXPECT_EQ(preview.children().back()->Get<Label>("name").text(), kept);
+
+    smsg_gonggao notice;
+    notice.set_text(huge);
+    Push(SMSG_GONGGAO, notice);
+    game().Wait(kTickerItem, 2);
+    EXPECT_EQ(game().Text(kTickerItem + "/text"), kept);
+    const float x = game().Find(kTickerItem)->local_position().x;
+    game().StepSeconds(1);
+    EXPECT_LT(game().Find(kTickerItem)->local_position().x, x) << "the hall steps on";
+}
+
 }  // namespace
 }  // namespace test

@@ -40,6 +40,14 @@ smsg_chat Sendable(smsg_chat line) {
     return line;
 }
 
+/// In UTF-16 units, for the notices and system lines that the servers write themselves: far more than any
+/// text that a server means to show, and few enough that a text of megabytes, which one network frame may
+/// carry from a broken or hostile server, does not hold the hall at a few frames a second while each of its
+/// letters is drawn.
+constexpr std::size_t kLongestServerText = 4000;
+
+std::string Shown(const std::string& text) { return std::string(rules::Shortened(text, kLongestServerText)); }
+
 }  // namespace
 
 void NoticePanel::OnInit() {
@@ -98,8 +106,9 @@ void NoticePanel::Tick() {
     HallScene::Instance().WeaponShow();
 }
 
-// A notice is the servers' own text, which no player's limit binds: it scrolls whole.
-void NoticePanel::SMSG_GONGGAO(const smsg_gonggao& notice) { ticker_->AddNotice(notice.text()); }
+// A notice is the servers' own text, which no player's limit binds: it scrolls whole, up to the bound of all
+// the servers' texts.
+void NoticePanel::SMSG_GONGGAO(const smsg_gonggao& notice) { ticker_->AddNotice(Shown(notice.text())); }
 
 void NoticePanel::SMSG_CHAT(const smsg_chat& pushed) {
     if (pushed.type() != kWorldLine && pushed.type() != kHornLine) return;
@@ -110,7 +119,9 @@ void NoticePanel::SMSG_CHAT(const smsg_chat& pushed) {
     if (line.type() == kHornLine) ticker_->AddHorn(line.player_name(), line.name_color(), line.text());
 }
 
-void NoticePanel::SMSG_SYS_INFO(const smsg_sys_info& info) {
+void NoticePanel::SMSG_SYS_INFO(const smsg_sys_info& pushed) {
+    smsg_sys_info info = pushed;
+    info.set_text(Shown(pushed.text()));
     smsg_chat line;
     line.set_text(info.text());
     Keep({line, chat_msg::kSystem});

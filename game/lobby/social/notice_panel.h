@@ -48,7 +48,7 @@ private:
     void Tick();
     void SMSG_GONGGAO(const protocol::game::smsg_gonggao& notice);
     void SMSG_CHAT(const protocol::game::smsg_chat& pushed);
-    void SMSG_SYS_INFO(const protocol::game::smsg_sys_info& info);
+    void SMSG_SYS_INFO(const protocol::game::smsg_sys_info& pushed);
     void SMSG_SOCIAL_CHAT(const protocol::game::smsg_chat& pushed);
     void SMSG_TEAM_INVERT(const protocol::game::smsg_team_invert& invitation);
     void SMSG_TEAM_JOIN(const protocol::game::smsg_team_join& reply);
