@@ -17,7 +17,8 @@ public:
     static void Disconnect1() { Close(CloseKind::kSignedInElsewhere); }
     static void Disconnect2() { Close(CloseKind::kPlayerLeft); }
     static void Disconnect3() { Close(CloseKind::kNeverReady); }
-    /// A battle under way whose world was cleared to be rebuilt, and the server never sent it again.
+    /// A battle under way whose link request the server never answered: the rebuild of its cleared world, or
+    /// the relink after a kick.
     static void Disconnect4() { Close(CloseKind::kNeverRebuilt); }
 
     static bool Isconnect();

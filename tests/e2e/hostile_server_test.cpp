@@ -269,6 +269,34 @@ TEST_F(SilentBattleServer, AnEndHeldForARebuildThatNeverComesLeadsBackToTheHall)
     }
 }
 
+TEST_F(SilentBattleServer, AKickWhoseRelinkIsNeverAnsweredLeadsBackToTheHall) {
+    for (const bool is_link_cut : {false, true}) {
+        SCOPED_TRACE(is_link_cut ? "link cut" : "link kept");
+        Enter();
+        protocol::game::smsg_battle_kick kick;
+        kick.set_type(1);
+        kick.add_guids(Battle::LocalGuid());
+        Arrives({.opcode = opclient_t::SMSG_BATTLE_KICK, .buffer = Encode(kick)});
+        game().Wait("MaskPanel");
+        // The mask covers the battle, its leave button and its settings until the relink is answered.
+        if (is_link_cut) {
+            LuaHelper::GetNetManager()->Disconnect(kBattleLink);
+        } else {
+            game().StepSeconds(static_cast<float>(Battle::MAX_READY_TIME) - 1);
+            ASSERT_TRUE(BattleTcp::Isconnect());
+            EXPECT_TRUE(game().IsShown("MaskPanel"));
+            EXPECT_FALSE(game().IsShown(kDialogButton));
+        }
+
+        game().Wait(kDialogButton, 2);
+        EXPECT_EQ(game().Text("SelectPanel/des"), Config::get_t_script_str("BattleTcp_004"));
+        game().Click(kDialogButton);
+        game().Wait("HallPanel");
+        game().WaitGone("LoadPanel");
+        EXPECT_FALSE(game().IsShown("MaskPanel"));
+    }
+}
+
 struct Screen {
     const char* name;
     std::vector<std::string> clicks;

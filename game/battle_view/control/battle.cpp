@@ -22,6 +22,7 @@
 #include "game/lobby/profile/achieve_animation.h"
 #include "game/lobby/widgets/load_panel.h"
 #include "game/net/network_manager.h"
+#include "game/net/prompts.h"
 #include "game/shell/gui_root.h"
 #include "game/shell/lua_helper.h"
 
@@ -29,8 +30,8 @@ namespace game {
 
 const bool Battle::kReset = engine::LaunchResets::Keep(
     "Battle", isPause, ch_pause, turnTime, offline_frames, exTime, battle_panel, smsg_Match_Battle_Result,
-    ready_to_start_, ready_time_, offlinet_, rebuild_time_, IsScore, ScoreCount, end_held_, is_hold_,
-    move_hold_r_, attack_hold_r_, key_hold_r_, need_send_move_stop, need_send_move_stop_action,
+    ready_to_start_, ready_time_, offlinet_, rebuild_time_, relink_time_, IsScore, ScoreCount, end_held_,
+    is_hold_, move_hold_r_, attack_hold_r_, key_hold_r_, need_send_move_stop, need_send_move_stop_action,
     need_send_move_stop_r, need_send_attackr, need_send_attackr_r);
 
 namespace {
@@ -82,6 +83,7 @@ void Battle::Awake(const std::string& map_name, bool online, bool is_guide) {
     exTime = 0;
     offlinet_ = 0;
     rebuild_time_.reset();
+    relink_time_.reset();
     IsScore = false;
     end_held_ = false;
     smsg_Match_Battle_Result = nullptr;
@@ -119,8 +121,17 @@ void Battle::Update() {
     if (is_online && BattleTcp::Isconnect() && !LuaHelper::GetNetManager()->Isconnect(kBattleStateLink)) {
         BattleStateTcp::Connect();
     }
-    // A rebuild that never comes would hold the battle, and an end that waits for it, for ever.
-    if (rebuild_time_) GiveUpUnansweredLink(*rebuild_time_, &BattleTcp::Disconnect4);
+    // A rebuild that never comes would hold the battle, and an end that waits for it, for ever; a kick's
+    // relink that is never answered would leave its mask over the battle. The battle is given up once.
+    const auto gives_up = [](std::optional<double>& waited) {
+        return waited && GiveUpUnansweredLink(*waited, &BattleTcp::Disconnect4);
+    };
+    if (gives_up(rebuild_time_) || gives_up(relink_time_)) {
+        // The relink's mask awaits a reply that will not come now, and would cover the hall.
+        if (relink_time_) prompts::HideMask();
+        rebuild_time_.reset();
+        relink_time_.reset();
+    }
     BattlePlayers::Update();
     if (end_held_ && WorldCaughtUp()) Finish();
     battle_panel->UpdateBattlePanel();

@@ -194,6 +194,9 @@ private:
     /// Real seconds that the world, cleared to be rebuilt, has waited for the server's link reply; none while
     /// nothing is asked.
     static inline std::optional<double> rebuild_time_;
+    /// Real seconds that the link request of a kick, whose reply amends the scores and lifts the mask over
+    /// the battle, has waited; none while nothing is asked.
+    static inline std::optional<double> relink_time_;
     static inline bool IsScore = false;  ///< The next link reply only amends the scores.
     static inline int ScoreCount = 0;    ///< Amendments that changed the local score.
     /// The server's end came while the world was cleared, replaying or behind its frame limit: it waits until

@@ -60,7 +60,10 @@ void Battle::RegisterMessage() {
 void Battle::RemoveRegisterMessage() { Registrations::Current().clear(); }
 
 void Battle::SMSG_BATTLE_LINK(const smsg_battle_link& reply) {
-    if (std::exchange(IsScore, false)) return AmendScore(reply);
+    if (std::exchange(IsScore, false)) {
+        relink_time_.reset();
+        return AmendScore(reply);
+    }
     if (!reply.has_state()) return engine::Log::Warning("the battle's link reply holds no state");
     ScoreCount = 0;
     self::brokenLineCount = 0;
@@ -120,6 +123,7 @@ void Battle::SMSG_BATTLE_KICK(const smsg_battle_kick& kick) {
         prompts::ShowMask(Config::get_t_script_str("GameTcp_001"));
         IsScore = true;
         RequestLink();
+        relink_time_ = 0;
     }
     if (self::IsRevisability) ++self::brokenLineCount;
 }
