@@ -22,6 +22,9 @@ public:
     static void Disconnect4() { Close(CloseKind::kNeverRebuilt); }
 
     static bool Isconnect();
+    /// True once the game has closed the battle links for a reason of its own, which the player is told on
+    /// their closing; false again at the next connect.
+    static bool IsClosedOnPurpose() { return self_dis_ != CloseKind::kUnrequested; }
     /// Returns to the hall.
     static void DisconnectClick();
 

@@ -6,7 +6,9 @@
 #include <google/protobuf/dynamic_message.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/io/event_loop.h"
 #include "engine/io/rudp/peer.h"
@@ -23,6 +25,7 @@
 #include "game/net/proto/battle_msg.h"
 #include "game/net/proto/battle_op.pb.h"
 #include "game/net/proto/chat.pb.h"
+#include "game/net/proto/error.pb.h"
 #include "game/shell/lua_helper.h"
 #include "tests/driver/battle_ending.h"
 #include "tests/driver/battle_entry.h"
@@ -290,6 +293,41 @@ TEST_F(SilentBattleServer, AKickWhoseRelinkIsNeverAnsweredLeadsBackToTheHall) {
 
         game().Wait(kDialogButton, 2);
         EXPECT_EQ(game().Text("SelectPanel/des"), Config::get_t_script_str("BattleTcp_004"));
+        game().Click(kDialogButton);
+        game().Wait("HallPanel");
+        game().WaitGone("LoadPanel");
+        EXPECT_FALSE(game().IsShown("MaskPanel"));
+    }
+}
+
+TEST_F(SilentBattleServer, AReplyAwaitedWhenTheBattleIsClosedForAReasonKeepsThatReason) {
+    const std::pair<const char*, std::function<void()>> waits[] = {
+        {"rebuild",
+         [this] {
+             Tick(BattlePlayers::kMaxFramesBehind + 1);
+             game().WaitUntil("the rebuild", [] { return !BattlePlayers::start; });
+         }},
+        {"kick's relink",
+         [this] {
+             protocol::game::smsg_battle_kick kick;
+             kick.set_type(1);
+             kick.add_guids(Battle::LocalGuid());
+             Arrives({.opcode = opclient_t::SMSG_BATTLE_KICK, .buffer = Encode(kick)});
+             game().Wait("MaskPanel");
+         }},
+    };
+    for (const auto& [name, ask] : waits) {
+        SCOPED_TRACE(name);
+        Enter();
+        ask();
+        // Signed in elsewhere while the reply is awaited: the battle's links close for that reason, and the
+        // player is told that one.
+        protocol::game::smsg_error elsewhere;
+        elsewhere.set_code(static_cast<int>(opclient_t::ERROR_LOGIN_OTHER));
+        Arrives({.opcode = opclient_t::SMSG_ERROR, .buffer = Encode(elsewhere)});
+        game().Wait(kDialogButton, 2);
+        game().StepSeconds(1);
+        EXPECT_EQ(game().Text("SelectPanel/des"), Config::get_t_script_str("BattleTcp_007"));
         game().Click(kDialogButton);
         game().Wait("HallPanel");
         game().WaitGone("LoadPanel");

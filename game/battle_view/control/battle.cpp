@@ -150,6 +150,12 @@ bool Battle::AwaitReadiness() {
 
 bool Battle::GiveUpUnansweredLink(double& waited, void (*close)()) {
     if (waited >= MAX_READY_TIME) return false;
+    // Links closed meanwhile for a reason of the game's own tell the player that reason: the wait ends
+    // with them, where giving it up would tell another.
+    if (is_online && BattleTcp::IsClosedOnPurpose()) {
+        waited = MAX_READY_TIME;
+        return true;
+    }
     const bool is_link_lost = is_online && !BattleTcp::Isconnect();
     waited = is_link_lost ? MAX_READY_TIME : waited + engine::Time::real_delta();
     if (waited < MAX_READY_TIME) return false;

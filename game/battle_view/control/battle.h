@@ -150,7 +150,8 @@ private:
     /// Adds this frame to the real seconds that a link request has waited for its reply. Once they reach
     /// the limit, or at once when the battle link is gone, the battle is given up: `close` drops the links
     /// with the kind that tells the player why, and the player is taken back to the hall. True in the frame
-    /// that gives it up; nothing after that.
+    /// that gives it up, or that finds the links closed already for a reason of the game's own, which
+    /// the player is told instead; nothing after that.
     static bool GiveUpUnansweredLink(double& waited, void (*close)());
     static bool AdvanceOfflineClock();
     static void EndOffline();
