@@ -103,7 +103,9 @@ TEST_F(ServerCrash, WhileLoadingLeadsBackToTheHallAndOnToANewBattle) {
     AskForOnlineBattle(game());
     game().Wait("LoadPanel");
     KillServer();
-    RecoverFromBattle("BattleTcp_008");
+    // The game's link goes first, and the battle's links close with its reason; the wait for the battle's
+    // readiness then ends without a word of its own.
+    RecoverFromBattle();
 
     AskForOnlineBattle(game());
     AwaitBattle(game());
