@@ -360,13 +360,19 @@ private:
         const std::uint64_t bytes = size.get<std::uint64_t>();
         const bool held = fs::exists(root_ / "matter" / *md5);
         std::string full;
+        std::string_view refusal;
         Json matter;
         loop_.Invoke([&] {
             Database& database = services_.database;
             database.Transact([&] {
-                const auto before =
-                    database.FirstRow("SELECT id, md5 FROM matter WHERE userid = ? AND pid = ? AND name = ?",
-                                      {userid, pid, *name});
+                const auto before = database.FirstRow(
+                    "SELECT id, md5, owner FROM matter LEFT JOIN matter_owners ON matter.id = "
+                    "matter_owners.matter WHERE userid = ? AND pid = ? AND name = ?",
+                    {userid, pid, *name});
+                if (before && !MayChange(*before, *uploader, request.remote_addr)) {
+                    refusal = kNotYours;
+                    return;
+                }
                 const std::uint64_t replaced = before ? before->number(0) : 0;
                 const Database::Row owned = *database.FirstRow(
                     "SELECT COALESCE(SUM(size), 0), COUNT(*) FROM matter JOIN matter_owners ON matter.id = "
@@ -419,6 +425,7 @@ private:
                 if (before) ForgetUnheld(before->bytes(1));
             });
         });
+        if (!refusal.empty()) return Refuse(response, kForbidden, refusal);
         if (!full.empty()) return Refuse(response, kPayloadTooLarge, full);
         Answer(response, kAccepted, "",
                {{"code", kAccepted},
@@ -487,6 +494,7 @@ private:
         const std::optional<std::uint64_t> uploader = Uploader(request);
         if (!uploader)
             return Refuse(response, kUnauthorized, "only a player signed in to the game may delete");
+        bool mine = true;
         loop_.Invoke([&] {
             Database& database = services_.database;
             database.Transact([&] {
@@ -495,15 +503,27 @@ private:
                     "matter_owners.matter "
                     "WHERE userid = ? AND pid = ? AND name = ?",
                     {request.get_header_value("userid"), request.get_header_value("pid"), *name});
-                // Files announced before they had owners may be deleted by whoever names them, as then.
-                if (!row || (!row->bytes(2).empty() && row->number(2) != *uploader)) return;
+                if (!row) return;
+                mine = MayChange(*row, *uploader, request.remote_addr);
+                if (!mine) return;
                 database.Run("DELETE FROM matter WHERE id = ?", {row->number(0)});
                 database.Run("DELETE FROM matter_owners WHERE matter = ?", {row->number(0)});
                 database.Run("DELETE FROM matter_addresses WHERE matter = ?", {row->number(0)});
                 ForgetUnheld(row->bytes(1));
             });
         });
+        if (!mine) return Refuse(response, kForbidden, kNotYours);
         Answer(response, kAccepted, "");
+    }
+
+    /// Whether the player may announce anew or delete the file of the row (id, md5, owner). A file is its
+    /// owner's alone: another's create would take its name and leave the owner's address pointing at bytes
+    /// that are gone. Files stored before they had owners are anyone's, as they were then, and those of the
+    /// server's own machine are its guests'.
+    static bool MayChange(const Database::Row& row, std::uint64_t player, const std::string& address) {
+        if (row.bytes(2).empty()) return true;
+        const std::uint64_t owner = row.number(2);
+        return owner == player || (owner == kOwnMachinePlayer && IsOwnMachine(address));
     }
 
     /// Removes the bytes of a file that no announced file names any more.
@@ -583,6 +603,7 @@ private:
         "SELECT id, sid, md5, name, type, size, audit_status, arrived FROM matter WHERE ";
     static constexpr std::size_t kArrivedColumn = 7;
     static constexpr const char* kStoreFull = "the store holds as many objects as it can";
+    static constexpr std::string_view kNotYours = "another player's file has that name";
 
     engine::io::EventLoop& loop_;
     Services& services_;

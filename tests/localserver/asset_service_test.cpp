@@ -213,17 +213,6 @@ TEST_F(StrangersUploads, OnlyASignedInPlayerUploadsWithinAQuotaAndTheBytesGoStra
         Ask("PUT", PathOf(created.body["data"]["up_link"]), "Content-Type: image/png\r\n", "", kSize);
     EXPECT_LT(heap.Stop(), kSize / 4);
     EXPECT_EQ(put.status, 200);
-
-    // Another player deletes nothing of theirs.
-    {
-        GameLink bob(port());
-        bob.SignIn("bob");
-        EXPECT_EQ(Ask("POST", "/avatar/resource/v1/matter/delete/",
-                      "Authorization: bob\r\nuserid: ann\r\npid: 7\r\n", Json{{"name", "a.png"}}.dump())
-                      .status,
-                  200);
-    }
-    EXPECT_EQ(MatterFiles(), 1U) << "still there";
 }
 
 TEST_F(StrangersUploads, ASignedOutPlayersLinkTakesNoBytesAndADeletedFileLeavesTheDisk) {
@@ -246,6 +235,54 @@ TEST_F(StrangersUploads, ASignedOutPlayersLinkTakesNoBytesAndADeletedFileLeavesT
     server_->CatchUp();
     EXPECT_EQ(Ask("PUT", PathOf(announced.body["data"]["up_link"]), "", "other").status, 401);
     EXPECT_EQ(MatterFiles(), 0U);
+}
+
+// Another player's create of the same user id, project and name took the file over, and the bytes that its
+// owner's address named were removed; another player's delete did nothing and answered as if it had.
+TEST_F(StrangersUploads, AFileIsItsOwnersAloneToAnnounceAnewOrDelete) {
+    std::deque<GameLink> players;
+    for (const char* name : {"ann", "bob"}) players.emplace_back(port()).SignIn(name);
+    const std::string ann = "Authorization: ann\r\nuserid: ann\r\npid: 7\r\n";
+    const Answer created = Create(ann, "a.png", engine::io::Md5Hex("ann's"), 5);
+    ASSERT_EQ(created.status, 200);
+    ASSERT_EQ(Ask("PUT", PathOf(created.body["data"]["up_link"]), "", "ann's").status, 200);
+    const std::string url =
+        Ask("POST", "/avatar/resource/v1/matter/done?name=a.png", ann).body["data"]["url"];
+
+    const std::string bob_as_ann = "Authorization: bob\r\nuserid: ann\r\npid: 7\r\n";
+    const Answer taken = Create(bob_as_ann, "a.png", engine::io::Md5Hex("bob's"), 5);
+    EXPECT_EQ(taken.status, 403);
+    EXPECT_EQ(taken.body["msg"], "another player's file has that name");
+    EXPECT_EQ(
+        Ask("POST", "/avatar/resource/v1/matter/delete/", bob_as_ann, Json{{"name", "a.png"}}.dump()).status,
+        403);
+    EXPECT_EQ(Ask("GET", PathOf(url), "").status, 200) << "ann's file is still there";
+
+    // Under his own user id the name is free, and the owner may still replace and delete her file.
+    EXPECT_EQ(
+        Create("Authorization: bob\r\nuserid: bob\r\npid: 7\r\n", "a.png", engine::io::Md5Hex("b"), 1).status,
+        200);
+    EXPECT_EQ(Create(ann, "a.png", engine::io::Md5Hex("ann's again"), 11).status, 200);
+    EXPECT_EQ(Ask("POST", "/avatar/resource/v1/matter/delete/", ann, Json{{"name", "a.png"}}.dump()).status,
+              200);
+}
+
+// What the server's own machine announced before anybody signed in there is its guests', not a stranger's.
+TEST_F(StrangersUploads, TheOwnMachinesFilesAreItsGuests) {
+    from_ = "127.0.0.1";
+    const std::string editor = "userid: 4\r\npid: 7\r\n";
+    ASSERT_EQ(Create(editor, "a.png", engine::io::Md5Hex("a"), 1).status, 200);
+    std::deque<GameLink> players;
+    for (const char* name : {"ann", "bob"}) players.emplace_back(port()).SignIn(name);
+    from_ = kElsewhere;
+    EXPECT_EQ(
+        Create("Authorization: bob\r\nuserid: 4\r\npid: 7\r\n", "a.png", engine::io::Md5Hex("b"), 1).status,
+        403);
+    from_ = "127.0.0.1";
+    EXPECT_EQ(Create(editor, "a.png", engine::io::Md5Hex("c"), 1).status, 200);
+    EXPECT_EQ(
+        Ask("POST", "/avatar/resource/v1/matter/delete/", editor, Json{{"name", "a.png"}}.dump()).status,
+        200);
 }
 
 // One address's players together took the whole store, sixteen gibibytes, and nobody else could upload.
