@@ -17,6 +17,7 @@
 #include "engine/io/digest.h"
 #include "engine/io/event_loop.h"
 #include "engine/io/files.h"
+#include "localserver/address_share.h"
 #include "localserver/platform_service.h"
 #include "localserver/services.h"
 
@@ -359,6 +360,7 @@ private:
         const std::string link = NewLink();
         const std::uint64_t bytes = size.get<std::uint64_t>();
         const bool held = fs::exists(root_ / "matter" / *md5);
+        const std::string share = AddressShare(request.remote_addr);
         std::string full;
         std::string_view refusal;
         Json matter;
@@ -397,7 +399,7 @@ private:
                     "SELECT COALESCE(SUM(size), 0), COUNT(*) FROM matter JOIN matter_addresses ON matter.id "
                     "= "
                     "matter_addresses.matter WHERE address = ? AND id != ?",
-                    {request.remote_addr, replaced});
+                    {share, replaced});
                 if (!IsOwnMachine(request.remote_addr) &&
                     (from_there.number(0) + bytes > kAddressQuota ||
                      from_there.number(1) >= services_.settings.upload_files_per_address)) {
@@ -420,7 +422,7 @@ private:
                 database.Run("INSERT OR REPLACE INTO matter_owners (matter, owner) VALUES (?, ?)",
                              {row.number(0), *uploader});
                 database.Run("INSERT OR REPLACE INTO matter_addresses (matter, address) VALUES (?, ?)",
-                             {row.number(0), request.remote_addr});
+                             {row.number(0), share});
                 matter = Matter(row);
                 if (before) ForgetUnheld(before->bytes(1));
             });

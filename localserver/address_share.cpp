@@ -1,0 +1,30 @@
+#include "localserver/address_share.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <array>
+#include <cstring>
+
+namespace localserver {
+namespace {
+
+constexpr std::size_t kHostPart = 8;
+constexpr std::size_t kMappedIpv4 = 12;
+
+}  // namespace
+
+std::string AddressShare(const std::string& address) {
+    in6_addr bytes{};
+    if (inet_pton(AF_INET6, address.c_str(), &bytes) != 1) return address;
+    std::array<char, INET6_ADDRSTRLEN> text{};
+    if (IN6_IS_ADDR_V4MAPPED(&bytes)) {
+        in_addr ipv4{};
+        std::memcpy(&ipv4, &bytes.s6_addr[kMappedIpv4], sizeof ipv4);
+        return inet_ntop(AF_INET, &ipv4, text.data(), text.size());
+    }
+    std::memset(&bytes.s6_addr[kHostPart], 0, sizeof bytes.s6_addr - kHostPart);
+    return std::string(inet_ntop(AF_INET6, &bytes, text.data(), text.size())) + "/64";
+}
+
+}  // namespace localserver
