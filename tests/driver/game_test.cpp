@@ -1,8 +1,8 @@
 #include "tests/driver/game_test.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdlib>
-#include <regex>
 
 #include "engine/core/random.h"
 #include "engine/desktop/platform.h"
@@ -12,6 +12,66 @@
 #include "game/shell/gui_root.h"
 
 namespace test {
+
+namespace {
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLowerOrDigit(char c) { return (c >= 'a' && c <= 'z') || IsDigit(c); }
+bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
+
+constexpr std::size_t kKeyNumberDigits = 3;
+
+/// Where the last word of letters, "_" and three digits in `text` ends, or npos. What follows `text` is no
+/// letter of a word.
+std::size_t EndOfLastNumberedKey(std::string_view text) {
+    std::size_t found = std::string_view::npos;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        if (!IsLetter(text[start]) || (start > 0 && IsWordChar(text[start - 1]))) {
+            ++start;
+            continue;
+        }
+        std::size_t end = start;
+        while (end < text.size() && IsLetter(text[end])) ++end;
+        const std::size_t digits = end + 1;
+        const std::size_t past = digits + kKeyNumberDigits;
+        if (end < text.size() && text[end] == '_' && past <= text.size() &&
+            std::all_of(text.begin() + digits, text.begin() + past, IsDigit)) {
+            if (past == text.size() || !IsWordChar(text[past])) found = past;
+        }
+        start = end;
+    }
+    return found;
+}
+
+/// Whether `text` is a name in lower case with "_" between its words, the first of them all letters.
+bool IsSnakeName(std::string_view text) {
+    std::size_t letters = 0;
+    while (letters < text.size() && text[letters] >= 'a' && text[letters] <= 'z') ++letters;
+    if (letters == 0 || letters == text.size() || text[letters] != '_') return false;
+    for (std::size_t i = letters; i < text.size(); ++i) {
+        if (text[i] == '_' ? i + 1 == text.size() || text[i + 1] == '_' : !IsLowerOrDigit(text[i]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> FindRawTextKey(std::string_view tree) {
+    // Every quote may open a text, the closing ones too: a key that follows a text on its line counts.
+    for (std::size_t quote = tree.find('"'); quote != std::string_view::npos;
+         quote = tree.find('"', quote + 1)) {
+        const std::size_t stop = tree.find_first_of("\"\n", quote + 1);
+        const std::string_view inside = tree.substr(quote + 1, stop - (quote + 1));
+        const std::size_t key_end = EndOfLastNumberedKey(inside);
+        if (key_end != std::string_view::npos) return std::string(tree.substr(quote, key_end + 1));
+        if (stop != std::string_view::npos && tree[stop] == '"' && IsSnakeName(inside))
+            return std::string(tree.substr(quote, inside.size() + 2));
+    }
+    return std::nullopt;
+}
 
 void GameTest::SeedDraws() {
     // Decorations and the offline battle's seed come from these numbers, so a test plays the same battle
@@ -96,10 +156,8 @@ Tour::Tour() {
 
 void Tour::Shot(const std::string& name, float settle) {
     game().StepSeconds(settle);
-    static const std::regex kRawKey(R"("[^"\n]*\b[A-Za-z]+_[0-9]{3}\b|"[a-z]+(_[a-z0-9]+)+")");
-    const std::string tree = game().Tree();
-    std::smatch key;
-    EXPECT_FALSE(std::regex_search(tree, key, kRawKey)) << name << " shows " << key.str();
+    const std::optional<std::string> key = FindRawTextKey(game().Tree());
+    EXPECT_FALSE(key) << name << " shows " << key.value_or("");
 
     if (const char* folder = std::getenv("GLIMMOCK_SHOT_DIR")) {
         game().Shot(std::string(folder) + "/" + name + ".png");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/image.h"
@@ -54,6 +56,12 @@ private:
 };
 
 /// A walk through some screens. As a test it checks them; under `./dev shots` it also saves their pictures.
+/// The first text of a screen tree (as `Driver::Tree` writes it) that reads as a raw text key, from the quote
+/// where it is found: one that holds a word of letters, "_" and three digits ("HallPanel_018"), or that is
+/// a whole name in lower case with "_" between its words ("task_title"). Nothing when there is none. One walk
+/// over the tree, without recursion, so that no length of label can run out of stack.
+std::optional<std::string> FindRawTextKey(std::string_view tree);
+
 class Tour : public GameTest {
 protected:
     Tour();
