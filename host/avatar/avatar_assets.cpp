@@ -9,6 +9,7 @@
 #include "host/core/client_console.h"
 #include "host/core/client_running.h"
 #include "host/core/client_tools.h"
+#include "host/core/file_names.h"
 #include "host/core/runnable_extension.h"
 #include "host/services/web/web_service.h"
 
@@ -76,10 +77,7 @@ engine::Routine InstantiateModel(std::shared_ptr<ModelTask> task, std::string ad
 }  // namespace
 
 std::string FileStem(const std::string& address) {
-    std::string name = address.substr(0, address.find_first_of("?#"));
-    name = name.substr(name.find_last_of('/') + 1);
-    const auto dot = name.find_last_of('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
+    return FileStemOf(std::string_view(address).substr(0, address.find_first_of("?#")));
 }
 
 std::shared_ptr<engine::Texture> DecodeTexture(const std::string& bytes, std::string name) {
@@ -100,7 +98,7 @@ std::shared_ptr<ModelAsset> ModelAsset::FromBytes(
     const std::string& path,
     std::string bytes) {  // NOLINT(performance-unnecessary-value-param)
     try {
-        return std::make_shared<ModelAsset>(Resource::AssetStem(path), engine::Data::Parse(bytes, path));
+        return std::make_shared<ModelAsset>(FileStemOf(path), engine::Data::Parse(bytes, path));
     } catch (const std::exception& error) {
         Client::Console::WriteError(std::string(error.what()));
         return nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/desktop/image_decode.h"
 #include "host/core/client_console.h"
+#include "host/core/file_names.h"
 
 namespace Tavrin::Resource {
 namespace {
@@ -14,13 +15,6 @@ int NewInstanceId() {
 }
 
 }  // namespace
-
-std::string AssetStem(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (const auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-    return name;
-}
 
 Asset::Asset(std::string name) : name_(std::move(name)), instance_id_(NewInstanceId()) {}
 Asset::Asset(const Asset& other) : name_(other.name_), instance_id_(NewInstanceId()) {}
@@ -34,7 +28,7 @@ std::shared_ptr<Asset> Asset::FromBytes(const std::string& path, std::string byt
 }
 
 std::shared_ptr<TextAsset> TextAsset::FromBytes(const std::string& path, std::string bytes) {
-    return std::make_shared<TextAsset>(AssetStem(path), std::move(bytes));
+    return std::make_shared<TextAsset>(FileStemOf(path), std::move(bytes));
 }
 
 // Every kind of asset is made by the one signature; the kinds that keep the bytes take them over.
@@ -43,7 +37,7 @@ std::shared_ptr<JsonAsset> JsonAsset::FromBytes(
     std::string bytes) {  // NOLINT(performance-unnecessary-value-param)
     auto json = nlohmann::json::parse(bytes, nullptr, false, /*ignore_comments=*/true);
     if (json.is_discarded()) return nullptr;
-    return std::make_shared<JsonAsset>(AssetStem(path), std::move(json));
+    return std::make_shared<JsonAsset>(FileStemOf(path), std::move(json));
 }
 
 std::shared_ptr<AudioClipAsset> AudioClipAsset::FromBytes(const std::string& path, std::string bytes) {
@@ -53,7 +47,7 @@ std::shared_ptr<AudioClipAsset> AudioClipAsset::FromBytes(const std::string& pat
     if (const auto dot = bare.rfind('.');
         dot != std::string::npos && (slash == std::string::npos || dot > slash))
         bare.resize(dot);
-    return std::make_shared<AudioClipAsset>(AssetStem(path),
+    return std::make_shared<AudioClipAsset>(FileStemOf(path),
                                             engine::AudioClip::FromWav(bare, std::move(bytes)));
 }
 
@@ -66,14 +60,14 @@ std::shared_ptr<TextureAsset> TextureAsset::FromBytes(
         Client::Console::WriteError(path + ": " + error);
         return nullptr;
     }
-    return std::make_shared<TextureAsset>(AssetStem(path),
+    return std::make_shared<TextureAsset>(FileStemOf(path),
                                           std::make_shared<const engine::Image>(std::move(*image)));
 }
 
 std::shared_ptr<SpriteAsset> SpriteAsset::FromBytes(const std::string& path, std::string bytes) {
     try {
         return std::make_shared<SpriteAsset>(
-            AssetStem(path),
+            FileStemOf(path),
             std::make_shared<const engine::ui::SpriteArt>(engine::ui::Atlas::Parse(
                 path.ends_with(".svg") ? path.substr(0, path.size() - 4) : path, std::move(bytes))));
     } catch (const std::exception& error) {

@@ -114,7 +114,4 @@ private:
     std::shared_ptr<const engine::ui::SpriteArt> art_;
 };
 
-/// The file name of a path without its extension.
-std::string AssetStem(const std::string& path);
-
 }  // namespace Tavrin::Resource

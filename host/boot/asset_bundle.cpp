@@ -7,6 +7,7 @@
 #include "engine/io/digest.h"
 #include "engine/io/io_error.h"
 #include "engine/io/zip_archive.h"
+#include "host/core/file_names.h"
 
 namespace Tavrin::Resource {
 namespace {
@@ -70,9 +71,9 @@ const std::string* AssetBundle::Find(const std::string& name) const {
     if (const auto exact = entries_.find(name); exact != entries_.end()) return &exact->first;
     // A name with its extension is that entry, and not another of the same stem.
     for (const auto& [path, bytes] : entries_)
-        if (path.substr(path.find_last_of('/') + 1) == name) return &path;
+        if (FileNameOf(path) == name) return &path;
     for (const auto& [path, bytes] : entries_)
-        if (AssetStem(path) == name) return &path;
+        if (FileStemOf(path) == name) return &path;
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/assets.h"
 #include "host/core/client_cache.h"
 #include "host/core/client_console.h"
+#include "host/core/file_names.h"
 
 namespace Tavrin::Resource {
 namespace {
@@ -19,12 +20,8 @@ constexpr const char* kBuiltInFolder = "launcher/Resources/";
 
 std::shared_ptr<Asset> LoadBuiltIn(const std::string& path, const AssetKind& kind) {
     // Directories are dropped: built-in assets are named by their file name alone.
-    const std::string rest = path.substr(path.find('/') + 1);
-    const auto slash = rest.find_last_of('/');
-    const std::string file = slash == std::string::npos ? rest : rest.substr(slash + 1);
-    const auto dot = file.rfind('.');
-    const std::string extension = dot == std::string::npos ? "" : file.substr(dot);
-    const auto bytes = engine::Assets::Read(kBuiltInFolder + AssetStem(file), extension);
+    const std::string file = FileNameOf(path);
+    const auto bytes = engine::Assets::Read(kBuiltInFolder + file, "");
     return bytes ? kind.make(file, *bytes) : nullptr;
 }
 
@@ -39,7 +36,7 @@ void BundleRefrence::Dispose() {
 
 bool BundleRefrence::HasHaveAsset(const std::string& path) const {
     if (!assetBundle) return false;
-    const std::string stem = AssetStem(path);
+    const std::string stem = FileStemOf(path);
     Client::Console::WriteLine(stem);
     return assetBundle->Contains(stem);
 }
@@ -56,7 +53,7 @@ void BundleRefrence::Release(const Asset& object) {
 }
 
 std::shared_ptr<Asset> BundleRefrence::GetObject(const std::string& path, const AssetKind& kind) {
-    const std::string stem = AssetStem(path);
+    const std::string stem = FileStemOf(path);
     for (const auto& object : objects)
         if (object->name() == stem && kind.Accepts(*object)) return Instantiate(object);
     const bool built_in = path.starts_with("Resources");

@@ -5,6 +5,7 @@
 #include "host/core/client_console.h"
 #include "host/core/client_file.h"
 #include "host/core/client_running.h"
+#include "host/core/file_names.h"
 #include "host/core/runnable_extension.h"
 #include "host/services/web/file_download.h"
 
@@ -41,11 +42,6 @@ void AppendCollected(const PackageInfo::Ptr& record, std::vector<PackageInfo::Pt
 }
 
 }  // namespace
-
-std::string FileNameOfUrl(const std::string& url) {
-    const auto slash = url.find_last_of('/');
-    return slash == std::string::npos ? url : url.substr(slash + 1);
-}
 
 std::shared_ptr<LoadingBundleRunnable> LoadingBundleRunnable::Create(
     const std::string& mainName, const std::vector<PackageInfo::Ptr>& records) {
@@ -176,7 +172,7 @@ std::shared_ptr<LoadingBundleRunnable> LoadingManager::LoadAsync(const PackageIn
 std::shared_ptr<LoadingBundleRunnable> LoadingManager::LoadNetAsync(const std::string& url,
                                                                     std::uint32_t version,
                                                                     std::uint32_t crc) {
-    const std::string main_name = FileNameOfUrl(url);
+    const std::string main_name = FileNameOf(url);
     if (const auto running = runnables.find(main_name); running != runnables.end()) return running->second;
     auto record = std::make_shared<PackageInfo>();
     record->name = url;

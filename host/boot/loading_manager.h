@@ -68,7 +68,4 @@ private:
     std::shared_ptr<LoadingBundleRunnable> completed_;
 };
 
-/// The last path segment.
-std::string FileNameOfUrl(const std::string& url);
-
 }  // namespace Tavrin::Resource

@@ -3,6 +3,7 @@
 #include "host/boot/resource_loader.h"
 
 #include "host/core/config.h"
+#include "host/core/file_names.h"
 #include "host/core/runnable_extension.h"
 
 namespace Tavrin::Resource {
@@ -27,7 +28,7 @@ engine::Routine GetObjectAsync(Holder holder, std::string path, AssetKind kind, 
     const Reference reference = *holder;
     if (!reference) co_return;
     TrackAgain(reference);
-    const std::string stem = AssetStem(path);
+    const std::string stem = FileStemOf(path);
     for (const auto& object : reference->objects) {
         // An asset of another kind under the stem is not this load's: handing it out would count the bundle
         // out for a result that the typed task cannot hold.
@@ -156,13 +157,13 @@ void ResourceManager::QueueLoadAsset(const std::string& path, const AssetKind& k
 
 void ResourceManager::QueueLoadNetwork(const std::string& url, std::string name, std::uint32_t version,
                                        std::uint32_t crc, const AssetKind& kind, AssetSink sink) {
-    auto holder = std::make_shared<Reference>(RefrenceManager::instance().TryOutBundle(FileNameOfUrl(url)));
+    auto holder = std::make_shared<Reference>(RefrenceManager::instance().TryOutBundle(FileNameOf(url)));
     if (!*holder) {
         sink.execute([url, version, crc, holder]() {
             return WaitForBundle(LoadingManager::instance().LoadNetAsync(url, version, crc), holder);
         });
     }
-    if (name.empty()) name = AssetStem(url);
+    if (name.empty()) name = FileStemOf(url);
     sink.execute([holder, name, kind, sink] { return GetObjectAsync(holder, name, kind, sink); });
 }
 
@@ -174,7 +175,7 @@ std::shared_ptr<LoadingBundleRunnable> ResourceManager::PreLoadBundle(const std:
 std::shared_ptr<BundleTask> ResourceManager::LoadNetworkBundleAsync(const std::string& url,
                                                                     std::uint32_t version,
                                                                     std::uint32_t crc) {
-    if (RefrenceManager::instance().TryOutBundle(FileNameOfUrl(url))) return LoadingManager::Completed();
+    if (RefrenceManager::instance().TryOutBundle(FileNameOf(url))) return LoadingManager::Completed();
     std::shared_ptr<BundleTask> task;
     if (Client::Running::TryGetOrCreate(url, task)) return task;
     const std::weak_ptr<BundleTask> weak = task;

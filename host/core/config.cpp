@@ -5,16 +5,6 @@
 #include "host/core/client_file.h"
 
 namespace Tavrin {
-
-std::string FileNameOf(const std::string& path, bool with_extension) {
-    const std::size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!with_extension) {
-        if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-    }
-    return name;
-}
-
 namespace {
 
 /// Where the launcher's packages take their files from: packaged path to content file.
@@ -39,12 +29,7 @@ std::optional<std::string> PackagedSource(const std::string& path) {
 }  // namespace
 
 std::optional<std::string> ReadPackagedText(const std::string& packaged) {
-    const std::string path = PackagedSource(packaged).value_or(packaged);
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return engine::Assets::Read(path, "");
-    return engine::Assets::Read(path.substr(0, dot), path.substr(dot));
+    return engine::Assets::Read(PackagedSource(packaged).value_or(packaged), "");
 }
 
 std::optional<std::string> ReadStoredText(const std::string& name) {

@@ -13,6 +13,7 @@
 #include "host/core/action.h"
 #include "host/core/client_console.h"
 #include "host/core/failures.h"
+#include "host/core/file_names.h"
 #include "host/core/value.h"
 
 namespace Tavrin {
@@ -45,8 +46,6 @@ std::optional<std::string> ReadPackagedText(const std::string& path);
 inline std::function<std::optional<std::string>(const std::string& path)> ReadPackaged = ReadPackagedText;
 /// The file store's entry of that name, as text, when it holds one.
 std::optional<std::string> ReadStoredText(const std::string& name);
-/// The file name of a path, with or without its extension.
-std::string FileNameOf(const std::string& path, bool with_extension);
 
 /// A configuration record of class T, loaded on first use from the place its PathOptions name.
 template <class T>
@@ -71,8 +70,7 @@ public:
         switch (options.localtion) {
             case Localtion::Project:
             case Localtion::Internal:
-                return CreateConfig(
-                    engine::Assets::Read(kBuiltInResources + FileNameOf(path, false), ".json"));
+                return CreateConfig(engine::Assets::Read(kBuiltInResources + FileStemOf(path), ".json"));
             case Localtion::Packaged:
                 return CreateConfig(ReadPackaged(path));
             case Localtion::File:
@@ -113,7 +111,7 @@ private:
     static std::shared_ptr<T> LoadStored(const std::string& path) {
         const bool fields = path.ends_with("asset"), text = path.ends_with("json");
         if (!fields && !text) return nullptr;
-        const std::optional<std::string> stored = ReadStoredText(FileNameOf(path, true));
+        const std::optional<std::string> stored = ReadStoredText(FileNameOf(path));
         if (!stored) return nullptr;
         if (text) return CreateConfig(stored);
         try {

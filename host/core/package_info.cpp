@@ -10,6 +10,7 @@
 #include "host/core/app_config.h"
 #include "host/core/client_console.h"
 #include "host/core/client_file.h"
+#include "host/core/file_names.h"
 #include "host/core/singleton.h"
 
 namespace Tavrin {
@@ -59,10 +60,7 @@ std::string ReadText(const Json& record, const char* key, std::size_t index) {
 
 std::vector<PackageInfo::Ptr> PackageInfo::packages;
 
-std::string PackageInfo::FileName() const {
-    const auto slash = name.find_last_of('/');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
+std::string PackageInfo::FileName() const { return FileNameOf(name); }
 
 std::vector<PackageInfo::Ptr> ParsePackageList(const std::string& text) {
     const Json root = Json::parse(text, nullptr, false);
@@ -125,10 +123,7 @@ PackageInfo::Ptr PackageInfo::GetPackage(const std::string& name) {
 bool PackageInfo::IsHaveAsset(const std::string& path) const {
     if (!files) return false;
     if (path.starts_with("Assets")) return std::ranges::find(*files, path) != files->end();
-    return std::ranges::any_of(*files, [&](const std::string& file) {
-        const auto slash = file.find_last_of('/');
-        return (slash == std::string::npos ? file : file.substr(slash + 1)) == path;
-    });
+    return std::ranges::any_of(*files, [&](const std::string& file) { return FileNameOf(file) == path; });
 }
 
 PackageInfo::Ptr PackageInfo::GetPackageWithAssetName(const std::string& path) {

@@ -3,6 +3,7 @@
 #include "host/core/asset_loader.h"
 #include "host/core/client_console.h"
 #include "host/core/config.h"
+#include "host/core/file_names.h"
 
 namespace Tavrin::Sound {
 namespace {
@@ -71,9 +72,9 @@ void SoundManager::PlaySound(const std::string& path, bool loop) { Play(sound, p
 void SoundManager::PlayEffectSound(const std::string& path, bool loop) { Play(effect, path, loop); }
 
 void SoundManager::StopPlay(const std::string& path) {
-    const std::string name = FileNameOf(path, false);
+    const std::string name = FileStemOf(path);
     for (const auto& player : {sound, effect})
-        if (player && player->clip() && FileNameOf(player->clip()->path, false) == name) Stop(player);
+        if (player && player->clip() && FileStemOf(player->clip()->path) == name) Stop(player);
 }
 
 void SoundManager::StopAllPlay() {

@@ -11,6 +11,7 @@
 #include "host/core/client_file.h"
 #include "host/core/client_running.h"
 #include "host/core/disk_refusal.h"
+#include "host/core/file_names.h"
 #include "host/core/frame_hub.h"
 #include "host/core/runnable_extension.h"
 #include "host/core/runnable_manager.h"
@@ -20,11 +21,6 @@ namespace Tavrin::Web {
 namespace {
 
 constexpr const char* kListKey = "[MULTI DOWNLOAD]";
-
-std::string NameOf(const std::string& url) {
-    const auto slash = url.find_last_of('/');
-    return slash == std::string::npos ? url : url.substr(slash + 1);
-}
 
 const engine::io::HttpClient& Transport() {
     // Each attempt has a deadline of its own, so the stall time-out never comes first.
@@ -81,7 +77,7 @@ private:
 };
 
 DownloadContext::DownloadContext(std::string url_, std::uint32_t version_, std::uint32_t crc_)
-    : url(std::move(url_)), name(NameOf(url)), version(version_), crc(crc_) {}
+    : url(std::move(url_)), name(FileNameOf(url)), version(version_), crc(crc_) {}
 
 DownloadContext::DownloadContext(PackageInfo::Ptr package_)
     : DownloadContext(

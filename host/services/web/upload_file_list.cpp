@@ -10,6 +10,7 @@
 #include "engine/io/files.h"
 #include "engine/io/io_error.h"
 #include "host/core/client_console.h"
+#include "host/core/file_names.h"
 #include "host/core/frame_hub.h"
 #include "host/services/web/log_mask.h"
 #include "host/services/web/upload_api.h"
@@ -36,16 +37,11 @@ bool Accepted(const std::string& body) {
     return code != answer.end() && code->is_number_integer() && code->get<std::int64_t>() == kAccepted;
 }
 
-std::string LastSegment(const std::string& path) {
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 UploadHandle::UploadHandle(std::string path, UploadConfig config)
     : filePath(std::move(path)),
-      fileName(LastSegment(filePath)),
+      fileName(FileNameOf(filePath)),
       remotePath(engine::AsciiLower(AppConfig::GetPlatformName()) + "/" + fileName),
       address(std::move(config)) {
     if (address.service == UploadConfig::Service::OSS) oss.emplace(address.url, address.pid, address.sid);

@@ -4,6 +4,7 @@
 
 #include "engine/core/templates.h"
 #include "host/core/asset_loader.h"
+#include "host/core/file_names.h"
 #include "host/core/language_setting.h"
 #include "host/core/sound_manager.h"
 #include "tests/host/support/host_world.h"
@@ -96,7 +97,7 @@ TEST_F(SoundTest, PlayersStopByTheirCurrentClipAndResumeIt) {
     EXPECT_FLOAT_EQ(music.effect->object().children().back()->GetComponent<engine::AudioSource>()->volume,
                     0.5f);
     Client::Music::PlaySound("ui/uisound/absent", true);
-    EXPECT_EQ(FileNameOf(music.sound->clip()->path, false), "boss_warning");
+    EXPECT_EQ(FileStemOf(music.sound->clip()->path), "boss_warning");
 }
 
 TEST_F(SoundTest, ADamagedClipPlaysNothingAndSaysWhy) {
@@ -106,7 +107,7 @@ TEST_F(SoundTest, ADamagedClipPlaysNothingAndSaysWhy) {
     Client::Music::PlaySound(kLoop, true);
     Client::Music::PlaySound("ui/uisound/damaged", true);
     Client::Music::PlayOneShortEffectSound("ui/uisound/damaged");
-    EXPECT_EQ(FileNameOf(music.sound->clip()->path, false), "boss_warning");
+    EXPECT_EQ(FileStemOf(music.sound->clip()->path), "boss_warning");
     EXPECT_EQ(music.effect->object().child_count(), 0);
     EXPECT_EQ(LogCount("[ERROR] ui/uisound/damaged.wav: not a WAV file"), 2);
 }

@@ -10,6 +10,7 @@
 #include "host/core/containers.h"
 #include "host/core/date_time_extension.h"
 #include "host/core/extension.h"
+#include "host/core/file_names.h"
 #include "host/core/json_extension.h"
 #include "host/core/runnable_manager.h"
 #include "host/core/string_extension.h"
@@ -141,6 +142,25 @@ TEST(TextTest, PathsColoursEmailsAndCodes) {
     EXPECT_EQ(Str::GenerateCheckCode(0), "");
     EXPECT_EQ(Str::GetTypeWithStringName("ulong"), std::type_index(typeid(std::uint64_t)));
     EXPECT_EQ(Str::GetTypeWithStringName("Int"), std::type_index(typeid(Value)));
+}
+
+TEST(TextTest, AFileNameDropsTheFoldersAndItsStemTheLastExtensionOnly) {
+    const struct {
+        const char* path;
+        const char* name;
+        const char* stem;
+    } cases[] = {
+        {"Assets/UI/hall.png", "hall.png", "hall"},
+        {"C:\\store\\ui.ab", "ui.ab", "ui"},
+        {"https://cdn.example/v2/main.tar.gz", "main.tar.gz", "main.tar"},
+        {"packages.v2/readme", "readme", "readme"},  // a dot in a folder is no extension
+        {"plain", "plain", "plain"},
+        {"folder/", "", ""},
+    };
+    for (const auto& [path, name, stem] : cases) {
+        EXPECT_EQ(FileNameOf(path), name) << path;
+        EXPECT_EQ(FileStemOf(path), stem) << path;
+    }
 }
 
 TEST(TextTest, QrCodesTakeTheSmallestVersionAtTenPixelsAModule) {
