@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 
 #include "engine/core/data.h"
 #include "engine/io/digest.h"
+#include "engine/io/files.h"
 #include "host/avatar/camera/camera_ctrl.h"
 #include "host/avatar/client_avatar.h"
 #include "host/avatar/drawing/client_drawing.h"
@@ -108,15 +108,7 @@ engine::Routine Downloaded(std::shared_ptr<Web::BytesTask> download) {
 BinaryExtension::Bytes ReadFile(const std::string& address) {
     const auto path = FilePath(address);
     if (!path) throw std::invalid_argument("only file: addresses can be opened, not " + address);
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(*path, error);
-    if (error) throw std::runtime_error(path->string() + ": " + error.message());
-    if (size > kMostFileBytes) throw std::runtime_error(path->string() + " is larger than 64 MB");
-    std::ifstream file(*path, std::ios::binary);
-    BinaryExtension::Bytes bytes(size);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-        throw std::runtime_error(path->string() + " cannot be read");
-    return bytes;
+    return BinaryExtension::GetBytes(engine::io::ReadFile(path->string(), kMostFileBytes));
 }
 
 const char* Describe(WebGLAvatar::Argument argument) {

@@ -457,6 +457,11 @@ TEST_F(PageBridgeTest, PickedFilesAreReadOrDownloadedAndWhatIsNoPictureChangesNo
     page_.Call("OpenFileCallback", Address("huge.png"));
     EXPECT_THAT(Until("ERROR_MESSAGE_NOTICE load file fail:"),
                 ElementsAre(HasSubstr("larger than " + std::to_string(kMostFileBytes))));
+    // And so is a file of this machine, which names the bound as the download does.
+    std::filesystem::resize_file(picture, kMostFileBytes + 1);
+    page_.Call("OpenFileCallback", "file://" + folder_.path() + "/green%20picture.png");
+    EXPECT_THAT(Until("ERROR_MESSAGE_NOTICE load file fail:"),
+                ElementsAre(AllOf(HasSubstr("larger than"), HasSubstr(std::to_string(kMostFileBytes)))));
 }
 
 TEST_F(PageBridgeTest, AFileAddressWithABrokenEscapeIsRefusedAndNoOtherFileIsReadForIt) {
