@@ -45,6 +45,15 @@ std::vector<std::string> ModelsInScene() {
 
 Object& Model(const std::string& name) { return LuaHelper::GetResManager()->UnitRoot()->Child(name); }
 
+/// A world chat line (type 0) or a broadcast (type 1) as the hall's chat preview is handed it.
+void SayInHall(const std::string& name, int type, const std::string& text) {
+    protocol::game::smsg_chat chat;
+    chat.set_player_name(name);
+    chat.set_type(type);
+    chat.set_text(text);
+    HallPanel::Instance->SMSG_CHAT(chat);
+}
+
 /// All that the hall's claims can change.
 std::string Possessions() {
     const kez::player_t& player = *self::player;
@@ -413,13 +422,7 @@ TEST_F(Hall, TheChatPreviewKeepsTenLinesAndFollowsOnlyFromItsBottom) {
 TEST_F(Hall, TheChatPreviewsPartsStandInARowAndClearOfTheNextLines) {
     LaunchToHall();
     const Object& view = *game().Find(InHall("Anchor_bottom_left/chat_panel/chat_view"));
-    const auto say = [](int type, const std::string& text) {
-        protocol::game::smsg_chat chat;
-        chat.set_player_name("Wren");
-        chat.set_type(type);
-        chat.set_text(text);
-        HallPanel::Instance->SMSG_CHAT(chat);
-    };
+    const auto say = [](int type, const std::string& text) { SayInHall("Wren", type, text); };
     say(0, "Snow!");
     say(1, "A broadcast that runs on for long enough to take a second row of the strip.");
     protocol::game::smsg_sys_info info;
@@ -487,24 +490,46 @@ TEST_F(Hall, TheChatPreviewShowsTheLineJustSentWhole) {
     }
 }
 
-// The name and the text of a line keep within the strip across, however wide the name that a player took.
+// The name and the text of a line keep within the strip across, however wide the name that a player took
+// and however long the sentence after it.
 TEST_F(Hall, TheChatPreviewKeepsALineOfTheWidestNameWithinItsStrip) {
     LaunchToHall();
     const std::string preview = InHall("Anchor_bottom_left/chat_panel/");
     const engine::ui::Rect strip = Area(preview + "chat_back");
     for (const int type : {0, 1}) {
         for (const char* name : {"WWWWWWWWWWWWWWWW", "雪雪雪雪雪雪雪雪雪雪雪雪雪雪雪雪"}) {
-            protocol::game::smsg_chat chat;
-            chat.set_player_name(name);
-            chat.set_type(type);
-            chat.set_text("Snow!");
-            HallPanel::Instance->SMSG_CHAT(chat);
-            const Object& line = *game().Find(preview + "chat_view")->children().back();
-            for (const char* part : {"name", "text"}) {
-                const engine::ui::Rect area = Area(line.Child(part));
-                EXPECT_GE(area.min.x, strip.min.x) << part << " of " << name << ", type " << type;
-                EXPECT_LE(area.max.x, strip.max.x) << part << " of " << name << ", type " << type;
+            for (const char* text : {"Snow!", "Snowball fight by the pond at noon"}) {
+                SayInHall(name, type, text);
+                const Object& line = *game().Find(preview + "chat_view")->children().back();
+                const std::string what = fmt::format("{} after {}, type {}", text, name, type);
+                for (const char* part : {"name", "text"}) {
+                    const engine::ui::Rect area = Area(line.Child(part));
+                    EXPECT_GE(area.min.x, strip.min.x) << part << " of " << what;
+                    EXPECT_LE(area.max.x, strip.max.x) << part << " of " << what;
+                }
             }
+        }
+    }
+}
+
+// A line's text wraps at the row's width less its name's: 352 units less, and 320 after a broadcast's marker.
+// The second name takes more than half of either row, and still leaves the text more than its narrowest.
+TEST_F(Hall, TheChatPreviewWrapsALinesTextAtTheRowLessItsName) {
+    LaunchToHall();
+    const Object& view = *game().Find(InHall("Anchor_bottom_left/chat_panel/chat_view"));
+    std::string words = "a";
+    for (int i = 0; i < 100; ++i) words += " a";
+    for (const auto& [type, row] : {std::pair{0, 352.0f}, {1, 320.0f}}) {
+        for (const char* name : {"Wren", "WWWWWWWWW"}) {
+            SayInHall(name, type, words);
+            const Object& line = *view.children().back();
+            const Label& text = line.Get<Label>("text");
+            // The name's width as it reads whole, which the preview counts in whole units.
+            const float wrap = row - line.Get<Label>("name").MeasureWidth(std::string(name) + ":");
+            const std::string what = fmt::format("after {}, type {}", name, type);
+            // Each row takes as many words as fit, so it falls short of the wrap by less than one word.
+            EXPECT_LE(static_cast<float>(text.width()), wrap) << what;
+            EXPECT_GT(static_cast<float>(text.width()), wrap - 1 - text.MeasureWidth(" a")) << what;
         }
     }
 }
