@@ -300,6 +300,37 @@ TEST_F(SilentBattleServer, AKickWhoseRelinkIsNeverAnsweredLeadsBackToTheHall) {
     }
 }
 
+// A kick that comes before the battle is ready asks for a link as the first link did; its mask goes with the
+// battle once the ready limit gives the battle up, and the player is not left behind it.
+TEST_F(SilentBattleServer, AKickBeforeTheBattleIsReadyEndsWithinTheReadyLimit) {
+    for (const bool is_first_answered : {false, true}) {
+        SCOPED_TRACE(is_first_answered ? "the first link answered" : "no link answered");
+        AskForOnlineBattle(LaunchToHall());
+        game().WaitUntil("the battle", [] { return static_cast<bool>(Battle::battle_panel); });
+        protocol::game::smsg_battle_kick kick;
+        kick.set_type(1);
+        kick.add_guids(Battle::LocalGuid());
+        Arrives({.opcode = opclient_t::SMSG_BATTLE_KICK, .buffer = Encode(kick)});
+        game().Wait("MaskPanel");
+        if (is_first_answered) {
+            // Taken as the kick's answer: it amends the scores of a world that has none.
+            protocol::game::smsg_battle_link reply;
+            reply.set_battle_guid(1);
+            reply.mutable_state()->set_zhen(0);
+            Arrives({.opcode = opclient_t::SMSG_BATTLE_LINK, .buffer = Encode(reply)});
+            game().WaitGone("MaskPanel");
+        }
+        game().Wait(kDialogButton, static_cast<float>(Battle::MAX_READY_TIME) + 2);
+        game().StepSeconds(1);
+        EXPECT_EQ(game().Text("SelectPanel/des"), Config::get_t_script_str("BattleTcp_008"));
+        EXPECT_FALSE(game().IsShown("MaskPanel"));
+        game().Click(kDialogButton);
+        game().Wait("HallPanel");
+        game().WaitGone("LoadPanel");
+        EXPECT_FALSE(game().IsShown("MaskPanel"));
+    }
+}
+
 TEST_F(SilentBattleServer, AReplyAwaitedWhenTheBattleIsClosedForAReasonKeepsThatReason) {
     const std::pair<const char*, std::function<void()>> waits[] = {
         {"rebuild",
