@@ -62,8 +62,12 @@ void ToMainThread(std::function<void()> work) {
     Client::Tools::RunningInMainThread(Client::Tools::Callback(std::move(work)));
 }
 
+std::exception_ptr ChannelFailure(const std::string& text) {
+    return std::make_exception_ptr(ChannelError(text));
+}
+
 std::exception_ptr NotImplemented() {
-    return std::make_exception_ptr(ChannelError("this channel cannot wait for a reply of a type"));
+    return ChannelFailure("this channel cannot wait for a reply of a type");
 }
 
 }  // namespace Tavrin::Transport

@@ -123,6 +123,9 @@ Task<T> IChannel::WriteAndFlush(const Message& message) {
     return typed;
 }
 
+/// A ChannelError, ready to fail a task or to reach the handlers.
+std::exception_ptr ChannelFailure(const std::string& text);
+
 /// The failure of a typed request on a channel that cannot pair replies with requests.
 std::exception_ptr NotImplemented();
 

@@ -21,8 +21,6 @@ namespace {
 
 constexpr std::size_t kLargestDatagram = 65536;
 
-std::exception_ptr Failure(const std::string& text) { return std::make_exception_ptr(ChannelError(text)); }
-
 /// Runs `work` on the net loop's thread and waits for it; sockets are touched only there.
 void OnNetLoop(const std::function<void()>& work) {
     std::promise<void> done;
@@ -95,7 +93,7 @@ private:
                 if (!self->channel_) return;
                 if (error == asio::error::connection_refused) return self->Receive();  // Nobody listens yet.
                 if (error) {
-                    const auto why = Failure("cannot receive: " + error.message());
+                    const auto why = ChannelFailure("cannot receive: " + error.message());
                     self->channel_->Notify(
                         [why](IChannelHandler& handler, IChannel& on) { handler.HandleException(on, why); });
                     return;
@@ -141,7 +139,8 @@ Task<> KCPChannel::Connect() {
         if (client_) client_->Detach();
         client_ = std::move(socket);
     } catch (const std::exception& error) {
-        return Task<>::FromException(Failure(std::string("cannot open the KCP channel: ") + error.what()));
+        return Task<>::FromException(
+            ChannelFailure(std::string("cannot open the KCP channel: ") + error.what()));
     }
     {
         const std::lock_guard lock(kcp_mutex_);
@@ -164,7 +163,7 @@ Task<> KCPChannel::Connect() {
     } catch (const std::exception& error) {
         // A thread that could not start leaves nothing running.
         running_ = false;
-        const auto why = Failure(std::string("cannot start the KCP channel: ") + error.what());
+        const auto why = ChannelFailure(std::string("cannot start the KCP channel: ") + error.what());
         Notify([why](IChannelHandler& handler, IChannel& on) { handler.HandleException(on, why); });
         if (active) Notify([](IChannelHandler& handler, IChannel& on) { handler.HandleInactived(on); });
     }
@@ -322,7 +321,7 @@ void KCPChannel::Update() {
                                    .subspan(static_cast<std::size_t>(content.ReaderIndex()),
                                             static_cast<std::size_t>(content.ReadableBytes()));
             if (kcp_->Send(bytes) < 0) {
-                const auto why = Failure("a message too large for the KCP window was dropped");
+                const auto why = ChannelFailure("a message too large for the KCP window was dropped");
                 Notify([why](IChannelHandler& handler, IChannel& on) { handler.HandleException(on, why); });
             }
         }
@@ -344,7 +343,7 @@ void KCPChannel::Update() {
         std::chrono::duration<double, std::milli>(Clock::now() - *last).count() >
             static_cast<double>(timeout)) {
         Notify([](IChannelHandler& handler, IChannel& on) {
-            handler.HandleException(on, Failure("the server has been silent for too long"));
+            handler.HandleException(on, ChannelFailure("the server has been silent for too long"));
         });
     }
 }

@@ -19,12 +19,6 @@ namespace asio = boost::asio;
 using asio::ip::tcp;
 using boost::system::error_code;
 
-namespace {
-
-std::exception_ptr Failure(const std::string& text) { return std::make_exception_ptr(ChannelError(text)); }
-
-}  // namespace
-
 /// The socket side. It lives on the net loop's thread, apart from the send queue, which any thread fills.
 class TCPChannel::Stream : public std::enable_shared_from_this<Stream> {
 public:
@@ -38,10 +32,10 @@ public:
           recvieCache(kReceivePieceSize) {}
 
     Task<> Connect() {
-        if (closed_) return Task<>::FromException(Failure("a closed channel is not connected again"));
+        if (closed_) return Task<>::FromException(ChannelFailure("a closed channel is not connected again"));
         error_code error;
         const auto parsed = asio::ip::make_address(address, error);
-        if (error) return Task<>::FromException(Failure("not a numeric IP address: " + address));
+        if (error) return Task<>::FromException(ChannelFailure("not a numeric IP address: " + address));
         Task<> connected;
         asio::post(NetLoop().context(), [self = shared_from_this(), parsed, connected] {
             self->_socket.async_connect(
@@ -66,7 +60,8 @@ public:
             // Tested under the queue's lock, which the end of the connection takes after it has marked the
             // channel closed: a send is either refused here or failed there, never left waiting.
             const std::lock_guard lock(sending_mutex_);
-            if (!connected_ || closed_) return Task<>::FromException(Failure("the channel is not connected"));
+            if (!connected_ || closed_)
+                return Task<>::FromException(ChannelFailure("the channel is not connected"));
             waitingSending.push_back({std::move(bytes), sent});
             start = !isSended;
             isSended = true;
@@ -134,7 +129,7 @@ private:
     void ContentCompletion(error_code failed, Task<> connected) {
         if (failed || closed_) {
             const auto why =
-                Failure(failed ? "cannot connect: " + failed.message() : "closed while connecting");
+                ChannelFailure(failed ? "cannot connect: " + failed.message() : "closed while connecting");
             OnMain([connected, why](TCPChannel& channel) mutable {
                 connected.TrySetException(why);
                 channel.Notify(
@@ -173,7 +168,7 @@ private:
 
     void SendCompletion(error_code error, const Pending& done) {
         if (error) {
-            const auto why = Failure("cannot send: " + error.message());
+            const auto why = ChannelFailure("cannot send: " + error.message());
             OnMain([sent = done.sent, why](TCPChannel&) mutable { sent.TrySetException(why); });
             return DisConntentCompletion({}, why);
         }
@@ -191,16 +186,17 @@ private:
     void RecvieData(error_code error, std::size_t count) {
         if (closed_) return;
         if (error == asio::error::eof || (!error && count == 0)) return DisConntentCompletion({}, nullptr);
-        if (error) return DisConntentCompletion({}, Failure("cannot receive: " + error.message()));
+        if (error) return DisConntentCompletion({}, ChannelFailure("cannot receive: " + error.message()));
         if (recv_end_index + static_cast<int>(count) > kReceiveBufferSize) {
             Client::Console::WriteLine(std::string("缓冲池炸了"));
-            return DisConntentCompletion({}, Failure("the peer sent more than the receive buffer holds"));
+            return DisConntentCompletion({},
+                                         ChannelFailure("the peer sent more than the receive buffer holds"));
         }
         std::copy_n(recvieCache.begin(), count, recv.begin() + recv_end_index);
         recv_end_index += static_cast<int>(count);
         bool room = true;
         if (!CutMessages(room))
-            return DisConntentCompletion({}, Failure("the peer sent bytes that are no message"));
+            return DisConntentCompletion({}, ChannelFailure("the peer sent bytes that are no message"));
         if (room) return OnBeginRecvie();
         paused_ = true;
     }
@@ -262,7 +258,7 @@ private:
         }();
         if (!had_channel && closed) closed->TrySetResult(true);
         OnMain([why, dropped = std::move(dropped), closed](TCPChannel& channel) mutable {
-            const auto gone = Failure("the connection ended before the message was sent");
+            const auto gone = ChannelFailure("the connection ended before the message was sent");
             for (auto& pending : dropped) pending.sent.TrySetException(gone);
             if (why)
                 channel.Notify(

@@ -30,8 +30,6 @@ constexpr auto kCloseWait = std::chrono::seconds(5);
 constexpr auto kOpenTime = std::chrono::seconds(10);
 constexpr std::string_view kScheme = "ws://";
 
-std::exception_ptr Failure(const std::string& text) { return std::make_exception_ptr(ChannelError(text)); }
-
 struct Address {
     std::string host, port, target;
 };
@@ -189,10 +187,10 @@ private:
         if (ended_.exchange(true)) return;
         for (auto& outgoing : std::exchange(writing_, {})) outgoing.done(false);
         const auto why = closing_ ? nullptr
-                                  : Failure("cannot open the WebSocket: " +
-                                            (timed_out_ ? std::string("no answer within ") +
-                                                              std::to_string(kOpenTime.count()) + " s"
-                                                        : reason));
+                                  : ChannelFailure("cannot open the WebSocket: " +
+                                                   (timed_out_ ? std::string("no answer within ") +
+                                                                     std::to_string(kOpenTime.count()) + " s"
+                                                               : reason));
         Event([why](WebSocket& on) {
             if (why) on.OnWebSocketCrashErrord(why);
             on.OnWebSocketClosed();
@@ -203,7 +201,8 @@ private:
         stream_.async_read(incoming_, [self = shared_from_this()](error_code error, std::size_t) {
             if (error) {
                 const bool expected = self->closing_ || error == websocket::error::closed;
-                return self->Finish(expected ? nullptr : Failure("the WebSocket failed: " + error.message()));
+                return self->Finish(expected ? nullptr
+                                             : ChannelFailure("the WebSocket failed: " + error.message()));
             }
             const auto data = self->incoming_.cdata();
             std::vector<std::uint8_t> bytes(static_cast<const std::uint8_t*>(data.data()),
@@ -234,7 +233,8 @@ private:
             const auto done = std::move(self->writing_.front().done);
             self->writing_.pop_front();
             done(!error);
-            if (error) return self->Finish(Failure("cannot send on the WebSocket: " + error.message()));
+            if (error)
+                return self->Finish(ChannelFailure("cannot send on the WebSocket: " + error.message()));
             if (!self->writing_.empty()) self->WriteNext();
         });
     }
@@ -290,7 +290,7 @@ Task<> WebSocket::Connect() {
 }
 
 Task<> WebSocket::WriteAndFlush(const Message& message) {
-    if (!_websocket) return Task<>::FromException(Failure("the WebSocket was never connected"));
+    if (!_websocket) return Task<>::FromException(ChannelFailure("the WebSocket was never connected"));
     ByteBuf encoded;
     try {
         encoded = serialized->Serialized(message);
@@ -304,7 +304,7 @@ Task<> WebSocket::WriteAndFlush(const Message& message) {
             if (ok) {
                 sent.TrySetResult(true);
             } else {
-                sent.TrySetException(Failure("the WebSocket could not send the message"));
+                sent.TrySetException(ChannelFailure("the WebSocket could not send the message"));
             }
         });
     });
@@ -365,7 +365,7 @@ bool WebSocket::OnWebSocketRecvied(std::vector<std::uint8_t> bytes, std::functio
 
 void WebSocket::OnWebSocketClosed() {
     OnMainThread([this] {
-        FailWaiting(Failure("the WebSocket closed before the reply came"));
+        FailWaiting(ChannelFailure("the WebSocket closed before the reply came"));
         EndAttempt();
     });
     Notify([](IChannelHandler& handler, IChannel& on) { handler.HandleInactived(on); });
