@@ -1,5 +1,6 @@
 #include "game/net/proto/social.pb.h"
 
+#include "engine/core/utf8.h"
 #include "game/data/rules/progress.h"
 #include "game/data/rules/social.h"
 #include "game/net/proto/profile.pb.h"
@@ -14,8 +15,6 @@ namespace {
 using enum opclient_t;
 namespace rules = game::rules;
 
-/// In bytes: the client sends up to 45 characters.
-constexpr std::size_t kLongestGreeting = 135;
 constexpr std::size_t kMostFound = 20;
 constexpr std::size_t kMostRecommended = 6;
 /// A player sees the latest requests, for his friend list holds no more: each sender may be a new player that
@@ -118,7 +117,8 @@ void Apply(const Request& request) {
     Services& services = request.services;
     const auto application = request.Read<pb::cmsg_social_apply>();
     const std::uint64_t target = application.target_guid();
-    if (application.verify().size() > kLongestGreeting) throw Refusal("Server_bad_request");
+    if (engine::Utf16Length(application.verify()) > rules::kLongestGreeting)
+        throw Refusal("Server_bad_request");
     RequireOther(request, target);
     if (!services.friend_requests.Take(request.guid, services.sessions.AddressOf(request.session),
                                        services.now()))

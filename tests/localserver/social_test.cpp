@@ -21,6 +21,12 @@ using testing::UnorderedElementsAre;
 constexpr std::uint64_t kWeek = 604'800'000;
 constexpr int kOnlineFlag = 2;
 
+std::string Repeated(std::string_view piece, std::size_t times) {
+    std::string text;
+    while (times-- > 0) text += piece;
+    return text;
+}
+
 /// Ann and Bob, signed in, with names that a search can find.
 class Social : public ServerFixture {
 protected:
@@ -123,6 +129,15 @@ TEST_F(Social, RequestsThatCannotBeHonouredAreRefused) {
          "Server_no_player"},
         {"nobody", CMSG_SOCIAL_APPLY, body(Make<pb::cmsg_social_apply>("target_guid: 12345")),
          "Server_no_player"},
+        // A greeting is counted as the client cuts it, in UTF-16 units.
+        {"long greeting", CMSG_SOCIAL_APPLY,
+         body(Make<pb::cmsg_social_apply>("target_guid: {} verify: '{}'", bob_->guid,
+                                          std::string(game::rules::kLongestGreeting + 1, 'a'))),
+         "Server_bad_request"},
+        {"long greeting beyond the basic plane", CMSG_SOCIAL_APPLY,
+         body(Make<pb::cmsg_social_apply>("target_guid: {} verify: '{}'", bob_->guid,
+                                          Repeated("\U0001F600", game::rules::kLongestGreeting / 2 + 1))),
+         "Server_bad_request"},
         {"no request", CMSG_SOCIAL_ADD,
          body(Make<pb::cmsg_social_add>("target_guid: {} agree: true", bob_->guid)), "Server_no_request"},
         {"stranger", CMSG_SOCIAL_DELETE, body(Make<pb::cmsg_social_delete>("target_guid: {}", bob_->guid)),

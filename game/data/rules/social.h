@@ -24,6 +24,8 @@ inline constexpr std::size_t kLongestChatInput = 60;
 inline constexpr std::size_t kLongestChatLine = 90;
 /// A team's line is cut to this before it is sent, and the server refuses a longer one.
 inline constexpr std::size_t kLongestTeamChat = 60;
+/// So is a friend request's greeting.
+inline constexpr std::size_t kLongestGreeting = 45;
 
 inline constexpr std::size_t kLongestSearch = 24;
 /// Seven days from its sending: a mail's time left runs out then, and the server deletes it.

@@ -11,11 +11,6 @@
 #include "game/net/proto/social.pb.h"
 
 namespace game {
-namespace {
-
-constexpr size_t kLongestGreeting = 45;
-
-}  // namespace
 
 FriendRequestBox::FriendRequestBox(BEventListener& panel, Object& box)
     : box_(box), greeting_(box.Get<TextInput>("verify_input")) {
@@ -39,7 +34,7 @@ void FriendRequestBox::AddFriend() {
     if (greeting_->value().empty()) return prompts::ShowNoticeKey("NoticePanel_004");
     protocol::game::cmsg_social_apply request;
     request.set_target_guid(add_guid_);
-    request.set_verify(std::string(rules::Shortened(greeting_->value(), kLongestGreeting)));
+    request.set_verify(std::string(rules::Shortened(greeting_->value(), rules::kLongestGreeting)));
     asked_guid_ = add_guid_;
     GameTcp::Send(opclient_t::CMSG_SOCIAL_APPLY, request, {opclient_t::SMSG_SOCIAL_APPLY});
     box_->SetActive(false);
