@@ -1,8 +1,7 @@
 #include "game/aftermath/tutorial/guide_actions.h"
 
-#include <charconv>
-
 #include "engine/core/log.h"
+#include "engine/core/parse_number.h"
 #include "engine/core/split.h"
 #include "engine/core/time.h"
 #include "game/aftermath/tutorial/guide_kinds.h"
@@ -23,10 +22,8 @@ std::set<int> ParseIds(std::string_view text) {
     std::set<int> ids;
     for (const std::string_view piece : engine::Split(text, '|')) {
         if (piece.empty()) continue;
-        int id = 0;
-        if (std::from_chars(piece.data(), piece.data() + piece.size(), id).ptr ==
-            piece.data() + piece.size()) {
-            ids.insert(id);
+        if (const std::optional<int> id = engine::TryParseNumber<int>(piece)) {
+            ids.insert(*id);
         } else {
             engine::Log::Error("t_guide_init: \"{}\" is not a list of path ids", text);
         }

@@ -1,13 +1,13 @@
 #include "game/units/nav/nav_mesh.h"
 
 #include <array>
-#include <charconv>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
+#include "engine/core/parse_number.h"
 
 namespace game {
 namespace {
@@ -17,12 +17,8 @@ using nlohmann::json;
 /// A 32-bit integer, bare or quoted.
 int ReadInt(const json& value) {
     const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-    int result = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        throw std::runtime_error("'" + text + "' is not a 32-bit integer");
-    }
-    return result;
+    if (const std::optional<int> number = engine::TryParseNumber<int>(text)) return *number;
+    throw std::runtime_error("'" + text + "' is not a 32-bit integer");
 }
 
 const json::array_t& Items(const json& value) { return value.get_ref<const json::array_t&>(); }
