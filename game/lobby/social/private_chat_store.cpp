@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <sstream>
 
 #include "engine/core/parse_number.h"
+#include "engine/core/split.h"
 #include "engine/io/device.h"
 #include "game/data/rules/social.h"
 #include "game/data/self.h"
@@ -47,8 +47,8 @@ void SaveUnreadTotal() {
 /// Entries that are no guid are skipped.
 std::vector<uint64_t> SavedFriends() {
     std::vector<uint64_t> guids;
-    std::istringstream list(Settings().GetString(FriendListKey()));
-    for (std::string entry; std::getline(list, entry, ';');) {
+    const std::string list = Settings().GetString(FriendListKey());
+    for (const std::string_view entry : engine::Split(list, ';')) {
         if (const auto guid = engine::TryParseNumber<uint64_t>(entry)) guids.push_back(*guid);
     }
     return guids;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ascii_case.h"
+#include "engine/core/split.h"
 
 namespace Tavrin::Web {
 namespace {
@@ -37,17 +38,16 @@ void MaskJson(nlohmann::json& value) {
 /// name=value pairs joined by "&", as forms and queries are.
 std::string MaskPairs(std::string_view pairs) {
     std::string masked;
-    for (std::size_t at = 0; at <= pairs.size();) {
-        const std::size_t end = std::min(pairs.find('&', at), pairs.size());
-        const std::string_view pair = pairs.substr(at, end - at);
+    std::string_view separator;
+    for (const std::string_view pair : engine::Split(pairs, '&')) {
+        masked.append(separator);
+        separator = "&";
         const std::size_t equals = pair.find('=');
         if (equals != std::string_view::npos && IsSecretName(pair.substr(0, equals))) {
-            masked += std::string(pair.substr(0, equals + 1)) + std::string(kStars);
+            masked.append(pair.substr(0, equals + 1)).append(kStars);
         } else {
-            masked += pair;
+            masked.append(pair);
         }
-        if (end < pairs.size()) masked += '&';
-        at = end + 1;
     }
     return masked;
 }
