@@ -6,13 +6,12 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "game/data/rules/tokens.h"
 #include "game/data/self.h"
 #include "game/shell/date_time.h"
 
 namespace game {
 namespace {
-
-constexpr int kTokenScale = 10000;
 
 bool IsDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -21,16 +20,16 @@ bool IsDigits(std::string_view text) {
 }  // namespace
 
 std::string self::getNumRate(uint64_t value) {
-    return fmt::format("{:.7G}", static_cast<float>(value) / kTokenScale);
+    return fmt::format("{:.7G}", static_cast<float>(value) / rules::kTokenUnit);
 }
 
 std::string self::getNumRate(int value) { return getNumRate(static_cast<uint64_t>(std::max(0, value))); }
 
-uint64_t self::getNumRateNum(uint64_t value) { return value / kTokenScale; }
+uint64_t self::getNumRateNum(uint64_t value) { return value / rules::kTokenUnit; }
 
 uint64_t self::getNumRateRestore(float value) {
     constexpr uint64_t kMost = std::numeric_limits<uint64_t>::max();
-    const float scaled = value * kTokenScale;
+    const float scaled = value * rules::kTokenUnit;
     if (!(scaled > 0)) return 0;
     return scaled < static_cast<float>(kMost) ? static_cast<uint64_t>(scaled) : kMost;
 }
