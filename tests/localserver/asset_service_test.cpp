@@ -467,6 +467,16 @@ TEST_F(EditorUploads, AUseridThatIsNoNumberNamesNobody) {
     EXPECT_EQ(Announce(std::to_string(players_[0].guid), "f"), 413) << "ann's files are all taken";
 }
 
+// The launcher's editor sends the page's user id and no token; two players' editors that name their files
+// alike each keep their own, and each may announce its own anew.
+TEST_F(EditorUploads, EditorsOfTwoPlayersPublishTheSameNameEachUnderItsUserId) {
+    for (int round = 0; round < 2; ++round) {
+        for (const GameLink& player : players_)
+            EXPECT_EQ(Announce(std::to_string(player.guid), "hat_icon.png"), 200)
+                << player.guid << " " << round;
+    }
+}
+
 // A server killed while bytes came left them beside their folder's files for good, outside the store's bound.
 TEST_F(ServerFixture, ARestartRemovesWhatAKilledServerLeftOfFilesOnTheirWayAndKeepsWhatArrived) {
     httplib::Client client(server_->url().substr(0, server_->url().size() - 1));
