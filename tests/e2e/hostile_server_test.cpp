@@ -231,6 +231,15 @@ protected:
         game().WaitUntil("the first second", [] { return BattlePlayers::zhen == kFramesPerSecond; });
     }
 
+    /// The server finds the player out of step, and the battle asks for a link behind its mask.
+    void KickOutOfStep() {
+        protocol::game::smsg_battle_kick kick;
+        kick.set_type(1);
+        kick.add_guids(Battle::LocalGuid());
+        Arrives({.opcode = opclient_t::SMSG_BATTLE_KICK, .buffer = Encode(kick)});
+        game().Wait("MaskPanel");
+    }
+
     /// Releases that many more frames.
     static void Tick(int frames) {
         protocol::game::smsg_battle_zhen tick;
@@ -276,11 +285,7 @@ TEST_F(SilentBattleServer, AKickWhoseRelinkIsNeverAnsweredLeadsBackToTheHall) {
     for (const bool is_link_cut : {false, true}) {
         SCOPED_TRACE(is_link_cut ? "link cut" : "link kept");
         Enter();
-        protocol::game::smsg_battle_kick kick;
-        kick.set_type(1);
-        kick.add_guids(Battle::LocalGuid());
-        Arrives({.opcode = opclient_t::SMSG_BATTLE_KICK, .buffer = Encode(kick)});
-        game().Wait("MaskPanel");
+        KickOutOfStep();
         // The mask covers the battle, its leave button and its settings until the relink is answered.
         if (is_link_cut) {
             LuaHelper::GetNetManager()->Disconnect(kBattleLink);
@@ -307,11 +312,7 @@ TEST_F(SilentBattleServer, AKickBeforeTheBattleIsReadyEndsWithinTheReadyLimit) {
         SCOPED_TRACE(is_first_answered ? "the first link answered" : "no link answered");
         AskForOnlineBattle(LaunchToHall());
         game().WaitUntil("the battle", [] { return static_cast<bool>(Battle::battle_panel); });
-        protocol::game::smsg_battle_kick kick;
-        kick.set_type(1);
-        kick.add_guids(Battle::LocalGuid());
-        Arrives({.opcode = opclient_t::SMSG_BATTLE_KICK, .buffer = Encode(kick)});
-        game().Wait("MaskPanel");
+        KickOutOfStep();
         if (is_first_answered) {
             // Taken as the kick's answer: it amends the scores of a world that has none.
             protocol::game::smsg_battle_link reply;
@@ -338,14 +339,7 @@ TEST_F(SilentBattleServer, AReplyAwaitedWhenTheBattleIsClosedForAReasonKeepsThat
              Tick(BattlePlayers::kMaxFramesBehind + 1);
              game().WaitUntil("the rebuild", [] { return !BattlePlayers::start; });
          }},
-        {"kick's relink",
-         [this] {
-             protocol::game::smsg_battle_kick kick;
-             kick.set_type(1);
-             kick.add_guids(Battle::LocalGuid());
-             Arrives({.opcode = opclient_t::SMSG_BATTLE_KICK, .buffer = Encode(kick)});
-             game().Wait("MaskPanel");
-         }},
+        {"kick's relink", [this] { KickOutOfStep(); }},
     };
     for (const auto& [name, ask] : waits) {
         SCOPED_TRACE(name);
