@@ -435,6 +435,22 @@ TEST_F(AddressShares, AnAddressHoldsItsShareOfTheFilesWhoeverAnnouncesThem) {
     for (const char* name : {"f", "g", "h", "i"}) EXPECT_EQ(Announce("ann", name, "127.0.0.1"), 200) << name;
 }
 
+// A server that listens on IPv6 sees an IPv4 machine as "::ffff:" and its address, and that machine's files
+// announced before the server moved there counted for another address than those it announced after.
+TEST_F(AddressShares, AnIpv4MachineSeenThroughIpv6KeepsItsShare) {
+    EXPECT_EQ(Announce("ann", "a", "127.0.0.2"), 200);
+    EXPECT_EQ(Announce("ann", "b", "127.0.0.2"), 200);
+    if (!HearsIpv4ThroughIpv6()) GTEST_SKIP() << "this machine's IPv6 sockets do not hear IPv4";
+    Restart([](Settings& settings) {
+        settings.address = "::";
+        settings.public_host = "127.0.0.1";
+    });
+    players_.clear();
+    for (const char* name : {"ann", "bob"}) players_.emplace_back(port()).SignIn(name);
+    EXPECT_EQ(Announce("bob", "c", "127.0.0.2"), 200);
+    EXPECT_EQ(Announce("bob", "d", "127.0.0.2"), 413) << "the fourth file of the machine";
+}
+
 /// Two players signed in on the server's own machine, whose avatar editors announce files from there with no
 /// token, and room for four files each.
 class EditorUploads : public StrangersUploads {
