@@ -222,6 +222,8 @@ public:
     /// A setting that is missing or is not a number leaves its field as it is.
     static void load_set();
     static void save_set();
+    /// Keeps `unread_msg_num` for the signed-in player where `load_set` reads it again.
+    static void save_unread_total();
 
     // Notices and the share description. Each reader takes a finished download and ignores a malformed reply.
     static void load_gongao(const engine::io::HttpResponse& download);

@@ -23,6 +23,8 @@ constexpr std::array<std::pair<std::string_view, int*>, 4> kSettings = {{
 /// can be added to, or taken from, without going past what an int holds.
 constexpr int kMostSavedUnread = std::numeric_limits<int>::max() / 2;
 
+std::string UnreadTotalKey() { return std::to_string(self::player->guid()) + "_total_unread_num"; }
+
 }  // namespace
 
 void self::load_set() {
@@ -30,7 +32,7 @@ void self::load_set() {
     for (const auto& [key, field] : kSettings) *field = settings.GetInt(key, *field);
     if (!player) return;
     // Only what the device keeps is brought within bounds: without it the count stays as it stands.
-    const std::string unread = std::to_string(player->guid()) + "_total_unread_num";
+    const std::string unread = UnreadTotalKey();
     if (settings.Has(unread))
         unread_msg_num = std::clamp(settings.GetInt(unread, unread_msg_num), 0, kMostSavedUnread);
 }
@@ -38,6 +40,12 @@ void self::load_set() {
 void self::save_set() {
     engine::io::Settings& settings = engine::io::Device::Current().settings();
     for (const auto& [key, field] : kSettings) settings.SetInt(key, *field);
+    settings.Save();
+}
+
+void self::save_unread_total() {
+    engine::io::Settings& settings = engine::io::Device::Current().settings();
+    settings.SetInt(UnreadTotalKey(), unread_msg_num);
     settings.Save();
 }
 

@@ -1,7 +1,6 @@
 // The chat with the chosen friend, its emoticons, and the unread counts that outlive the screen.
 
 #include "engine/core/parse_number.h"
-#include "engine/io/device.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/game_tcp.h"
@@ -52,10 +51,7 @@ void FriendPanel::CountUnreadNum() {
     int total = 0;
     for (const auto& [guid, count] : unread_list_) total += count;
     self::unread_msg_num = total;
-    if (!self::player) return;
-    engine::io::Settings& settings = engine::io::Device::Current().settings();
-    settings.SetString(fmt::format("{}_total_unread_num", self::player->guid()), std::to_string(total));
-    settings.Save();
+    if (self::player) self::save_unread_total();
 }
 
 void FriendPanel::InitExpressPanel() {

@@ -39,11 +39,6 @@ void RemoveKeysOf(uint64_t other) {
     Settings().Remove(UnreadKey(other));
 }
 
-void SaveUnreadTotal() {
-    Settings().SetInt(OwnKey("_total_unread_num"), self::unread_msg_num);
-    Settings().Save();
-}
-
 /// Entries that are no guid are skipped.
 std::vector<uint64_t> SavedFriends() {
     std::vector<uint64_t> guids;
@@ -95,7 +90,7 @@ void PrivateChatStore::DelSocialMsg(uint64_t guid) {
     }
     if (!self::player) return;
     RemoveKeysOf(guid);
-    SaveUnreadTotal();
+    self::save_unread_total();
 }
 
 void PrivateChatStore::ClearSocialMsg() {
@@ -121,7 +116,7 @@ void PrivateChatStore::CheckSocialList() {
         self::unread_msg_num -= SavedUnread(guid);
         RemoveKeysOf(guid);
     }
-    SaveUnreadTotal();
+    self::save_unread_total();
 }
 
 int PrivateChatStore::GetVipNameColor(const kez::social_t& relation) {
