@@ -47,8 +47,7 @@ std::string EncodeUtf8(std::u32string_view text) {
 
 std::size_t Utf16Length(std::string_view text) {
     std::size_t length = 0;
-    for (std::size_t offset = 0; offset < text.size();)
-        length += NextCharacter(text, offset) > 0xFFFF ? 2 : 1;
+    for (std::size_t offset = 0; offset < text.size();) length += Utf16Units(NextCharacter(text, offset));
     return length;
 }
 

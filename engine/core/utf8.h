@@ -16,5 +16,7 @@ std::string EncodeUtf8(std::u32string_view text);
 
 /// The length that peers count: characters beyond the basic plane count twice.
 std::size_t Utf16Length(std::string_view text);
+/// What one character adds to that length.
+constexpr std::size_t Utf16Units(char32_t character) { return character > 0xFFFF ? 2 : 1; }
 
 }  // namespace engine

@@ -30,11 +30,10 @@ bool IsSendableLine(std::string_view text, std::size_t longest) {
 }
 
 std::string_view Shortened(std::string_view text, std::size_t length) {
-    constexpr char32_t kFirstBeyondBasicPlane = 0x10000;
     std::size_t kept = 0;
     std::size_t units = 0;
     for (std::size_t end = 0; end < text.size(); kept = end) {
-        units += engine::NextCharacter(text, end) >= kFirstBeyondBasicPlane ? 2 : 1;
+        units += engine::Utf16Units(engine::NextCharacter(text, end));
         if (units > length) break;
     }
     return text.substr(0, kept);
