@@ -25,6 +25,7 @@
 #include "localserver/refusal_log.h"
 #include "localserver/storage/accounts.h"
 #include "localserver/storage/secrets.h"
+#include "tests/engine/io/wait_for.h"
 #include "tests/localserver/heap_watch.h"
 #include "tests/localserver/raw_http.h"
 #include "tests/localserver/server_fixture.h"
@@ -38,7 +39,7 @@ using testing::HasSubstr;
 using testing::Not;
 
 std::string Finish(engine::io::HttpRequest request) {
-    while (!request.Poll()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    test::WaitFor([&] { return request.Poll(); });
     EXPECT_EQ(request.response().error, "");
     return request.response().body;
 }
