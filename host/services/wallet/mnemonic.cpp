@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/split.h"
 #include "host/services/wallet/word_lists.h"
 
 namespace Tavrin::Wallet {
@@ -30,15 +31,12 @@ const std::vector<WordList>& Lists() {
         std::vector<WordList> built;
         for (const auto& [language, text] : WordListTexts()) {
             WordList list{language, {}, {}};
-            for (std::size_t at = 0; at < text.size();) {
-                const std::size_t end = std::min(text.find('\n', at), text.size());
-                std::string_view word = text.substr(at, end - at);
+            for (std::string_view word : engine::Split(text, '\n')) {
                 if (!word.empty() && word.back() == '\r') word.remove_suffix(1);
                 if (!word.empty()) {
                     list.index.emplace(word, static_cast<int>(list.words.size()));
                     list.words.push_back(word);
                 }
-                at = end + 1;
             }
             if (list.words.size() != kWordsPerList)
                 throw std::logic_error("the " + std::string(language) +

@@ -3,6 +3,7 @@
 #include <fmt/chrono.h>
 #include <chrono>
 
+#include "engine/core/split.h"
 #include "engine/io/digest.h"
 #include "host/services/web/upload_api.h"
 
@@ -17,11 +18,10 @@ constexpr std::chrono::milliseconds kConnectTimeout{10000};
 /// The object's path, each segment encoded, so that the key's "/" still separate its folders.
 std::string EncodePath(std::string_view key) {
     std::string path;
-    for (std::size_t at = 0; at <= key.size();) {
-        const std::size_t slash = std::min(key.find('/', at), key.size());
-        path += engine::io::EscapeUrlPart(key.substr(at, slash - at));
-        if (slash < key.size()) path += '/';
-        at = slash + 1;
+    std::string_view separator;
+    for (const std::string_view part : engine::Split(key, '/')) {
+        path.append(separator).append(engine::io::EscapeUrlPart(part));
+        separator = "/";
     }
     return path;
 }
