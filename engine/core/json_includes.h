@@ -29,6 +29,12 @@ Integer JsonInteger(const AnyJson& value) {
     return value.template get<Integer>();
 }
 
+/// A JSON value as text: a string as it stands, any other value as it is written.
+template <class AnyJson>
+std::string JsonText(const AnyJson& value) {
+    return value.is_string() ? value.template get<std::string>() : value.dump();
+}
+
 /// Reads the asset `path`.json and resolves its "use", "with", "params" and "repeat" members.
 Json LoadExpandedJson(const std::string& path);
 

@@ -1,4 +1,5 @@
 #include "host/core/language_setting.h"
+#include "engine/core/json_includes.h"
 #include "engine/core/launch_resets.h"
 #include "engine/core/parse_number.h"
 
@@ -41,7 +42,7 @@ std::string LanguageSetting::Get(int id) const {
     if (found == units.end()) return std::to_string(id);
     const auto text = found->second.find(language_type);
     if (text == found->second.end()) return {};
-    return text->is_string() ? text->get<std::string>() : text->dump();
+    return engine::JsonText(*text);
 }
 
 void from_json(const nlohmann::json& json, LanguageSetting& setting) {

@@ -124,10 +124,7 @@ JObject GetJObject(const std::string& text) {
 
 bool EnsureResponseStatusCode(const JObject& reply, const Action<void(int)>& on_code) {
     const auto status = reply.find("status");
-    if (status != reply.end()) {
-        const std::string text = status->is_string() ? status->get<std::string>() : status->dump();
-        if (text == "100") return true;
-    }
+    if (status != reply.end() && engine::JsonText(*status) == "100") return true;
     if (const auto code = reply.find("code"); code != reply.end()) {
         const int value = code->is_string() ? engine::ParseNumber<int>(code->get<std::string>())
                                             : engine::JsonInteger<int>(*code);
@@ -138,9 +135,7 @@ bool EnsureResponseStatusCode(const JObject& reply, const Action<void(int)>& on_
         }
     }
     const auto message = reply.find("message");
-    Client::Window::Toast(message == reply.end() ? std::string()
-                          : message->is_string() ? message->get<std::string>()
-                                                 : message->dump());
+    Client::Window::Toast(message == reply.end() ? std::string() : engine::JsonText(*message));
     return false;
 }
 

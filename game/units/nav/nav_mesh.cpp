@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/assets.h"
+#include "engine/core/json_includes.h"
 #include "engine/core/log.h"
 #include "engine/core/parse_number.h"
 
@@ -16,7 +17,7 @@ using nlohmann::json;
 
 /// A 32-bit integer, bare or quoted.
 int ReadInt(const json& value) {
-    const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+    const std::string text = engine::JsonText(value);
     if (const std::optional<int> number = engine::TryParseNumber<int>(text)) return *number;
     throw std::runtime_error("'" + text + "' is not a 32-bit integer");
 }
