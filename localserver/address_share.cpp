@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace localserver {
 namespace {
 
 constexpr std::size_t kHostPart = 8;
 constexpr std::size_t kMappedIpv4 = 12;
+constexpr std::string_view kOwnIpv4 = "127.0.0.1";
 
 }  // namespace
 
@@ -25,6 +27,13 @@ std::string AddressShare(const std::string& address) {
     }
     std::memset(&bytes.s6_addr[kHostPart], 0, sizeof bytes.s6_addr - kHostPart);
     return std::string(inet_ntop(AF_INET6, &bytes, text.data(), text.size())) + "/64";
+}
+
+bool IsOwnMachine(const std::string& address) {
+    // Not by the share: ::1 shares its /64 with addresses that are not this machine's.
+    in6_addr bytes{};
+    if (inet_pton(AF_INET6, address.c_str(), &bytes) == 1 && IN6_IS_ADDR_LOOPBACK(&bytes)) return true;
+    return AddressShare(address) == kOwnIpv4;
 }
 
 }  // namespace localserver

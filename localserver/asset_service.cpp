@@ -37,12 +37,6 @@ constexpr std::uint64_t kStoreLimit = 16 * kLargestUpload;
 /// What the files announced from one address may take together, so that a few addresses cannot take the
 /// whole store: four players' whole quotas, far past what a household behind one router sends.
 constexpr std::uint64_t kAddressQuota = kStoreLimit / 4;
-/// Where the server's own machine asks from: its owner, not a stranger on the network, who cannot send
-/// from these.
-constexpr std::array<std::string_view, 3> kOwnMachine = {"127.0.0.1", "::1", "::ffff:127.0.0.1"};
-bool IsOwnMachine(const std::string& address) {
-    return std::ranges::find(kOwnMachine, address) != kOwnMachine.end();
-}
 /// The uploads of the server's own machine, when nobody is signed in there, count as this player's.
 constexpr std::uint64_t kOwnMachinePlayer = 0;
 constexpr std::size_t kFileChunk = 64 * 1024;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <optional>
 
+#include "localserver/address_share.h"
+
 namespace localserver {
 namespace {
 
@@ -181,9 +183,10 @@ void HttpServer::AllowUpload() {
 void HttpServer::WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
 
 bool HttpServer::process_and_close_socket(socket_t socket) {
-    std::string address;
+    std::string peer;
     int port = 0;
-    NameOf(getpeername, socket, address, port);
+    NameOf(getpeername, socket, peer, port);
+    const std::string address = AddressShare(peer);
     bool busy = false;
     {
         const std::lock_guard lock(mutex_);

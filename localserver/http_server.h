@@ -54,6 +54,7 @@ private:
 
     Limits limits_;
     std::mutex mutex_;
+    /// By each address's machine (`AddressShare`).
     std::map<std::string, Address> addresses_;
 };
 

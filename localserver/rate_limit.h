@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "localserver/address_share.h"
+
 namespace localserver {
 
 /// Lets each key do something a few times at once and then at a steady rate: a bucket of `burst` tokens,
@@ -29,11 +31,25 @@ private:
     std::map<std::string, Bucket> buckets_;
 };
 
+/// A rate for each machine, as far as its address tells (`AddressShare`), so that one machine does not
+/// multiply it by asking from each address of its /64, or over IPv4 and IPv6 by turns.
+class AddressRateLimit {
+public:
+    AddressRateLimit(int burst, std::uint64_t period_ms) : limit_(burst, period_ms) {}
+
+    bool Take(const std::string& address, std::uint64_t now) {
+        return limit_.Take(AddressShare(address), now);
+    }
+
+private:
+    RateLimit limit_;
+};
+
 /// A rate for each player that holds as well for all the players of one address together, so that a stranger
 /// does not multiply it by making players, or by signing them in by turns.
 class PlayerRateLimit {
 public:
-    PlayerRateLimit(RateLimit per_player, RateLimit per_address)
+    PlayerRateLimit(RateLimit per_player, AddressRateLimit per_address)
         : per_player_(std::move(per_player)), per_address_(std::move(per_address)) {}
 
     /// Takes a token for the player and one for the address that he is signed in from, or none when either
@@ -42,7 +58,7 @@ public:
 
 private:
     RateLimit per_player_;
-    RateLimit per_address_;
+    AddressRateLimit per_address_;
 };
 
 }  // namespace localserver

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "game/data/tables/config.h"
 #include "game/net/proto/reward.pb.h"
+#include "localserver/address_share.h"
 #include "localserver/handlers/handlers.h"
 #include "localserver/refusal_log.h"
 #include "localserver/robots.h"
@@ -175,7 +176,8 @@ bool Services::Defer(const Request& request, std::function<void()> work,
 
 bool Services::Defer(const std::string& address, std::function<void()> work,
                      std::function<void(bool worked)> then) {
-    int& under_way = deferred_[address];
+    std::string share = AddressShare(address);
+    int& under_way = deferred_[share];
     if (under_way >= kMostDeferredPerAddress) return false;
     ++under_way;
     // Comes back even when the work fails, so that the address gets its share back.
@@ -189,8 +191,8 @@ bool Services::Defer(const std::string& address, std::function<void()> work,
                 *failed = true;
             }
         },
-        [this, address, failed, then = std::move(then)] {
-            if (--deferred_[address] == 0) deferred_.erase(address);
+        [this, share = std::move(share), failed, then = std::move(then)] {
+            if (--deferred_[share] == 0) deferred_.erase(share);
             then(!*failed);
         });
     return true;

@@ -68,7 +68,7 @@ public:
     /// Slows down wrong passwords, per account and per address.
     Backoff guesses;
     /// New accounts per address.
-    RateLimit new_accounts;
+    AddressRateLimit new_accounts;
     /// Friend requests.
     PlayerRateLimit friend_requests;
     /// Lines of world and team chat, and paid broadcasts.
@@ -92,7 +92,8 @@ private:
     void Refuse(SessionId session, const Refusal& refusal);
 
     Routes routes_;
-    /// The works under way for each address, which were deferred and have not come back.
+    /// The works under way for each address's machine (`AddressShare`), which were deferred and have not come
+    /// back.
     std::map<std::string, int> deferred_;
 };
 

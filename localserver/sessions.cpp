@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "localserver/address_share.h"
 #include "localserver/refusal_log.h"
 
 namespace localserver {
@@ -47,13 +48,13 @@ void Sessions::SignIn(SessionId id, std::uint64_t guid) {
 }
 
 Sessions::Room Sessions::RoomToSignIn(SessionId id, std::uint64_t guid) const {
-    const std::string& address = sessions_.at(id).address;
+    const std::string& share = sessions_.at(id).share;
     std::size_t here = 0;
     std::size_t everywhere = 0;
     for (const auto& [other, session] : sessions_) {
         if (other == id || session.guid == 0 || session.guid == guid) continue;
         ++everywhere;
-        if (session.address == address) ++here;
+        if (session.share == share) ++here;
     }
     if (here >= kMostSignedInPerAddress) return Room::kNotFromThere;
     return everywhere >= kMaxConnections - kRoomForNewcomers ? Room::kNone : Room::kYes;
@@ -113,7 +114,8 @@ void Sessions::CloseAll() {
 
 void Sessions::Accept(std::unique_ptr<engine::io::TcpStream> stream) {
     const std::string address = stream->remote().address;
-    MakeRoom(address);
+    std::string share = AddressShare(address);
+    MakeRoom(share);
     if (sessions_.size() >= kMaxConnections) return;
     sweeper_.Resume();
     const SessionId id = ++last_id_;
@@ -121,18 +123,19 @@ void Sessions::Accept(std::unique_ptr<engine::io::TcpStream> stream) {
     session.largest_body = kLargestBodyBeforeSignIn;
     session.stream = std::move(stream);
     session.address = address;
+    session.share = std::move(share);
     session.opened = session.last_heard = Clock::now();
     session.stream->Start({.on_data = std::bind_front(&Sessions::Receive, this, id),
                            .on_close = std::bind_front(&Sessions::Close, this, id)});
 }
 
-void Sessions::MakeRoom(const std::string& address) {
+void Sessions::MakeRoom(const std::string& share) {
     // Sessions are in the order they opened, so the first that qualifies is the oldest.
     const auto oldest_waiting = [&](bool from_address_only) {
         std::size_t count = 0;
         SessionId oldest = 0;
         for (const auto& [id, session] : sessions_) {
-            if (session.guid != 0 || (from_address_only && session.address != address)) continue;
+            if (session.guid != 0 || (from_address_only && session.share != share)) continue;
             if (count++ == 0) oldest = id;
         }
         return std::pair(count, oldest);
@@ -166,12 +169,12 @@ void Sessions::Receive(SessionId id, std::string_view bytes) {
             Session& reading = sessions_.at(id);
             const auto now = Clock::now();
             reading.reader.set_largest_body(
-                std::min(reading.largest_body, allowance_.Left(reading.address, now)));
+                std::min(reading.largest_body, allowance_.Left(reading.share, now)));
             const std::size_t before = reading.reader.buffered();
             const auto frame = reading.reader.Next();
             buffered_ -= before - reading.reader.buffered();
             if (!frame) break;
-            allowance_.Take(reading.address, frame->body.size(), now);
+            allowance_.Take(reading.share, frame->body.size(), now);
             handlers_.on_frame(id, *frame);
         }
     } catch (const game::FrameError& error) {

@@ -76,6 +76,8 @@ private:
         std::unique_ptr<engine::io::TcpStream> stream;
         game::FrameReader reader;
         std::string address;
+        /// What the address counts as in the bounds of one address (`AddressShare`).
+        std::string share;
         Clock::time_point opened;
         Clock::time_point last_heard;
         std::uint64_t guid = 0;
@@ -89,8 +91,9 @@ private:
     /// Closes the sessions that hold the most unread and unsent bytes until all of them together fit the
     /// budget.
     void KeepToBudget();
-    /// Makes room for a new connection from `address`, at the cost of the oldest that has not signed in.
-    void MakeRoom(const std::string& address);
+    /// Makes room for a new connection from the address of `share`, at the cost of the oldest that has not
+    /// signed in.
+    void MakeRoom(const std::string& share);
     /// Closes what has not signed in in time, and what has fallen silent. Runs while there are sessions.
     void Sweep();
 

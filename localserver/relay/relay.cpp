@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "game/net/proto/battle_link.pb.h"
 #include "game/net/proto/codec.h"
+#include "localserver/address_share.h"
 #include "localserver/refusal.h"
 #include "localserver/refusal_log.h"
 
@@ -86,11 +87,13 @@ bool Relay::PaysNobody(std::uint64_t guid) {
 
 void Relay::OnPacket(const engine::io::rudp::Packet& packet) {
     switch (packet.id) {
-        case MessageId::kNewIncomingConnection:
-            MakeRoom(packet.from.address);
-            links_.try_emplace(packet.from);
+        case MessageId::kNewIncomingConnection: {
+            std::string share = AddressShare(packet.from.address);
+            MakeRoom(share);
+            links_.try_emplace(packet.from, Link{.share = std::move(share)});
             ticker_.Resume();
             break;
+        }
         case MessageId::kDisconnectionNotification:
             Drop(packet.from);
             break;
@@ -190,11 +193,11 @@ void Relay::Drop(Endpoint endpoint, bool notify) {  // NOLINT(performance-unnece
     if (const Link& link = node.mapped(); link.seat) link.battle->Unlink(*link.seat);
 }
 
-void Relay::MakeRoom(const std::string& address) {
+void Relay::MakeRoom(const std::string& share) {
     std::size_t seatless = 0;
     const Endpoint* oldest = nullptr;
     for (const auto& [endpoint, link] : links_) {
-        if (link.seated || endpoint.address != address) continue;
+        if (link.seated || link.share != share) continue;
         ++seatless;
         if (!oldest || link.opened < links_.at(*oldest).opened) oldest = &endpoint;
     }

@@ -52,6 +52,8 @@ public:
 
 private:
     struct Link {
+        /// What the link's address counts as in the bounds of one address (`AddressShare`).
+        std::string share;
         std::chrono::steady_clock::time_point opened = std::chrono::steady_clock::now();
         bool seated = false;  ///< It has named a seat once.
         game::FrameReader reader{kLargestBattleFrame};
@@ -71,9 +73,9 @@ private:
     /// Closes the link; its seat stays. A link told of its end holds its slot until it has heard, which a
     /// stranger may never let happen.
     void Drop(Endpoint endpoint, bool notify = true);
-    /// Makes room for a new link from `address`, at the cost of the oldest from there that names no seat, so
-    /// that one host cannot hold every link the relay takes.
-    void MakeRoom(const std::string& address);
+    /// Makes room for a new link from the address of `share`, at the cost of the oldest from there that names
+    /// no seat, so that one host cannot hold every link the relay takes.
+    void MakeRoom(const std::string& share);
     void CutOff(Endpoint endpoint);
 
     /// Runs while there is a link or a battle.
