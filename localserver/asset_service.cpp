@@ -212,6 +212,19 @@ void RemoveHalfArrived(const fs::path& root) {
     }
 }
 
+/// Files announced while the share went by the exact address were kept under it. An IPv4 address is its own
+/// share; the others take their machine's, where they would count towards no share at all.
+void ShareStoredAddresses(Database& database) {
+    database.Transact([&] {
+        for (const Database::Row& row : database.Run("SELECT DISTINCT address FROM matter_addresses")) {
+            const std::string share = AddressShare(row.bytes(0));
+            if (share != row.bytes(0))
+                database.Run("UPDATE matter_addresses SET address = ? WHERE address = ?",
+                             {share, row.bytes(0)});
+        }
+    });
+}
+
 /// Reads the body into the file, up to `most` bytes; false when it did not arrive whole, or was longer.
 bool Receive(const httplib::ContentReader& body, ArrivingFile& file, std::uint64_t most) {
     return body([&](const char* bytes, std::size_t size) {
@@ -235,6 +248,7 @@ public:
           base_url_(std::move(base_url)),
           root_(fs::path(services.settings.data_dir)) {
         RemoveHalfArrived(root_);
+        loop_.Invoke([this] { ShareStoredAddresses(services_.database); });
     }
 
     /// The routes share the service, so it lives as long as the server that holds them.

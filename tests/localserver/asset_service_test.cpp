@@ -10,6 +10,7 @@
 
 #include "engine/io/digest.h"
 #include "localserver/server.h"
+#include "localserver/services.h"
 #include "tests/localserver/heap_watch.h"
 #include "tests/localserver/raw_http.h"
 #include "tests/localserver/server_fixture.h"
@@ -449,6 +450,35 @@ TEST_F(AddressShares, AnIpv4MachineSeenThroughIpv6KeepsItsShare) {
     for (const char* name : {"ann", "bob"}) players_.emplace_back(port()).SignIn(name);
     EXPECT_EQ(Announce("bob", "c", "127.0.0.2"), 200);
     EXPECT_EQ(Announce("bob", "d", "127.0.0.2"), 413) << "the fourth file of the machine";
+}
+
+// Files announced while the share went by the exact address were kept under it, and those of a machine seen
+// through an IPv6 socket, or of an IPv6 address, then counted towards no share.
+TEST_F(AddressShares, FilesKeptUnderTheExactAddressCountTowardsTheirMachine) {
+    for (const char* name : {"a", "b"}) EXPECT_EQ(Announce("ann", name, "127.0.0.2"), 200);
+    EXPECT_EQ(Announce("ann", "c", "127.0.0.3"), 200);
+    const auto rename = [this](std::string_view from, std::string_view to) {
+        server_->Run([&](Services& services) {
+            services.database.Run("UPDATE matter_addresses SET address = ? WHERE address = ?", {to, from});
+        });
+    };
+    rename("127.0.0.2", "::ffff:127.0.0.2");
+    rename("127.0.0.3", "2001:db8:1:2::5");
+    Restart();
+    players_.clear();
+    for (const char* name : {"ann", "bob"}) players_.emplace_back(port()).SignIn(name);
+    EXPECT_EQ(Announce("bob", "d", "127.0.0.2"), 200);
+    EXPECT_EQ(Announce("bob", "e", "127.0.0.2"), 413) << "the fourth file of the machine";
+    std::string kept;
+    server_->Run([&](Services& services) {
+        kept = services.database
+                   .FirstRow(
+                       "SELECT address FROM matter_addresses JOIN matter ON matter.id = "
+                       "matter_addresses.matter WHERE name = ?",
+                       {std::string_view("c")})
+                   ->bytes(0);
+    });
+    EXPECT_EQ(kept, "2001:db8:1:2::/64");
 }
 
 /// Two players signed in on the server's own machine, whose avatar editors announce files from there with no
