@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -77,7 +79,9 @@ void WriteFile(const std::string& path, std::string_view bytes) {
     std::filesystem::create_directories(std::filesystem::absolute(path).parent_path(), error);
     if (error) Fail("write", path, error.value());
 
-    const std::string temporary = path + "." + std::to_string(getpid()) + ".tmp";
+    // Each write its own, so that writes of one file from two threads at once never share one.
+    static std::atomic<std::uint64_t> writes = 0;
+    const std::string temporary = fmt::format("{}.{}.{}.tmp", path, getpid(), writes++);
     if (!WriteDurably(temporary, bytes) || std::rename(temporary.c_str(), path.c_str()) != 0) {
         const int cause = errno;
         std::remove(temporary.c_str());

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/io/device.h"
@@ -71,6 +72,21 @@ TEST_F(StorageTest, AFailedSaveKeepsTheChanges) {
     fs::remove(In("blocked"));
     EXPECT_TRUE(settings.Save());
     EXPECT_EQ(Settings(In("blocked/settings")).GetInt("a"), 1);
+}
+
+// Writes of one file that run at once each replace it whole: none fails for the other, and the file holds
+// one of them.
+TEST_F(StorageTest, WritesOfOneFileAtOnceEachReplaceItWhole) {
+    constexpr int kWrites = 200;
+    const std::string path = In("file");
+    const auto write = [&path](char byte, std::size_t size) {
+        for (int round = 0; round < kWrites; ++round)
+            EXPECT_NO_THROW(WriteFile(path, std::string(size, byte)));
+    };
+    std::thread other(write, 'a', 100'000);
+    write('b', 10);
+    other.join();
+    EXPECT_THAT(ReadFile(path), testing::AnyOf(std::string(100'000, 'a'), std::string(10, 'b')));
 }
 
 TEST_F(StorageTest, WithoutAKeyringSecretsStayInMemory) {
