@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/io/files.h"
 #include "localserver/background.h"
 #include "localserver/backoff.h"
 #include "localserver/rate_limit.h"
@@ -60,6 +61,9 @@ public:
 
     Settings settings;
     Database database;
+    /// The players, teams and sessions held in memory are this server's alone, so a second server on the
+    /// folder would answer from what the other has changed since.
+    engine::io::FolderHold folder_hold{settings.data_dir};
     Accounts accounts{database, LoadOrCreateServerKey(settings.data_dir)};
     Players players{database};
     Teams teams;

@@ -39,6 +39,7 @@ std::string DefaultDataDir(const std::string& app_name) {
 
 Device::Device(const DeviceOptions& options)
     : data_dir_(PrepareFolder(options.data_dir)),
+      hold_(data_dir_),
       settings_(data_dir_ + "settings.json"),
       credentials_(data_dir_, options.use_keyring),
       previous_(std::exchange(current_device, this)) {}

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/io/credential_store.h"
+#include "engine/io/files.h"
 #include "engine/io/http_client.h"
 #include "engine/io/settings.h"
 
@@ -19,7 +20,8 @@ std::string DefaultDataDir(const std::string& app_name);
 /// What the machine offers the game. The program or a test constructs one, which is current while it lives.
 class Device {
 public:
-    /// Throws IoError when the data folder cannot be created.
+    /// Throws IoError when the data folder cannot be created, or another copy of the program uses it: the
+    /// settings, the launcher's file store and the local server's players are each written by one copy.
     explicit Device(const DeviceOptions& options);
     ~Device();
     Device(const Device&) = delete;
@@ -36,6 +38,7 @@ public:
 
 private:
     std::string data_dir_;
+    FolderHold hold_;
     Settings settings_;
     CredentialStore credentials_;
     HttpClient http_;

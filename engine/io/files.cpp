@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/log.h"
 #include "engine/io/io_error.h"
 
 namespace engine::io {
@@ -73,6 +75,25 @@ void SyncToDisk(const std::string& path) {
     ::close(fd);
     if (!synced) Fail("sync", path, cause);
 }
+
+FolderHold::FolderHold(const std::string& folder)
+    : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) Fail("open", folder, errno);
+    int held = 0;
+    while ((held = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (held == 0) return;
+    const int cause = errno;
+    if (cause != EWOULDBLOCK) {
+        Log::Warning("{} is used with no hold against other copies of the program: {}", folder,
+                     std::strerror(cause));
+        return;
+    }
+    ::close(fd_);
+    throw IoError(fmt::format("the folder \"{}\" is in use by another copy of the program", folder));
+}
+
+FolderHold::~FolderHold() { ::close(fd_); }
 
 void WriteFile(const std::string& path, std::string_view bytes) {
     std::error_code error;

@@ -23,6 +23,21 @@ std::optional<std::string> SetAside(const std::string& path);
 /// names that it holds. Throws IoError.
 void SyncToDisk(const std::string& path);
 
+/// Keeps a folder for this process while it lives: another process, or another hold in this one, is refused
+/// it, so that two copies of a program never write each other's files at once. The hold ends with the process
+/// however it ends. A file system that keeps no such holds is used unheld, with a warning.
+class FolderHold {
+public:
+    /// Throws IoError when the folder is held already, or cannot be opened.
+    explicit FolderHold(const std::string& folder);
+    ~FolderHold();
+    FolderHold(const FolderHold&) = delete;
+    FolderHold& operator=(const FolderHold&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 /// Creates or replaces the file and its folders. A crash leaves the old or the new content, never a mixture.
 /// Throws IoError.
 void WriteFile(const std::string& path, std::string_view bytes);

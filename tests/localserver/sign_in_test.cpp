@@ -723,12 +723,14 @@ TEST_F(SignIn, NoRequestWithRandomContentsMakesAHandlerFail) {
 TEST_F(SignIn, ServerThatCannotStartSaysWhy) {
     const Settings taken = server_->settings();
     const std::string file = folder_.Write("file", "");
+    const std::string free = folder_.path() + "/free";
     const std::pair<Settings, std::string> cases[] = {
-        {{.data_dir = taken.data_dir, .http_port = taken.http_port}, std::to_string(taken.http_port)},
-        {{.data_dir = taken.data_dir, .game_port = taken.game_port}, std::to_string(taken.game_port)},
-        {{.data_dir = taken.data_dir, .battle_port = taken.battle_port}, std::to_string(taken.battle_port)},
+        {{.data_dir = free, .http_port = taken.http_port}, std::to_string(taken.http_port)},
+        {{.data_dir = free, .game_port = taken.game_port}, std::to_string(taken.game_port)},
+        {{.data_dir = free, .battle_port = taken.battle_port}, std::to_string(taken.battle_port)},
         {{.data_dir = file + "/below"}, file},
-        {{.data_dir = taken.data_dir, .battle = {.teams = 3, .team_size = 7}}, "20 players"},
+        {{.data_dir = taken.data_dir}, "\"" + taken.data_dir + "\" is in use by another copy of the program"},
+        {{.data_dir = free, .battle = {.teams = 3, .team_size = 7}}, "20 players"},
     };
     for (const auto& [settings, complaint] : cases) {
         const auto start = [&settings = settings] { Server server(settings); };

@@ -52,6 +52,17 @@ TEST_F(BadStart, APortInUseIsNamed) {
     start_on(0, 0, first.battle_port);
 }
 
+// A second server would answer from the players it read at its start, as if the first one's changes since
+// had never been made.
+TEST_F(BadStart, ASecondServerOnTheSameFolderIsRefused) {
+    ServerProcess first;
+    first.Start();
+    ExpectRefusal(
+        "glimmock-server",
+        {"--data-dir", first.data_dir(), "--http-port", "0", "--game-port", "0", "--battle-port", "0"},
+        "is in use by another copy of the program");
+}
+
 TEST_F(BadStart, AnUnreachableServerIsNamedInTheLogAndExplainedOnScreen) {
     options_.server_url = ServerProcess().url();
     Launch().Wait("SelectPanel");

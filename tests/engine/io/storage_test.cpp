@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,6 +88,18 @@ TEST_F(StorageTest, WritesOfOneFileAtOnceEachReplaceItWhole) {
     write('b', 10);
     other.join();
     EXPECT_THAT(ReadFile(path), testing::AnyOf(std::string(100'000, 'a'), std::string(10, 'b')));
+}
+
+// Two copies of the program on one data folder would each write the settings and the launcher's file store
+// from what they read at their start, dropping what the other wrote meanwhile.
+TEST_F(StorageTest, ADataFolderServesOneCopyOfTheProgramAtATime) {
+    std::optional<Device> first(std::in_place, DeviceOptions{.data_dir = In("data")});
+    EXPECT_THAT(
+        [this] { Device second({.data_dir = In("data")}); },
+        testing::ThrowsMessage<IoError>(testing::HasSubstr("is in use by another copy of the program")));
+    EXPECT_EQ(&Device::Current(), &*first);
+    first.reset();
+    EXPECT_NO_THROW(Device({.data_dir = In("data")}));
 }
 
 TEST_F(StorageTest, WithoutAKeyringSecretsStayInMemory) {
