@@ -1,8 +1,10 @@
 #include "game/net/proto/mail.pb.h"
 
+#include "engine/core/log.h"
 #include "game/data/rules/possessions.h"
 #include "game/data/rules/social.h"
 #include "game/data/tables/reward.h"
+#include "game/net/proto/codec.h"
 #include "localserver/handlers/grant_reply.h"
 #include "localserver/handlers/handlers.h"
 #include "localserver/services.h"
@@ -27,12 +29,23 @@ constexpr const char* kWelcomeSender = "Glimmock";
 const Rds kWelcomeGifts[] = {{game::kRewardResource, game::kResourceGold, 200},
                              {game::kRewardItem, game::rules::kHornItem, 2}};
 
-/// The player's mail that has not expired, oldest first. Expired mail is deleted.
+/// The player's mail that has not expired, oldest first. Expired mail is deleted, and mail that does not read
+/// is left out.
 std::vector<kez::post_t> Mailbox(Services& services, std::uint64_t owner) {
     std::vector<kez::post_t> mails;
     for (const Database::Row& row :
-         services.database.Run("SELECT record FROM mails WHERE owner = ? ORDER BY guid", {owner})) {
-        auto mail = game::Decode<kez::post_t>(row.bytes(0));
+         services.database.Run("SELECT guid, record FROM mails WHERE owner = ? ORDER BY guid", {owner})) {
+        kez::post_t mail;
+        try {
+            mail = game::Decode<kez::post_t>(row.bytes(1));
+        } catch (const game::DecodeError& error) {
+            // Kept as it is for whoever mends the file: the rest of the mail, and the sign-in that counts
+            // it, must not fail on it.
+            engine::Log::Error(
+                "server: the stored mail {} of the player {} does not read and is left out: {}",
+                row.number(0), owner, error.what());
+            continue;
+        }
         if (services.now() >= mail.send_date() + game::rules::kMailKeptMs) {
             services.database.Run("DELETE FROM mails WHERE guid = ?", {mail.guid()});
         } else {

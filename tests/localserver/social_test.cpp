@@ -7,6 +7,7 @@
 #include "game/net/proto/profile.pb.h"
 #include "game/net/proto/rank.pb.h"
 #include "game/net/proto/social.pb.h"
+#include "localserver/storage/database.h"
 #include "tests/localserver/server_fixture.h"
 
 namespace localserver {
@@ -376,6 +377,27 @@ TEST_F(Social, WelcomeMailPaysOnceAndExpiresAfterAWeek) {
     now_ += 1;
     later.Send(CMSG_POST_LOOK);
     EXPECT_THAT(later.Await<pb::smsg_post_look>(SMSG_POST_LOOK).posts(), IsEmpty());
+}
+
+// A mail whose stored record no longer reads, as a damaged disk may leave it, is left out of the mailbox and
+// kept as it is: every sign-in of its owner counts his mail, and failed on it.
+TEST_F(Social, AMailThatNoLongerReadsIsLeftOutAndKept) {
+    constexpr std::uint64_t kDamagedMail = 1;
+    const std::string damaged = "\xff\xff\xff";
+    GameLink link(port());
+    EXPECT_EQ(link.SignIn("newcomer").post_num(), 1);
+    Database database(folder_.path());
+    database.Run("INSERT INTO mails (guid, owner, record) VALUES (?, ?, ?)",
+                 {kDamagedMail, link.guid, damaged});
+
+    GameLink again(port());
+    EXPECT_EQ(again.SignIn("newcomer").post_num(), 1);
+    again.Send(CMSG_POST_LOOK);
+    EXPECT_EQ(again.Await<pb::smsg_post_look>(SMSG_POST_LOOK).posts_size(), 1);
+    again.Send(CMSG_POST_GET_ALL);
+    EXPECT_THAT(again.Await<pb::smsg_post_get_all>(SMSG_POST_GET_ALL).post_guids(), testing::SizeIs(1));
+    EXPECT_EQ(database.Run("SELECT record FROM mails WHERE guid = ?", {kDamagedMail}).at(0).bytes(0),
+              damaged);
 }
 
 /// The battle's shared sequence belongs to the game's lockstep world, on the game's thread: a server that
