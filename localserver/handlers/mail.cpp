@@ -29,27 +29,38 @@ constexpr const char* kWelcomeSender = "Glimmock";
 const Rds kWelcomeGifts[] = {{game::kRewardResource, game::kResourceGold, 200},
                              {game::kRewardItem, game::rules::kHornItem, 2}};
 
+/// The stored mail, or nothing when its record does not read: such a mail is kept as it is for whoever mends
+/// the file, and the rest of the mail, and the sign-in that counts it, must not fail on it.
+std::optional<kez::post_t> StoredMail(const Database::Row& row, std::uint64_t owner) {
+    std::string damage;
+    try {
+        auto mail = game::Decode<kez::post_t>(row.bytes(1));
+        // Each attachment is a type with three amounts, and lists of other lengths would be read past.
+        const int attachments = mail.type_size();
+        if (mail.value1_size() == attachments && mail.value2_size() == attachments &&
+            mail.value3_size() == attachments)
+            return mail;
+        damage = "its attachments' lists differ in length";
+    } catch (const game::DecodeError& error) {
+        damage = error.what();
+    }
+    engine::Log::Error("server: the stored mail {} of the player {} does not read and is left out: {}",
+                       row.number(0), owner, damage);
+    return std::nullopt;
+}
+
 /// The player's mail that has not expired, oldest first. Expired mail is deleted, and mail that does not read
 /// is left out.
 std::vector<kez::post_t> Mailbox(Services& services, std::uint64_t owner) {
     std::vector<kez::post_t> mails;
     for (const Database::Row& row :
          services.database.Run("SELECT guid, record FROM mails WHERE owner = ? ORDER BY guid", {owner})) {
-        kez::post_t mail;
-        try {
-            mail = game::Decode<kez::post_t>(row.bytes(1));
-        } catch (const game::DecodeError& error) {
-            // Kept as it is for whoever mends the file: the rest of the mail, and the sign-in that counts
-            // it, must not fail on it.
-            engine::Log::Error(
-                "server: the stored mail {} of the player {} does not read and is left out: {}",
-                row.number(0), owner, error.what());
-            continue;
-        }
-        if (services.now() >= mail.send_date() + game::rules::kMailKeptMs) {
-            services.database.Run("DELETE FROM mails WHERE guid = ?", {mail.guid()});
+        std::optional<kez::post_t> mail = StoredMail(row, owner);
+        if (!mail) continue;
+        if (services.now() >= mail->send_date() + game::rules::kMailKeptMs) {
+            services.database.Run("DELETE FROM mails WHERE guid = ?", {mail->guid()});
         } else {
-            mails.push_back(std::move(mail));
+            mails.push_back(std::move(*mail));
         }
     }
     return mails;

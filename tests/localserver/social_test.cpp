@@ -1,8 +1,11 @@
 #include <fmt/format.h>
 
+#include <map>
+
 #include "game/data/rules/possessions.h"
 #include "game/data/rules/social.h"
 #include "game/net/proto/chat.pb.h"
+#include "game/net/proto/codec.h"
 #include "game/net/proto/mail.pb.h"
 #include "game/net/proto/profile.pb.h"
 #include "game/net/proto/rank.pb.h"
@@ -379,16 +382,20 @@ TEST_F(Social, WelcomeMailPaysOnceAndExpiresAfterAWeek) {
     EXPECT_THAT(later.Await<pb::smsg_post_look>(SMSG_POST_LOOK).posts(), IsEmpty());
 }
 
-// A mail whose stored record no longer reads, as a damaged disk may leave it, is left out of the mailbox and
-// kept as it is: every sign-in of its owner counts his mail, and failed on it.
-TEST_F(Social, AMailThatNoLongerReadsIsLeftOutAndKept) {
-    constexpr std::uint64_t kDamagedMail = 1;
-    const std::string damaged = "\xff\xff\xff";
+// Mail whose stored record no longer reads, as a damaged disk may leave it, is left out of the mailbox and
+// kept as it is: every sign-in of its owner counts his mail, and failed on bytes that do not decode; and
+// collecting a mail with more attachment types than amounts read past the amounts.
+TEST_F(Social, MailThatNoLongerReadsIsLeftOutAndKept) {
     GameLink link(port());
     EXPECT_EQ(link.SignIn("newcomer").post_num(), 1);
+    const std::map<std::uint64_t, std::string> damaged = {
+        {1, "\xff\xff\xff"},
+        {2, game::Encode(Make<kez::post_t>("guid: 2 send_date: {} type: 1 type: 1 value1: 1 value2: 100",
+                                           now_.load()))},
+    };
     Database database(folder_.path());
-    database.Run("INSERT INTO mails (guid, owner, record) VALUES (?, ?, ?)",
-                 {kDamagedMail, link.guid, damaged});
+    for (const auto& [guid, record] : damaged)
+        database.Run("INSERT INTO mails (guid, owner, record) VALUES (?, ?, ?)", {guid, link.guid, record});
 
     GameLink again(port());
     EXPECT_EQ(again.SignIn("newcomer").post_num(), 1);
@@ -396,8 +403,8 @@ TEST_F(Social, AMailThatNoLongerReadsIsLeftOutAndKept) {
     EXPECT_EQ(again.Await<pb::smsg_post_look>(SMSG_POST_LOOK).posts_size(), 1);
     again.Send(CMSG_POST_GET_ALL);
     EXPECT_THAT(again.Await<pb::smsg_post_get_all>(SMSG_POST_GET_ALL).post_guids(), testing::SizeIs(1));
-    EXPECT_EQ(database.Run("SELECT record FROM mails WHERE guid = ?", {kDamagedMail}).at(0).bytes(0),
-              damaged);
+    for (const auto& [guid, record] : damaged)
+        EXPECT_EQ(database.Run("SELECT record FROM mails WHERE guid = ?", {guid}).at(0).bytes(0), record);
 }
 
 /// The battle's shared sequence belongs to the game's lockstep world, on the game's thread: a server that
