@@ -55,8 +55,10 @@ Line TakeLine(std::span<const Symbol> symbols, const TextFormat& format) {
     Line at_last_part;
     float pen = 0;
     float inked = 0;
+    // A row of wrapped text is as wide as its letters wherever it ends, as where it wraps.
+    const auto ended = [&] { return format.wrap_width > 0 ? inked : pen; };
     for (size_t i = 0; i < symbols.size(); ++i) {
-        if (symbols[i].code == U'\n') return {symbols.first(i), pen, i + 1};
+        if (symbols[i].code == U'\n') return {symbols.first(i), ended(), i + 1};
         if (inked > 0 && CanBreakBetween(symbols[i - 1], symbols[i])) {
             at_last_break = {symbols.first(i), inked, i};
         } else if (i > 0 && StartsAPartOfAWord(symbols[i - 1], symbols[i])) {
@@ -70,7 +72,7 @@ Line TakeLine(std::span<const Symbol> symbols, const TextFormat& format) {
         }
         inked = pen;
     }
-    return {symbols, pen, symbols.size()};
+    return {symbols, ended(), symbols.size()};
 }
 
 /// Whether the text up to its next line break is a single full-width character, with the number that it

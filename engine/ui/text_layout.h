@@ -32,7 +32,9 @@ struct TextLayout {
     bool splits_a_word = false;
 };
 
-/// Breaks lines at blanks and around full-width characters, and inside a word only when it cannot fit.
+/// Breaks lines at blanks and around full-width characters, and inside a word only when it cannot fit. In
+/// wrapped text the blanks that end a row take no width, so that no row is wider than the wrap or off its
+/// alignment for them; text that never wraps counts them, as a blank typed at its end takes room.
 TextLayout LayOutText(std::span<const Symbol> symbols, const TextFormat& format);
 
 /// Wraps to `box` at the largest whole font size, up to the format's, at which the text fits it.

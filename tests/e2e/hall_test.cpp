@@ -491,14 +491,16 @@ TEST_F(Hall, TheChatPreviewShowsTheLineJustSentWhole) {
 }
 
 // The name and the text of a line keep within the strip across, however wide the name that a player took
-// and however long the sentence after it.
+// and however long the sentence after it, or the blanks that it ends in.
 TEST_F(Hall, TheChatPreviewKeepsALineOfTheWidestNameWithinItsStrip) {
     LaunchToHall();
     const std::string preview = InHall("Anchor_bottom_left/chat_panel/");
     const engine::ui::Rect strip = Area(preview + "chat_back");
+    const std::string texts[] = {"Snow!", "Snowball fight by the pond at noon",
+                                 "Snow!" + std::string(40, ' ')};
     for (const int type : {0, 1}) {
         for (const char* name : {"WWWWWWWWWWWWWWWW", "雪雪雪雪雪雪雪雪雪雪雪雪雪雪雪雪"}) {
-            for (const char* text : {"Snow!", "Snowball fight by the pond at noon"}) {
+            for (const std::string& text : texts) {
                 SayInHall(name, type, text);
                 const Object& line = *game().Find(preview + "chat_view")->children().back();
                 const std::string what = fmt::format("{} after {}, type {}", text, name, type);

@@ -97,6 +97,21 @@ TEST_F(TextTest, ALabelsSizeIsCurrentAfterEveryChange) {
     EXPECT_EQ(fit.printed_size().x, 100) << "one line at font size 25";
 }
 
+// Letters and blanks are 10 wide here. A text that never wraps keeps its blanks, as a typed one takes room.
+TEST_F(TextTest, TheBlanksThatEndARowOfWrappedTextTakeNoWidth) {
+    const std::tuple<const char*, float, float> cases[] = {
+        {"abcde ", 50, 50},   {"ab   ", 50, 20}, {"abc  \nde", 50, 30},
+        {"abc def ", 50, 30}, {"   ", 50, 0},    {"ab ", 0, 30},
+    };
+    for (const auto& [text, wrap, width] : cases) {
+        const TextLayout layout = LayOutText(ParsePlain(text), {.font_size = 20, .wrap_width = wrap});
+        EXPECT_EQ(layout.size.x, width) << '"' << text << '"';
+    }
+    const TextLayout centred =
+        LayOutText(ParsePlain("ab  \nabcd"), {.font_size = 20, .wrap_width = 50, .alignment = 0.5f});
+    EXPECT_EQ(centred.symbols[0].position.x, 10) << "a row is centred on its letters";
+}
+
 TEST_F(TextTest, ACutTextKeepsItsFontSizeAndEndsWhatDoesNotFitInAnEllipsis) {
     const std::tuple<const char*, Vec2, const char*> cases[] = {
         {"abcde", {50, 24}, "abcde"},
