@@ -96,7 +96,8 @@ Object& ChatPreview::NewLine(const char* title_key, bool system) {
 }
 
 void ChatPreview::Append(Object& line) {
-    // A system line is all in its name, which may wrap too.
+    // A system line is all in its name, which may wrap: booked only as tall as its empty text, it would
+    // have the next line stand over the name's lower rows. On one row the two are as tall.
     const int tallest = std::max(line.Get<Label>("name").height(), line.Get<Label>("text").height());
     chat_view_->object().Child("../chat_back").SetActive(true);
 
