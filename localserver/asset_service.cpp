@@ -376,8 +376,7 @@ private:
             Database& database = services_.database;
             database.Transact([&] {
                 const auto before = database.FirstRow(
-                    "SELECT id, md5, owner FROM matter LEFT JOIN matter_owners ON matter.id = "
-                    "matter_owners.matter WHERE userid = ? AND pid = ? AND name = ?",
+                    (kSelectHolder + std::string("userid = ? AND pid = ? AND name = ?")).c_str(),
                     {userid, pid, *name});
                 if (before && !MayChange(*before, *uploader, request.remote_addr)) {
                     refusal = kNotYours;
@@ -509,9 +508,7 @@ private:
             Database& database = services_.database;
             database.Transact([&] {
                 const auto row = database.FirstRow(
-                    "SELECT id, md5, owner FROM matter LEFT JOIN matter_owners ON matter.id = "
-                    "matter_owners.matter "
-                    "WHERE userid = ? AND pid = ? AND name = ?",
+                    (kSelectHolder + std::string("userid = ? AND pid = ? AND name = ?")).c_str(),
                     {request.get_header_value("userid"), request.get_header_value("pid"), *name});
                 if (!row) return;
                 mine = MayChange(*row, *uploader, request.remote_addr);
@@ -526,14 +523,25 @@ private:
         Answer(response, kAccepted, "");
     }
 
-    /// Whether the player may announce anew or delete the file of the row (id, md5, owner). A file is its
-    /// owner's alone: another's create would take its name and leave the owner's address pointing at bytes
-    /// that are gone. Files stored before they had owners are anyone's, as they were then, and those of the
-    /// server's own machine are its guests'.
+    /// Whether the player may announce anew or delete the file of the row (id, md5, owner, share). A file is
+    /// its owner's alone: another's create would take its name and leave the owner's address pointing at
+    /// bytes that are gone. Files stored before they had owners are anyone's, as they were then. The server's
+    /// own machine and its guests stand for one another there: the editor there acts for a guest while one is
+    /// signed in and for the machine when none is, so the machine's files are its guests', and what its
+    /// guests announced there is the machine's.
     static bool MayChange(const Database::Row& row, std::uint64_t player, const std::string& address) {
         if (row.bytes(2).empty()) return true;
         const std::uint64_t owner = row.number(2);
-        return owner == player || (owner == kOwnMachinePlayer && IsOwnMachine(address));
+        if (owner == player) return true;
+        if (!IsOwnMachine(address)) return false;
+        return owner == kOwnMachinePlayer || (player == kOwnMachinePlayer && IsOwnMachineShare(row.bytes(3)));
+    }
+
+    /// Whether files of the share were announced from the server's own machine. That of ::1 takes in the
+    /// rest of ::/64 too, whose addresses are unused or old forms of IPv4 ones: what one of those announced
+    /// the machine may replace, which no stranger gains by.
+    static bool IsOwnMachineShare(const std::string& share) {
+        return share == AddressShare("127.0.0.1") || share == AddressShare("::1");
     }
 
     /// Removes the bytes of a file that no announced file names any more.
@@ -612,6 +620,11 @@ private:
     static constexpr const char* kSelectMatter =
         "SELECT id, sid, md5, name, type, size, audit_status, arrived FROM matter WHERE ";
     static constexpr std::size_t kArrivedColumn = 7;
+    /// The row that MayChange reads.
+    static constexpr const char* kSelectHolder =
+        "SELECT id, md5, owner, address FROM matter LEFT JOIN matter_owners ON matter.id = "
+        "matter_owners.matter "
+        "LEFT JOIN matter_addresses ON matter.id = matter_addresses.matter WHERE ";
     static constexpr const char* kStoreFull = "the store holds as many objects as it can";
     static constexpr std::string_view kNotYours = "another player's file has that name";
 

@@ -523,6 +523,28 @@ TEST_F(EditorUploads, EditorsOfTwoPlayersPublishTheSameNameEachUnderItsUserId) {
     }
 }
 
+// Without a token the editor of the server's own machine acts for a player signed in there, or for the
+// machine when nobody is. Once that player had signed out, or the server had restarted, the machine was
+// refused what the same editor had announced there, and could save its draft under the same name no more.
+TEST_F(EditorUploads, TheOwnMachineMayAnnounceAnewWhatItsPlayersAnnouncedThere) {
+    for (const char* name : {"draft.png", "draft_icon.png"})
+        ASSERT_EQ(Announce("4", name), 200) << "for ann, the first signed in";
+    from_ = kElsewhere;
+    const std::string bob = "Authorization: bob\r\nuserid: 4\r\npid: 7\r\n";
+    ASSERT_EQ(Create(bob, "hat.png", engine::io::Md5Hex("hat"), 3).status, 200);
+    EXPECT_EQ(Create(bob, "draft.png", engine::io::Md5Hex("b"), 1).status, 403) << "from elsewhere";
+
+    players_.clear();
+    server_->CatchUp();
+    from_ = "127.0.0.1";
+    EXPECT_EQ(Announce("4", "draft.png"), 200) << "for the machine, with nobody signed in";
+    EXPECT_EQ(Ask("POST", "/avatar/resource/v1/matter/delete/", "userid: 4\r\npid: 7\r\n",
+                  Json{{"name", "draft_icon.png"}}.dump())
+                  .status,
+              200);
+    EXPECT_EQ(Announce("4", "hat.png"), 403) << "bob's, announced from elsewhere";
+}
+
 // A server killed while bytes came left them beside their folder's files for good, outside the store's bound.
 TEST_F(ServerFixture, ARestartRemovesWhatAKilledServerLeftOfFilesOnTheirWayAndKeepsWhatArrived) {
     httplib::Client client(server_->url().substr(0, server_->url().size() - 1));
