@@ -37,10 +37,13 @@ std::optional<kez::post_t> StoredMail(const Database::Row& row, std::uint64_t ow
         auto mail = game::Decode<kez::post_t>(row.bytes(1));
         // Each attachment is a type with three amounts, and lists of other lengths would be read past.
         const int attachments = mail.type_size();
-        if (mail.value1_size() == attachments && mail.value2_size() == attachments &&
-            mail.value3_size() == attachments)
-            return mail;
-        damage = "its attachments' lists differ in length";
+        const bool whole = mail.value1_size() == attachments && mail.value2_size() == attachments &&
+                           mail.value3_size() == attachments;
+        // A mail is stored, marked collected and deleted by its own guid: under another one, it would pay
+        // at every collection.
+        if (whole && mail.guid() == row.number(0)) return mail;
+        damage = whole ? "it names the mail " + std::to_string(mail.guid())
+                       : "its attachments' lists differ in length";
     } catch (const game::DecodeError& error) {
         damage = error.what();
     }

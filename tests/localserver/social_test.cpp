@@ -383,14 +383,17 @@ TEST_F(Social, WelcomeMailPaysOnceAndExpiresAfterAWeek) {
 }
 
 // Mail whose stored record no longer reads, as a damaged disk may leave it, is left out of the mailbox and
-// kept as it is: every sign-in of its owner counts his mail, and failed on bytes that do not decode; and
-// collecting a mail with more attachment types than amounts read past the amounts.
+// kept as it is: every sign-in of its owner counts his mail, and failed on bytes that do not decode;
+// collecting a mail with more attachment types than amounts read past the amounts; and one that names another
+// mail than its own was marked collected in that other's record, so that it paid again at every collection.
 TEST_F(Social, MailThatNoLongerReadsIsLeftOutAndKept) {
     GameLink link(port());
     EXPECT_EQ(link.SignIn("newcomer").post_num(), 1);
     const std::map<std::uint64_t, std::string> damaged = {
         {1, "\xff\xff\xff"},
         {2, game::Encode(Make<kez::post_t>("guid: 2 send_date: {} type: 1 type: 1 value1: 1 value2: 100",
+                                           now_.load()))},
+        {3, game::Encode(Make<kez::post_t>("guid: 7 send_date: {} type: 1 value1: 1 value2: 100 value3: 0",
                                            now_.load()))},
     };
     Database database(folder_.path());
@@ -403,6 +406,8 @@ TEST_F(Social, MailThatNoLongerReadsIsLeftOutAndKept) {
     EXPECT_EQ(again.Await<pb::smsg_post_look>(SMSG_POST_LOOK).posts_size(), 1);
     again.Send(CMSG_POST_GET_ALL);
     EXPECT_THAT(again.Await<pb::smsg_post_get_all>(SMSG_POST_GET_ALL).post_guids(), testing::SizeIs(1));
+    again.Send(CMSG_POST_GET_ALL);
+    EXPECT_THAT(again.Await<pb::smsg_post_get_all>(SMSG_POST_GET_ALL).post_guids(), IsEmpty());
     for (const auto& [guid, record] : damaged)
         EXPECT_EQ(database.Run("SELECT record FROM mails WHERE guid = ?", {guid}).at(0).bytes(0), record);
 }
