@@ -1,11 +1,11 @@
 #include "game/battle/obstancle.h"
 
-#include <charconv>
 #include <optional>
 #include <stdexcept>
 
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
+#include "engine/core/parse_number.h"
 
 namespace game {
 
@@ -55,16 +55,8 @@ int obstancle::get(int x, int y) const {
 }
 
 int obstancle::ParseValue(std::string_view text) const {
-    constexpr std::string_view kSpace = " \r";
-    text.remove_prefix(std::min(text.find_first_not_of(kSpace), text.size()));
-    text = text.substr(0, text.find_last_not_of(kSpace) + 1);
-    if (text.starts_with('+')) text.remove_prefix(1);
-
-    int value = 0;
-    const char* const last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, value);
-    if (error != std::errc{} || end != last) Fail(fmt::format("\"{}\" is not an integer", text));
-    return value;
+    if (const std::optional<int> value = engine::TryParseNumber<int>(text)) return *value;
+    Fail(fmt::format("{:?} is not an integer", text));
 }
 
 void obstancle::Fail(std::string_view problem) const {

@@ -125,6 +125,7 @@ TEST_F(Map, GrassWrittenAnewUnderItsNameIsReadAnew) {
 
 TEST_F(Map, ABadMapIsRefusedByName) {
     const std::pair<const char*, const char*> faults[] = {{"1\t\n", "line 1: \"\" is not an integer"},
+                                                          {"+-5\n", "line 1: \"+-5\" is not an integer"},
                                                           {"1\t2\n3\n", "line 2: its length differs"},
                                                           {"1\t2", "no complete line"},
                                                           {"1\t2\n", "broken_nav is missing"}};
