@@ -181,6 +181,8 @@ public:
     static void do_player1(BattleAnimal& bp);
     /// Tells the grid where the unit is now, and looks up its grass.
     static void UpdateCell(BattleAnimal& bp);
+    /// How long the snowman form lasts before it melts.
+    static int SnowmanMs();
 
     // unit_roster.cpp
 

@@ -51,13 +51,14 @@ void Fly(BattleAnimal& bp) {
 }
 
 void MeltWhenDue(BattleAnimalPlayer& snowman) {
-    const int limit = BattlePlayers::settings.is_newplayer_guide ? kTutorialSnowmanMs : kSnowmanMs;
-    if (BattlePlayers::MsSince(snowman.player.xueren_zhen) >= limit) {
+    if (BattlePlayers::MsSince(snowman.player.xueren_zhen) >= BattlePlayers::SnowmanMs()) {
         BattlePlayers::Release1(snowman, skill_ids::kSnowman, 0, 0, 0);
     }
 }
 
 }  // namespace
+
+int BattlePlayers::SnowmanMs() { return settings.is_newplayer_guide ? kTutorialSnowmanMs : kSnowmanMs; }
 
 void BattlePlayers::do_player() { ForEachUnit(do_player1); }
 

@@ -16,9 +16,6 @@
 namespace game {
 namespace {
 
-constexpr int kSnowmanMs = 10000;
-constexpr int kTutorialSnowmanMs = 20000;
-
 /// How much is left, from 1 to 0, of a wait that began at that frame.
 float ShareLeft(int since_frame, int duration_ms) {
     if (duration_ms <= 0) return 0;
@@ -100,8 +97,7 @@ void SkillButtons::Refresh(const FixedButton& button, const BattleAnimalPlayer& 
 void SkillButtons::RefreshSnowman(const BattleAnimalPlayer& me) {
     const bool is_snowman = me.player.is_xueren;
     sskill_icon_cd_->object().SetActive(is_snowman && me.cooldown_stamp(skill_ids::kSnowman));
-    sskill_icon_cd_->SetFillAmount(
-        ShareLeft(me.player.xueren_zhen, Battle::is_newplayer_guide ? kTutorialSnowmanMs : kSnowmanMs));
+    sskill_icon_cd_->SetFillAmount(ShareLeft(me.player.xueren_zhen, BattlePlayers::SnowmanMs()));
     const char* face = is_snowman ? kSnowmanFace : "sfic_bxr1";
     if (sskill_icon_->sprite_name() != face) sskill_icon_->SetSprite(face);
 }
