@@ -4,9 +4,9 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 
-#include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/parse_number.h"
+#include "game/units/body_radius.h"
 
 namespace game {
 namespace {
@@ -70,7 +70,7 @@ s_action ReadEntry(const pugi::xml_node& element) {
 }
 
 void ReadActions(const pugi::xml_node& root, ActionScript& script) {
-    script.m_round = IntegerOr(root, "round", script.m_round);
+    script.m_round = BodyRadius(root);
     for (const pugi::xml_node& element : root.children("actions")) {
         s_action_set set{.m_name = Text(element, "name")};
         // The format spells it so.
@@ -96,20 +96,16 @@ void ReadParts(const pugi::xml_node& root, ActionScript& script) {
 }  // namespace
 
 ActionScript ActionScript::Load(const std::string& model_name) {
-    const std::string path = "unit/" + model_name + "/" + model_name;
-    const std::optional<std::string> text = engine::Assets::Read(path, ".xml");
     pugi::xml_document document;
+    const pugi::xml_node root = ReadActionScript(model_name, document);
     ActionScript script;
-    script.has_root = text && document.load_buffer(text->data(), text->size()) && document.child("unit");
-    if (!script.has_root) {
-        engine::Log::Error("the action script {} is missing or malformed", path);
-        return script;
-    }
+    script.has_root = static_cast<bool>(root);
+    if (!script.has_root) return script;
     for (const auto read : {ReadActions, ReadParts}) {
         try {
-            read(document.child("unit"), script);
+            read(root, script);
         } catch (const std::invalid_argument& error) {
-            engine::Log::Error("the action script {}: {}", path, error.what());
+            engine::Log::Error("the action script {}: {}", ActionScriptPath(model_name), error.what());
         }
     }
     return script;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/units/body_radius.h"
+
 namespace game {
 
 /// One timed entry. Its `m_type` says which attributes the three lists hold.
@@ -35,7 +37,7 @@ struct ActionScript {
     static ActionScript Load(const std::string& model_name);
 
     bool has_root = false;
-    int m_round = 5000;  ///< The body's radius in world units.
+    int m_round = kDefaultBodyRadius;  ///< The body's radius in world units.
     std::vector<s_action_set> m_actions;
     std::vector<ScriptPart> parts;
 };

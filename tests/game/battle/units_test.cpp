@@ -1,4 +1,5 @@
 #include "game/data/tables/config.h"
+#include "game/units/body_radius.h"
 #include "tests/game/battle/field_test.h"
 
 namespace test {
@@ -33,6 +34,25 @@ TEST_F(Units, APlayersValuesGrowWithLevelsBonusesKillsAndWounds) {
     EXPECT_EQ(girl.attr->speed(), 10000);
     girl.player.re_pre_zhen = 1;
     EXPECT_EQ(girl.attr->speed(), 9000);
+}
+
+TEST_F(Units, ABodyTakesTheRadiusOfItsScriptOrTheDefaultWithTheFaultLogged) {
+    const auto radius_of = [&](const char* script) {
+        assets_.Write("unit/body/body.xml", script);
+        return BodyRadius("body");
+    };
+    const LogCapture log;
+    EXPECT_EQ(radius_of(R"(<unit round=" 7000 "/>)"), 7000);
+    EXPECT_EQ(radius_of("<unit/>"), kDefaultBodyRadius);
+    EXPECT_EQ(log.text(), "");
+
+    for (const char* script : {R"(<unit round="12abc"/>)", R"(<unit round="0x10"/>)", R"(<unit round=""/>)",
+                               R"(<unit round="99999999999"/>)", R"(<unit round="7000"><actions name="run">)",
+                               R"(<model round="7000"/>)"}) {
+        const LogCapture fault;
+        EXPECT_EQ(radius_of(script), kDefaultBodyRadius) << script;
+        EXPECT_THAT(fault.text(), HasSubstr("the action script unit/body/body")) << script;
+    }
 }
 
 TEST_F(Units, SkillRowsScaleWithChargeAndAttributes) {
