@@ -31,15 +31,16 @@ constexpr int kSmallestHeight = 270;
 /// whose frames keep them on one core (DriverThreads), took about half a point of a core more than with six.
 constexpr unsigned kMostRendererThreads = 9;
 
+bool IsInvisibleDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+bool IsDesktopNamed() { return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY"); }
+
 /// Asked first, because the drivers print complaints of their own when they find nothing.
-bool IsDisplayNamed() {
-    return SDL_GetHint(SDL_HINT_VIDEODRIVER) || SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
-}
+bool IsDisplayNamed() { return SDL_GetHint(SDL_HINT_VIDEODRIVER) || IsDesktopNamed(); }
 
 /// With no display, SDL falls back on drivers that nobody can see.
 bool FellBackOnInvisibleDriver() {
-    const std::string_view driver = SDL_GetCurrentVideoDriver();
-    return !SDL_GetHint(SDL_HINT_VIDEODRIVER) && (driver == "offscreen" || driver == "dummy");
+    return !SDL_GetHint(SDL_HINT_VIDEODRIVER) && IsInvisibleDriver(SDL_GetCurrentVideoDriver());
 }
 
 /// With a broken graphics driver, Xlib would end the process before we could say what is missing.
@@ -72,6 +73,11 @@ bool IsSoftwareRenderer() {
 }
 
 }  // namespace
+
+bool IsDisplayVisible() {
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return driver ? !IsInvisibleDriver(driver) : IsDesktopNamed();
+}
 
 Window::Video::Video(bool off_screen) {
     if (off_screen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
