@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -33,23 +34,48 @@ bool WriteDurably(const std::string& path, std::string_view bytes) {
     return std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
 }
 
-}  // namespace
-
-std::string ReadFile(const std::string& path) { return ReadFile(path, std::string().max_size()); }
-
-std::string ReadFile(const std::string& path, std::size_t most) {
-    const File file(std::fopen(path.c_str(), "rbe"));
-    if (!file) Fail("read", path, errno);
+std::string ReadWhole(std::FILE* file, const std::string& path, std::size_t most) {
     std::string bytes;
     std::array<char, 16 * 1024> block;
-    while (const std::size_t count = std::fread(block.data(), 1, block.size(), file.get())) {
+    while (const std::size_t count = std::fread(block.data(), 1, block.size(), file)) {
         if (count > most - bytes.size()) {
             throw IoError(fmt::format("{} is larger than the {} bytes that it may hold", path, most));
         }
         bytes.append(block.data(), count);
     }
-    if (std::ferror(file.get())) Fail("read", path, errno);
+    if (std::ferror(file)) Fail("read", path, errno);
     return bytes;
+}
+
+}  // namespace
+
+std::string ReadFile(const std::string& path) {
+    const File file(std::fopen(path.c_str(), "rbe"));
+    if (!file) Fail("read", path, errno);
+    return ReadWhole(file.get(), path, std::string().max_size());
+}
+
+std::string ReadFile(const std::string& path, std::size_t most) {
+    // Opened without waiting, so that a pipe with no writer is refused below instead of holding the caller.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) Fail("read", path, errno);
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        Fail("read", path, error);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        throw IoError("cannot read " + path + ": it is not a regular file");
+    }
+    const File file(fdopen(descriptor, "rb"));
+    if (!file) {
+        const int error = errno;
+        ::close(descriptor);
+        Fail("read", path, error);
+    }
+    return ReadWhole(file.get(), path, most);
 }
 
 std::optional<std::string> SetAside(const std::string& path) {

@@ -11,7 +11,9 @@ namespace engine::io {
 std::string ReadFile(const std::string& path);
 
 /// The whole file, when it holds no more than `most` bytes: a larger one is refused with an IoError that says
-/// so, and is read no further than that, whatever size the file claims or grows to.
+/// so, and is read no further than that, whatever size the file claims or grows to. Only a regular file (or a
+/// link to one) is read: a pipe, a device or a folder is refused before any of it is read, as a pipe would
+/// hold the caller until something wrote to it and a device such as /dev/zero would be read up to the bound.
 std::string ReadFile(const std::string& path, std::size_t most);
 
 /// Moves a damaged file out of the way to "<path>.damaged", where one set aside earlier moves on to the first

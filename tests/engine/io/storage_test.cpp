@@ -1,6 +1,11 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -63,6 +68,37 @@ TEST_F(StorageTest, DamagedSettingsAreSetAside) {
     }
     for (std::size_t earlier = 1; earlier < damages.size(); ++earlier)
         EXPECT_EQ(ReadFile(In("settings.damaged." + std::to_string(earlier))), damages[earlier - 1]);
+}
+
+// A bounded read is for files of the disk: a pipe held the reader until something wrote to it, and a device
+// was read up to the bound before it was refused.
+TEST_F(StorageTest, ABoundedReadRefusesWhatIsNoRegularFileBeforeReadingIt) {
+    ASSERT_EQ(mkfifo(In("pipe").c_str(), 0600), 0);
+    fs::create_directory(In("folder"));
+    fs::create_symlink(In("pipe"), In("link to the pipe"));
+    WriteFile(In("file"), "snow");
+    fs::create_symlink(In("file"), In("link to the file"));
+
+    // Should the reader wait on the pipe after all, a writer that comes and goes lets it see the end, so that
+    // the test fails where it would otherwise hang.
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        while (!done) {
+            const int pipe = ::open(In("pipe").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (pipe >= 0) ::close(pipe);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    for (const std::string& path :
+         {In("pipe"), In("link to the pipe"), std::string("/dev/zero"), In("folder")}) {
+        EXPECT_THAT([&] { ReadFile(path, 1 << 20); },
+                    testing::ThrowsMessage<IoError>(testing::HasSubstr("it is not a regular file")))
+            << path;
+    }
+    done = true;
+    writer.join();
+    EXPECT_EQ(ReadFile(In("link to the file"), 4), "snow");
+    EXPECT_THROW(ReadFile(In("file"), 3), IoError);
 }
 
 TEST_F(StorageTest, AFailedSaveKeepsTheChanges) {

@@ -462,6 +462,10 @@ TEST_F(PageBridgeTest, PickedFilesAreReadOrDownloadedAndWhatIsNoPictureChangesNo
     page_.Call("OpenFileCallback", "file://" + folder_.path() + "/green%20picture.png");
     EXPECT_THAT(Until("ERROR_MESSAGE_NOTICE load file fail:"),
                 ElementsAre(AllOf(HasSubstr("larger than"), HasSubstr(std::to_string(kMostFileBytes)))));
+    // A device is refused before it is read, where /dev/zero was read up to the bound.
+    page_.Call("OpenFileCallback", "file:///dev/zero");
+    EXPECT_THAT(Until("ERROR_MESSAGE_NOTICE load file fail:"),
+                ElementsAre(AllOf(HasSubstr("load file fail:"), HasSubstr("not a regular file"))));
 }
 
 TEST_F(PageBridgeTest, AFileAddressWithABrokenEscapeIsRefusedAndNoOtherFileIsReadForIt) {
