@@ -60,10 +60,11 @@ public:
                              std::function<void(bool worked)> then);
 
     Settings settings;
-    Database database;
     /// The players, teams and sessions held in memory are this server's alone, so a second server on the
-    /// folder would answer from what the other has changed since.
-    engine::io::FolderHold folder_hold{settings.data_dir};
+    /// folder would answer from what the other has changed since. Held before anything in the folder is
+    /// opened: the other server's database may be in the middle of a write.
+    engine::io::FolderHold folder_hold{MakeServerFolder(settings.data_dir)};
+    Database database;
     Accounts accounts{database, LoadOrCreateServerKey(settings.data_dir)};
     Players players{database};
     Teams teams;

@@ -100,25 +100,34 @@ Database::Row ReadRow(sqlite3_stmt* statement) {
     return Database::Row(std::move(cells));
 }
 
-}  // namespace
-
-Database::Database(const std::string& folder) : handle_(nullptr, sqlite3_close) {
-    try {
-        Open(folder);
-    } catch (const StorageError& error) {
-        throw StorageError("cannot keep the players in the folder \"" + folder + "\": " + error.what());
-    }
+[[noreturn]] void CannotKeepPlayers(const std::string& folder, const std::string& cause) {
+    throw StorageError("cannot keep the players in the folder \"" + folder + "\": " + cause);
 }
 
+}  // namespace
+
 // What the folder and the database are made with: the players' secrets are no one else's business.
-void Database::Open(const std::string& folder) {
+std::string MakeServerFolder(const std::string& folder) {
     namespace fs = std::filesystem;
     std::error_code error;
     if (!fs::exists(folder, error) && fs::create_directories(folder, error)) {
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
     }
-    if (error) throw StorageError(error.message());
+    if (error) CannotKeepPlayers(folder, error.message());
+    return folder;
+}
 
+Database::Database(const std::string& folder) : handle_(nullptr, sqlite3_close) {
+    MakeServerFolder(folder);
+    try {
+        Open(folder);
+    } catch (const StorageError& error) {
+        CannotKeepPlayers(folder, error.what());
+    }
+}
+
+void Database::Open(const std::string& folder) {
+    namespace fs = std::filesystem;
     const std::string path = (fs::absolute(folder) / "server.sqlite").string();
     if (const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
     sqlite3* handle = nullptr;

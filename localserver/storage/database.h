@@ -22,6 +22,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// Makes the server's folder when it is missing, for its owner alone, and returns it. Throws StorageError.
+std::string MakeServerFolder(const std::string& folder);
+
 /// The server's SQLite file. Values reach a statement only as its "?" parameters. Failures throw
 /// StorageError.
 class Database {

@@ -738,5 +738,17 @@ TEST_F(SignIn, ServerThatCannotStartSaysWhy) {
     }
 }
 
+// The copy that holds the folder may be in the middle of a write to its database: one that opened the
+// database first would wait on that write and then fail with "database is locked", having made or changed
+// files that are the other copy's.
+TEST_F(SignIn, ServerRefusedAFolderInUseLeavesItUntouched) {
+    const std::string held = folder_.path() + "/held";
+    std::filesystem::create_directory(held);
+    const engine::io::FolderHold other_copy(held);
+    const auto start = [&held] { Server server({.data_dir = held}); };
+    EXPECT_THAT(start, testing::ThrowsMessage<std::exception>(HasSubstr("is in use by another copy")));
+    EXPECT_TRUE(std::filesystem::is_empty(held));
+}
+
 }  // namespace
 }  // namespace localserver
