@@ -1,9 +1,14 @@
 #include "app/log_file.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/fatal_error.h"
 #include "engine/io/files.h"
@@ -13,6 +18,7 @@
 namespace app {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 
 std::string LogOneRun(const test::TempFolder& folder, const std::string& line) {
@@ -37,6 +43,56 @@ TEST(LogFile, KeepsTheLastRunsEachLineDated) {
 
     static const std::regex kDatedLine(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} info: run 7\n)");
     EXPECT_TRUE(std::regex_match(engine::io::ReadFile(path), kDatedLine)) << engine::io::ReadFile(path);
+}
+
+/// The disk as full as it gets for this process: a file may grow to no more than `most` bytes. A write past
+/// that fails as on a full disk (and raises a signal that kills the process unless ignored).
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t most) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        const rlimit full{.rlim_cur = most, .rlim_max = before_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FullDisk(const FullDisk&) = delete;
+
+private:
+    rlimit before_{};
+    void (*signal_)(int) = nullptr;
+};
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::istringstream text(engine::io::ReadFile(path));
+    for (std::string line; std::getline(text, line);) lines.push_back(line.substr(line.find(' ', 11) + 1));
+    return lines;
+}
+
+// One failed write left the file's stream failed, and every later line of the run was lost.
+TEST(LogFile, KeepsWritingOnceTheDiskHasRoomAgainAndSaysHowManyLinesWereLost) {
+    const test::TempFolder folder;
+    const LogFile log(folder.path() + "/");
+    engine::Log::Info("before");
+    const auto before = std::filesystem::file_size(log.path());
+    {
+        const FullDisk full(before + 28);  // room for a part of the next line
+        for (const char* line : {"lost one", "lost two", "lost three"}) engine::Log::Info("{}", line);
+    }
+    engine::Log::Info("after");
+    {
+        const FullDisk full(std::filesystem::file_size(log.path()));
+        engine::Log::Error("lost alone");
+    }
+    engine::Log::Info("last");
+    EXPECT_THAT(Lines(log.path()),
+                ElementsAre("info: before", HasSubstr("info: lo"),
+                            "warning: 3 lines were lost, as the log could not be written", "info: after",
+                            "warning: 1 line was lost, as the log could not be written", "info: last"));
 }
 
 TEST(FatalError, IsLoggedAndShownInABox) {
