@@ -14,10 +14,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/parse_number.h"
+#include "engine/io/address_share.h"
 #include "engine/io/digest.h"
 #include "engine/io/event_loop.h"
 #include "engine/io/files.h"
-#include "localserver/address_share.h"
 #include "localserver/platform_service.h"
 #include "localserver/services.h"
 
@@ -217,7 +217,7 @@ void RemoveHalfArrived(const fs::path& root) {
 void ShareStoredAddresses(Database& database) {
     database.Transact([&] {
         for (const Database::Row& row : database.Run("SELECT DISTINCT address FROM matter_addresses")) {
-            const std::string share = AddressShare(row.bytes(0));
+            const std::string share = engine::io::AddressShare(row.bytes(0));
             if (share != row.bytes(0))
                 database.Run("UPDATE matter_addresses SET address = ? WHERE address = ?",
                              {share, row.bytes(0)});
@@ -340,7 +340,7 @@ private:
                 uploader = *found;
             } else if (!here.empty()) {
                 uploader = here.front();
-            } else if (IsOwnMachine(request.remote_addr)) {
+            } else if (engine::io::IsOwnMachine(request.remote_addr)) {
                 uploader = kOwnMachinePlayer;
             }
         });
@@ -368,7 +368,7 @@ private:
         const std::string link = NewLink();
         const std::uint64_t bytes = size.get<std::uint64_t>();
         const bool held = fs::exists(root_ / "matter" / *md5);
-        const std::string share = AddressShare(request.remote_addr);
+        const std::string share = engine::io::AddressShare(request.remote_addr);
         std::string full;
         std::string_view refusal;
         Json matter;
@@ -407,7 +407,7 @@ private:
                     "= "
                     "matter_addresses.matter WHERE address = ? AND id != ?",
                     {share, replaced});
-                if (!IsOwnMachine(request.remote_addr) &&
+                if (!engine::io::IsOwnMachine(request.remote_addr) &&
                     (from_there.number(0) + bytes > kAddressQuota ||
                      from_there.number(1) >= services_.settings.upload_files_per_address)) {
                     full = "the uploads from this address would pass their share";
@@ -533,7 +533,7 @@ private:
         if (row.bytes(2).empty()) return true;
         const std::uint64_t owner = row.number(2);
         if (owner == player) return true;
-        if (!IsOwnMachine(address)) return false;
+        if (!engine::io::IsOwnMachine(address)) return false;
         return owner == kOwnMachinePlayer || (player == kOwnMachinePlayer && IsOwnMachineShare(row.bytes(3)));
     }
 
@@ -541,7 +541,7 @@ private:
     /// rest of ::/64 too, whose addresses are unused or old forms of IPv4 ones: what one of those announced
     /// the machine may replace, which no stranger gains by.
     static bool IsOwnMachineShare(const std::string& share) {
-        return share == AddressShare("127.0.0.1") || share == AddressShare("::1");
+        return share == engine::io::AddressShare("127.0.0.1") || share == engine::io::AddressShare("::1");
     }
 
     /// Removes the bytes of a file that no announced file names any more.

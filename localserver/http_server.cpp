@@ -7,7 +7,7 @@
 #include <cstring>
 #include <optional>
 
-#include "localserver/address_share.h"
+#include "engine/io/address_share.h"
 
 namespace localserver {
 namespace {
@@ -186,7 +186,7 @@ bool HttpServer::process_and_close_socket(socket_t socket) {
     std::string peer;
     int port = 0;
     NameOf(getpeername, socket, peer, port);
-    const std::string address = AddressShare(peer);
+    const std::string address = engine::io::AddressShare(peer);
     bool busy = false;
     {
         const std::lock_guard lock(mutex_);

@@ -1,7 +1,7 @@
 #include "localserver/password_tries.h"
 
 #include "engine/core/log.h"
-#include "localserver/address_share.h"
+#include "engine/io/address_share.h"
 #include "localserver/services.h"
 #include "localserver/storage/secrets.h"
 
@@ -19,7 +19,7 @@ bool MayTry(Services& services, const PasswordTry& attempt, std::uint64_t now) {
 PasswordTry BeginPasswordTry(Services& services, const std::string& address, const std::string& username,
                              const std::string& password) {
     PasswordTry attempt{.account_key = "account " + username,
-                        .address_key = "address " + AddressShare(address)};
+                        .address_key = "address " + engine::io::AddressShare(address)};
     const std::uint64_t now = services.now();
     if (!MayTry(services, attempt, now)) {
         attempt.held_back = true;

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "localserver/address_share.h"
+#include "engine/io/address_share.h"
 
 namespace localserver {
 
@@ -38,7 +38,7 @@ public:
     AddressRateLimit(int burst, std::uint64_t period_ms) : limit_(burst, period_ms) {}
 
     bool Take(const std::string& address, std::uint64_t now) {
-        return limit_.Take(AddressShare(address), now);
+        return limit_.Take(engine::io::AddressShare(address), now);
     }
 
 private:

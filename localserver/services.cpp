@@ -4,9 +4,9 @@
 #include <chrono>
 
 #include "engine/core/log.h"
+#include "engine/io/address_share.h"
 #include "game/data/tables/config.h"
 #include "game/net/proto/reward.pb.h"
-#include "localserver/address_share.h"
 #include "localserver/handlers/handlers.h"
 #include "localserver/refusal_log.h"
 #include "localserver/robots.h"
@@ -176,7 +176,7 @@ bool Services::Defer(const Request& request, std::function<void()> work,
 
 bool Services::Defer(const std::string& address, std::function<void()> work,
                      std::function<void(bool worked)> then) {
-    std::string share = AddressShare(address);
+    std::string share = engine::io::AddressShare(address);
     int& under_way = deferred_[share];
     if (under_way >= kMostDeferredPerAddress) return false;
     ++under_way;

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "localserver/address_share.h"
+#include "engine/io/address_share.h"
 #include "localserver/refusal_log.h"
 
 namespace localserver {
@@ -114,7 +114,7 @@ void Sessions::CloseAll() {
 
 void Sessions::Accept(std::unique_ptr<engine::io::TcpStream> stream) {
     const std::string address = stream->remote().address;
-    std::string share = AddressShare(address);
+    std::string share = engine::io::AddressShare(address);
     MakeRoom(share);
     if (sessions_.size() >= kMaxConnections) return;
     sweeper_.Resume();

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/io/address_share.h"
 #include "game/net/proto/battle_link.pb.h"
 #include "game/net/proto/codec.h"
-#include "localserver/address_share.h"
 #include "localserver/refusal.h"
 #include "localserver/refusal_log.h"
 
@@ -88,7 +88,7 @@ bool Relay::PaysNobody(std::uint64_t guid) {
 void Relay::OnPacket(const engine::io::rudp::Packet& packet) {
     switch (packet.id) {
         case MessageId::kNewIncomingConnection: {
-            std::string share = AddressShare(packet.from.address);
+            std::string share = engine::io::AddressShare(packet.from.address);
             MakeRoom(share);
             links_.try_emplace(packet.from, Link{.share = std::move(share)});
             ticker_.Resume();

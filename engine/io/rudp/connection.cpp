@@ -1,5 +1,7 @@
 #include "engine/io/rudp/connection.h"
 
+#include "engine/io/address_share.h"
+
 namespace engine::io::rudp {
 namespace {
 
@@ -25,6 +27,7 @@ Connection::Connection(Local& local, Role role, Endpoint remote, std::uint64_t r
     : local_(local),
       role_(role),
       remote_(std::move(remote)),
+      share_(AddressShare(remote_.address)),
       remote_guid_(remote_guid),
       mtu_(mtu),
       state_(role == Role::kClient ? State::kAwaitingAcceptance : State::kAwaitingRequest),

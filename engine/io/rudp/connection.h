@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/io/rudp/packet.h"
@@ -39,6 +40,9 @@ public:
     void Drop() { End(MessageId::kConnectionLost); }
 
     Role role() const { return role_; }
+    /// The remote's machine (`AddressShare`), which bounds of one machine go by; worked out once, as the
+    /// connection is made.
+    const std::string& share() const { return share_; }
     std::uint64_t remote_guid() const { return remote_guid_; }
     std::size_t mtu() const { return mtu_; }
     int last_ping() const { return last_ping_; }
@@ -64,6 +68,7 @@ private:
     Local& local_;
     Role role_;
     Endpoint remote_;
+    std::string share_;
     std::uint64_t remote_guid_;
     std::size_t mtu_;
     State state_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/io/address_share.h"
 #include "engine/io/rudp/datagram.h"
 
 namespace engine::io::rudp {
@@ -20,14 +21,14 @@ constexpr Time kRetryInterval = 500ms;
 constexpr Time kOldestStrayProbe = 2s;
 /// How long an answered handshake waits to be taken up: longer than the client's tries of its request.
 constexpr Time kAnswerLife = 10s;
-/// Answered handshakes kept at most, of every address and of one; beyond, the oldest is forgotten, and its
-/// client asks again.
+/// Answered handshakes kept at most, of every address and of one machine's (`AddressShare`); beyond, the
+/// oldest is forgotten, and its client asks again.
 constexpr std::size_t kMostAnswered = 1024;
-constexpr std::size_t kMostAnsweredPerAddress = 8;
+constexpr std::size_t kMostAnsweredPerMachine = 8;
 /// An incoming connection has this long to finish its handshake, which takes a few round trips; and one
-/// address may have this many that have not, a household's players.
+/// machine's addresses may have this many that have not, a household's players.
 constexpr Time kHalfOpenLife = 3s;
-constexpr std::size_t kMostHalfOpenPerAddress = 4;
+constexpr std::size_t kMostHalfOpenPerMachine = 4;
 
 std::size_t ReadMtu(Reader& in) {
     const std::size_t mtu = in.U16();
@@ -257,22 +258,23 @@ void Host::OnConnectionRequest(const Endpoint& client, Reader& in, Time now) {
                                 .Take());
 }
 
-void Host::Remember(const Endpoint& client, const Answered& answered) {
+void Host::Remember(const Endpoint& client, Answered answered) {
     answered_.erase(client);
-    const auto oldest = [this](const std::string* address) {
+    answered.share = AddressShare(client.address);
+    const auto oldest = [this](const std::string* share) {
         auto found = answered_.end();
         std::size_t count = 0;
         for (auto entry = answered_.begin(); entry != answered_.end(); ++entry) {
-            if (address && entry->first.address != *address) continue;
+            if (share && entry->second.share != *share) continue;
             ++count;
             if (found == answered_.end() || entry->second.at < found->second.at) found = entry;
         }
         return std::pair(count, found);
     };
-    if (const auto [count, found] = oldest(&client.address); count >= kMostAnsweredPerAddress)
+    if (const auto [count, found] = oldest(&answered.share); count >= kMostAnsweredPerMachine)
         answered_.erase(found);
     if (const auto [count, found] = oldest(nullptr); count >= kMostAnswered) answered_.erase(found);
-    answered_[client] = answered;
+    answered_[client] = std::move(answered);
 }
 
 int Host::IncomingCount() const {
@@ -281,14 +283,14 @@ int Host::IncomingCount() const {
     }));
 }
 
-void Host::KeepHalfOpen(const std::string* address, std::size_t most) {
+void Host::KeepHalfOpen(const std::string* share, std::size_t most) {
     for (;;) {
         auto oldest = connections_.end();
         std::size_t count = 0;
         for (auto entry = connections_.begin(); entry != connections_.end(); ++entry) {
             const Connection& connection = entry->second;
             if (connection.role() != Connection::Role::kServer || !connection.in_handshake() ||
-                (address && entry->first.address != *address))
+                (share && connection.share() != *share))
                 continue;
             ++count;
             if (oldest == connections_.end() || connection.made_at() < oldest->second.made_at())
@@ -306,7 +308,7 @@ Connection* Host::TakeUp(const Endpoint& client, Time now) {
     const Answered answered = found->second;
     answered_.erase(found);
     if (now - answered.at > kAnswerLife || IncomingCount() >= max_incoming_) return nullptr;
-    KeepHalfOpen(&client.address, kMostHalfOpenPerAddress);
+    KeepHalfOpen(&answered.share, kMostHalfOpenPerMachine);
     KeepHalfOpen(nullptr, static_cast<std::size_t>(max_incoming_));
     return &connections_
                 .try_emplace(client, local_, Connection::Role::kServer, client, answered.guid, answered.mtu,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/io/rudp/connection.h"
@@ -56,11 +57,12 @@ private:
     /// The incoming connections whose handshake is over, which are what `max_incoming` bounds.
     int IncomingCount() const;
     /// Makes the connection of an answered handshake, when its first datagram comes. Until it is open it
-    /// holds no slot, and it is one of a few that its address may have half open, for a short while.
+    /// holds no slot, and it is one of a few that its address's machine may have half open, for a short
+    /// while.
     Connection* TakeUp(const Endpoint& client, Time now);
-    /// Closes the oldest of the incoming connections still in their handshake, of `address` alone or of
-    /// every address, when they are `most` or more.
-    void KeepHalfOpen(const std::string* address, std::size_t most);
+    /// Closes the oldest of the incoming connections still in their handshake, of the addresses of `share`
+    /// (`AddressShare`) alone or of every address, when they are `most` or more.
+    void KeepHalfOpen(const std::string* share, std::size_t most);
     /// Hands a datagram to the connection from there, which it may complete.
     void Deliver(std::map<Endpoint, Connection>::iterator connection, std::string_view bytes, Time now);
 
@@ -73,9 +75,12 @@ private:
         std::size_t mtu = 0;
         Time at{};
         bool again = false;
+        /// The client's machine (`AddressShare`), worked out once, when the handshake is answered.
+        std::string share;
     };
-    /// Keeps the handshake's answer, forgetting the oldest of its address, or of all, to make room.
-    void Remember(const Endpoint& client, const Answered& answered);
+    /// Keeps the handshake's answer, forgetting the oldest of its machine's addresses, or of all, to make
+    /// room.
+    void Remember(const Endpoint& client, Answered answered);
 
     Local local_;
     int max_incoming_;

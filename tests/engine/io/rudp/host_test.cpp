@@ -1,7 +1,9 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "tests/engine/io/rudp/simulated_network.h"
 
@@ -139,6 +141,58 @@ TEST(RudpHost, HalfOpenHandshakesTakeNoSlotAreFewPerAddressAndEndSoon) {
     ASSERT_TRUE(net.server.host.Send(net.client.address, MessageId::kUser, "still up", net.now));
     net.Run(1s);
     EXPECT_THAT(Payloads(net.client), ElementsAre("still up"));
+}
+
+// A machine may ask from any address of its /64, and be seen both over IPv4 and through an IPv6 socket: by
+// the exact address, it kept the few handshakes of one address once for every address that it asked from,
+// and pushed out everyone else's.
+TEST(RudpHost, OneMachinesAddressesShareTheBoundsOfItsHandshakes) {
+    const struct {
+        const char* first;
+        const char* then;
+        bool shared;
+    } machines[] = {
+        {"2001:db8:1:2::1", "2001:db8:1:2:ffff::2", true},
+        {"10.0.0.7", "::ffff:10.0.0.7", true},
+        {"2001:db8:1:2::1", "2001:db8:1:3::1", false},
+        {"10.0.0.7", "10.0.0.8", false},
+    };
+    for (const bool taken_up : {false, true}) {
+        for (const auto& [first, then, shared] : machines) {
+            SCOPED_TRACE(
+                fmt::format("{} from {} and then {}", taken_up ? "half open" : "answered", first, then));
+            std::map<Endpoint, MessageId> replies;
+            Host server({.guid = 2,
+                         .timeout = SimulatedNetwork::kTimeout,
+                         .transmit = [&](const Endpoint& to,
+                                         std::string_view bytes) { replies[to] = Reader(bytes).Id(); }},
+                        64);
+            Time now{};
+            const auto request = [&](const Endpoint& client, std::uint64_t guid) {
+                now += 1ms;
+                server.Receive(client,
+                               Writer(MessageId::kOpenConnectionRequest2)
+                                   .Magic()
+                                   .Address({"10.0.0.2", 2000})
+                                   .U16(1400)
+                                   .U64(guid)
+                                   .Take(),
+                               now);
+            };
+            const Endpoint oldest{first, 1};
+            request(oldest, 1);
+            if (taken_up) server.Receive(oldest, "\x80", now);
+            for (std::uint16_t port = 1; port <= 20; ++port) {
+                request({then, port}, port + 1);
+                if (taken_up) server.Receive({then, port}, "\x80", now);
+            }
+            // The first datagram takes up an answer still kept; a connection still held then refuses a
+            // request in another's name.
+            if (!taken_up) server.Receive(oldest, "\x80", now);
+            request(oldest, 99);
+            EXPECT_EQ(replies.at(oldest) == MessageId::kAlreadyConnected, !shared);
+        }
+    }
 }
 
 // Within two seconds of its connection, a client's fresh handshake from the same port was taken for a late

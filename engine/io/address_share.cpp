@@ -1,4 +1,4 @@
-#include "localserver/address_share.h"
+#include "engine/io/address_share.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace localserver {
+namespace engine::io {
 namespace {
 
 constexpr std::size_t kHostPart = 8;
@@ -36,4 +36,4 @@ bool IsOwnMachine(const std::string& address) {
     return AddressShare(address) == kOwnIpv4;
 }
 
-}  // namespace localserver
+}  // namespace engine::io
