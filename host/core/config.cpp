@@ -1,7 +1,6 @@
 #include "host/core/config.h"
 
-#include <fstream>
-
+#include "engine/io/files.h"
 #include "host/core/client_file.h"
 
 namespace Tavrin {
@@ -38,10 +37,6 @@ std::optional<std::string> ReadStoredText(const std::string& name) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-void WriteTextFile(const std::string& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    if (!file) throw std::runtime_error("could not write " + path);
-}
+void WriteTextFile(const std::string& path, const std::string& text) { engine::io::WriteFile(path, text); }
 
 }  // namespace Tavrin
