@@ -51,6 +51,8 @@ protected:
         options_.local_server.tutorial = true;
         // Boards and suggestions as a newcomer finds them.
         options_.local_server.robots = localserver::Settings{}.robots;
+        // Battles of 40 s at twice the pace, so that the evening fits a test; the rule by which the server
+        // pays them is shortened with them. The road of whole battles is the newcomer's road test.
         options_.local_server.battle.frames = 800;
         options_.local_server.battle.tick = 25ms;
     }

@@ -204,6 +204,8 @@ TEST_F(HostileServer, AnOperationStampedFarAheadHoldsUpNothingOfTheBattle) {
     const battle_player& me = BattlePlayers::me->player;
     game().WaitUntil("the walk", [&] { return me.is_move && me.r == 180; });
     game().SetKey(engine::Key::kA, false);
+    // Ended once the walk is in: what is looked at is that the held operations stop neither the walk nor
+    // the end, and the server's replay of what was played pays it, as at the end of the time.
     EndOnlineBattleNow(game());
     EXPECT_NE(game().Text("BattlePanel/end_panel/top/mid/text"), "-1");
 }

@@ -218,6 +218,7 @@ TEST_F(OfflineBattle, AnEffectTakenOnAsASnowmanKeepsItsSizeAfterwards) {
 
 class ShortOfflineBattle : public OfflineBattle {
 protected:
+    // Battles of 15 s, so that one is played to the end of its time within the test.
     ShortOfflineBattle() { options_.local_server.battle.frames = 300; }
 };
 

@@ -196,6 +196,8 @@ TEST_F(OnlineBattle, AnEndThatCrossesARebuildIsShownFromTheRebuiltWorld) {
 
 TEST_F(OnlineBattle, ASecondEndOfTheBattleLeavesTheResultsWhereThePlayerIs) {
     Enter();
+    // Ended at once: the test looks only at what a second end notice does to the end screens, and the
+    // server's replay of what was played pays it, as at the end of the time.
     EndOnlineBattleNow(game());
     OpenResultList(game());
     Receive(opclient_t::SMSG_BATTLE_FINISH, smsg_battle_zhen{});

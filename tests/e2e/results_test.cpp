@@ -313,6 +313,7 @@ TEST_F(UncheckedResults, ABattleTheServerCannotCheckIsRefusedInWordsAndTheHallKe
     const auto figures_before = hall_figures();
     const kez::player_t before = Stored();
     EnterSingleBattle(game());
+    // Ended at once: with no referee the server can check no battle, however long it lasts.
     EndOnlineBattleNow(game());
     game().WaitUntil("the refusal", [&] {
         return game().IsShown("MessagePanel/Anchor_top/baseboard/des") &&

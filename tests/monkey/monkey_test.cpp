@@ -44,6 +44,8 @@ protected:
         engine::Random::Seed(seed_);
         options_.width = 800;
         options_.height = 450;
+        // Battles of 20 s, so that a battle comes to its end screens within a test's time; the rule by which
+        // the server pays them is shortened with them.
         options_.local_server.battle.frames = 400;
     }
 
