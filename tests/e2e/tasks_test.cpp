@@ -165,6 +165,25 @@ TEST_F(Tasks, TheTaskPagesPlaceTheirLinesAndRewardsAndCountEachTaskReward) {
     EXPECT_THAT(lines, testing::ElementsAre(65, 40, 15));
 }
 
+TEST_F(Tasks, EachActivityRewardStandsOverTheMarkOfItsPointsOnTheBar) {
+    game().Click(InHall(hall_button::kTasks));
+    game().Wait(kDaily);
+    const std::string top = kDaily + "/top";
+    std::vector<engine::Ref<engine::Object>> marks;
+    for (const engine::Ref<engine::Object>& mark : game().Find(top + "/active_degree_sign")->children()) {
+        if (mark->active()) marks.push_back(mark);
+    }
+    ASSERT_EQ(marks.size(), Config::t_daily_reward.size());
+    size_t k = 0;
+    for (const auto& [id, reward] : Config::t_daily_reward) {
+        const std::string slot =
+            k == 0 ? top + "/oneReward/1" : top + "/active_degree_reward/" + std::to_string(k + 1);
+        EXPECT_EQ(marks[k]->Get<engine::ui::Label>("label").text(), std::to_string(reward.point));
+        EXPECT_NEAR(game().Find(slot)->position().x, marks[k]->position().x, 1.0f) << "reward " << id;
+        ++k;
+    }
+}
+
 TEST_F(Tasks, TheRosterOpensTheLevelThatALockedRoleNeeds) {
     GUIRoot::HideGUI("HallPanel", true);
     GUIRoot::ShowGUI("LevelTask", {5});
