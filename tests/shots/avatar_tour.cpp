@@ -151,6 +151,12 @@ TEST_F(AvatarTour, APartIsPaintedSavedReopenedAndPublished) {
     const std::string top = Painting()->layers.back()->name();
     game.Click("Drawing/layers");
     Shot("avatar_demo_layers");
+    // The open list hides each tool above the layers wholly or not at all.
+    for (const char* tool : {"brushes/pen", "brushes/brush", "brushes/rubber", "brushes/bucket",
+                             "brushes/drag", "undo", "Toggle"}) {
+        const std::string path = std::string("Drawing/") + tool;
+        EXPECT_TRUE(!Overlap(path, "Drawing/layers/list") || Within(path, "Drawing/layers/list")) << tool;
+    }
     game.Click("Drawing/layers/list/view/rows/" +
                Tavrin::Client::Console::Format(Say(Text::kLayer), {std::string("1")}));
     game.WaitUntil("the painted layer chosen", [&] { return Painting()->current->name() == top; });
