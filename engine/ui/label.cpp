@@ -90,6 +90,7 @@ Vec2 Label::size() const {
         case Overflow::kWrap:
             return {Widget::size().x, printed_size().y};
         case Overflow::kShrink:
+        case Overflow::kShrinkToLine:
         case Overflow::kCut:
             break;
     }
@@ -126,6 +127,9 @@ const TextLayout& Label::layout() const {
     switch (overflow_) {
         case Overflow::kShrink:
             layout_ = FitText(symbols, format, Widget::size());
+            break;
+        case Overflow::kShrinkToLine:
+            layout_ = FitLine(symbols, format, Widget::size(), static_cast<float>(smallest_font_size_));
             break;
         case Overflow::kCut:
             layout_ = CutText(symbols, format, Widget::size());
@@ -192,11 +196,15 @@ void Label::Load(const Data& data) {
     data.Read("markup", markup_);
     SetFontSize(data["font_size"].Or(font_size_));
     data.Read("line_spacing", line_spacing_);
+    data.Read("smallest_font_size", smallest_font_size_);
     data.Read("align", alignment_, {{"left", 0.0f}, {"center", 0.5f}, {"right", 1.0f}});
 
     data.Read("max_width", max_width_);
     if (data["size"]) overflow_ = Overflow::kShrink;
-    data.Read("overflow", overflow_, {{"shrink", Overflow::kShrink}, {"cut", Overflow::kCut}});
+    data.Read("overflow", overflow_,
+              {{"shrink", Overflow::kShrink},
+               {"shrink_to_line", Overflow::kShrinkToLine},
+               {"cut", Overflow::kCut}});
     if (const Data width = data["width"]) {
         overflow_ = Overflow::kWrap;
         SetSize({width.As<float>(), 0});

@@ -15,10 +15,11 @@ public:
     static constexpr std::string_view kTypeName = "Label";
 
     enum class Overflow {
-        kResize,  ///< The box fits the text, which wraps only at max_width.
-        kWrap,    ///< The box keeps its width and grows downwards.
-        kShrink,  ///< The box keeps its size, and the text wraps and shrinks to fit.
-        kCut,     ///< The box and the font keep their sizes; what does not fit gives way to an ellipsis.
+        kResize,        ///< The box fits the text, which wraps only at max_width.
+        kWrap,          ///< The box keeps its width and grows downwards.
+        kShrink,        ///< The box keeps its size, and the text wraps and shrinks to fit.
+        kShrinkToLine,  ///< The box keeps its size; one line shrinks to smallest_font_size, then is cut.
+        kCut,           ///< The box and the font keep their sizes; what does not fit ends in an ellipsis.
     };
     enum class Effect { kNone, kShadow, kOutline };
 
@@ -85,6 +86,7 @@ private:
     Overflow overflow_ = Overflow::kResize;
     float max_width_ = 0;
     float line_spacing_ = 0;
+    int smallest_font_size_ = 0;
     std::optional<float> alignment_;
     std::optional<float> effect_size_;
 

@@ -189,6 +189,16 @@ TextLayout FitText(std::span<const Symbol> symbols, TextFormat format, Vec2 box)
     }
 }
 
+TextLayout FitLine(std::span<const Symbol> symbols, TextFormat format, Vec2 box, float smallest) {
+    format.wrap_width = 0;
+    smallest = std::max(smallest, kSmallestFontSize);
+    for (;; format.font_size -= 1) {
+        TextLayout layout = LayOutText(symbols, format);
+        if (layout.size.x <= box.x + kWidthTolerance && FitsHeight(layout, box.y)) return layout;
+        if (format.font_size <= smallest) return CutText(symbols, format, {box.x, format.font_size});
+    }
+}
+
 TextLayout CutText(std::span<const Symbol> symbols, TextFormat format, Vec2 box) {
     format.wrap_width = box.x;
     TextLayout whole = LayOutText(symbols, format);

@@ -40,6 +40,11 @@ TextLayout LayOutText(std::span<const Symbol> symbols, const TextFormat& format)
 /// Wraps to `box` at the largest whole font size, up to the format's, at which the text fits it.
 TextLayout FitText(std::span<const Symbol> symbols, TextFormat format, Vec2 box);
 
+/// Keeps to one line, at the largest whole font size, up to the format's, at which it fits `box`: for a name,
+/// which reads better small than broken. Where it would take letters smaller than `smallest`, it ends in an
+/// ellipsis at that size instead.
+TextLayout FitLine(std::span<const Symbol> symbols, TextFormat format, Vec2 box, float smallest = 0);
+
 /// Wraps to `box` at the format's font size, inside words where it must, and ends the text in an ellipsis
 /// where the rest would not fit.
 TextLayout CutText(std::span<const Symbol> symbols, TextFormat format, Vec2 box);

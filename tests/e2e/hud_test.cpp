@@ -1,9 +1,12 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <set>
 
 #include "engine/scene/quality.h"
+#include "engine/ui/label.h"
 #include "engine/ui/stacking.h"
+#include "engine/ui/text_layout.h"
 #include "engine/ui/widget.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/hud/battle_panel.h"
@@ -153,6 +156,31 @@ TEST_F(Hud, TheKillFeedsNamesKeepApartHoweverWide) {
         EXPECT_FALSE(
             Overlap("BattlePanel/top/kill_report/left_role", "BattlePanel/top/kill_report/right_role"))
             << names[i];
+    }
+}
+
+// A name on the board stays on one line of letters still large enough to read, and a name too wide for that
+// ends in an ellipsis; a name that fits a little smaller keeps all its letters.
+TEST_F(Hud, TheBoardShowsEachNameOnOneLineOfReadableLetters) {
+    BattleStage& stage = Enter();
+    const std::pair<std::string, bool> names[] = {
+        {"WWWWWWWWWWWWWWWW", false}, {"雪雪雪雪雪雪雪雪雪雪雪雪雪雪雪雪", false}, {"SneakyMoose", true}};
+    for (int i = 0; i < std::ssize(names); ++i) {
+        stage.enemy(i).player.name = names[i].first;
+        stage.enemy(i).player.score = 9'000 - i;
+    }
+    Settle();
+    for (int row = 0; row < std::ssize(names); ++row) {
+        const auto& [text, whole] = names[row];
+        const Label& name = hud().Child(fmt::format("topright/rank/rank_list{}/name", row)).Get<Label>();
+        ASSERT_EQ(name.text(), text);
+        EXPECT_GE(name.printed_font_size(), 20) << text;
+        EXPECT_LE(name.printed_size().y, name.printed_font_size() * engine::ui::kLineHeight) << text;
+        EXPECT_LE(name.printed_size().x, name.size().x) << text;
+        const float unbroken =
+            engine::ui::LayOutText(engine::ui::ParsePlain(text), {.font_size = name.printed_font_size()})
+                .size.x;
+        EXPECT_EQ(unbroken <= name.size().x, whole) << text;
     }
 }
 

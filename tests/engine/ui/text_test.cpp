@@ -138,6 +138,37 @@ TEST_F(TextTest, ACutTextKeepsItsFontSizeAndEndsWhatDoesNotFitInAnEllipsis) {
     EXPECT_EQ(name.printed_size(), Vec2(50, 24)) << "five letters' room at font size 20";
 }
 
+// Where the box would hold two lines of smaller letters, a name stays on one line all the same, and where it
+// would need letters smaller than the label allows, it ends in an ellipsis at that size.
+TEST_F(TextTest, ANameShrinksOntoOneLineWhereAWrappedTextWouldTakeTwo) {
+    const std::tuple<const char*, float, const char*, float> cases[] = {
+        {"雪雪雪雪雪雪雪雪", 0, "雪雪雪雪雪雪雪雪", 10},
+        {"WWWWWWWWWWWWWWWW", 0, "WWWWWWWWWWWWWWWW", 10},
+        {"abcd", 0, "abcd", 20},
+        {"ab cd ef gh", 0, "ab cd ef gh", 14},
+        {"ab cd ef gh", 12, "ab cd ef gh", 14},
+        {"雪雪雪雪雪雪雪雪", 16, "雪雪雪雪…", 16},
+        {"WWWWWWWWWWWWWWWW", 16, "WWWWWWWWW…", 16},
+    };
+    const Vec2 box(80, 30);
+    for (const auto& [text, smallest, printed, font_size] : cases) {
+        const TextLayout line = FitLine(ParsePlain(text), {.font_size = 20}, box, smallest);
+        EXPECT_EQ(Printed(line), printed) << text << " down to " << smallest;
+        EXPECT_EQ(line.font_size, font_size) << text << " down to " << smallest;
+        EXPECT_LE(line.size.x, box.x) << text << " down to " << smallest;
+    }
+    EXPECT_EQ(FitText(ParsePlain("雪雪雪雪雪雪雪雪"), {.font_size = 20}, box).lines, 2)
+        << "without the rule the same box takes two lines";
+
+    Object& screen = Build(R"({"name": "name", "Label": {"font_size": 20, "size": [80, 30], "pivot": "left",
+                                                          "overflow": "shrink_to_line", "smallest_font_size": 12}})");
+    Label& name = screen.Get<Label>("name");
+    name.SetText("雪雪雪雪雪雪雪雪");
+    EXPECT_EQ(name.size(), Vec2(80, 30));
+    EXPECT_EQ(name.printed_font_size(), 12);
+    EXPECT_EQ(name.printed_size().y, 12 * kLineHeight) << "one line";
+}
+
 TEST_F(TextTest, KeysFollowTheTranslatorUntilCodeSetsAText) {
     Object& screen =
         Build(R"({"name": "a", "Label": {"key": "hello"}}, {"name": "b", "Label": {"key": "bye"}})");
