@@ -7,7 +7,9 @@
 
 #include "engine/core/world.h"
 #include "engine/scene/camera.h"
+#include "engine/ui/label.h"
 #include "engine/ui/root.h"
+#include "engine/ui/text_layout.h"
 #include "game/data/rules/economy.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -492,6 +494,21 @@ TEST_F(Hall, TheChatPreviewShowsTheLineJustSentWhole) {
 
 // The name and the text of a line keep within the strip across, however wide the name that a player took
 // and however long the sentence after it, or the blanks that it ends in.
+// The name above the level keeps to one line of letters as large as the rest of the bar, and a name too wide
+// for it ends in an ellipsis, as in every other list of names; two lines of small letters ran into the level.
+TEST_F(Hall, TheWidestNameInTheTopBarStaysOnOneLineAtFullSize) {
+    LaunchToHall();
+    for (const char* widest : {"WWWWWWWWWWWWWWWW", "雪雪雪雪雪雪雪雪雪雪雪雪雪雪雪雪"}) {
+        SignInAgainAfter([&](kez::player_t& player) { player.set_name(widest); });
+        const auto& label =
+            game().Find("TopPanel/Anchor_top_left/account_info/user_name")->Get<engine::ui::Label>();
+        ASSERT_EQ(label.text(), widest);
+        EXPECT_EQ(label.printed_font_size(), label.font_size()) << widest;
+        EXPECT_LE(label.printed_size().y, label.font_size() * engine::ui::kLineHeight) << widest;
+        EXPECT_LE(label.printed_size().x, label.size().x) << widest;
+    }
+}
+
 TEST_F(Hall, TheChatPreviewKeepsALineOfTheWidestNameWithinItsStrip) {
     LaunchToHall();
     const std::string preview = InHall("Anchor_bottom_left/chat_panel/");
