@@ -1,6 +1,8 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "engine/ui/label.h"
+#include "engine/ui/text_layout.h"
 #include "engine/ui/widget.h"
 #include "game/data/rules/profile_rules.h"
 #include "game/data/self.h"
@@ -205,6 +207,36 @@ TEST_F(Team, AnInvitationRowShowsANameOfTheLongestLengthWholeAndClearOfItsButton
         EXPECT_LE(text.MeasureWidth(shown), text.size().x) << shown << " is cut";
         EXPECT_TRUE(Area(label).Intersection(Area(*game().Find(row + "invert_btn"))).empty()) << shown;
     }
+}
+
+// The seat card's art: a rim round its face, and a lip below it.
+constexpr float kCardRim = 4;
+constexpr float kCardLip = 12;
+
+TEST_F(Team, ASeatShowsTheLongestNameInTheWidestLettersWholeOnItsCardBelowThePortrait) {
+    CreateTeam();
+    const std::string widest(rules::kLongestName, 'W');
+    Push<smsg_team_other_join>(
+        SMSG_TEAM_OTHER_JOIN,
+        fmt::format(
+            "member {{ member_type: 0 player {{ guid: 11 name: '{}' role_id: 1001 role_level: 1 sex: 0 "
+            "avatar: 0 toukuang: 0 region_id: 0 cup: 0 name_color: 0 }} }}",
+            widest));
+    const std::string seat = kFace + "Ancheor_member/Grid/1";
+    game().Wait(seat + "/name");
+    const Label& name = game().Find(seat + "/name")->Get<Label>();
+    ASSERT_EQ(name.text(), widest);
+    const engine::ui::TextLayout whole = engine::ui::LayOutText(
+        engine::ui::ParsePlain(widest),
+        {.font_size = static_cast<float>(name.font_size()), .wrap_width = name.size().x});
+    EXPECT_LE(whole.size.y, name.size().y) << "the name is cut short";
+
+    const engine::ui::Rect printed =
+        engine::ui::Rect::Around(Area(seat + "/name").center(), name.printed_size());
+    const engine::ui::Rect face =
+        Area(seat).Inset({.left = kCardRim, .top = kCardRim, .right = kCardRim, .bottom = kCardLip});
+    EXPECT_EQ(printed.Intersection(face), printed) << "the name runs onto the card's edge";
+    EXPECT_LE(printed.max.y, Area(seat + "/icon").min.y) << "the name runs under the portrait";
 }
 
 TEST_F(Team, TheFriendsPageListsTheFriendsAmongThoseFreeToJoin) {
