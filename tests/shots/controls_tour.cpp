@@ -56,12 +56,15 @@ TEST_F(Tour, Talents) {
     Shot("talents_page");
     game().Click("BattlePanel/JobLines_panel/close_btn");
 
-    // With every talent owned the row wraps, and the offer has to clear it.
+    // With every talent owned the row wraps, and the offer has to clear it. Each is taken a level at a time,
+    // as picks take it, so that the attributes page counts it.
     game::battle_player& player = stage.me().player;
     for (const auto& [id, talent] : game::Config::t_talents) {
         if (std::ranges::find(player.talent_id, id) != player.talent_id.end()) continue;
+        const int level = std::max(1, talent.max_level - 1);
         player.talent_id.push_back(id);
-        player.talent_level.push_back(std::max(1, talent.max_level - 1));
+        player.talent_level.push_back(level);
+        for (int each = 1; each <= level; ++each) stage.me().change_talent(id, each);
     }
     GainLevels(2);
     AwaitTalents(game());

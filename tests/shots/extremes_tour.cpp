@@ -49,6 +49,7 @@ TEST_F(Tour, WideNamesAndLargeCounts) {
             player.set_snow(kLargeCount);
             player.set_level(ProgressTables::max_level);
             player.set_cup(300);
+            player.set_max_cup(300);
             for (const int id : Config::t_item_ids) rules::AddItem(player, id, 99'999);
         });
         LaunchToHall().WaitGone("MessagePanel");
@@ -94,7 +95,8 @@ TEST_F(Tour, WideNamesAmongFriends) {
     for (int type = 0; type < 2; ++type) {
         Push<protocol::game::smsg_chat>(
             opclient_t::SMSG_CHAT,
-            fmt::format("player_guid: 77 player_name: '{}' sex: 1 level: 99 time: 0 type: {} text: '{}'",
+            fmt::format("player_guid: 77 player_name: '{}' sex: 1 level: 99 time: 0 type: {} avatar: 1011002 "
+                        "text: '{}'",
                         kWideNames[type], type, kWideNames[0] + " " + kWideNames[1]));
     }
     PushInvitation(41, kWideNames[0]);
