@@ -62,7 +62,7 @@ constexpr std::array kPageEvents = {
     EventNames::SORT_LAYER_SUCCESSFLY,
 };
 
-void Notice(const std::string& text) { Client::Events::Notify(EventNames::ERROR_MESSAGE_NOTICE, text); }
+using Avatar::RaiseNotice;
 
 /// Event data as the page reads it: texts and numbers as they are, bytes by their count, objects by name.
 Json PageData(const Value& data) {
@@ -98,8 +98,8 @@ std::optional<std::filesystem::path> FilePath(const std::string& address) {
 engine::Routine Downloaded(std::shared_ptr<Web::BytesTask> download) {
     co_await download->Waitting();
     if (download->exception()) {
-        Notice(Client::Console::Format(Avatar::ErrorInfo::LOAD_FILE_FAIL,
-                                       {Avatar::FailureText(download->exception())}));
+        RaiseNotice(Client::Console::Format(Avatar::ErrorInfo::LOAD_FILE_FAIL,
+                                            {Avatar::FailureText(download->exception())}));
         co_return;
     }
     Client::Events::Notify(EventNames::OPEN_FILE_COMPLATED, download->result());
@@ -219,21 +219,22 @@ void WebGLAvatar::Receive(const std::string& line) {
     if (openLog) Client::Console::WriteLine("page: " + line);
     Json json = Json::parse(line, nullptr, false);
     if (!json.is_object() || !json.contains("call") || !json["call"].is_string())
-        return Notice("the page's line is no call: " + line.substr(0, 80));
+        return RaiseNotice("the page's line is no call: " + line.substr(0, 80));
     Call(json["call"].get<std::string>(), json.value("arg", Json()));
 }
 
 void WebGLAvatar::Call(const std::string& method, const Json& argument) {
     const auto found = Methods().find(method);
-    if (found == Methods().end()) return Notice("the editor has no call " + method);
+    if (found == Methods().end()) return RaiseNotice("the editor has no call " + method);
     if (!Fits(found->second.argument, argument))
-        return Notice(method + " takes " + Describe(found->second.argument) + ", not " + argument.dump());
+        return RaiseNotice(method + " takes " + Describe(found->second.argument) + ", not " +
+                           argument.dump());
     try {
         found->second.run(*this, argument);
     } catch (const std::exception& error) {
         // What a call cannot do it reports, and it leaves everything as it was.
         Client::Console::WriteError(error.what());
-        Notice(error.what());
+        RaiseNotice(error.what());
     }
 }
 
@@ -248,7 +249,7 @@ void WebGLAvatar::OpenFileCallback(const std::string& address) {
     try {
         bytes = ReadFile(address);
     } catch (const std::exception& error) {
-        return Notice(
+        return RaiseNotice(
             Client::Console::Format(Avatar::ErrorInfo::LOAD_FILE_FAIL, {std::string(error.what())}));
     }
     Client::Events::Notify(EventNames::OPEN_FILE_COMPLATED, std::move(bytes));

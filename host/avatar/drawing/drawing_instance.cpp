@@ -7,6 +7,7 @@
 #include "host/avatar/client_avatar.h"
 #include "host/avatar/error_info.h"
 #include "host/avatar/event_names.h"
+#include "host/avatar/notices.h"
 #include "host/avatar/paint/drawing_record.h"
 #include "host/avatar/paint/drawing_setting.h"
 #include "host/avatar/paint/saved_painting.h"
@@ -36,11 +37,11 @@ constexpr const char* kFirstLayer = "layer_";
 constexpr const char* kNoRecordToEnter = "Not find the element data With Entry Graffitu";
 constexpr const char* kNoPartToPaint = "Not find the element data With Initialized";
 
-void Notice(const std::string& text) { Events::Notify(EventNames::ERROR_MESSAGE_NOTICE, text); }
+using Avatar::RaiseNotice;
 
 void EntryFailed(const std::exception& error) {
     Client::Console::WriteError(error.what());
-    Notice(Client::Console::Format(ErrorInfo::INITIALIZED_GRAFFITI_FAIL, {std::string(error.what())}));
+    RaiseNotice(Client::Console::Format(ErrorInfo::INITIALIZED_GRAFFITI_FAIL, {std::string(error.what())}));
 }
 
 Avatar::CameraCtrl& Camera() { return Avatar::CameraCtrl::instance(); }
@@ -60,7 +61,7 @@ std::shared_ptr<ElementData> ParseRecord(const std::string& text) {
 bool DrawingInstance::Ready() {
     if (!Client::Avatar::EnsureInitializedAvatarBuilded()) return false;  // it has told the page
     if (!drawing) {
-        Notice(ErrorInfo::NOT_INITIALIZED_DRAWING);
+        RaiseNotice(ErrorInfo::NOT_INITIALIZED_DRAWING);
         return false;
     }
     return true;
@@ -77,7 +78,7 @@ void DrawingInstance::ElementGraffiti(const std::string& text) {
     try {
         ExitGraffiti();
         const std::shared_ptr<ElementData> record = ParseRecord(text);
-        if (!record) return Notice(kNoRecordToEnter);
+        if (!record) return RaiseNotice(kNoRecordToEnter);
         if (record->publish_status == static_cast<int>(Avatar::PublishState::Drafts)) {
             const auto download = Web::WebService::DownloadAssetBytes(Avatar::Str(record->texture));
             Client::Tools::StartCoroutine([](DrawingInstance* self, std::shared_ptr<Web::BytesTask> task,
@@ -146,7 +147,7 @@ bool DrawingInstance::InitializedDrawing(const std::string& id,
     // A part that is hidden, or shows no texture, cannot be painted either.
     const auto texture = component ? component->GetElementTexture() : nullptr;
     if (!texture) {
-        Notice(kNoPartToPaint);
+        RaiseNotice(kNoPartToPaint);
         return false;
     }
     // The pointer's rays meet the part through a collider of its mesh, which it keeps while it is painted.
@@ -154,7 +155,7 @@ bool DrawingInstance::InitializedDrawing(const std::string& id,
         GameObjectExtension::GenericMeshCollider(component->gameObject);
     } catch (const std::exception& error) {
         Client::Console::WriteError(error.what());
-        Notice(kNoPartToPaint);
+        RaiseNotice(kNoPartToPaint);
         return false;
     }
     drawing->component = component;
@@ -256,13 +257,13 @@ void DrawingInstance::SetPaintbrushWidth(float width) {
 void DrawingInstance::ImportGraffitiTexture() {
     if (!Ready()) return;
     Events::Once(EventNames::OPEN_FILE_COMPLATED, Events::Callback(this, [this](Value data) {
-                     if (!drawing) return Notice(ErrorInfo::NOT_INITIALIZED_DRAWING);
+                     if (!drawing) return RaiseNotice(ErrorInfo::NOT_INITIALIZED_DRAWING);
                      if (const auto* text = data.TryGet<std::string>()) {
                          drawing->ImportTexture(*text);
                      } else if (const auto* bytes = data.TryGet<BinaryExtension::Bytes>()) {
                          drawing->ImportTexture(std::string(bytes->begin(), bytes->end()));
                      } else {
-                         return Notice(ErrorInfo::NOT_AN_IMAGE);
+                         return RaiseNotice(ErrorInfo::NOT_AN_IMAGE);
                      }
                      PenLock();
                  }));

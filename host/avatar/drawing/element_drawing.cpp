@@ -13,6 +13,7 @@
 #include "host/avatar/client_avatar.h"
 #include "host/avatar/error_info.h"
 #include "host/avatar/event_names.h"
+#include "host/avatar/notices.h"
 #include "host/avatar/paint/drawing_record.h"
 #include "host/avatar/paint/drawing_setting.h"
 #include "host/avatar/paint/render_target_extension.h"
@@ -32,7 +33,7 @@ using Avatar::ControllerState;
 
 constexpr const char* kNotSelectionLayer = "not selection layer";
 
-void Notice(const std::string& text) { Client::Events::Notify(EventNames::ERROR_MESSAGE_NOTICE, text); }
+using Avatar::RaiseNotice;
 
 }  // namespace
 
@@ -104,7 +105,7 @@ void ElementDrawing::ImportTexture(const std::string& bytes) {
     if (!picture) {
         // An undecodable file changes nothing.
         Client::Console::WriteError(std::string(ErrorInfo::NOT_AN_IMAGE) + ": " + error);
-        return Notice(ErrorInfo::NOT_AN_IMAGE);
+        return RaiseNotice(ErrorInfo::NOT_AN_IMAGE);
     }
     current->Import(*picture, BinaryExtension::GetMd5(BinaryExtension::GetBytes(bytes)));
     Apply();
@@ -189,7 +190,7 @@ std::shared_ptr<DrawingData> ElementDrawing::FindLayer(const std::string& name) 
 
 void ElementDrawing::NewLayer(const std::string& name) {
     if (static_cast<int>(layers.size()) >= DrawingSetting::instance().layerLimit)
-        return Notice(ErrorInfo::LAYER_OUT_LIMIT_COUNT);
+        return RaiseNotice(ErrorInfo::LAYER_OUT_LIMIT_COUNT);
     const int width = original ? original->width() : 0, height = original ? original->height() : 0;
     layers.insert(layers.begin(), std::make_shared<DrawingData>(width, height, name));
     SelectionLayer(name);
@@ -202,7 +203,7 @@ void ElementDrawing::SelectionLayer(const std::string& name) {
     if (auto found = FindLayer(name)) {
         current = std::move(found);
     } else {
-        Notice(Client::Console::Format(ErrorInfo::NOT_FIND_TATH_LAYER, {name}));
+        RaiseNotice(Client::Console::Format(ErrorInfo::NOT_FIND_TATH_LAYER, {name}));
     }
 }
 
@@ -219,8 +220,10 @@ void ElementDrawing::DeleteLayer() {
 
 void ElementDrawing::ChangeLayer(int index) {
     // With nothing selected there is no name to report.
-    if (!current) return Notice(Client::Console::Format(ErrorInfo::NOT_FIND_TATH_LAYER, {std::string()}));
-    if (index < 0 || index >= static_cast<int>(layers.size())) return Notice("ArgumentOutOfRangeException");
+    if (!current)
+        return RaiseNotice(Client::Console::Format(ErrorInfo::NOT_FIND_TATH_LAYER, {std::string()}));
+    if (index < 0 || index >= static_cast<int>(layers.size()))
+        return RaiseNotice("ArgumentOutOfRangeException");
     std::erase(layers, current);
     layers.insert(layers.begin() + std::min<std::ptrdiff_t>(index, std::ssize(layers)), current);
     Apply();
