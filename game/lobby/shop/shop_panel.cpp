@@ -7,13 +7,13 @@
 #include "game/data/rules/economy.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
+#include "game/lobby/shop/shortage.h"
 #include "game/lobby/widgets/back_panel.h"
 #include "game/lobby/widgets/icon_panel.h"
 #include "game/net/prompts.h"
 #include "game/net/proto/chest.pb.h"
 #include "game/net/proto/records/player.pb.h"
 #include "game/net/proto/shop.pb.h"
-#include "game/shell/platform_config.h"
 
 namespace game {
 namespace {
@@ -51,10 +51,6 @@ constexpr int kPageButtonPitch = 80;
 
 constexpr const char* kIdleLabel = "[c2e5ed]";
 constexpr const char* kChosenLabel = "[eebe6c]";
-constexpr std::string_view kNoJewelChannel = "android_kelptor";
-
-bool InNoJewelChannel() { return platform_config_common::m_platform == kNoJewelChannel; }
-
 /// The filter of a listed row: roles are offered only until owned, and a row with `pre_item` only to owners
 /// of the role it names.
 bool IsListed(const tdic_shop& row, int type) {

@@ -14,6 +14,8 @@ constexpr std::string_view kNoJewelChannel = "android_kelptor";
 
 }  // namespace
 
+bool InNoJewelChannel() { return platform_config_common::m_platform == kNoJewelChannel; }
+
 const std::string& FontColor(int color) {
     static const std::string kNone;
     const auto found = self::font_color.find(color);
@@ -22,7 +24,7 @@ const std::string& FontColor(int color) {
 
 void ShowShortage(int currency, const ShortageTexts& texts, Action first, Action second,
                   const std::function<void()>& before_dialog) {
-    if (currency == kResourceJewel && platform_config_common::m_platform != kNoJewelChannel) {
+    if (currency == kResourceJewel && !InNoJewelChannel()) {
         if (before_dialog) before_dialog();
         const tdic_resource* jewel = Config::get_t_resource(kResourceJewel);
         const std::string text = Config::Format(ScriptText(texts.jewel_prompt),

@@ -15,6 +15,9 @@ struct ShortageTexts {
     std::string other_prompt;  ///< Takes the colour and the name of the currency.
 };
 
+/// Whether the game runs in the channel that sells no jewels.
+bool InNoJewelChannel();
+
 /// Says that the player lacks a currency. Short of jewels, outside the channel that sells none, a dialog
 /// offers two buttons with their actions, after `before_dialog` has run; otherwise a short message shows.
 void ShowShortage(int currency, const ShortageTexts& texts, Action first, Action second,
