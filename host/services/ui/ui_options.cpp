@@ -3,11 +3,6 @@
 #include "host/core/app_config.h"
 
 namespace Tavrin::UI {
-namespace {
-
-constexpr std::string_view kExtension = ".prefab";
-
-}  // namespace
 
 UIOptions::UIOptions(std::string path, std::int32_t layer)
     : name(Resolve(std::move(path), package_root())),

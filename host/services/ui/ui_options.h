@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "host/services/ui/easing_curves.h"
 
@@ -13,6 +14,9 @@ enum class UIDepth : std::int32_t { Low = 0, Middle = 1, Top = 2, Waiting = 997,
 /// What a window class says of itself: its template and its depth, and the curves of its opening and closing
 /// animations. A window class names them in a static `Options()`.
 struct UIOptions {
+    /// What a template's path ends with, in a window class's options.
+    static constexpr std::string_view kExtension = ".prefab";
+
     UIOptions(std::string path, std::int32_t layer);
     UIOptions(std::string path, UIDepth depth, int opened = Curve::kZero, int closed = Curve::kZero);
 

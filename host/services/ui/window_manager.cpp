@@ -19,7 +19,6 @@ namespace Tavrin::UI {
 namespace {
 
 constexpr float kAnimationSeconds = 0.3f;
-constexpr std::string_view kExtension = ".prefab";
 /// Where the launcher's window templates live among the content.
 constexpr std::string_view kTemplateFolder = "launcher/";
 constexpr const char* kLoadingText = "请稍等...";
@@ -73,7 +72,9 @@ WindowManager::WindowManager() {
 WindowManager::~WindowManager() = default;
 
 engine::Ref<engine::Object> WindowManager::LoadTemplate(const std::string& path) {
-    std::string name = path.ends_with(kExtension) ? path.substr(0, path.size() - kExtension.size()) : path;
+    std::string name = path.ends_with(UIOptions::kExtension)
+                           ? path.substr(0, path.size() - UIOptions::kExtension.size())
+                           : path;
     const auto prototype = engine::Templates::Find(std::string(kTemplateFolder) + name);
     if (!prototype) return nullptr;
     engine::Object& instance = prototype->Clone();
