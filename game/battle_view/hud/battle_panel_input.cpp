@@ -1,5 +1,6 @@
 #include "game/battle_view/hud/battle_panel.h"
 
+#include "engine/core/parse_number.h"
 #include "game/aftermath/tutorial/new_player_guide.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/hud/boss_info.h"
@@ -20,7 +21,7 @@ namespace game {
 namespace {
 
 /// A social button carries the player's guid as the name of its first child.
-uint64_t PlayerOf(const Object& button) { return std::stoull(button.child(0).name()); }
+uint64_t PlayerOf(const Object& button) { return engine::ParseNumber<uint64_t>(button.child(0).name()); }
 
 void Block(uint64_t guid) {
     if (guid > kMaxRobotNumber) {
