@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/label.h"
+#include "engine/ui/text_layout.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle.h"
 #include "game/battle_view/hud/battle_panel.h"
@@ -140,6 +142,30 @@ TEST_F(PracticeResults, ABeginnersPracticePaysWhatItShows) {
     }
     EXPECT_TRUE(game().IsShown(kBoard + "/me/double_label"));
     ReturnExpecting(gold, 58, 1);
+}
+
+// The widest names that a player may take stay on one line of readable letters, ending in an ellipsis.
+TEST_F(PracticeResults, TheTableShowsTheWidestNamesOnOneLineOfReadableLetters) {
+    EnterOfflineBattle(LaunchToHall());
+    const std::string widest[] = {"WWWWWWWWWWWWWWWW", "雪雪雪雪雪雪雪雪雪雪雪雪雪雪雪雪"};
+    int robot = 0;
+    for (const auto& unit : BattlePlayers::players_list) {
+        if (!unit->is_local()) unit->player.name = widest[robot++ % 2];
+    }
+    AwaitEnd(game());
+    game().Click(kEnd + "/back");
+    game().Click(kCup + "/bg");
+    game().Click(kDetail + "/ok_btn");
+    int wide_rows = 0;
+    for (const auto& row : game().Find(kBoard + "/Panel/view/content")->children()) {
+        const Label& name = row->Get<Label>("name");
+        if (name.text() == self::player->name()) continue;
+        ++wide_rows;
+        EXPECT_GE(name.printed_font_size(), 26) << name.text();
+        EXPECT_LE(name.printed_size().y, name.printed_font_size() * engine::ui::kLineHeight) << name.text();
+        EXPECT_LE(name.printed_size().x, name.size().x) << name.text();
+    }
+    EXPECT_EQ(wide_rows, 5);
 }
 
 TEST_F(PracticeResults, LaterPracticeSkipsTheCupAndPaysGoldUpToTheCap) {
