@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/replace_all.h"
+#include "engine/core/utf8.h"
 #include "game/data/tables/table.h"
 
 namespace game {
@@ -44,10 +45,9 @@ std::string TextOr(const std::string& fallback, const OrderedMap<std::string, t_
 
 /// Drops a whole UTF-8 character, never half of one.
 std::string_view WithoutFirstCharacter(std::string_view text) {
-    do {
-        text.remove_prefix(1);
-    } while (!text.empty() && (text.front() & 0xC0) == 0x80);
-    return text;
+    std::size_t next = 0;
+    engine::NextCharacter(text, next);
+    return text.substr(next);
 }
 
 }  // namespace
