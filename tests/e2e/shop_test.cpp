@@ -133,11 +133,22 @@ TEST_F(ShopGame, TheRoulettesTenCellsStandRoundTheDrawButton160Apart) {
                                             engine::Vec3(-320, -160, 0), engine::Vec3(-160, 0, 0)));
 }
 
+// A name also keeps inside the rim of its card or cell: "1200 Jewels" and "Peppermint Ball" once ran over it.
 TEST_F(ShopGame, EveryCardAndPrizeNameStaysReadableAtEveryAspect) {
-    const auto expect_readable = [](const engine::Object& cell, const std::string& where) {
+    constexpr engine::ui::Edges kCardRim{10, 10, 10, 10};
+    constexpr engine::ui::Edges kPrizeRim{8, 8, 8, 14};  // The prize cell's lip is thicker.
+    const auto expect_readable = [](const engine::Object& cell, const engine::ui::Edges& rim,
+                                    const std::string& where) {
         constexpr float kSmallestReadable = 26;
         const auto& name = cell.Get<engine::ui::Label>("name");
         EXPECT_GE(name.printed_font_size(), kSmallestReadable) << name.text() << ", " << where;
+        // The page scales its cards to the screen.
+        const engine::ui::Rect box = Area(cell.Child("name"));
+        const float scale = box.size().x / name.size().x;
+        const engine::ui::Rect text = engine::ui::Rect::Around(box.center(), name.printed_size() * scale);
+        const engine::ui::Edges edges{rim.left * scale, rim.top * scale, rim.right * scale,
+                                      rim.bottom * scale};
+        EXPECT_EQ(text.Intersection(Area(cell).Inset(edges)), text) << name.text() << ", " << where;
     };
     for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {1600, 720}}) {
         options_.width = width;
@@ -148,14 +159,14 @@ TEST_F(ShopGame, EveryCardAndPrizeNameStaysReadableAtEveryAspect) {
             game().Click(std::string("ShopPanel/Anchor_left/left_panel/") + page);
             for (const engine::Ref<engine::Object>& card :
                  game().Find("ShopPanel/view_root/shop_view")->children())
-                expect_readable(*card, page + std::string(", ") + std::to_string(width));
+                expect_readable(*card, kCardRim, page + std::string(", ") + std::to_string(width));
         }
         game().Click("ShopPanel/Anchor_left/left_panel/chest_btn");
         int prizes = 0;
         for (const engine::Ref<engine::Object>& cell :
              game().Find("ShopPanel/Anchor_top/chest_panel")->children()) {
             if (cell->name() != "chest_res" || !cell->active()) continue;
-            expect_readable(*cell, "roulette, " + std::to_string(width));
+            expect_readable(*cell, kPrizeRim, "roulette, " + std::to_string(width));
             ++prizes;
         }
         EXPECT_GT(prizes, 0) << width;
