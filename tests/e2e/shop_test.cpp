@@ -173,6 +173,41 @@ TEST_F(ShopGame, EveryCardAndPrizeNameStaysReadableAtEveryAspect) {
     }
 }
 
+// A day's reward name, one line or two, keeps inside the rim of its cell and below its icon, in both
+// languages, at a size that reads: the longest names once ran over the rim and the bottom.
+TEST_F(ShopGame, EachSignInDaysRewardNameStaysInsideItsCellAndBelowItsIcon) {
+    constexpr float kRim = 8;
+    // Two words that share a line may give up a little of their size.
+    constexpr float kSmallestReadable = 24;
+    for (const int language : {Config::kEnglish, Config::kSimplifiedChinese}) {
+        options_.language = language;
+        LaunchWith([](kez::player_t& player) {
+            player.set_sign_index(3);
+            player.set_sign_finish(0);
+        });
+        GUIRoot::ShowGUI("SignPanel", {});
+        game().Wait("SignPanel/main_panel/6");
+        game().StepSeconds(0.5f);  // The pop-up's bounce as it opens.
+        for (int day = 0; day < 7; ++day) {
+            const engine::Object& cell = *game().Find("SignPanel/main_panel/" + std::to_string(day));
+            const auto& name = cell.Get<engine::ui::Label>("Label");
+            SCOPED_TRACE(name.text() + ", " + std::to_string(language));
+            // The icon is named for the reward it opens.
+            const std::vector<engine::Ref<engine::Object>> parts = cell.children();
+            const auto icon = std::ranges::find_if(parts, [](const engine::Ref<engine::Object>& part) {
+                return part->name().find('+') != std::string::npos;
+            });
+            ASSERT_NE(icon, parts.end());
+            const engine::ui::Rect text =
+                engine::ui::Rect::Around(Area(cell.Child("Label")).center(), name.printed_size());
+            EXPECT_EQ(text.Intersection(Area(cell).Shrunk(engine::Vec2(kRim))), text);
+            EXPECT_TRUE(text.Intersection(Area(**icon)).empty());
+            EXPECT_TRUE(Area(**icon).Intersection(Area(cell.Child("title"))).empty());
+            EXPECT_GE(name.printed_font_size(), kSmallestReadable);
+        }
+    }
+}
+
 TEST_F(ShopGame, BuyingInQuantityChargesOnceAndSurvivesASignIn) {
     LaunchWith([](kez::player_t& player) { player.set_jewel(75); });
     OpenShop();
