@@ -112,6 +112,31 @@ TEST_F(BattleHistory, AnAchievementAndTheTagsOpenOverTheProfileAndCloseAgain) {
     EXPECT_FALSE(game().IsShown("ZonePanel/tag_detail"));
 }
 
+using BoardHelp = GameTest;
+
+// Each board's help opens over the title, left of its button, and stays clear of the leader's row below, in
+// English and Chinese: at the help's width a text of four lines reached down over that row.
+TEST_F(BoardHelp, StandsOverTheTitleClearOfTheFirstRowInBothLanguages) {
+    const std::string help = "RankPanel/right_anchor/rank_title_area/help";
+    for (const int language : {Config::kEnglish, Config::kSimplifiedChinese}) {
+        options_.language = language;
+        LaunchToHall();
+        game().Click(InHall(hall_button::kRanks));
+        game().Wait("RankPanel/right_anchor/rank_view/content/sc_item");
+        for (const char* board : {"jb_btn", "hs_btn", "js_btn", "lp_btn"}) {
+            game().Click(std::string("RankPanel/left_anchor/left_panel/") + board);
+            game().Wait("RankPanel/right_anchor/rank_view/content/sc_item");
+            game().Click(help);
+            ASSERT_TRUE(game().IsShown(help + "/help_lb")) << board;
+            const engine::ui::Rect bubble = Area(help + "/help_lb/back");
+            const engine::ui::Rect first_row = Area("RankPanel/right_anchor/rank_view/content/sc_item/bg");
+            EXPECT_GE(bubble.min.y, first_row.max.y) << game().Text(help + "/help_lb") << ", " << language;
+            game().Click(help);
+            EXPECT_FALSE(game().IsShown(help + "/help_lb")) << board;
+        }
+    }
+}
+
 TEST_F(Ranks, OwnProfileOpensFromTheBoardAndBackReturnsToTheSameBoard) {
     game().Click("RankPanel/left_anchor/left_panel/js_btn");
     game().WaitUntil("the kills board", [] {
