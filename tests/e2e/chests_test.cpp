@@ -431,6 +431,13 @@ TEST_F(Chests, TheCollectiblesRowsAreReusedAndSayWhatTheyHold) {
         EXPECT_EQ(row.Get<engine::ui::Label>("desc_label").text(),
                   shown[i].date ? shown[i].date : game::self::GetTime(static_cast<double>(kMinted)));
         EXPECT_EQ(row.Child("state").active(), shown[i].marked) << i;
+        if (shown[i].marked) {
+            // The mark's words print at their own size between the pill's round ends.
+            const auto& mark = row.Get<engine::ui::Label>("state/Label");
+            const engine::Vec2 pill = row.Get<engine::ui::Sprite>("state").size();
+            EXPECT_EQ(mark.printed_font_size(), mark.font_size()) << mark.text();
+            EXPECT_LE(mark.printed_size().x, pill.x - pill.y) << mark.text();
+        }
     }
     EXPECT_FALSE(rows()[2]->active()) << "a row left over is hidden";
     EXPECT_FALSE(game().IsShown(content + "empty"));
