@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,13 @@
 #include "engine/ui/rect.h"
 #include "tests/driver/driver.h"
 #include "tests/support/temp_folder.h"
+
+namespace engine::ui {
+/// Prints an area as its corners, so that a failed comparison says where a widget stands.
+inline void PrintTo(const Rect& area, std::ostream* out) {
+    *out << "(" << area.min.x << ", " << area.min.y << ") to (" << area.max.x << ", " << area.max.y << ")";
+}
+}  // namespace engine::ui
 
 namespace test {
 

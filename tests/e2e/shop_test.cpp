@@ -107,6 +107,13 @@ TEST_F(ShopGame, TheGridIsCountedFromTheScreensSizeAndTheCellAndLeavesThePageBut
              game().Find("ShopPanel/Anchor_left/left_panel")->children()) {
             if (button->active()) {
                 EXPECT_GE(Area(*button).min.x - screen.min.x, kLeastGap) << button->name();
+                // Its name prints whole on the button's face, below the icon.
+                const auto& name = button->Get<engine::ui::Label>("Label");
+                const engine::ui::Rect text =
+                    engine::ui::Rect::Around(Area(button->Child("Label")).center(), name.printed_size());
+                EXPECT_EQ(text.Intersection(Area(*button).Inset({4, 8, 4, 8})), text) << name.text();
+                EXPECT_TRUE(text.Intersection(Area(button->Child("icon"))).empty()) << name.text();
+                EXPECT_EQ(name.printed_font_size(), name.font_size()) << name.text();
             }
         }
         for (const engine::Ref<engine::Object>& card : view.children()) {
