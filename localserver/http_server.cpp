@@ -3,6 +3,7 @@
 #include <netdb.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -63,6 +64,12 @@ void CloseSocket(socket_t socket, Clock::duration linger = kLinger) {
             break;
     }
     close(socket);
+}
+
+/// Tells the client at once that the server is busy, with no worker held for it.
+void RefuseBusy(socket_t socket) {
+    send(socket, kBusy.data(), kBusy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    CloseSocket(socket, Clock::duration::zero());
 }
 
 /// Bytes that have to have passed by `now` for a transfer that began at `since`.
@@ -163,17 +170,43 @@ thread_local RequestStream* current_stream = nullptr;
 
 }  // namespace
 
+/// Hands each accepted connection to the server at once, on the listening thread, where the library's pool
+/// queued every one of them without bound while its workers were held.
+class HttpServer::Dispatch final : public httplib::TaskQueue {
+public:
+    explicit Dispatch(HttpServer& server) : server_(server) {}
+    void enqueue(std::function<void()> accepted) override { accepted(); }
+    void shutdown() override { server_.Stop(); }
+
+private:
+    HttpServer& server_;
+};
+
 HttpServer::HttpServer(Limits limits) : limits_(limits) {
     // The library takes ownership of the queue.
-    new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkers).release(); };
+    new_task_queue = [this] { return std::make_unique<Dispatch>(*this).release(); };
     // An idle connection would hold a worker and delay the shutdown; and the deadline is one request's.
     set_keep_alive_max_count(1);
+    for (std::size_t worker = 0; worker < kWorkers; ++worker) workers_.emplace_back([this] { Work(); });
 }
 
-HttpServer::~HttpServer() {
-    for (auto& [address, entry] : addresses_) {
-        for (const socket_t socket : entry.waiting) CloseSocket(socket);
+HttpServer::~HttpServer() { Stop(); }
+
+void HttpServer::Stop() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
     }
+    turn_.notify_all();
+    for (std::thread& worker : workers_) {
+        if (worker.joinable()) worker.join();
+    }
+    const std::lock_guard lock(mutex_);
+    for (auto& [address, entry] : addresses_) {
+        for (const Waiting& waiting : entry.waiting) CloseSocket(waiting.socket, Clock::duration::zero());
+    }
+    addresses_.clear();
+    waiting_ = 0;
 }
 
 void HttpServer::AllowUpload() {
@@ -187,40 +220,69 @@ bool HttpServer::process_and_close_socket(socket_t socket) {
     int port = 0;
     NameOf(getpeername, socket, peer, port);
     const std::string address = engine::io::AddressShare(peer);
-    bool busy = false;
     {
         const std::lock_guard lock(mutex_);
         Address& entry = addresses_[address];
-        if (entry.served >= kMostServedPerAddress) {
-            if (entry.waiting.size() < kMostWaitingPerAddress) {
-                entry.waiting.push_back(socket);
-                return true;
-            }
-            busy = true;
-        } else {
-            ++entry.served;
+        if (waiting_ >= kMostWaiting) MakeRoomFor(entry);
+        if (!stopping_ && waiting_ < kMostWaiting && entry.waiting.size() < kMostWaitingPerAddress) {
+            entry.waiting.push_back({socket, arrivals_++});
+            ++waiting_;
+            turn_.notify_one();
+            return true;
         }
+        if (entry.served == 0 && entry.waiting.empty()) addresses_.erase(address);
     }
-    if (busy) {
-        // Told at once, with no worker held for it.
-        send(socket, kBusy.data(), kBusy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        CloseSocket(socket, Clock::duration::zero());
-        return false;
-    }
-    for (socket_t next = socket; next != INVALID_SOCKET; next = NextOf(address)) Serve(next);
-    return true;
+    RefuseBusy(socket);
+    return false;
 }
 
-socket_t HttpServer::NextOf(const std::string& address) {
-    const std::lock_guard lock(mutex_);
-    Address& entry = addresses_.at(address);
-    if (entry.waiting.empty() || svr_sock_ == INVALID_SOCKET) {
-        if (--entry.served == 0 && entry.waiting.empty()) addresses_.erase(address);
-        return INVALID_SOCKET;
+void HttpServer::MakeRoomFor(const Address& newcomer) {
+    const auto greediest = std::ranges::max_element(
+        addresses_, {}, [](const auto& entry) { return entry.second.waiting.size(); });
+    Address& crowded = greediest->second;
+    if (crowded.waiting.size() <= newcomer.waiting.size() + 1) return;
+    RefuseBusy(crowded.waiting.back().socket);
+    crowded.waiting.pop_back();
+    --waiting_;
+}
+
+std::map<std::string, HttpServer::Address>::iterator HttpServer::NextTurn() {
+    const bool few_free = kWorkers - serving_ <= kKeptForNewcomers;
+    auto next = addresses_.end();
+    for (auto entry = addresses_.begin(); entry != addresses_.end(); ++entry) {
+        const Address& address = entry->second;
+        if (address.waiting.empty() || address.served >= kMostServedPerAddress ||
+            (few_free && address.served > 0))
+            continue;
+        if (next == addresses_.end() || address.served < next->second.served ||
+            (address.served == next->second.served &&
+             address.waiting.front().arrival < next->second.waiting.front().arrival))
+            next = entry;
     }
-    const socket_t next = entry.waiting.front();
-    entry.waiting.pop_front();
     return next;
+}
+
+void HttpServer::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        auto next = addresses_.end();
+        turn_.wait(lock, [&] { return stopping_ || (next = NextTurn()) != addresses_.end(); });
+        if (stopping_) return;
+        const socket_t socket = next->second.waiting.front().socket;
+        next->second.waiting.pop_front();
+        --waiting_;
+        ++next->second.served;
+        ++serving_;
+        const std::string address = next->first;
+        lock.unlock();
+        Serve(socket);
+        lock.lock();
+        --serving_;
+        Address& entry = addresses_.at(address);
+        if (--entry.served == 0 && entry.waiting.empty()) addresses_.erase(address);
+        // An address held at its bound, or away from the kept workers, may have its turn now.
+        turn_.notify_all();
+    }
 }
 
 void HttpServer::Serve(socket_t socket) {

@@ -3,17 +3,24 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace localserver {
 
 /// The library's server, held to what a slow or greedy client may take of it. A request has a short time
 /// to arrive whole, unless a pre-routing handler calls `AllowUpload`, which gives its body the upload
-/// deadline and holds it to a least rate, as it holds every answer; and one address is served on at most
-/// half the workers at once, its further connections waiting their turn without holding a worker.
+/// deadline and holds it to a least rate, as it holds every answer. Connections are taken in as they are
+/// accepted and wait for a worker without holding one, a few of each address and a bounded number in all;
+/// one address is served on at most eight workers at once, and the last few free workers go only to
+/// addresses that are not being served yet, so that a machine that comes later is not queued behind the
+/// slow connections of those already here.
 class HttpServer final : public httplib::Server {
 public:
     struct Limits {
@@ -26,11 +33,17 @@ public:
         std::size_t least_rate = 32 * 1024;
     };
 
-    static constexpr std::size_t kWorkers = 16;
+    /// Threads are cheap, and each slow client holds one for as long as its request may take.
+    static constexpr std::size_t kWorkers = 32;
     /// Connections of one address being served at once: a launcher downloads ten files together.
-    static constexpr std::size_t kMostServedPerAddress = kWorkers / 2;
+    static constexpr std::size_t kMostServedPerAddress = 8;
     /// Connections of one address that wait for their turn; any more are answered that the server is busy.
     static constexpr std::size_t kMostWaitingPerAddress = 32;
+    /// Connections that wait for their turn, of every address together: each holds a descriptor, which
+    /// the game's links need too.
+    static constexpr std::size_t kMostWaiting = 256;
+    /// Workers that an address already being served cannot take.
+    static constexpr std::size_t kKeptForNewcomers = kWorkers / 4;
 
     explicit HttpServer(Limits limits);
     ~HttpServer() override;
@@ -42,20 +55,41 @@ public:
     void WidenBacklog();
 
 private:
-    bool process_and_close_socket(socket_t socket) override;
-    void Serve(socket_t socket);
-    /// The next connection of `address` that waits, or INVALID_SOCKET once none does.
-    socket_t NextOf(const std::string& address);
+    class Dispatch;
 
+    /// On the listening thread, as each connection is accepted: it waits its turn or is refused at once.
+    bool process_and_close_socket(socket_t socket) override;
+    void Work();
+    void Serve(socket_t socket);
+    /// Ends the workers once those being served are done; the connections still waiting are closed.
+    void Stop();
+
+    struct Waiting {
+        socket_t socket;
+        std::uint64_t arrival;
+    };
     struct Address {
         std::size_t served = 0;
-        std::deque<socket_t> waiting;
+        std::deque<Waiting> waiting;
     };
+    /// Refuses the newest waiting connection of the address with the most waiting, when it has more than
+    /// the newcomer's address would have with the newcomer: a crowd of one machine's connections does not
+    /// keep another machine out. Under the lock.
+    void MakeRoomFor(const Address& newcomer);
+    /// The address whose turn it is, or end(): the least served of those that may be, and of those the one
+    /// that has waited longest. Under the lock.
+    std::map<std::string, Address>::iterator NextTurn();
 
     Limits limits_;
     std::mutex mutex_;
+    std::condition_variable turn_;
     /// By each address's machine (`AddressShare`).
     std::map<std::string, Address> addresses_;
+    std::size_t waiting_ = 0;
+    std::size_t serving_ = 0;
+    std::uint64_t arrivals_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace localserver

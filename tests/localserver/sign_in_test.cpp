@@ -22,6 +22,7 @@
 #include "game/net/proto/rank.pb.h"
 #include "game/net/proto/records/social.pb.h"
 #include "localserver/backoff.h"
+#include "localserver/http_server.h"
 #include "localserver/refusal_log.h"
 #include "localserver/storage/accounts.h"
 #include "localserver/storage/secrets.h"
@@ -278,9 +279,9 @@ TEST_F(SignIn, OneAddressMakesNewPlayersOnlySoFast) {
 // workers: nobody else could sign in by password or fetch a file for as long as they went on.
 TEST_F(SignIn, RequestsSentByTheByteHoldNoOtherAddressUpAndEndAtTheirDeadline) {
     const std::uint16_t port = server_->settings().http_port;
-    constexpr int kSlow = 20;  // More than the HTTP side has workers.
+    constexpr std::size_t kSlow = HttpServer::kWorkers + 4;
     std::vector<std::future<std::string>> slow;
-    for (int client = 0; client < kSlow; ++client) {
+    for (std::size_t client = 0; client < kSlow; ++client) {
         slow.push_back(
             std::async(std::launch::async, SendByTheByte, port, "127.0.0.2", std::chrono::seconds(4)));
     }
@@ -291,7 +292,7 @@ TEST_F(SignIn, RequestsSentByTheByteHoldNoOtherAddressUpAndEndAtTheirDeadline) {
     for (auto& answer : slow) answer.get();
     Restart([](Settings& settings) { settings.http_headers_deadline = std::chrono::seconds(1); });
     slow.clear();
-    for (int client = 0; client < kSlow; ++client) {
+    for (std::size_t client = 0; client < kSlow; ++client) {
         slow.push_back(std::async(std::launch::async, SendByTheByte, server_->settings().http_port,
                                   "127.0.0.2", std::chrono::seconds(20)));
     }
