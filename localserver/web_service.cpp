@@ -10,6 +10,7 @@
 #include "localserver/asset_service.h"
 #include "localserver/avatar_service.h"
 #include "localserver/http_server.h"
+#include "localserver/other_sites.h"
 #include "localserver/platform_service.h"
 #include "localserver/refusal_log.h"
 #include "localserver/services.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr std::size_t kLargestForm = 8192;
 constexpr std::size_t kLargestUpload = std::size_t{1} << 30;
 constexpr int kInternalError = 500;
+constexpr int kForbidden = 403;
 constexpr int kPayloadTooLarge = 413;
 
 /// Lets a restarted server take its port back at once. The library's default would also let two servers share
@@ -41,7 +43,23 @@ WebService::WebService(engine::io::EventLoop& loop, Services& services)
     http_->set_socket_options(ReuseAddress);
     // Only uploads may be large; any other body is refused before it is read.
     http_->set_payload_max_length(kLargestUpload);
-    http_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+    http_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        const auto header = [&](const char* name) -> std::optional<std::string> {
+            if (!request.has_header(name)) return std::nullopt;
+            return request.get_header_value(name);
+        };
+        const std::optional<std::string> host = header("Host");
+        const std::optional<std::string> origin = header("Origin");
+        const std::string_view other_site = OtherSiteRefusal(
+            {.address = services_.settings.address, .public_host = services_.settings.public_host},
+            request.method, host, origin);
+        if (!other_site.empty()) {
+            RefusalLog::Warning("server: refused {} {} from {}: {}", request.method, request.path,
+                                request.remote_addr, other_site);
+            response.status = kForbidden;
+            response.set_content(std::string(other_site), "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         const std::string length = request.get_header_value("Content-Length");
         const bool small = length.size() < 6 && length.find_first_not_of("0123456789") == std::string::npos &&
                            std::stoul("0" + length) <= kLargestForm &&

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!answer.empty() && !answer.starts_with("HTTP/1.1 ")) Fail("an answer that is no HTTP:", answer);
         rest.remove_prefix(std::min(cut + 1, rest.size()));
     }
-    const std::string status = Exchange(port, "GET /status.json HTTP/1.1\r\nHost: fuzz\r\n\r\n");
+    const std::string status = Exchange(port, "GET /status.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     const std::size_t body = status.find("\r\n\r\n");
     if (!status.starts_with("HTTP/1.1 200 ") || body == std::string::npos ||
         !nlohmann::json::parse(status.substr(body + 4), nullptr, false).contains("battles_finished"))

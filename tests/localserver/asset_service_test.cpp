@@ -163,7 +163,7 @@ protected:
                const std::string& body = {}, std::size_t filler = 0) {
         const std::string answer =
             Exchange(server_->settings().http_port, from_.c_str(),
-                     method + " " + path + " HTTP/1.1\r\nHost: glimmock\r\nConnection: close\r\n" + headers +
+                     method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + headers +
                          "Content-Length: " + std::to_string(body.size() + filler) + "\r\n\r\n" + body,
                      filler);
         if (answer.size() < 12) return {};

@@ -52,7 +52,7 @@ std::string SendByTheByte(std::uint16_t port, const char* source = "127.0.0.1",
     const int socket = ConnectFrom(port, source);
     std::string answer;
     if (socket >= 0) {
-        const std::string start = "POST /account/login HTTP/1.1\r\nHost: glimmock\r\nX-Padding: ";
+        const std::string start = "POST /account/login HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: ";
         send(socket, start.data(), start.size(), MSG_NOSIGNAL);
         constexpr int kGap = 100;  // Milliseconds.
         for (const auto until = std::chrono::steady_clock::now() + give_up;
@@ -201,7 +201,7 @@ TEST_F(SignIn, PasswordsAreHashedOnFewThreadsAndOneAddressHasFewUnderWay) {
     const std::size_t before = held();
     const std::string form = "username=snowman&password=right";
     const std::string request =
-        "POST /account/login HTTP/1.1\r\nHost: glimmock\r\nConnection: close\r\n"
+        "POST /account/login HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
         "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
         std::to_string(form.size()) + "\r\n\r\n" + form;
     constexpr int kAddresses = 4;

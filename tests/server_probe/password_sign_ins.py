@@ -20,7 +20,7 @@ def post(source, path, form):
     link.settimeout(60)
     link.bind((source, 0))
     link.connect(("127.0.0.1", port))
-    link.sendall(f"POST {path} HTTP/1.1\r\nHost: glimmock\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+    link.sendall(f"POST {path} HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                  f"Content-Length: {len(body)}\r\nConnection: close\r\n\r\n".encode() + body)
     answer = b""
     while True:

@@ -23,7 +23,7 @@ def slow_client():
     connection = socket.socket()
     connection.bind((slow_address, 0))
     connection.connect(("127.0.0.1", port))
-    connection.send(b"POST /account/login HTTP/1.1\r\nHost: glimmock\r\nX-Padding: ")
+    connection.send(b"POST /account/login HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: ")
     started = time.time()
     connection.settimeout(gap)
     while not stop.is_set():

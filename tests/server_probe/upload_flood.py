@@ -50,7 +50,7 @@ def exchange(source, head, body=b"", filler=0):
 def attempt(source, label):
     body = json.dumps({"sid": "1", "name": f"{label}.png", "md5": md5, "size": size, "type": "image/png",
                        "audit_status": "2"}).encode()
-    head = (f"POST /avatar/resource/v1/matter/create HTTP/1.1\r\nHost: g\r\nConnection: close\r\n"
+    head = (f"POST /avatar/resource/v1/matter/create HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
             f"userid: 1000001\r\npid: 7\r\nContent-Length: {len(body)}\r\n\r\n").encode()
     before, most = memory("VmRSS"), [0]
     status, reply = exchange(source, head, body)
@@ -69,7 +69,7 @@ def attempt(source, label):
     watcher = threading.Thread(target=watch)
     watcher.start()
     started = time.time()
-    head = f"PUT {path} HTTP/1.1\r\nHost: g\r\nConnection: close\r\nContent-Length: {size}\r\n\r\n".encode()
+    head = f"PUT {path} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Length: {size}\r\n\r\n".encode()
     status, _ = exchange(source, head, filler=size)
     stop.set()
     watcher.join()
