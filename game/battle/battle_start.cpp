@@ -6,13 +6,12 @@
 #include "game/battle/battle_constants.h"
 #include "game/battle/battle_players.h"
 #include "game/battle/battle_state.h"
+#include "game/data/tables/match_tables.h"
 #include "game/net/proto/battle_link.pb.h"
 #include "game/units/battle_player_ai.h"
 
 namespace game {
 namespace {
-
-constexpr int kOfflineSeats = 6;
 
 /// `smsg_battle_link::is_state`; any other value is a fresh start.
 enum Resume { kByReplay = 1, kFromSnapshot = 2 };
@@ -46,7 +45,7 @@ bool StartWorld(const std::string& battle_guid, int seed, int seed_add) {
 
 bool StartOfflineWorld(int seed, int seed_add) {
     if (!StartWorld("", seed, seed_add)) return false;
-    BattlePlayers::team_num = kOfflineSeats;
+    BattlePlayers::team_num = MatchTables::kOfflineSeats;
     BattlePlayers::member_num = 1;
     return true;
 }

@@ -2,6 +2,7 @@
 #include "game/data/rules/battle_rewards.h"
 #include "game/data/rules/bonuses.h"
 #include "game/data/rules/progress.h"
+#include "game/data/tables/match_tables.h"
 #include "game/net/proto/battle_entry.pb.h"
 #include "localserver/handlers/handlers.h"
 #include "localserver/services.h"
@@ -11,10 +12,8 @@ namespace {
 
 using enum opclient_t;
 namespace rules = game::rules;
+using game::MatchTables;
 
-// An offline battle has no log here, so its report is held only to what the mode allows: its six seats, and
-// its length, which a pause only adds to.
-constexpr int kOfflineSeats = 6;
 /// What a refused report costs the player: the battle's rewards, and nothing that was earned before it.
 constexpr char kNotCounted[] = "Server_battle_not_counted";
 
@@ -95,6 +94,8 @@ void PushTeamResult(Services& services, const Battle& battle, std::uint64_t guid
     services.Push(guid, SMSG_MATCH_BATTLE_RESULT, message);
 }
 
+/// An offline battle has no log here, so its report is held only to what the mode allows: its seats, and its
+/// length, which a pause only adds to.
 void EndOfflineBattle(const Request& request) {
     Services& services = request.services;
     const int rank = request.Read<pb::cmsg_offline_battle_end>().rank();
@@ -102,7 +103,8 @@ void EndOfflineBattle(const Request& request) {
     const std::uint64_t soonest = player.record.offline_battle_time();
     // The tutorial's battle ends only after its lessons, whose end the server hears of first.
     const bool in_lessons = player.record.is_guide() == 1;
-    if (rank < 1 || rank > kOfflineSeats || soonest == 0 || in_lessons) throw Refusal(kNotCounted);
+    if (rank < 1 || rank > MatchTables::kOfflineSeats || soonest == 0 || in_lessons)
+        throw Refusal(kNotCounted);
     if (services.now() < soonest) {
         engine::Log::Warning(
             "server: player {} reports an offline battle {} s before it can be over, too soon to have played "

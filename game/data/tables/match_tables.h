@@ -44,6 +44,8 @@ class MatchTables {
 public:
     /// The key in `t_names` of the robot players' names.
     static constexpr int kRobotNames = 3;
+    /// The seats of an offline battle: the player's and those of the robots that fill the rest, a team each.
+    static constexpr int kOfflineSeats = 6;
 
     static std::vector<const tdic_mode*> t_mode;  ///< In the order the hall shows them.
     static OrderedMap<int, tdic_mode> t_mode_dic;
