@@ -9,7 +9,6 @@ namespace {
 
 using enum opclient_t;
 
-constexpr int kLeader = 1;
 constexpr int kBattleFound = 1;
 /// Values of msg_team_info::status.
 constexpr int kIdle = 1;
@@ -26,7 +25,7 @@ pb::msg_team Describe(Services& services, const Team& team) {
     message.set_team_type(kFreeTeam);
     for (const std::uint64_t guid : team.members)
         *message.add_member()->mutable_player() = CardOf(services, guid);
-    message.mutable_member(0)->set_member_type(kLeader);
+    message.mutable_member(0)->set_member_type(game::rules::kTeamLeader);
     return message;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/launch_resets.h"
 #include "engine/core/parse_number.h"
+#include "game/data/rules/social.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
 #include "game/flow/battle_state_tcp.h"
@@ -22,7 +23,6 @@ namespace {
 
 using namespace protocol::game;
 
-constexpr int kLeader = 1;
 constexpr size_t kChargeModeRow = 2;
 constexpr float kTickSeconds = 1;
 
@@ -157,7 +157,7 @@ void TeamPanel::UpdateMemerData(const google::protobuf::RepeatedPtrField<msg_tea
             slot->Child(part).SetActive(false);
     }
     for (const msg_team_member& member : members) {
-        if (member.member_type() == kLeader) leader_guid = member.player().guid();
+        if (member.member_type() == rules::kTeamLeader) leader_guid = member.player().guid();
     }
     for (int i = 0; i < std::ssize(MemberList); ++i) {
         Object& slot = *MemberList[i];
@@ -172,7 +172,7 @@ void TeamPanel::UpdateMemerData(const google::protobuf::RepeatedPtrField<msg_tea
             IconPanel::Instance->ModifyIcon(slot, role->icon);
         SetText(slot.Child("name"), member.player().name());
         slot.Child("name").SetActive(true);
-        slot.Child("icon_title").SetActive(member.member_type() == kLeader);
+        slot.Child("icon_title").SetActive(member.member_type() == rules::kTeamLeader);
         if (IsLeader() && member.player().guid() != self::player->guid()) {
             slot.Child("del").SetActive(true);
             OnClick(slot.Child("del"), &TeamPanel::CMSG_TEAM_KICK);
@@ -306,7 +306,7 @@ void TeamPanel::SMSG_TEAM_EXIT(const smsg_team_exit& notice) {
     });
     if (gone != members.end()) members.erase(gone);
     for (msg_team_member& member : members) {
-        if (member.player().guid() == notice.leader_guid()) member.set_member_type(kLeader);
+        if (member.player().guid() == notice.leader_guid()) member.set_member_type(rules::kTeamLeader);
     }
     TeamChanged();
 }
