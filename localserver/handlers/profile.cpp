@@ -11,11 +11,9 @@ namespace {
 using enum opclient_t;
 namespace rules = game::rules;
 
-constexpr int kGirl = 1;
-
 void ModifyData(const Request& request) {
     const auto data = request.Read<pb::cmsg_player_data>();
-    if (data.sex() < 0 || data.sex() > kGirl || !game::Config::t_regions.Find(data.region_id()))
+    if (data.sex() < 0 || data.sex() > rules::kGirl || !game::Config::t_regions.Find(data.region_id()))
         throw Refusal("Server_bad_request");
     Player player = request.services.players.Load(request.guid);
     player.record.set_sex(data.sex());

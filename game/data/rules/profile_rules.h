@@ -7,6 +7,9 @@
 
 namespace game::rules {
 
+/// A player's `sex` when the player is a girl; a boy's is 0.
+inline constexpr int kGirl = 1;
+
 /// The item that pays for a rename after the first.
 inline constexpr int kRenameCard = 50010002;
 /// In UTF-16 units.

@@ -22,7 +22,6 @@ namespace {
 using namespace protocol::game;
 
 constexpr int kRegionPage = 30;
-constexpr int kGirl = 1;
 
 }  // namespace
 
@@ -167,7 +166,7 @@ void ZonePanel::SelectSex(Object& obj) {
     Object& sexes = Child("data_panel/sex_inf");
     SetActive(sexes.Child("boy/bg"), false);
     SetActive(sexes.Child("girl/bg"), false);
-    player_sex_ = obj.name() == "boy" ? 0 : kGirl;
+    player_sex_ = obj.name() == "boy" ? 0 : rules::kGirl;
     SetActive(sexes.Child(player_sex_ == 0 ? "boy/bg" : "girl/bg"), true);
 }
 
