@@ -213,6 +213,9 @@ std::string Battle::LinkReply(int self_camp, int frame, std::size_t ops_end) con
 }
 
 void Battle::Join(Seat& seat) {
+    // A client joins once it has replayed its link reply. Before that, the join is one a link sends at once,
+    // and a client that linked again and again would have every world play a join and a leave each time.
+    if (seat.history_due) return;
     if (in_play() && !std::exchange(seat.playing, true)) {
         seat.joined = true;
         Publish(game::MakeJoinOp(seat.card, seat.release_counter));

@@ -466,6 +466,30 @@ TEST_F(RunningBattle, SecondLinkReplacesTheFirstAndAResetKeepsTheUnit) {
     bob_.AwaitOp(MSG_BATTLE_STOP, bob_.hall.guid);
 }
 
+// A client that opened link after link and joined on each at once, without waiting for its history, had every
+// world play a join and a leave for each: some 1,900 a second, outside the seat's allowance and the log's.
+TEST_F(RunningBattle, AJoinCountsOnlyOnceItsLinkHasHadItsHistory) {
+    EnterTogether();
+    const auto flood_start = std::chrono::steady_clock::now();
+    constexpr int kLinks = 500;
+    for (int link = 0; link < kLinks; ++link) {
+        bob_.SendLink();
+        bob_.link->Send(CMSG_BATTLE_IN);
+    }
+    bob_.Enter();
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - flood_start).count();
+    bob_.SendOp(MSG_BATTLE_STOP, bob_.hall.guid);
+    for (Fighter* fighter : {&ann_, &bob_}) fighter->AwaitOp(MSG_BATTLE_STOP, bob_.hall.guid);
+
+    const auto joins = std::ranges::count_if(ann_.ops, [&](const pb::msg_battle_op& op) {
+        return op.guid() == bob_.hall.guid && op.opcode() == static_cast<int>(MSG_BATTLE_IN);
+    });
+    // Histories go out a second apart: the first join, one a second during the flood and the last.
+    EXPECT_LE(joins, 3 + static_cast<long>(seconds)) << "in " << seconds << " s";
+    EXPECT_EQ(bob_.History(), ann_.History());
+}
+
 // Each history is encoded and compressed anew on the battles' thread, up to a mebibyte of it.
 TEST_F(RunningBattle, ResetsSentInABurstAreAnsweredByOneHistory) {
     EnterTogether();
