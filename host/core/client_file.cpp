@@ -29,6 +29,8 @@ void WriterData(const std::string& name, const Files::Bytes& bytes, std::uint32_
     Store().WriterData(engine::AsciiLower(name), bytes, version, crc);
 }
 
+std::optional<std::size_t> LargestFile() { return Store().LargestFile(); }
+
 std::shared_ptr<Files::BytesTask> WriteDataAsync(const std::string& name, Files::Bytes bytes,
                                                  std::uint32_t version, std::uint32_t crc) {
     return Store().WriteDataAsync(engine::AsciiLower(name), std::move(bytes), version, crc);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/core/vfs_manager.h"
@@ -16,6 +17,8 @@ std::shared_ptr<Files::BytesTask> ReadDataAsync(const std::string& name, std::ui
                                                 std::uint32_t crc = 0);
 void WriterData(const std::string& name, const Files::Bytes& bytes, std::uint32_t version = 0,
                 std::uint32_t crc = 0);
+/// The most that one stored file may hold, when the store bounds it.
+std::optional<std::size_t> LargestFile();
 std::shared_ptr<Files::BytesTask> WriteDataAsync(const std::string& name, Files::Bytes bytes,
                                                  std::uint32_t version = 0, std::uint32_t crc = 0);
 

@@ -215,6 +215,11 @@ void VFSManager::Delete(const std::string& name) {
     }
 }
 
+std::optional<std::size_t> VFSManager::LargestFile() const {
+    if (!isUseVfs_) return std::nullopt;
+    return static_cast<std::size_t>(vfsFileCount_) * vfsFileLenght_;
+}
+
 VFStream& VFSManager::GetStream(std::size_t length) { return *Place(length).stream; }
 
 // Only slots that are free now count: the name's old slots go free once the index names the new ones.

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     /// behind it in that task.
     std::shared_ptr<BytesTask> WriteDataAsync(const std::string& name, Bytes bytes, std::uint32_t version = 0,
                                               std::uint32_t crc = 0);
+    /// The most that one file may hold: a container's slots, or without containers nothing but the disk.
+    std::optional<std::size_t> LargestFile() const;
     /// Frees the name's slots in memory; the next save makes that last.
     void Delete(const std::string& name);
     /// The open container to write `length` bytes into: the first with enough free slots, else a new one.

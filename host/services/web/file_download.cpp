@@ -1,5 +1,6 @@
 #include "host/services/web/file_download.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -91,7 +92,11 @@ DownloadContext::~DownloadContext() = default;
 float DownloadContext::progress() const { return request ? request->progress() : 0; }
 
 std::uint64_t DownloadContext::largest() const {
-    return static_cast<std::uint64_t>(package && package->length > 0 ? package->length : kLargestDownload);
+    const auto announced =
+        static_cast<std::uint64_t>(package && package->length > 0 ? package->length : kLargestDownload);
+    // More than the store keeps would be fetched whole only to be refused, each in memory meanwhile.
+    const std::optional<std::size_t> kept = Client::File::LargestFile();
+    return kept ? std::min<std::uint64_t>(announced, *kept) : announced;
 }
 
 engine::Routine DownloadContext::Start() {

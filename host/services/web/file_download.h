@@ -18,7 +18,7 @@ enum class DownloadState : std::uint8_t { None = 0, Process = 1, Completed = 2, 
 
 /// One file fetched into the file store: up to five attempts, a second apart, each of at most a minute. The
 /// body goes to a file of its own as it arrives, and into memory only once it is whole; it may bring no more
-/// than its package's length.
+/// than its package's length, nor than the file store keeps of one file.
 class DownloadContext {
 public:
     static constexpr int MAX_RETRY_COUNT = 5;

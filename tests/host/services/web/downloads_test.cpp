@@ -106,7 +106,9 @@ TEST_F(DownloadsTest, AFileThatNeverArrivesIsTriedFiveTimesAndTheListStillEnds) 
     EXPECT_TRUE(empty->result().empty());
 }
 
-TEST_F(DownloadsTest, AnAnswerLongerThanItsListAnnouncesOrThanAnyBundleIsRefusedAsItComes) {
+// A package longer than the store keeps was fetched whole, each of eleven at once in memory, only to be
+// refused by the store: three announced at 300 MiB held 936 MiB.
+TEST_F(DownloadsTest, AnAnswerLongerThanItsListAnnouncesOrThanTheStoreKeepsIsRefusedAsItComes) {
     // Without end, and without a length: only what arrives can be counted.
     httplib::Server endless;
     std::atomic<std::uint64_t> sent = 0;
@@ -125,10 +127,15 @@ TEST_F(DownloadsTest, AnAnswerLongerThanItsListAnnouncesOrThanAnyBundleIsRefused
 
     data_.Write("server/assets/android/exact.bundle", Content(1, 5000));
     data_.Write("server/assets/android/long.bundle", Content(2, 5000));
-    // With no length announced, one past what the largest bundle that loads may take.
-    constexpr std::int64_t kLargestBundle = std::int64_t{512} << 20;
-    data_.Write("server/assets/android/huge.bundle", "");
-    std::filesystem::resize_file(data_.path() + "/server/assets/android/huge.bundle", kLargestBundle + 1);
+    // One with no length announced and one announced as it is, each past what the store keeps of a file.
+    const std::optional<std::size_t> kept = Client::File::LargestFile();
+    ASSERT_TRUE(kept);
+    ASSERT_LT(*kept, static_cast<std::size_t>(DownloadContext::kLargestDownload));
+    constexpr std::int64_t kHuge = std::int64_t{300} << 20;
+    for (const char* huge : {"huge.bundle", "announced.bundle"}) {
+        data_.Write(std::string("server/assets/android/") + huge, "");
+        std::filesystem::resize_file(data_.path() + "/server/assets/android/" + huge, kHuge);
+    }
     constexpr std::int64_t kAnnounced = 1 << 20;
     const auto announced = [](std::string name, std::int64_t length) {
         auto package = Package(std::move(name), 1, 7);
@@ -138,7 +145,7 @@ TEST_F(DownloadsTest, AnAnswerLongerThanItsListAnnouncesOrThanAnyBundleIsRefused
     const auto task = Finish(MultiFileDownload::Create(std::vector<PackageInfo::Ptr>{
         announced("exact.bundle", 5000), announced("long.bundle", 4999),
         announced("http://127.0.0.1:" + std::to_string(port) + "/endless.bundle", kAnnounced),
-        Package("huge.bundle", 1, 7)}));
+        Package("huge.bundle", 1, 7), announced("announced.bundle", kHuge)}));
     endless.stop();
     ASSERT_EQ(task->result().size(), 1u);
     EXPECT_EQ(task->result()[0]->name, "exact.bundle");
@@ -151,8 +158,8 @@ TEST_F(DownloadsTest, AnAnswerLongerThanItsListAnnouncesOrThanAnyBundleIsRefused
     EXPECT_EQ(LogCount("the answer is larger than 4999 bytes"), DownloadContext::MAX_RETRY_COUNT);
     EXPECT_EQ(LogCount("the answer is larger than " + std::to_string(kAnnounced) + " bytes"),
               DownloadContext::MAX_RETRY_COUNT);
-    EXPECT_EQ(LogCount("the answer is larger than " + std::to_string(kLargestBundle) + " bytes"),
-              DownloadContext::MAX_RETRY_COUNT);
+    EXPECT_EQ(LogCount("the answer is larger than " + std::to_string(*kept) + " bytes"),
+              2 * DownloadContext::MAX_RETRY_COUNT);
     // What the sockets' buffers hold past the bound, for each attempt, and no more.
     EXPECT_LT(sent, DownloadContext::MAX_RETRY_COUNT * (kAnnounced + (std::int64_t{16} << 20)));
 }
