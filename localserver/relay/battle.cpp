@@ -233,6 +233,10 @@ void Battle::RelayInput(Seat& seat, const msg_battle_op& op) {
                             op.opcode());
         return;
     }
+    if (code == e_battle_msg::MSG_BATTLE_INSIDE_MSG) {
+        if (next_frame_ < seat.next_quick_message) return;
+        seat.next_quick_message = next_frame_ + kFramesPerQuickMessage;
+    }
     msg_battle_op input = MakeOp(code, op.guid());
     *input.mutable_param_ints() = op.param_ints();
     const std::size_t before = log_.size();

@@ -27,6 +27,9 @@ enum class BattleType : int { kSingle = 0, kTeam = 1 };
 /// and what may pile up while a link stalls.
 inline constexpr int kOpsPerFrame = 2;
 inline constexpr int kOpsBurst = 64;
+/// A teammate's HUD shows five quick messages at a time for two seconds each and queues the rest, so a
+/// seat's quick messages are relayed no faster than it shows them.
+inline constexpr int kFramesPerQuickMessage = 10;
 
 /// A human's place in a battle, which is kept until the battle is over.
 struct Seat {
@@ -44,6 +47,8 @@ struct Seat {
     bool settled = false;
     /// Operations that the player may still send: a few a frame, and a burst after a stall.
     int ops_allowed = kOpsBurst;
+    /// The first frame at which another quick message of the player's is relayed.
+    int next_quick_message = 0;
     /// Bytes of the log that the player's input takes.
     std::size_t logged = 0;
     std::vector<std::function<void()>> after_settlement;

@@ -490,6 +490,34 @@ TEST_F(RunningBattle, AJoinCountsOnlyOnceItsLinkHasHadItsHistory) {
     EXPECT_EQ(bob_.History(), ann_.History());
 }
 
+// A teammate's HUD shows five quick messages at a time for two seconds each, and queues the rest: a seat
+// that sent them as fast as its input allowed had the whole burst relayed within a frame or two.
+TEST_F(RunningBattle, QuickMessagesAreRelayedNoFasterThanAHudShowsThem) {
+    EnterTogether();
+    const auto quick_message = [&](int id) {
+        ann_.link->Send(CMSG_BATTLE_OP,
+                        Make<pb::msg_battle_op>("opcode: {} guid: {} param_ints: {}",
+                                                static_cast<int>(MSG_BATTLE_INSIDE_MSG), ann_.hall.guid, id));
+    };
+    for (int id = 0; id < 60; ++id) quick_message(id);
+    ann_.SendOp(MSG_BATTLE_STOP, ann_.hall.guid);
+    // The burst came no later than the stop, and the relay has released every frame that a client has seen.
+    const int stop = bob_.AwaitOp(MSG_BATTLE_STOP, ann_.hall.guid).zhen();
+    while (bob_.next_frame < stop + kFramesPerQuickMessage) bob_.Step();
+    quick_message(99);
+    bob_.AwaitOp(MSG_BATTLE_INSIDE_MSG, ann_.hall.guid);
+    EXPECT_EQ(bob_.ops.back().param_ints(0), 99) << "a message after a pause goes through";
+
+    std::vector<int> frames;
+    for (const auto& op : bob_.ops) {
+        if (op.guid() == ann_.hall.guid && op.opcode() == static_cast<int>(MSG_BATTLE_INSIDE_MSG))
+            frames.push_back(op.zhen());
+    }
+    EXPECT_EQ(frames.size(), 2u) << "the burst's first, and the one sent after the pause";
+    for (std::size_t i = 1; i < frames.size(); ++i)
+        EXPECT_GE(frames[i] - frames[i - 1], kFramesPerQuickMessage);
+}
+
 // Each history is encoded and compressed anew on the battles' thread, up to a mebibyte of it.
 TEST_F(RunningBattle, ResetsSentInABurstAreAnsweredByOneHistory) {
     EnterTogether();
