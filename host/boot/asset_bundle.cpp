@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/io/digest.h"
 #include "engine/io/io_error.h"
@@ -13,6 +14,7 @@ namespace Tavrin::Resource {
 namespace {
 
 std::atomic<int> loaded_count{0};
+std::atomic<std::size_t> loaded_bytes{0};
 
 bool ClimbsOut(const std::string& name) {
     const std::filesystem::path path(name);
@@ -48,8 +50,15 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(const std::string& name
             if (ClimbsOut(entry))
                 throw std::runtime_error("the package " + name + " names \"" + entry + "\"");
             if (entry.ends_with('/')) continue;
-            total += reader.entry_size(index);
+            const std::size_t size = reader.entry_size(index);
+            total += size;
             if (total > kLargestContent) throw std::runtime_error("the package " + name + " is too large");
+            if (loaded_bytes.fetch_add(size) + size > kLargestLoaded) {
+                loaded_bytes -= size;
+                throw std::runtime_error("the package " + name +
+                                         " is too large beside the packages already loaded");
+            }
+            bundle->held_ += size;
             bundle->entries_[entry] = reader.Read(index, kLargestEntry);
         }
     } catch (const engine::io::IoError& error) {
@@ -62,9 +71,14 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(const std::string& name
 
 AssetBundle::~AssetBundle() {
     if (counted_ && !unloaded_) --loaded_count;
+    Release();
 }
 
 int AssetBundle::LoadedCount() { return loaded_count; }
+
+std::size_t AssetBundle::LoadedBytes() { return loaded_bytes; }
+
+void AssetBundle::Release() { loaded_bytes -= std::exchange(held_, 0); }
 
 const std::string* AssetBundle::Find(const std::string& name) const {
     if (unloaded_) return nullptr;
@@ -83,6 +97,7 @@ void AssetBundle::Unload(bool /*unloadAllLoadedObjects*/) {
     if (unloaded_) return;
     unloaded_ = true;
     entries_.clear();
+    Release();
     if (counted_) --loaded_count;
 }
 

@@ -17,10 +17,13 @@ public:
     static constexpr std::size_t kLargestEntry = std::size_t{64} << 20;
     static constexpr std::size_t kLargestContent = std::size_t{256} << 20;
     static constexpr std::size_t kMostEntries = 4096;
+    /// What the bundles loaded at one time may hold together, twice the largest: a package list could
+    /// otherwise name any number of small packages that each unpack to the largest.
+    static constexpr std::size_t kLargestLoaded = 2 * kLargestContent;
 
     /// Unpacks the bytes, whose CRC-32 must be `crc` unless that is 0. Throws a sentence naming the bundle
     /// when they are not a ZIP, fail the checksum, hold an entry that climbs out of its folder, or are too
-    /// large.
+    /// large, alone or with the bundles already loaded.
     static std::shared_ptr<AssetBundle> LoadFromMemory(const std::string& name,
                                                        const std::vector<unsigned char>& bytes,
                                                        std::uint32_t crc);
@@ -48,6 +51,8 @@ public:
 
     /// Bundles loaded and not yet unloaded, in this process.
     static int LoadedCount();
+    /// The bytes of their entries.
+    static std::size_t LoadedBytes();
 
     ~AssetBundle();
 
@@ -55,11 +60,15 @@ private:
     AssetBundle() = default;
 
     const std::string* Find(const std::string& name) const;
+    /// Gives back what the entries held to the bound of all loaded bundles.
+    void Release();
 
     std::string name_;
     std::map<std::string, std::string> entries_;
     bool unloaded_ = false;
     bool counted_ = false;
+    /// Of the bytes of all loaded bundles, what this one's entries take.
+    std::size_t held_ = 0;
 };
 
 /// The engine's CRC-32 of the bytes.

@@ -11,9 +11,9 @@
 #include "engine/io/digest.h"
 #include "localserver/server.h"
 #include "localserver/services.h"
-#include "tests/localserver/heap_watch.h"
 #include "tests/localserver/raw_http.h"
 #include "tests/localserver/server_fixture.h"
+#include "tests/support/heap_watch.h"
 #include "tests/support/temp_folder.h"
 
 namespace localserver {
@@ -209,7 +209,7 @@ TEST_F(StrangersUploads, OnlyASignedInPlayerUploadsWithinAQuotaAndTheBytesGoStra
         << "past the player's quota";
 
     // The bytes go to disk as they come: the server's heap grows by a fraction of them.
-    HeapWatch heap;
+    test::HeapWatch heap;
     const Answer put =
         Ask("PUT", PathOf(created.body["data"]["up_link"]), "Content-Type: image/png\r\n", "", kSize);
     EXPECT_LT(heap.Stop(), kSize / 4);

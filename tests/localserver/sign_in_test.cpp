@@ -27,9 +27,9 @@
 #include "localserver/storage/accounts.h"
 #include "localserver/storage/secrets.h"
 #include "tests/engine/io/wait_for.h"
-#include "tests/localserver/heap_watch.h"
 #include "tests/localserver/raw_http.h"
 #include "tests/localserver/server_fixture.h"
+#include "tests/support/heap_watch.h"
 #include "tests/support/random_message.h"
 
 namespace localserver {
@@ -426,7 +426,7 @@ TEST(ServerKey, AFileThatHoldsNoKeyIsAClearErrorAndIsKeptAsItIs) {
         const std::string path = folder.path() + "/server.key";
         engine::io::WriteFile(path, std::string(std::min<std::uintmax_t>(size, 33), 'k'));
         fs::resize_file(path, size);
-        HeapWatch heap;
+        test::HeapWatch heap;
         EXPECT_THAT([&] { LoadOrCreateServerKey(folder.path()); },
                     testing::ThrowsMessage<std::runtime_error>(
                         HasSubstr(path + " should hold a key of 32 bytes; remove it to make a new one")))
@@ -585,7 +585,7 @@ TEST_F(SignIn, ALinkThatReadsNothingOfItsAnswersIsClosedBeforeTheyPileUp) {
         for (int request = 0; request < 1000; ++request) many += game::BuildFrame(CMSG_CHECKDATA);
         return many;
     }();
-    HeapWatch heap;
+    test::HeapWatch heap;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < give_up && send_all(requests)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

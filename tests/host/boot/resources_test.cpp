@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/desktop/image_codec.h"
+#include "engine/io/zip_archive.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/texture.h"
 #include "host/boot/client_resource.h"
@@ -14,7 +15,9 @@
 #include "host/core/language_setting.h"
 #include "host/core/sound_manager.h"
 #include "host/core/vfs_manager.h"
+#include "localserver/platform_service.h"
 #include "tests/host/boot/boot_world.h"
+#include "tests/support/heap_watch.h"
 
 namespace Tavrin::Resource {
 namespace {
@@ -407,6 +410,43 @@ TEST_F(ResourcesTest, ASceneThatIsNotThereFailsItsLoadAndNoLoadIsTried) {
     EXPECT_FALSE(load->EnsureExecutedSuccessful());
     Step(5);
     // The frame loop hears of no scene load: the test's end counts what reached it.
+}
+
+// Each package is held to the largest that a bundle may unpack to, but a list may name many: six packages of
+// 255 KB, each unpacking to that largest, held 1.5 GiB once preloaded.
+TEST_F(ResourcesTest, PackagesThatEachUnpackToTheLargestLoadNoFurtherThanTheBoundOfAll) {
+    const std::string zeros = data_.path() + "/zeros";
+    engine::io::WriteFile(zeros, "");
+    std::filesystem::resize_file(zeros, AssetBundle::kLargestEntry);
+    const std::string archive = data_.path() + "/bomb.zip";
+    engine::io::ZipWriter writer(archive);
+    std::vector<std::string> files;
+    for (std::size_t entry = 0; entry < AssetBundle::kLargestContent / AssetBundle::kLargestEntry; ++entry) {
+        files.push_back("Assets/Zeros/" + std::to_string(entry) + ".txt");
+        writer.AddFile(files.back(), zeros, 0, std::size_t{1} << 20);
+    }
+    writer.Finish();
+    const std::string bomb = engine::io::ReadFile(archive);
+    constexpr int kBombs = 3;
+    static_assert(kBombs * AssetBundle::kLargestContent > AssetBundle::kLargestLoaded);
+    for (int each = 0; each < kBombs; ++each) {
+        localserver::PublishPackage(server_->settings(),
+                                    {kModule, "bomb" + std::to_string(each) + ".bundle", 1, bomb, files});
+    }
+    const auto check = Client::Resource::CheckUpdateAssetList(kModule);
+    Finish(check);
+    Finish(Client::Resource::UpdateModuleAssetList(check->result()));
+
+    test::HeapWatch heap;
+    const auto preload = Client::Resource::PreLoadBundle(kModule);
+    Finish(preload);
+    const std::size_t grown = heap.Stop();
+    EXPECT_FALSE(preload->EnsureExecutedSuccessful());
+    EXPECT_THAT(log_.text(), testing::HasSubstr("is too large beside the packages already loaded"));
+    // Beside what the bundles hold, the entry being read takes more while its bytes grow.
+    EXPECT_LT(grown, AssetBundle::kLargestLoaded + 2 * AssetBundle::kLargestEntry);
+    EXPECT_EQ(AssetBundle::LoadedCount(), 0) << "the preload's bundles are let go together";
+    EXPECT_EQ(AssetBundle::LoadedBytes(), 0u);
 }
 
 TEST(AssetBundleTest, BytesThatAreNoSafeBundleAreRefused) {

@@ -8,10 +8,10 @@
 #include <cstddef>
 #include <thread>
 
-namespace localserver {
+namespace test {
 
-/// The most that this process's heap grew by while the watch lived, sampled every millisecond. The server
-/// runs in the test's process, so this is what it held.
+/// The most that this process's heap grew by while the watch lived, sampled every millisecond: what a server
+/// or a loader that runs in the test's process held.
 class HeapWatch {
 public:
     HeapWatch()
@@ -42,4 +42,4 @@ private:
     std::thread sampler_;
 };
 
-}  // namespace localserver
+}  // namespace test
