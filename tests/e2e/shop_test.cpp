@@ -211,6 +211,14 @@ TEST_F(ShopGame, EachSignInDaysRewardNameStaysInsideItsCellAndBelowItsIcon) {
             EXPECT_TRUE(text.Intersection(Area(**icon)).empty());
             EXPECT_TRUE(Area(**icon).Intersection(Area(cell.Child("title"))).empty());
             EXPECT_GE(name.printed_font_size(), kSmallestReadable);
+            // A signed day's tick marks its reward and leaves the name's letters to be read under the cover;
+            // it stood over the first line of the name.
+            if (cell.Child("mask").active()) {
+                const engine::ui::Rect tick = Area(cell.Child("mask/tick"));
+                const float leading = (engine::ui::kLineHeight - 1) / 2 * name.printed_font_size();
+                EXPECT_TRUE(tick.Intersection(text.Shrunk({0, leading})).empty());
+                EXPECT_TRUE(tick.Contains(Area(**icon).center()));
+            }
         }
     }
 }
