@@ -492,8 +492,6 @@ TEST_F(Hall, TheChatPreviewShowsTheLineJustSentWhole) {
     }
 }
 
-// The name and the text of a line keep within the strip across, however wide the name that a player took
-// and however long the sentence after it, or the blanks that it ends in.
 // The name above the level keeps to one line of letters as large as the rest of the bar, and a name too wide
 // for it ends in an ellipsis, as in every other list of names; two lines of small letters ran into the level.
 TEST_F(Hall, TheWidestNameInTheTopBarStaysOnOneLineAtFullSize) {
@@ -509,6 +507,8 @@ TEST_F(Hall, TheWidestNameInTheTopBarStaysOnOneLineAtFullSize) {
     }
 }
 
+// The name and the text of a line keep within the strip across, however wide the name that a player took
+// and however long the sentence after it, or the blanks that it ends in.
 TEST_F(Hall, TheChatPreviewKeepsALineOfTheWidestNameWithinItsStrip) {
     LaunchToHall();
     const std::string preview = InHall("Anchor_bottom_left/chat_panel/");
