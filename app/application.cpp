@@ -14,6 +14,7 @@
 #include "engine/desktop/image_codec.h"
 #include "game/battle/battle_players.h"
 #include "game/battle_view/control/battle.h"
+#include "game/data/tables/text_tables.h"
 #include "game/flow/state.h"
 #include "game/net/network_manager.h"
 #include "game/shell/app_facade.h"
@@ -59,12 +60,9 @@ engine::Routine KeepSaving(engine::io::Settings& settings) {
     } while (settings.Save());
 }
 
-/// Of the --language option: below it Chinese.
-constexpr int kFirstEnglish = 2;
-
-/// A lone scene speaks the launcher's texts.
+/// A lone scene speaks the launcher's texts: Chinese for a language below English.
 void SpeakLauncherTexts(int language) {
-    Tavrin::Client::Language::Options(language >= kFirstEnglish ? "language_en" : "language_cn");
+    Tavrin::Client::Language::Options(language >= game::TextTables::kEnglish ? "language_en" : "language_cn");
 }
 
 /// Every page bridge of the scene hears the page from now on.

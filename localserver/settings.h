@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/data/rules/battle_length.h"
+#include "game/data/tables/text_tables.h"
 
 namespace localserver {
 
@@ -54,7 +55,7 @@ struct Settings {
 
     bool tutorial = true;  ///< Whether new players start in the tutorial.
     /// The language of the server's own mail, numbered as the game's: 0 and 1 Chinese, else English.
-    int language = 2;
+    int language = game::TextTables::kEnglish;
     int robots = 12;  ///< Robot players, kept on the leaderboards and among the friend suggestions.
     /// The launcher's current version, which the platform version service announces, and where to get it.
     std::string platform_version = "1.0";

@@ -4,6 +4,7 @@
 #include "game/data/rules/possessions.h"
 #include "game/data/rules/social.h"
 #include "game/data/tables/reward.h"
+#include "game/data/tables/text_tables.h"
 #include "game/net/proto/codec.h"
 #include "localserver/handlers/grant_reply.h"
 #include "localserver/handlers/handlers.h"
@@ -23,8 +24,6 @@ struct Welcome {
 constexpr Welcome kWelcomeEnglish{"Welcome!",
                                   "Welcome to the snowfield! Here is a little something to start with."};
 constexpr Welcome kWelcomeChinese{"欢迎！", "欢迎来到雪原！送你一点见面礼。"};
-/// Of the language numbers: below it Chinese.
-constexpr int kFirstEnglish = 2;
 constexpr const char* kWelcomeSender = "Glimmock";
 const Rds kWelcomeGifts[] = {{game::kRewardResource, game::kResourceGold, 200},
                              {game::kRewardItem, game::rules::kHornItem, 2}};
@@ -170,7 +169,9 @@ void SendMail(Services& services, std::uint64_t owner, kez::post_t mail) {
 
 void SendWelcomeMail(Services& services, std::uint64_t owner) {
     kez::post_t mail;
-    const Welcome& welcome = services.settings.language < kFirstEnglish ? kWelcomeChinese : kWelcomeEnglish;
+    // The languages below English are Chinese.
+    const Welcome& welcome =
+        services.settings.language < game::TextTables::kEnglish ? kWelcomeChinese : kWelcomeEnglish;
     mail.set_title(welcome.title);
     mail.set_text(welcome.text);
     mail.set_sender_name(kWelcomeSender);
