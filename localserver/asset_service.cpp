@@ -367,7 +367,6 @@ private:
             return Refuse(response, kUnauthorized, "only a player signed in to the game may upload");
         const std::string link = NewLink();
         const std::uint64_t bytes = size.get<std::uint64_t>();
-        const bool held = fs::exists(root_ / "matter" / *md5);
         const std::string share = engine::io::AddressShare(request.remote_addr);
         std::string full;
         std::string_view refusal;
@@ -375,6 +374,8 @@ private:
         loop_.Invoke([&] {
             Database& database = services_.database;
             database.Transact([&] {
+                // Asked here, where no delete can take the bytes before the row that names them is in.
+                const bool held = fs::exists(root_ / "matter" / *md5);
                 const auto before = database.FirstRow(
                     (kSelectHolder + std::string("userid = ? AND pid = ? AND name = ?")).c_str(),
                     {userid, pid, *name});
@@ -431,7 +432,8 @@ private:
                 database.Run("INSERT OR REPLACE INTO matter_addresses (matter, address) VALUES (?, ?)",
                              {row.number(0), share});
                 matter = Matter(row);
-                if (before) ForgetUnheld(before->bytes(1));
+                if (before) Replaced(row.number(0), *before, *md5);
+                if (held) ForgetKept(row.number(0));
             });
         });
         if (!refusal.empty()) return Refuse(response, kForbidden, refusal);
@@ -470,11 +472,12 @@ private:
         loop_.Invoke([&] {
             services_.database.Transact([&] {
                 // The file may have been deleted, or announced anew, while its bytes came.
-                announced =
-                    services_.database.FirstRow("SELECT 1 FROM matter WHERE link = ?", {link}).has_value();
+                const auto id = services_.database.FirstRow("SELECT id FROM matter WHERE link = ?", {link});
+                announced = id.has_value();
                 if (!announced) return;
                 file.Keep();
                 services_.database.Run("UPDATE matter SET arrived = 1 WHERE link = ?", {link});
+                ForgetKept(id->number(0));
             });
         });
         if (!announced) return Refuse(response, kNotFound, "no upload waits at this address");
@@ -516,6 +519,7 @@ private:
                 database.Run("DELETE FROM matter WHERE id = ?", {row->number(0)});
                 database.Run("DELETE FROM matter_owners WHERE matter = ?", {row->number(0)});
                 database.Run("DELETE FROM matter_addresses WHERE matter = ?", {row->number(0)});
+                ForgetKept(row->number(0));
                 ForgetUnheld(row->bytes(1));
             });
         });
@@ -544,9 +548,31 @@ private:
         return share == engine::io::AddressShare("127.0.0.1") || share == engine::io::AddressShare("::1");
     }
 
-    /// Removes the bytes of a file that no announced file names any more.
+    /// The file of the row (id, md5, owner, share, arrived) is announced anew with the bytes `md5`. Bytes
+    /// that had arrived stay, and stay served at their address, until the new ones arrive: an upload that
+    /// fails or never ends leaves the file as it was. Bytes that never arrived are no loss.
+    void Replaced(std::uint64_t id, const Database::Row& before, const std::string& md5) {
+        const std::string& old = before.bytes(1);
+        if (old == md5) return;
+        if (before.number(4) == 0) return ForgetUnheld(old);
+        ForgetKept(id);
+        services_.database.Run("INSERT INTO matter_kept (matter, md5) VALUES (?, ?)", {id, old});
+    }
+
+    /// Lets go of the bytes kept for the file while its new ones came.
+    void ForgetKept(std::uint64_t id) {
+        const auto kept = services_.database.FirstRow("SELECT md5 FROM matter_kept WHERE matter = ?", {id});
+        if (!kept) return;
+        services_.database.Run("DELETE FROM matter_kept WHERE matter = ?", {id});
+        ForgetUnheld(kept->bytes(0));
+    }
+
+    /// Removes the bytes of a file that no announced file names any more, nor keeps.
     void ForgetUnheld(const std::string& md5) {
-        if (services_.database.FirstRow("SELECT 1 FROM matter WHERE md5 = ?", {md5})) return;
+        if (services_.database.FirstRow(
+                "SELECT 1 FROM matter WHERE md5 = ? UNION ALL SELECT 1 FROM matter_kept WHERE md5 = ?",
+                {md5, md5}))
+            return;
         std::error_code ignored;
         fs::remove(root_ / "matter" / md5, ignored);
     }
@@ -620,9 +646,9 @@ private:
     static constexpr const char* kSelectMatter =
         "SELECT id, sid, md5, name, type, size, audit_status, arrived FROM matter WHERE ";
     static constexpr std::size_t kArrivedColumn = 7;
-    /// The row that MayChange reads.
+    /// The row that MayChange and Replaced read.
     static constexpr const char* kSelectHolder =
-        "SELECT id, md5, owner, address FROM matter LEFT JOIN matter_owners ON matter.id = "
+        "SELECT id, md5, owner, address, arrived FROM matter LEFT JOIN matter_owners ON matter.id = "
         "matter_owners.matter "
         "LEFT JOIN matter_addresses ON matter.id = matter_addresses.matter WHERE ";
     static constexpr const char* kStoreFull = "the store holds as many objects as it can";

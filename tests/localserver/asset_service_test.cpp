@@ -268,6 +268,51 @@ TEST_F(StrangersUploads, AFileIsItsOwnersAloneToAnnounceAnewOrDelete) {
               200);
 }
 
+// A file announced anew dropped the bytes it had at once, before its new ones came: a draft saved again while
+// the disk was full, or by an editor that closed before its upload ended, took the draft saved before with
+// it, and the address the editor kept of that one answered 404.
+TEST_F(StrangersUploads, AFileKeepsItsLastBytesUntilItsNewOnesHaveArrived) {
+    std::optional<GameLink> ann(port());
+    ann->SignIn("ann");
+    const std::string headers = "Authorization: ann\r\nuserid: ann\r\npid: 7\r\n";
+    const auto announce = [&](const std::string& bytes) {
+        const Answer created = Create(headers, "draft.png", engine::io::Md5Hex(bytes), bytes.size());
+        EXPECT_EQ(created.status, 200) << created.body;
+        return PathOf(created.body["data"]["up_link"]);
+    };
+    const auto file = [&](const std::string& bytes) {
+        return Ask("GET", "/avatar/resource/v1/matter/file/" + engine::io::Md5Hex(bytes), "").status;
+    };
+    ASSERT_EQ(Ask("PUT", announce("first"), "", "first").status, 200);
+
+    // Announced anew twice, and neither's bytes arrive: the first draft is the one still whole.
+    announce("second");
+    const std::string third = announce("third");
+    EXPECT_EQ(file("first"), 200);
+    ann.reset();
+    Restart();
+    ann.emplace(port()).SignIn("ann");
+    EXPECT_EQ(file("first"), 200) << "kept across a restart";
+
+    // Once new bytes arrive, the old ones go.
+    ASSERT_EQ(Ask("PUT", third, "", "third").status, 200);
+    EXPECT_EQ(file("first"), 404);
+    EXPECT_EQ(file("third"), 200);
+    EXPECT_EQ(MatterFiles(), 1U);
+
+    // Bytes the store holds already arrive at once; a delete takes what was kept, too.
+    announce("fourth");
+    announce("third");
+    EXPECT_EQ(Ask("POST", "/avatar/resource/v1/matter/done?name=draft.png", headers).body["data"]["md5"],
+              engine::io::Md5Hex("third"));
+    EXPECT_EQ(MatterFiles(), 1U);
+    announce("fifth");
+    EXPECT_EQ(
+        Ask("POST", "/avatar/resource/v1/matter/delete/", headers, Json{{"name", "draft.png"}}.dump()).status,
+        200);
+    EXPECT_EQ(MatterFiles(), 0U);
+}
+
 // What the server's own machine announced before anybody signed in there is its guests', not a stranger's.
 TEST_F(StrangersUploads, TheOwnMachinesFilesAreItsGuests) {
     from_ = "127.0.0.1";
