@@ -47,6 +47,7 @@ constexpr int kForbidden = 403;
 constexpr int kNotFound = 404;
 constexpr int kPayloadTooLarge = 413;
 constexpr int kInternalError = 500;
+constexpr int kInsufficientStorage = 507;
 constexpr std::size_t kLinkBytes = 16;
 constexpr std::string_view kSignaturePrefix = "Signature ";
 /// Ends the name of a file still arriving.
@@ -77,6 +78,12 @@ std::string NewLink() {
     return engine::io::Md5Hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+/// The disk could not take an arriving file (full, read-only, failing): no fault of the sender's.
+class CannotWrite : public std::runtime_error {
+public:
+    explicit CannotWrite(const fs::path& path) : std::runtime_error("cannot write " + path.string()) {}
+};
+
 /// A file that arrives in pieces, written beside its target and renamed once whole, so that a reader never
 /// sees half a file and nothing is left of one that does not arrive.
 class ArrivingFile {
@@ -84,10 +91,12 @@ public:
     explicit ArrivingFile(fs::path target)
         : target_(std::move(target)), part_(target_.string() + "." + NewLink() + std::string(kPartSuffix)) {
         md5_.reset(EVP_MD_CTX_new());
-        fs::create_directories(target_.parent_path());
+        if (!md5_ || EVP_DigestInit_ex(md5_.get(), EVP_md5(), nullptr) != 1)
+            throw std::runtime_error("no digest for " + part_.string());
+        std::error_code error;
+        fs::create_directories(target_.parent_path(), error);
         out_.open(part_, std::ios::binary);
-        if (!out_ || !md5_ || EVP_DigestInit_ex(md5_.get(), EVP_md5(), nullptr) != 1)
-            throw std::runtime_error("cannot write " + part_.string());
+        if (!out_) throw CannotWrite(part_);
     }
     ~ArrivingFile() {
         if (!kept_) {
@@ -99,11 +108,13 @@ public:
     ArrivingFile(const ArrivingFile&) = delete;
     ArrivingFile& operator=(const ArrivingFile&) = delete;
 
+    /// False when the bytes could not be taken; `unwritten` then says whether the disk failed.
     bool Append(const char* bytes, std::size_t size) {
         size_ += size;
         out_.write(bytes, static_cast<std::streamsize>(size));
         return out_ && EVP_DigestUpdate(md5_.get(), bytes, size) == 1;
     }
+    bool unwritten() const { return !out_; }
     std::uint64_t size() const { return size_; }
     std::string Md5() {
         std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
@@ -116,8 +127,9 @@ public:
     void Seal() {
         if (sealed_) return;
         out_.flush();
-        if (!out_) throw std::runtime_error("cannot write " + part_.string());
+        if (!out_) throw CannotWrite(part_);
         out_.close();
+        if (!out_) throw CannotWrite(part_);
         engine::io::SyncToDisk(part_.string());
         sealed_ = true;
     }
@@ -259,6 +271,9 @@ public:
         const auto run = [](Request request, Response response, const std::function<void()>& handler) {
             try {
                 handler();
+            } catch (const CannotWrite& error) {
+                engine::Log::Error("server: the asset service failed at {}: {}", request.path, error.what());
+                Refuse(response, kInsufficientStorage, "the server has no room to keep the file now");
             } catch (const std::exception& error) {
                 engine::Log::Error("server: the asset service failed at {}: {}", request.path, error.what());
                 Refuse(response, kInternalError, "the server failed");
@@ -465,7 +480,9 @@ private:
             return Refuse(response, kUnauthorized, "the player who announced the file has signed out");
         const std::string md5 = row->bytes(0);
         ArrivingFile file(root_ / "matter" / md5);
-        if (!Receive(body, file, row->number(1)) || file.size() != row->number(1) || file.Md5() != md5)
+        const bool received = Receive(body, file, row->number(1));
+        if (file.unwritten()) throw CannotWrite(root_ / "matter" / md5);
+        if (!received || file.size() != row->number(1) || file.Md5() != md5)
             return Refuse(response, kBadRequest, "the bytes are not the file that was announced");
         file.Seal();
         bool announced = false;
@@ -621,6 +638,7 @@ private:
             return file.Append(bytes, size);
         });
         if (full) return Refuse(response, kPayloadTooLarge, kStoreFull);
+        if (file.unwritten()) throw CannotWrite(target);
         if (!whole) return Refuse(response, kBadRequest, "the object did not arrive whole");
         if (file.Md5() != md5) return Refuse(response, kForbidden, "the request is not signed");
         const std::uint64_t before = replaces ? fs::file_size(target, error) : 0;

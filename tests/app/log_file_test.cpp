@@ -1,9 +1,7 @@
 #include "app/log_file.h"
 
 #include <gmock/gmock.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -12,6 +10,7 @@
 
 #include "app/fatal_error.h"
 #include "engine/io/files.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
@@ -45,27 +44,6 @@ TEST(LogFile, KeepsTheLastRunsEachLineDated) {
     EXPECT_TRUE(std::regex_match(engine::io::ReadFile(path), kDatedLine)) << engine::io::ReadFile(path);
 }
 
-/// The disk as full as it gets for this process: a file may grow to no more than `most` bytes. A write past
-/// that fails as on a full disk (and raises a signal that kills the process unless ignored).
-class FullDisk {
-public:
-    explicit FullDisk(rlim_t most) {
-        getrlimit(RLIMIT_FSIZE, &before_);
-        const rlimit full{.rlim_cur = most, .rlim_max = before_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &full);
-        signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, signal_);
-    }
-    FullDisk(const FullDisk&) = delete;
-
-private:
-    rlimit before_{};
-    void (*signal_)(int) = nullptr;
-};
-
 std::vector<std::string> Lines(const std::string& path) {
     std::vector<std::string> lines;
     std::istringstream text(engine::io::ReadFile(path));
@@ -80,12 +58,12 @@ TEST(LogFile, KeepsWritingOnceTheDiskHasRoomAgainAndSaysHowManyLinesWereLost) {
     engine::Log::Info("before");
     const auto before = std::filesystem::file_size(log.path());
     {
-        const FullDisk full(before + 28);  // room for a part of the next line
+        const test::FullDisk full(before + 28);  // room for a part of the next line
         for (const char* line : {"lost one", "lost two", "lost three"}) engine::Log::Info("{}", line);
     }
     engine::Log::Info("after");
     {
-        const FullDisk full(std::filesystem::file_size(log.path()));
+        const test::FullDisk full(std::filesystem::file_size(log.path()));
         engine::Log::Error("lost alone");
     }
     engine::Log::Info("last");

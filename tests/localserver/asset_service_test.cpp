@@ -13,6 +13,7 @@
 #include "localserver/services.h"
 #include "tests/localserver/raw_http.h"
 #include "tests/localserver/server_fixture.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/heap_watch.h"
 #include "tests/support/temp_folder.h"
 
@@ -145,6 +146,38 @@ TEST_F(AssetServiceTest, StoresObjectsOnlyUnderAValidSignature) {
                   ->status,
               403)
         << "a signature holds for its own object only";
+}
+
+// A disk that took no more bytes was answered as the sender's fault, "the bytes are not the file that was
+// announced", which told the editor that it had sent the wrong file.
+TEST_F(AssetServiceTest, ADiskThatTakesNoMoreIsSaidToBeTheServersAndKeepsWhatWasStored) {
+    const auto announce = [&](const std::string& bytes) {
+        const Json created =
+            PostJson("/avatar/resource/v1/matter/create", {{"sid", "1"},
+                                                           {"name", "draft.png"},
+                                                           {"md5", engine::io::Md5Hex(bytes)},
+                                                           {"size", bytes.size()},
+                                                           {"type", "image/png"},
+                                                           {"audit_status", "2"}});
+        EXPECT_EQ(created["code"], 200) << created;
+        return PathOf(created["data"]["up_link"]);
+    };
+    ASSERT_EQ(client_.Put(announce("first").c_str(), "first", "image/png")->status, 200);
+    const std::string bytes(2 << 20, 'p');
+    const std::string link = announce(bytes);
+    {
+        const test::FullDisk full(256 << 10);
+        const auto put = client_.Put(link.c_str(), bytes, "image/png");
+        ASSERT_TRUE(put);
+        EXPECT_EQ(put->status, 507);
+        EXPECT_EQ(Json::parse(put->body, nullptr, false)["msg"],
+                  "the server has no room to keep the file now");
+    }
+    const auto files = std::filesystem::directory_iterator(std::filesystem::path(folder_.path()) / "matter");
+    EXPECT_EQ(std::distance(files, {}), 1) << "the half that was written is gone";
+    EXPECT_EQ(client_.Get(("/avatar/resource/v1/matter/file/" + engine::io::Md5Hex("first")).c_str())->body,
+              "first");
+    EXPECT_EQ(client_.Put(link.c_str(), bytes, "image/png")->status, 200) << "once the disk has room again";
 }
 
 /// Uploads from another machine than the server's: 127.0.0.2 stands for it.
