@@ -555,6 +555,41 @@ TEST_F(PageBridgeTest, ADraftReopenedWhileNoSkeletonIsInPlaceIsRefusedWithANotic
     EXPECT_EQ(Paint::DrawingInstance::instance().drawing, nullptr);
 }
 
+// A damaged draft is refused before anything of it is shown, and leaves the editor as able to open the next.
+TEST_F(PageBridgeTest, ADamagedDraftIsRefusedInWordsAndTheNextOneOpens) {
+    Initialize();
+    Paint::BinaryWriter writer;
+    Paint::SavedPainting::WriteHead(writer, 5, Hair().dump());
+    writer.Write(std::uint8_t{1});
+    std::make_shared<Paint::DrawingData>(8, 8, "layer_0")->Write(writer);
+    const std::string whole(writer.bytes().begin(), writer.bytes().end());
+    struct Draft {
+        std::string file, bytes, heard;
+    };
+    const std::vector<Draft> drafts = {
+        {"cut.png", whole.substr(0, whole.size() - 3), "the saved layer \"layer_0\" is missing 3 bytes"},
+        {"picture.png", engine::desktop::EncodePng(engine::Image(8, 8)), "bytes too soon"},
+        {"whole.png", whole, ""}};
+    for (const Draft& draft : drafts) {
+        Serve(draft.file, draft.bytes);
+        Json record = Hair();
+        record["texture"] = Address(draft.file);
+        record["publish_status"] = 2;
+        page_.Call("ElementGraffiti", record.dump());
+        if (draft.heard.empty()) {
+            EXPECT_THAT(Until("IMPORT_GRAFFITI_DATA_COMPLETED"),
+                        Contains("GRAFFITI_INITIALIZED_COMPLETED Hair"));
+            EXPECT_NE(Paint::DrawingInstance::instance().drawing, nullptr);
+        } else {
+            EXPECT_THAT(
+                Until("ERROR_MESSAGE_NOTICE"),
+                ElementsAre(AllOf(HasSubstr("Initialized the graffiti fail:"), HasSubstr(draft.heard))))
+                << draft.file;
+            EXPECT_EQ(Paint::DrawingInstance::instance().drawing, nullptr) << draft.file;
+        }
+    }
+}
+
 TEST_F(PageBridgeTest, APagesNumbersBeyondWhatALayerTakesPaintItWholeOrAreRefused) {
     PaintHair();
     TakeRed();
