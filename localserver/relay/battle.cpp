@@ -234,8 +234,9 @@ void Battle::RelayInput(Seat& seat, const msg_battle_op& op) {
         return;
     }
     if (code == e_battle_msg::MSG_BATTLE_INSIDE_MSG) {
-        if (next_frame_ < seat.next_quick_message) return;
-        seat.next_quick_message = next_frame_ + kFramesPerQuickMessage;
+        const int due = std::max(seat.quick_messages_due, next_frame_);
+        if (due - next_frame_ > (kQuickMessagesBurst - 1) * kFramesPerQuickMessage) return;
+        seat.quick_messages_due = due + kFramesPerQuickMessage;
     }
     msg_battle_op input = MakeOp(code, op.guid());
     *input.mutable_param_ints() = op.param_ints();

@@ -28,8 +28,10 @@ enum class BattleType : int { kSingle = 0, kTeam = 1 };
 inline constexpr int kOpsPerFrame = 2;
 inline constexpr int kOpsBurst = 64;
 /// A teammate's HUD shows five quick messages at a time for two seconds each and queues the rest, so a
-/// seat's quick messages are relayed no faster than it shows them.
+/// seat's quick messages are relayed no faster than it shows them. A player picks one in two clicks, and
+/// may pick a few in a row faster than that: as many as the HUD shows at once go through together.
 inline constexpr int kFramesPerQuickMessage = 10;
+inline constexpr int kQuickMessagesBurst = 5;
 
 /// A human's place in a battle, which is kept until the battle is over.
 struct Seat {
@@ -47,8 +49,9 @@ struct Seat {
     bool settled = false;
     /// Operations that the player may still send: a few a frame, and a burst after a stall.
     int ops_allowed = kOpsBurst;
-    /// The first frame at which another quick message of the player's is relayed.
-    int next_quick_message = 0;
+    /// The frame by which the player's quick messages relayed so far would have gone out one at a time, at
+    /// their steady pace: another is relayed while that lies less than a burst's worth ahead.
+    int quick_messages_due = 0;
     /// Bytes of the log that the player's input takes.
     std::size_t logged = 0;
     std::vector<std::function<void()>> after_settlement;

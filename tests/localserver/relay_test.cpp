@@ -491,8 +491,9 @@ TEST_F(RunningBattle, AJoinCountsOnlyOnceItsLinkHasHadItsHistory) {
 }
 
 // A teammate's HUD shows five quick messages at a time for two seconds each, and queues the rest: a seat
-// that sent them as fast as its input allowed had the whole burst relayed within a frame or two.
-TEST_F(RunningBattle, QuickMessagesAreRelayedNoFasterThanAHudShowsThem) {
+// that sent them as fast as its input allowed had the whole flood relayed within a frame or two. A player
+// picks one in two clicks, and may pick a few in a row well within ten frames; those go through.
+TEST_F(RunningBattle, QuickMessagesPickedInARowGoThroughAndAFloodIsHeldToWhatAHudShows) {
     EnterTogether();
     const auto quick_message = [&](int id) {
         ann_.link->Send(CMSG_BATTLE_OP,
@@ -501,21 +502,21 @@ TEST_F(RunningBattle, QuickMessagesAreRelayedNoFasterThanAHudShowsThem) {
     };
     for (int id = 0; id < 60; ++id) quick_message(id);
     ann_.SendOp(MSG_BATTLE_STOP, ann_.hall.guid);
-    // The burst came no later than the stop, and the relay has released every frame that a client has seen.
+    // The flood came no later than the stop, and the relay has released every frame that a client has seen.
     const int stop = bob_.AwaitOp(MSG_BATTLE_STOP, ann_.hall.guid).zhen();
     while (bob_.next_frame < stop + kFramesPerQuickMessage) bob_.Step();
     quick_message(99);
     bob_.AwaitOp(MSG_BATTLE_INSIDE_MSG, ann_.hall.guid);
     EXPECT_EQ(bob_.ops.back().param_ints(0), 99) << "a message after a pause goes through";
 
-    std::vector<int> frames;
+    std::vector<int> relayed;
     for (const auto& op : bob_.ops) {
         if (op.guid() == ann_.hall.guid && op.opcode() == static_cast<int>(MSG_BATTLE_INSIDE_MSG))
-            frames.push_back(op.zhen());
+            relayed.push_back(op.param_ints(0));
     }
-    EXPECT_EQ(frames.size(), 2u) << "the burst's first, and the one sent after the pause";
-    for (std::size_t i = 1; i < frames.size(); ++i)
-        EXPECT_GE(frames[i] - frames[i - 1], kFramesPerQuickMessage);
+    static_assert(kQuickMessagesBurst == 5);
+    EXPECT_THAT(relayed, ElementsAre(0, 1, 2, 3, 4, 99))
+        << "the first few of the flood, then one a pause later";
 }
 
 // Each history is encoded and compressed anew on the battles' thread, up to a mebibyte of it.
