@@ -479,6 +479,7 @@ private:
         if (!signed_in)
             return Refuse(response, kUnauthorized, "the player who announced the file has signed out");
         const std::string md5 = row->bytes(0);
+        if (!IsMd5(md5)) throw std::runtime_error("the stored file at " + link + " names no digest");
         ArrivingFile file(root_ / "matter" / md5);
         const bool received = Receive(body, file, row->number(1));
         if (file.unwritten()) throw CannotWrite(root_ / "matter" / md5);
@@ -584,8 +585,10 @@ private:
         ForgetUnheld(kept->bytes(0));
     }
 
-    /// Removes the bytes of a file that no announced file names any more, nor keeps.
+    /// Removes the bytes of a file that no announced file names any more, nor keeps. A damaged row may name
+    /// any path: only a digest names bytes of the store.
     void ForgetUnheld(const std::string& md5) {
+        if (!IsMd5(md5)) return engine::Log::Warning("server: a stored file names no digest: {}", md5);
         if (services_.database.FirstRow(
                 "SELECT 1 FROM matter WHERE md5 = ? UNION ALL SELECT 1 FROM matter_kept WHERE md5 = ?",
                 {md5, md5}))

@@ -11,6 +11,7 @@
 #include "engine/io/digest.h"
 #include "localserver/server.h"
 #include "localserver/services.h"
+#include "localserver/storage/database.h"
 #include "tests/localserver/raw_http.h"
 #include "tests/localserver/server_fixture.h"
 #include "tests/support/full_disk.h"
@@ -344,6 +345,29 @@ TEST_F(StrangersUploads, AFileKeepsItsLastBytesUntilItsNewOnesHaveArrived) {
         Ask("POST", "/avatar/resource/v1/matter/delete/", headers, Json{{"name", "draft.png"}}.dump()).status,
         200);
     EXPECT_EQ(MatterFiles(), 0U);
+}
+
+// The bytes of a file are kept under the digest that its row names, and a row of the database that names
+// something else, as a damaged or hand-edited one may, removed and wrote whatever that path led to.
+TEST_F(StrangersUploads, ARowThatNamesNoDigestLeadsToNoFileOutsideTheStore) {
+    GameLink ann(port());
+    ann.SignIn("ann");
+    const std::string headers = "Authorization: ann\r\nuserid: ann\r\npid: 7\r\n";
+    const std::string victim = folder_.Write("victim", "kept");
+    for (const char* name : {"a.png", "b.png"}) {
+        const Answer created = Create(headers, name, engine::io::Md5Hex(name), 5);
+        ASSERT_EQ(created.status, 200) << created.body;
+        if (std::string(name) == "a.png")
+            ASSERT_EQ(Ask("PUT", PathOf(created.body["data"]["up_link"]), "", name).status, 200);
+    }
+    Database(folder_.path()).Run("UPDATE matter SET md5 = ?", {std::string("../victim")});
+    const Answer upload =
+        Ask("PUT", PathOf(Create(headers, "c.png", engine::io::Md5Hex("c.png"), 5).body["data"]["up_link"]),
+            "", "c.png");
+    EXPECT_EQ(upload.status, 200) << "a sound row beside them still takes its bytes";
+    for (const char* name : {"a.png", "b.png"})
+        Ask("POST", "/avatar/resource/v1/matter/delete/", headers, Json{{"name", name}}.dump());
+    EXPECT_TRUE(std::filesystem::exists(victim));
 }
 
 // What the server's own machine announced before anybody signed in there is its guests', not a stranger's.
