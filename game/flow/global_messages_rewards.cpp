@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "game/battle/battle_players.h"
 #include "game/data/rules/battle_rewards.h"
+#include "game/data/rules/card_claims.h"
 #include "game/data/rules/progress.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -108,7 +109,7 @@ void SMSG_RECHARGE(const s_net_message& message) {
     if (product->type == kJewelPack) grants.rewards = {{kRewardResource, kResourceJewel, product->value}};
 
     prompts::ShowNoticeKey("Message_001");
-    if (player.first_recharge() == 0) player.set_first_recharge(1);
+    rules::NoteRecharge(player);
     if (product->type != kJewelPack) StartCard(player, *product, grants.rewards);
     grants.Book(false);
     player.set_total_recharge(player.total_recharge() + product->value);

@@ -1,5 +1,6 @@
 #include <cctype>
 
+#include "game/data/rules/card_claims.h"
 #include "game/data/rules/economy.h"
 #include "game/data/tables/config.h"
 #include "game/net/proto/reward.pb.h"
@@ -12,6 +13,8 @@ namespace {
 
 using enum opclient_t;
 using game::Rds;
+using enum game::rules::CardClaim;
+using enum game::rules::FirstRecharge;
 
 struct GiftCode {
     int batch;  ///< What a player's record remembers of it.
@@ -21,13 +24,6 @@ struct GiftCode {
 };
 
 constexpr GiftCode kGiftCodes[] = {{1, "SNOWDAY", 500, 50}, {2, "FIRSTFLAKE", 200, 20}};
-
-/// Values of cmsg_vip_reward::type, and the t_itembox row of each.
-enum CardClaim : int { kFirstRecharge = 0, kMonthCard = 1, kYearCard = 2 };
-constexpr int kCardBoxes[] = {1001, 100201, 100301};
-
-/// Values of player_t::first_recharge.
-enum FirstRecharge : int { kNotRecharged = 0, kRewardTaken = 2 };
 
 /// Forgives the case and the spaces of a typed or pasted code.
 std::string Normalised(std::string_view typed) {
@@ -59,24 +55,26 @@ void MarkCardClaim(kez::player_t& player, int claim, std::uint64_t now) {
     switch (claim) {
         case kFirstRecharge:
             require(player.first_recharge() != kNotRecharged, player.first_recharge() == kRewardTaken);
-            return player.set_first_recharge(kRewardTaken);
+            break;
         case kMonthCard:
             require(now < player.yue_time() && now >= player.nian_time(), player.yue_reward() != 0);
-            return player.set_yue_reward(1);
+            break;
         case kYearCard:
             require(now < player.nian_time(), player.nian_reward() != 0);
-            return player.set_nian_reward(1);
+            break;
         default:
             throw Refusal("Server_bad_request");
     }
+    game::rules::MarkCardClaimed(player, static_cast<game::rules::CardClaim>(claim));
 }
 
 void ClaimCardReward(const Request& request) {
     const int claim = request.Read<pb::cmsg_vip_reward>().type();
     Player player = request.services.players.Load(request.guid);
     MarkCardClaim(player.record, claim, request.services.now());
-    const game::tdic_itembox* box = game::Config::get_t_item_box(kCardBoxes[claim]);
-    if (!box) throw std::runtime_error("t_itembox has no row " + std::to_string(kCardBoxes[claim]));
+    const game::tdic_itembox* box = game::Config::get_t_item_box(game::rules::kClaimBoxes[claim]);
+    if (!box)
+        throw std::runtime_error("t_itembox has no row " + std::to_string(game::rules::kClaimBoxes[claim]));
     GrantAndReply<pb::smsg_vip_reward>(request, player, box->rewards, SMSG_VIP_REWARD);
 }
 

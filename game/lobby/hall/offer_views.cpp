@@ -16,16 +16,14 @@ const bool OfferViews::kReset = engine::LaunchResets::Keep("OfferViews", reward_
 
 namespace {
 
-/// The values of `player_t::first_recharge`.
-enum FirstRecharge : int { kNotRecharged, kRewardWaits, kRewardTaken };
+using enum rules::CardClaim;
+using enum rules::FirstRecharge;
 
 struct Showcase {
     int role;
     Vec3 position;
     float yaw = HallScene::kRestingYaw;
 };
-
-constexpr int kFirstRechargeBox = 1001;
 
 /// Where a row of rewards starts in its root, and how far apart its icons stand.
 struct RewardRow {
@@ -43,15 +41,16 @@ struct Card {
     const char* node;
     const char* button;
     int recharge_row;
-    int reward_box;
+    rules::CardClaim claim;  ///< The claim of the card's reward.
     const char* offer_sprite;
     const char* offer_key;
     Showcase showcase;
 };
 
-constexpr Card kMonth{"vip_m", "vip_m_btn", 2001, 100201, "b1", "HallPanel_008", {3005, {-33, -0.55f, -1}}};
+constexpr Card kMonth{
+    "vip_m", "vip_m_btn", 2001, kMonthCard, "b1", "HallPanel_008", {3005, {-33, -0.55f, -1}}};
 constexpr Card kYear{
-    "vip_y", "vip_y_btn", 2002, 100301, "b1_yellow", "HallPanel_009", {3006, {-37, -0.55f, -1}, 45}};
+    "vip_y", "vip_y_btn", 2002, kYearCard, "b1_yellow", "HallPanel_009", {3006, {-37, -0.55f, -1}, 45}};
 
 bool IsRunning(uint64_t card_end) { return TimerManager::now() < card_end; }
 
@@ -97,7 +96,7 @@ void ShowCard(const Object& main, const Card& card, uint64_t end, bool claimed) 
     }
     node.Get<Label>("price").SetText(price);
     node.Get<Label>("time").SetText(time_left);
-    ShowRewardRow(node.Child("reward_root"), RewardsOfBox(card.reward_box), kCardRewards);
+    ShowRewardRow(node.Child("reward_root"), RewardsOfBox(rules::kClaimBoxes[card.claim]), kCardRewards);
     Display(card.showcase);
 }
 
@@ -147,7 +146,7 @@ void OfferViews::InitFirstPanel() {
     if (self::player->first_recharge() == kNotRecharged) DressButton(button, "b1_yellow", "HallPanel_012");
     if (self::player->first_recharge() == kRewardWaits) DressButton(button, "b1_green", "HallPanel_013");
 
-    std::vector<Rds> rewards = RewardsOfBox(kFirstRechargeBox);
+    std::vector<Rds> rewards = RewardsOfBox(rules::kClaimBoxes[kFirstRecharge]);
     std::erase_if(rewards, [](const Rds& reward) { return reward.type == kRewardRole; });
     ShowRewardRow(main.Child("reward_root"), rewards, kFirstRechargeRewards);
     first_panel_->SetActive(true);
@@ -184,9 +183,7 @@ void OfferViews::SMSG_VIP_REWARD(const protocol::game::smsg_vip_reward& reply) {
     const std::optional<int> claim = reward_id_.Answer();
     if (!claim) return;
     const Grants grants = Grants::Of(reply);
-    if (claim == kFirstRecharge) self::player->set_first_recharge(kRewardTaken);
-    if (claim == kMonthCard) self::player->set_yue_reward(1);
-    if (claim == kYearCard) self::player->set_nian_reward(1);
+    rules::MarkCardClaimed(*self::player, static_cast<Claim>(*claim));
     HallScene::Instance().RemoveUIRole();
     if (claim != kFirstRecharge) InitVipPanel();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/data/rules/card_claims.h"
 #include "game/lobby/widgets/pending_claim.h"
 #include "game/net/proto/fwd.h"
 #include "game/shell/prelude.h"
@@ -10,8 +11,7 @@ namespace game {
 /// claims their rewards.
 class OfferViews {
 public:
-    /// The values of `cmsg_vip_reward::type`.
-    enum Claim : int { kFirstRecharge, kMonthCard, kYearCard };
+    using Claim = rules::CardClaim;
 
     explicit OfferViews(BEventListener& hall);
     OfferViews(const OfferViews&) = delete;

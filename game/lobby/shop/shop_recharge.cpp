@@ -1,4 +1,5 @@
 #include "engine/core/parse_number.h"
+#include "game/data/rules/card_claims.h"
 #include "game/data/rules/economy.h"
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -91,7 +92,7 @@ void ShopPanel::SMSG_RECHARGE(const protocol::game::smsg_recharge& reply) {
     prompts::HideMask();
     prompts::ShowNoticeKey("ShopPanel_018");
     kez::player_t& player = *self::player;
-    if (player.first_recharge() == 0) player.set_first_recharge(1);
+    rules::NoteRecharge(player);
     const tdic_recharge* offer = Config::get_t_recharge(reply.rid());
     if (!offer) return Log::Error("ShopPanel: t_recharge has no row {}", reply.rid());
 
