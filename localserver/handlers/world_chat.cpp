@@ -13,19 +13,19 @@ namespace {
 using enum opclient_t;
 namespace rules = game::rules;
 
-/// Values of cmsg_chat::type.
-enum Channel : int { kWorld = 0, kHorn = 1 };
+using rules::kHornLine;
+using rules::kWorldLine;
 
 /// A line goes to everyone signed in, the sender too: that is how the sender sees it.
 void Say(const Request& request) {
     Services& services = request.services;
     const auto said = request.Read<pb::cmsg_chat>();
-    if (said.type() != kWorld && said.type() != kHorn) throw Refusal("Server_bad_request");
+    if (said.type() != kWorldLine && said.type() != kHornLine) throw Refusal("Server_bad_request");
     if (!rules::IsSendableLine(said.text(), rules::kLongestChatLine)) throw Refusal("Server_bad_line");
     if (!services.chat_lines.Take(request.guid, services.sessions.AddressOf(request.session), services.now()))
         throw Refusal("Server_too_many_lines");
     Player player = services.players.Load(request.guid);
-    if (said.type() == kHorn) {
+    if (said.type() == kHornLine) {
         if (rules::ItemCount(player.record, rules::kHornItem) < 1) throw Refusal("Server_no_horn");
         rules::RemoveItem(player.record, rules::kHornItem, 1);
         rules::AddProgressOfType(player.record, rules::kProgressHorn, 1);

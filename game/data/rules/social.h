@@ -20,6 +20,9 @@ inline constexpr int kMostGiftsADay = 10;
 /// A team member's `member_type` when he leads the team.
 inline constexpr int kTeamLeader = 1;
 
+/// Values of the `type` of a chat line, asked for and pushed: a line to the hall, or a horn's broadcast.
+enum ChatChannel : int { kWorldLine = 0, kHornLine = 1 };
+
 /// The horn's item, one of which each broadcast uses up.
 inline constexpr int kHornItem = 50010001;
 /// In UTF-16 units, as the inputs count them: chat inputs stop at 60, and a broadcast may hold 90.

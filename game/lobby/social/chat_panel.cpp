@@ -34,9 +34,8 @@ constexpr float kHornSeconds = 5;
 constexpr std::ptrdiff_t kWaitingHorns = 30;
 constexpr const char* kHornDisplay = "main_panel/Anchor_left/msg_panel/horn_panel/horn_res";
 
-/// Values of `smsg_chat::type`.
-constexpr int kWorldLine = 0;
-constexpr int kHornLine = 1;
+using rules::kHornLine;
+using rules::kWorldLine;
 
 constexpr const char* kTabSprite = "lt_haoyoudi";
 

@@ -25,9 +25,8 @@ using namespace protocol::game;
 
 constexpr float kTickSeconds = 1;
 
-/// Values of `smsg_chat::type`.
-constexpr int kWorldLine = 0;
-constexpr int kHornLine = 1;
+using rules::kHornLine;
+using rules::kWorldLine;
 
 /// Lines kept of each kind, many more than any screen shows: a line may be as long as a whole frame, and a
 /// busy or hostile server sends them without end.
