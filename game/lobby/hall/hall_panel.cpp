@@ -6,6 +6,7 @@
 #include "engine/core/parse_number.h"
 #include "engine/scene/camera.h"
 #include "game/data/self.h"
+#include "game/data/tables/role_tables.h"
 #include "game/flow/battle_tcp.h"
 #include "game/flow/game_tcp.h"
 #include "game/lobby/hall/hall_buttons.h"
@@ -39,10 +40,6 @@ using namespace protocol::game;
 
 constexpr float kRefreshSeconds = 0.1f;
 constexpr int kRoleCameraDegrees = 47;
-
-/// Values of `t_role::get_type`.
-constexpr int kFromFirstRecharge = 3;
-constexpr int kFromVipCard = 4;
 
 constexpr std::pair<const char*, const char*> kFullScreens[] = {
     {hall_button::kItems, "ItemPanel"},           {hall_button::kTasks, "LevelTask"},
@@ -181,8 +178,8 @@ void HallPanel::GrayLabel(Label& label) {
 }
 
 void HallPanel::RoleToHall(int get_type) {
-    if (get_type == kFromVipCard) offers_->InitVipPanel();
-    if (get_type == kFromFirstRecharge) offers_->InitFirstPanel();
+    if (get_type == t_role::kByVipCard) offers_->InitVipPanel();
+    if (get_type == t_role::kByFirstRecharge) offers_->InitFirstPanel();
 }
 
 void HallPanel::CheckConnect() {
