@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -237,6 +238,21 @@ void ShareStoredAddresses(Database& database) {
     });
 }
 
+/// Bytes kept for a file while its new ones came were once kept without their size, which the quotas count.
+void SizeKeptBytes(Database& database, const fs::path& matter) {
+    if (database.FirstRow("SELECT 1 FROM pragma_table_info('matter_kept') WHERE name = 'size'")) return;
+    database.Transact([&] {
+        database.Run("ALTER TABLE matter_kept ADD COLUMN size INTEGER NOT NULL DEFAULT 0");
+        for (const Database::Row& row : database.Run("SELECT matter, md5 FROM matter_kept")) {
+            std::error_code missing;
+            const std::uintmax_t size =
+                IsMd5(row.bytes(1)) ? fs::file_size(matter / row.bytes(1), missing) : 0;
+            database.Run("UPDATE matter_kept SET size = ? WHERE matter = ?",
+                         {missing ? 0 : std::uint64_t{size}, row.number(0)});
+        }
+    });
+}
+
 /// Reads the body into the file, up to `most` bytes; false when it did not arrive whole, or was longer.
 bool Receive(const httplib::ContentReader& body, ArrivingFile& file, std::uint64_t most) {
     return body([&](const char* bytes, std::size_t size) {
@@ -260,7 +276,10 @@ public:
           base_url_(std::move(base_url)),
           root_(fs::path(services.settings.data_dir)) {
         RemoveHalfArrived(root_);
-        loop_.Invoke([this] { ShareStoredAddresses(services_.database); });
+        loop_.Invoke([this] {
+            ShareStoredAddresses(services_.database);
+            SizeKeptBytes(services_.database, root_ / "matter");
+        });
     }
 
     /// The routes share the service, so it lives as long as the server that holds them.
@@ -399,37 +418,49 @@ private:
                     return;
                 }
                 const std::uint64_t replaced = before ? before->number(0) : 0;
+                // A file counts with the larger of its bytes and those it keeps until they arrive, as it will
+                // once announced: announced anew small and never sent, it would free its quota and keep them.
+                const std::uint64_t counted = std::max(bytes, held ? 0 : KeptOnceAnnounced(before, *md5));
                 const Database::Row owned = *database.FirstRow(
-                    "SELECT COALESCE(SUM(size), 0), COUNT(*) FROM matter JOIN matter_owners ON matter.id = "
-                    "matter_owners.matter WHERE owner = ? AND id != ?",
+                    (kSumCounted + std::string("JOIN matter_owners ON matter.id = matter_owners.matter WHERE "
+                                               "owner = ? AND id != ?"))
+                        .c_str(),
                     {*uploader, replaced});
                 const std::uint64_t files =
                     database.FirstRow("SELECT COUNT(*) FROM matter WHERE id != ?", {replaced})->number(0);
-                const std::uint64_t stored = database
-                                                 .FirstRow(
-                                                     "SELECT COALESCE(SUM(size), 0) FROM (SELECT MAX(size) "
-                                                     "AS size FROM matter WHERE id != ? GROUP BY md5) "
-                                                     "WHERE ? NOT IN (SELECT md5 FROM matter WHERE id != ?)",
-                                                     {replaced, *md5, replaced})
-                                                 ->number(0);
-                if (owned.number(0) + bytes > kPlayerQuota ||
+                const std::uint64_t stored =
+                    database
+                        .FirstRow(
+                            "SELECT COALESCE(SUM(size), 0) FROM (SELECT MAX(size) "
+                            "AS size FROM matter WHERE id != ? GROUP BY md5) "
+                            "WHERE ? NOT IN (SELECT md5 FROM matter WHERE id != ?)",
+                            {replaced, *md5, replaced})
+                        ->number(0) +
+                    database
+                        .FirstRow(
+                            "SELECT COALESCE(SUM(size), 0) FROM (SELECT MAX(size) "
+                            "AS size FROM matter_kept WHERE matter != ? AND md5 NOT "
+                            "IN (SELECT md5 FROM matter WHERE id != ?) GROUP BY md5)",
+                            {replaced, replaced})
+                        ->number(0);
+                if (owned.number(0) + counted > kPlayerQuota ||
                     owned.number(1) >= services_.settings.upload_files_per_player) {
                     full = "the player's uploads would pass their quota";
                     return;
                 }
                 // Every player of the server's own machine asks from one address, and is its owner's guest.
                 const Database::Row from_there = *database.FirstRow(
-                    "SELECT COALESCE(SUM(size), 0), COUNT(*) FROM matter JOIN matter_addresses ON matter.id "
-                    "= "
-                    "matter_addresses.matter WHERE address = ? AND id != ?",
+                    (kSumCounted + std::string("JOIN matter_addresses ON matter.id = matter_addresses.matter "
+                                               "WHERE address = ? AND id != ?"))
+                        .c_str(),
                     {share, replaced});
                 if (!engine::io::IsOwnMachine(request.remote_addr) &&
-                    (from_there.number(0) + bytes > kAddressQuota ||
+                    (from_there.number(0) + counted > kAddressQuota ||
                      from_there.number(1) >= services_.settings.upload_files_per_address)) {
                     full = "the uploads from this address would pass their share";
                     return;
                 }
-                if ((!held && stored + bytes > kStoreLimit) || files >= services_.settings.upload_files) {
+                if ((!held && stored + counted > kStoreLimit) || files >= services_.settings.upload_files) {
                     full = "the server holds as many uploads as it can";
                     return;
                 }
@@ -566,15 +597,26 @@ private:
         return share == engine::io::AddressShare("127.0.0.1") || share == engine::io::AddressShare("::1");
     }
 
-    /// The file of the row (id, md5, owner, share, arrived) is announced anew with the bytes `md5`. Bytes
-    /// that had arrived stay, and stay served at their address, until the new ones arrive: an upload that
-    /// fails or never ends leaves the file as it was. Bytes that never arrived are no loss.
+    /// The file of the row (id, md5, owner, share, arrived, size) is announced anew with the bytes `md5`.
+    /// Bytes that had arrived stay, and stay served at their address, until the new ones arrive: an upload
+    /// that fails or never ends leaves the file as it was. Bytes that never arrived are no loss.
     void Replaced(std::uint64_t id, const Database::Row& before, const std::string& md5) {
         const std::string& old = before.bytes(1);
         if (old == md5) return;
         if (before.number(4) == 0) return ForgetUnheld(old);
         ForgetKept(id);
-        services_.database.Run("INSERT INTO matter_kept (matter, md5) VALUES (?, ?)", {id, old});
+        services_.database.Run("INSERT INTO matter_kept (matter, md5, size) VALUES (?, ?, ?)",
+                               {id, old, before.number(5)});
+    }
+
+    /// The size of the bytes that the file of the row will keep once announced anew with `md5`, as Replaced
+    /// leaves them; 0 for a new file.
+    std::uint64_t KeptOnceAnnounced(const std::optional<Database::Row>& before, const std::string& md5) {
+        if (!before) return 0;
+        if (before->number(4) != 0) return before->bytes(1) == md5 ? 0 : before->number(5);
+        const auto kept =
+            services_.database.FirstRow("SELECT size FROM matter_kept WHERE matter = ?", {before->number(0)});
+        return kept ? kept->number(0) : 0;
     }
 
     /// Lets go of the bytes kept for the file while its new ones came.
@@ -667,9 +709,14 @@ private:
     static constexpr const char* kSelectMatter =
         "SELECT id, sid, md5, name, type, size, audit_status, arrived FROM matter WHERE ";
     static constexpr std::size_t kArrivedColumn = 7;
+    /// The bytes and the count of the files that the rest of the query picks, each counted with the larger
+    /// of its bytes and those it keeps.
+    static constexpr const char* kSumCounted =
+        "SELECT COALESCE(SUM(MAX(matter.size, COALESCE(matter_kept.size, 0))), 0), COUNT(*) FROM matter "
+        "LEFT JOIN matter_kept ON matter.id = matter_kept.matter ";
     /// The row that MayChange and Replaced read.
     static constexpr const char* kSelectHolder =
-        "SELECT id, md5, owner, address, arrived FROM matter LEFT JOIN matter_owners ON matter.id = "
+        "SELECT id, md5, owner, address, arrived, size FROM matter LEFT JOIN matter_owners ON matter.id = "
         "matter_owners.matter "
         "LEFT JOIN matter_addresses ON matter.id = matter_addresses.matter WHERE ";
     static constexpr const char* kStoreFull = "the store holds as many objects as it can";

@@ -57,7 +57,10 @@ constexpr const char* kSchema = R"(
     CREATE TABLE IF NOT EXISTS matter_addresses (matter INTEGER PRIMARY KEY, address BLOB NOT NULL);
     CREATE INDEX IF NOT EXISTS matter_addresses_by_address ON matter_addresses (address);
     CREATE INDEX IF NOT EXISTS matter_by_md5 ON matter (md5);
-    CREATE TABLE IF NOT EXISTS matter_kept (matter INTEGER PRIMARY KEY, md5 BLOB NOT NULL);
+    CREATE TABLE IF NOT EXISTS matter_kept (
+        matter INTEGER PRIMARY KEY,
+        md5 BLOB NOT NULL,
+        size INTEGER NOT NULL DEFAULT 0);
     CREATE INDEX IF NOT EXISTS matter_kept_by_md5 ON matter_kept (md5);
     CREATE TABLE IF NOT EXISTS relations (
         owner INTEGER NOT NULL,

@@ -370,6 +370,40 @@ TEST_F(StrangersUploads, ARowThatNamesNoDigestLeadsToNoFileOutsideTheStore) {
     EXPECT_TRUE(std::filesystem::exists(victim));
 }
 
+// The bytes a file keeps until its new ones arrive counted towards no quota: a file announced anew at one
+// byte and never sent kept its gibibyte, and freed the quota for another, so that a player could keep as many
+// gibibytes as he may have files. A file counts with the larger of the two, and a draft saved again at its
+// size still fits the quota it fitted before.
+TEST_F(StrangersUploads, BytesKeptUntilNewOnesArriveCountTowardsTheQuota) {
+    std::optional<GameLink> ann(port());
+    ann->SignIn("ann");
+    const std::string headers = "Authorization: ann\r\nuserid: ann\r\npid: 7\r\n";
+    const std::string kept(1 << 20, 'k');
+    const Answer first = Create(headers, "draft.png", engine::io::Md5Hex(kept), kept.size());
+    ASSERT_EQ(first.status, 200) << first.body;
+    ASSERT_EQ(Ask("PUT", PathOf(first.body["data"]["up_link"]), "", kept).status, 200);
+    ASSERT_EQ(Create(headers, "draft.png", engine::io::Md5Hex("x"), 1).status, 200);
+
+    const std::uint64_t room = kGibibyte - kept.size();
+    EXPECT_EQ(Create(headers, "other.png", engine::io::Md5Hex("other"), room + 1).status, 413)
+        << "the kept bytes count";
+    const std::string again(kept.size(), 'a');
+    EXPECT_EQ(Create(headers, "draft.png", engine::io::Md5Hex(again), again.size()).status, 200)
+        << "saved again at its size, beside the bytes it keeps";
+    EXPECT_EQ(Create(headers, "other.png", engine::io::Md5Hex("other"), room).status, 200);
+
+    // A store whose kept bytes were recorded without their size has them sized at the start.
+    ASSERT_EQ(Create(headers, "draft.png", engine::io::Md5Hex("x"), 1).status, 200);
+    const Settings settings = server_->settings();
+    ann.reset();
+    server_.reset();
+    Database(folder_.path()).Run("ALTER TABLE matter_kept DROP COLUMN size");
+    server_.emplace(settings);
+    ann.emplace(port()).SignIn("ann");
+    EXPECT_EQ(Create(headers, "third.png", engine::io::Md5Hex("third"), 1).status, 413)
+        << "the quota is full with the kept bytes";
+}
+
 // What the server's own machine announced before anybody signed in there is its guests', not a stranger's.
 TEST_F(StrangersUploads, TheOwnMachinesFilesAreItsGuests) {
     from_ = "127.0.0.1";
