@@ -1,5 +1,6 @@
 #include "localserver/http_server.h"
 
+#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 
@@ -7,6 +8,9 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/io/address_share.h"
 
@@ -187,7 +191,10 @@ HttpServer::HttpServer(Limits limits) : limits_(limits) {
     new_task_queue = [this] { return std::make_unique<Dispatch>(*this).release(); };
     // An idle connection would hold a worker and delay the shutdown; and the deadline is one request's.
     set_keep_alive_max_count(1);
+    if (pipe2(wake_.data(), O_CLOEXEC | O_NONBLOCK) != 0)
+        throw std::system_error(errno, std::system_category(), "cannot make the HTTP server's pipe");
     for (std::size_t worker = 0; worker < kWorkers; ++worker) workers_.emplace_back([this] { Work(); });
+    watcher_ = std::thread([this] { Watch(); });
 }
 
 HttpServer::~HttpServer() { Stop(); }
@@ -198,15 +205,28 @@ void HttpServer::Stop() {
         stopping_ = true;
     }
     turn_.notify_all();
+    Wake();
     for (std::thread& worker : workers_) {
         if (worker.joinable()) worker.join();
     }
+    if (watcher_.joinable()) watcher_.join();
     const std::lock_guard lock(mutex_);
     for (auto& [address, entry] : addresses_) {
         for (const Waiting& waiting : entry.waiting) CloseSocket(waiting.socket, Clock::duration::zero());
     }
     addresses_.clear();
     waiting_ = 0;
+    for (int& end : wake_) {
+        if (end >= 0) close(std::exchange(end, -1));
+    }
+}
+
+void HttpServer::Wake() {
+    if (wake_[1] < 0) return;
+    const char byte = 0;
+    // A full pipe wakes the watcher as well, so a write that fails for it has done its work.
+    const ssize_t written = write(wake_[1], &byte, 1);
+    static_cast<void>(written);
 }
 
 void HttpServer::AllowUpload() {
@@ -225,9 +245,9 @@ bool HttpServer::process_and_close_socket(socket_t socket) {
         Address& entry = addresses_[address];
         if (waiting_ >= kMostWaiting) MakeRoomFor(entry);
         if (!stopping_ && waiting_ < kMostWaiting && entry.waiting.size() < kMostWaitingPerAddress) {
-            entry.waiting.push_back({socket, arrivals_++});
+            entry.waiting.push_back({.socket = socket, .arrival = arrivals_++, .since = Clock::now()});
             ++waiting_;
-            turn_.notify_one();
+            Wake();
             return true;
         }
         if (entry.served == 0 && entry.waiting.empty()) addresses_.erase(address);
@@ -246,20 +266,76 @@ void HttpServer::MakeRoomFor(const Address& newcomer) {
     --waiting_;
 }
 
+std::deque<HttpServer::Waiting>::iterator HttpServer::FirstHeard(Address& address) {
+    return std::ranges::find_if(address.waiting, &Waiting::heard);
+}
+
 std::map<std::string, HttpServer::Address>::iterator HttpServer::NextTurn() {
     const bool few_free = kWorkers - serving_ <= kKeptForNewcomers;
     auto next = addresses_.end();
+    std::uint64_t next_arrival = 0;
     for (auto entry = addresses_.begin(); entry != addresses_.end(); ++entry) {
-        const Address& address = entry->second;
-        if (address.waiting.empty() || address.served >= kMostServedPerAddress ||
-            (few_free && address.served > 0))
-            continue;
+        Address& address = entry->second;
+        if (address.served >= kMostServedPerAddress || (few_free && address.served > 0)) continue;
+        const auto heard = FirstHeard(address);
+        if (heard == address.waiting.end()) continue;
         if (next == addresses_.end() || address.served < next->second.served ||
-            (address.served == next->second.served &&
-             address.waiting.front().arrival < next->second.waiting.front().arrival))
+            (address.served == next->second.served && heard->arrival < next_arrival)) {
             next = entry;
+            next_arrival = heard->arrival;
+        }
     }
     return next;
+}
+
+void HttpServer::Watch() {
+    const Clock::duration silence = std::chrono::seconds(keep_alive_timeout_sec_);
+    std::vector<pollfd> watched;
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        const auto now = Clock::now();
+        auto wait = silence;
+        watched.assign(1, pollfd{.fd = wake_[0], .events = POLLIN});
+        for (auto entry = addresses_.begin(); entry != addresses_.end();) {
+            std::deque<Waiting>& waiting = entry->second.waiting;
+            for (auto connection = waiting.begin(); connection != waiting.end();) {
+                if (connection->heard) {
+                    ++connection;
+                } else if (now - connection->since >= silence) {
+                    CloseSocket(connection->socket, Clock::duration::zero());
+                    connection = waiting.erase(connection);
+                    --waiting_;
+                } else {
+                    wait = std::min(wait, connection->since + silence - now);
+                    watched.push_back({.fd = connection->socket, .events = POLLIN});
+                    ++connection;
+                }
+            }
+            entry = entry->second.served == 0 && waiting.empty() ? addresses_.erase(entry) : std::next(entry);
+        }
+        lock.unlock();
+        const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+        const int ready = poll(watched.data(), watched.size(), static_cast<int>(timeout));
+        lock.lock();
+        if (ready <= 0) continue;
+        std::array<char, 256> drained{};
+        while (read(wake_[0], drained.data(), drained.size()) > 0) {
+        }
+        std::vector<socket_t> heard;
+        for (std::size_t index = 1; index < watched.size(); ++index) {
+            if (watched[index].revents != 0) heard.push_back(watched[index].fd);
+        }
+        if (heard.empty()) continue;
+        std::ranges::sort(heard);
+        // A connection refused meanwhile to make room is gone from the list, so a descriptor of the same
+        // number is a later connection, which may be taken for heard: it then waits on its worker as before.
+        for (auto& [address, entry] : addresses_) {
+            for (Waiting& connection : entry.waiting) {
+                if (std::ranges::binary_search(heard, connection.socket)) connection.heard = true;
+            }
+        }
+        turn_.notify_all();
+    }
 }
 
 void HttpServer::Work() {
@@ -268,8 +344,9 @@ void HttpServer::Work() {
         auto next = addresses_.end();
         turn_.wait(lock, [&] { return stopping_ || (next = NextTurn()) != addresses_.end(); });
         if (stopping_) return;
-        const socket_t socket = next->second.waiting.front().socket;
-        next->second.waiting.pop_front();
+        const auto heard = FirstHeard(next->second);
+        const socket_t socket = heard->socket;
+        next->second.waiting.erase(heard);
         --waiting_;
         ++next->second.served;
         ++serving_;

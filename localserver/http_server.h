@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -17,7 +18,8 @@ namespace localserver {
 /// The library's server, held to what a slow or greedy client may take of it. A request has a short time
 /// to arrive whole, unless a pre-routing handler calls `AllowUpload`, which gives its body the upload
 /// deadline and holds it to a least rate, as it holds every answer. Connections are taken in as they are
-/// accepted and wait for a worker without holding one, a few of each address and a bounded number in all;
+/// accepted and wait for a worker without holding one, a few of each address and a bounded number in all,
+/// and only once the client has sent something: one that stays silent is let go without ever having one;
 /// one address is served on at most eight workers at once, and the last few free workers go only to
 /// addresses that are not being served yet, so that a machine that comes later is not queued behind the
 /// slow connections of those already here.
@@ -60,13 +62,20 @@ private:
     /// On the listening thread, as each connection is accepted: it waits its turn or is refused at once.
     bool process_and_close_socket(socket_t socket) override;
     void Work();
+    /// Watches the waiting connections that have sent nothing yet: each is given its turn once it sends, and
+    /// let go once it has been silent for as long as a connection may be.
+    void Watch();
     void Serve(socket_t socket);
     /// Ends the workers once those being served are done; the connections still waiting are closed.
     void Stop();
+    /// Has the watcher look at the waiting connections again.
+    void Wake();
 
     struct Waiting {
         socket_t socket;
         std::uint64_t arrival;
+        std::chrono::steady_clock::time_point since;
+        bool heard = false;  ///< Sent something, or closed: it may have its turn.
     };
     struct Address {
         std::size_t served = 0;
@@ -77,8 +86,10 @@ private:
     /// keep another machine out. Under the lock.
     void MakeRoomFor(const Address& newcomer);
     /// The address whose turn it is, or end(): the least served of those that may be, and of those the one
-    /// that has waited longest. Under the lock.
+    /// whose first connection that was heard has waited longest. Under the lock.
     std::map<std::string, Address>::iterator NextTurn();
+    /// The first connection of the address that was heard, or end().
+    static std::deque<Waiting>::iterator FirstHeard(Address& address);
 
     Limits limits_;
     std::mutex mutex_;
@@ -89,7 +100,10 @@ private:
     std::size_t serving_ = 0;
     std::uint64_t arrivals_ = 0;
     bool stopping_ = false;
+    /// Written to when a connection arrives, so that the watcher watches it too.
+    std::array<int, 2> wake_{-1, -1};
     std::vector<std::thread> workers_;
+    std::thread watcher_;
 };
 
 }  // namespace localserver

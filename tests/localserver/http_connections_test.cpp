@@ -87,6 +87,17 @@ TEST_F(HttpConnections, AMachineThatComesLaterIsServedWhileOthersHoldWorkers) {
     EXPECT_EQ(held.Ended(), 0u) << "the strangers' connections were still being read";
 }
 
+// A connection held a worker from the moment it had its turn, while the server waited for its first byte:
+// silent connections from as many machines as there are workers held them all, and another machine waited
+// until they were let go.
+TEST_F(HttpConnections, ConnectionsThatSendNothingHoldNoWorker) {
+    Sockets silent;
+    for (std::size_t machine = 0; machine < HttpServer::kWorkers + 8; ++machine)
+        silent.Open(http_port(), ("127.0.2." + std::to_string(machine + 1)).c_str());
+    EXPECT_EQ(AskFrom("127.0.0.2"), "HTTP/1.1 200 OK");
+    EXPECT_EQ(silent.Ended(), 0u) << "the silent connections were still waited for";
+}
+
 // Every accepted connection waited for a worker in the library's pool, without bound: with the workers held,
 // one stranger's silent connections took every descriptor the process could open, after which neither the
 // HTTP side nor the game's links could accept anybody.
