@@ -52,8 +52,14 @@ public:
 
     std::size_t size() const { return sockets_.size(); }
 
+    /// Resets each connection: one that this end closes first would wait out its close with the port that
+    /// the system gave it, where a server that a test starts on every address may then not listen.
     void CloseAll() {
-        for (const int socket : sockets_) close(socket);
+        const linger reset{.l_onoff = 1, .l_linger = 0};
+        for (const int socket : sockets_) {
+            setsockopt(socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            close(socket);
+        }
         sockets_.clear();
     }
 
