@@ -40,8 +40,9 @@ private:
     int fd_ = -1;
 };
 
-/// Creates or replaces the file and its folders. A crash leaves the old or the new content, never a mixture.
-/// Throws IoError.
+/// Creates or replaces the file and its folders. A crash leaves the old or the new content, never a mixture;
+/// the temporary file that a crashed write leaves beside it goes at a later run's first write into its
+/// folder, while one that a write under way holds, in this program or another, is left alone. Throws IoError.
 void WriteFile(const std::string& path, std::string_view bytes);
 
 }  // namespace engine::io

@@ -1,14 +1,19 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +29,9 @@ namespace engine::io {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// A forked child that outlives this is stopped by its alarm, so that the test fails where it would hang.
+constexpr unsigned kChildSeconds = 60;
 
 class StorageTest : public testing::Test {
 protected:
@@ -124,6 +132,86 @@ TEST_F(StorageTest, WritesOfOneFileAtOnceEachReplaceItWhole) {
     write('b', 10);
     other.join();
     EXPECT_THAT(ReadFile(path), testing::AnyOf(std::string(100'000, 'a'), std::string(10, 'b')));
+}
+
+// A write that dies part way leaves its temporary file beside the file; nothing read it again, so a folder
+// whose program crashed often filled up with them. Here an earlier run of the program is killed in a write
+// for growing a file past a size limit.
+TEST_F(StorageTest, WhatACrashedWriteLeftGoesAtTheNextRunsFirstWriteThere) {
+    const std::string path = In("settings");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(kChildSeconds);
+        WriteFile(path, "old");
+        const rlimit none{0, 0};
+        const rlimit small{1024, 1024};
+        setrlimit(RLIMIT_CORE, &none);
+        setrlimit(RLIMIT_FSIZE, &small);
+        WriteFile(path, std::string(64 * 1024, 'x'));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    const auto names = [this] {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder_.path()))
+            found.insert(entry.path().filename());
+        return found;
+    };
+    ASSERT_EQ(names().size(), 2) << "the crash left its temporary file";
+    EXPECT_EQ(ReadFile(path), "old");
+
+    // The same left by a write of another file, and from before each write had a temporary file of its own;
+    // and names that are no write's.
+    for (const char* left : {"settings.4242.tmp", "other.1.2.tmp"}) folder_.Write(left, "left");
+    const std::set<std::string> kept = {"settings.tmp", "settings.1.x.tmp", "settings.notes", ".tmp"};
+    for (const std::string& name : kept) folder_.Write(name, "mine");
+    WriteFile(path, "new");
+    std::set<std::string> expected = kept;
+    expected.insert("settings");
+    EXPECT_EQ(names(), expected);
+    EXPECT_EQ(ReadFile(path), "new");
+}
+
+// A write under way in another program is not what a crash left: here that program is held still in the
+// middle of its write while this one writes beside it for the first time.
+TEST_F(StorageTest, AWriteUnderWayElsewhereIsLeftAlone) {
+    const std::string path = In("shared/big");
+    const std::string bytes(64 << 20, 'a');
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(kChildSeconds);
+        try {
+            WriteFile(path, bytes);
+        } catch (const IoError&) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    const auto under_way = [this] {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(In("shared"), error)) {
+            if (entry.path().filename().string().ends_with(".tmp")) return true;
+        }
+        return false;
+    };
+    const auto since = std::chrono::steady_clock::now();
+    while (!under_way() && std::chrono::steady_clock::now() - since < std::chrono::seconds(kChildSeconds))
+        std::this_thread::yield();
+    kill(child, SIGSTOP);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status)) << status;
+    EXPECT_TRUE(under_way()) << "the other write ended before it was held still";
+    WriteFile(In("shared/small"), "b");
+    kill(child, SIGCONT);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other write failed";
+    EXPECT_EQ(ReadFile(path).size(), bytes.size());
 }
 
 // Two copies of the program on one data folder would each write the settings and the launcher's file store
