@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 
@@ -25,6 +26,9 @@ constexpr const char* kStatusRefused = "101";
 constexpr int kAndroidPlatform = 1;
 constexpr const char* kBuiltPackages = "packages/android/";
 constexpr const char* kListSuffix = "_files.data";
+/// Where a package waits, in the published folder, until its list names it. No package can be asked for by
+/// that name.
+constexpr const char* kStaging = ".publishing";
 
 fs::path PublishedFolder(const Settings& settings) {
     return fs::path(settings.data_dir) / "assets" / "android";
@@ -47,6 +51,17 @@ void AnswerVersion(const Settings& settings, const httplib::Request& request, ht
                                                {"Downloadaddress", settings.platform_download}}})}};
     }
     response.set_content(reply.dump(), "application/json");
+}
+
+/// Whether the list's record is of these bytes, as the launcher checks what it downloads.
+bool Describes(const Json& record, const std::string& bytes) {
+    const auto number = [&](const char* key) {
+        return record.contains(key) && record[key].is_number_integer()
+                   ? std::optional(record[key].get<std::int64_t>())
+                   : std::nullopt;
+    };
+    return number("crc") == std::int64_t{engine::io::Crc32(bytes)} &&
+           number("length") == static_cast<std::int64_t>(bytes.size());
 }
 
 }  // namespace
@@ -101,10 +116,50 @@ void PublishPackage(const Settings& settings, const PublishedPackage& package) {
     } else {
         list.push_back(std::move(record));
     }
+    // The bytes go in place only once the list names them, so that a crash at any point leaves either the
+    // old package and list, or a new list whose package the next start puts in place (FinishPublishing).
     const fs::path folder = PublishedFolder(settings);
-    fs::create_directories(folder);
-    engine::io::WriteFile((folder / package.name).string(), package.bytes);
-    engine::io::WriteFile((folder / list_name).string(), list.dump());
+    const fs::path staged = folder / kStaging / package.name;
+    engine::io::WriteFile(staged.string(), package.bytes);
+    try {
+        engine::io::SyncToDisk(staged.parent_path().string());
+        engine::io::WriteFile((folder / list_name).string(), list.dump());
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(staged, ignored);
+        throw;
+    }
+    fs::rename(staged, folder / package.name);
+}
+
+void FinishPublishing(const Settings& settings) {
+    const fs::path folder = PublishedFolder(settings);
+    std::error_code error;
+    if (!fs::is_directory(folder / kStaging, error)) return;
+    std::map<std::string, Json> named;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.ends_with(kListSuffix) || !entry.is_regular_file()) continue;
+        const Json list = Json::parse(engine::io::ReadFile(entry.path().string()), nullptr, false);
+        if (!list.is_array()) continue;
+        for (const Json& record : list) {
+            if (record.is_object() && record.contains("name") && record["name"].is_string())
+                named[record["name"]] = record;
+        }
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder / kStaging)) {
+        const std::string name = entry.path().filename().string();
+        const auto record = named.find(name);
+        const bool listed = record != named.end() && entry.is_regular_file() &&
+                            Describes(record->second, engine::io::ReadFile(entry.path().string()));
+        if (listed) {
+            engine::Log::Info("server: the package {} that its list names is put in place", name);
+            fs::rename(entry.path(), folder / name);
+        } else {
+            engine::Log::Info("server: the package {} that its list does not name is dropped", name);
+            fs::remove_all(entry.path());
+        }
+    }
 }
 
 }  // namespace localserver

@@ -33,8 +33,14 @@ struct PublishedPackage {
 };
 
 /// Publishes the package and names it in its module's list, in place of a record of the same name; the next
-/// update check of the launcher then offers it. The bytes are in place before the list names them. Throws
-/// when the name is not a plain file name, the module's list does not parse, or the folder cannot be written.
+/// update check of the launcher then offers it. The list names the bytes before they are in place, and a
+/// publication that fails leaves the old package and list. Throws when the name is not a plain file name, the
+/// module's list does not parse, or the folder cannot be written.
 void PublishPackage(const Settings& settings, const PublishedPackage& package);
+
+/// Finishes what a publication that a crash cut short left: a package whose list names it goes in place, one
+/// whose list does not is dropped, so that each list and its packages agree. For a folder that this server
+/// holds, before it serves any package.
+void FinishPublishing(const Settings& settings);
 
 }  // namespace localserver

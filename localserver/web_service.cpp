@@ -74,6 +74,7 @@ WebService::WebService(engine::io::EventLoop& loop, Services& services)
     });
     ServeDescriptions();
     ServeAccounts();
+    FinishPublishing(services_.settings);
     ServePlatform(*http_, services_.settings);
     ServeAssets(*http_, loop_, services_, [this] { return url(); });
     ServeAvatars(*http_, [this] { return url(); });
