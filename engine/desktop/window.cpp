@@ -10,7 +10,10 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
+#include "engine/core/ascii_case.h"
+#include "engine/core/split.h"
 #include "engine/core/subscription.h"
 #include "engine/desktop/gl.h"
 
@@ -31,17 +34,38 @@ constexpr int kSmallestHeight = 270;
 /// whose frames keep them on one core (DriverThreads), took about half a point of a core more than with six.
 constexpr unsigned kMostRendererThreads = 9;
 
-bool IsInvisibleDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+bool IsInvisibleDriver(std::string_view driver) {
+    return SameIgnoringCase(driver, "offscreen") || SameIgnoringCase(driver, "dummy");
+}
 
 bool IsDesktopNamed() { return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY"); }
 
+/// Whether SDL is told which video drivers to try: it takes an empty hint as none, and then tries all of its
+/// own.
+bool IsDriverTold() {
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return hint && *hint;
+}
+
+/// The drivers that SDL is told to try, as it reads the hint: in their order between its commas, whatever
+/// their case, leaving out the names that it does not know.
+std::vector<std::string_view> ToldDrivers() {
+    std::vector<std::string_view> told;
+    if (!IsDriverTold()) return told;
+    for (const std::string_view name : Split(SDL_GetHint(SDL_HINT_VIDEODRIVER), ',')) {
+        for (int index = 0; index < SDL_GetNumVideoDrivers(); ++index) {
+            if (const char* known = SDL_GetVideoDriver(index); SameIgnoringCase(name, known))
+                told.push_back(known);
+        }
+    }
+    return told;
+}
+
 /// Asked first, because the drivers print complaints of their own when they find nothing.
-bool IsDisplayNamed() { return SDL_GetHint(SDL_HINT_VIDEODRIVER) || IsDesktopNamed(); }
+bool IsDisplayNamed() { return IsDriverTold() || IsDesktopNamed(); }
 
 /// With no display, SDL falls back on drivers that nobody can see.
-bool FellBackOnInvisibleDriver() {
-    return !SDL_GetHint(SDL_HINT_VIDEODRIVER) && IsInvisibleDriver(SDL_GetCurrentVideoDriver());
-}
+bool FellBackOnInvisibleDriver() { return !IsDriverTold() && IsInvisibleDriver(SDL_GetCurrentVideoDriver()); }
 
 /// With a broken graphics driver, Xlib would end the process before we could say what is missing.
 Subscription SurviveDisplayErrors() {
@@ -75,8 +99,15 @@ bool IsSoftwareRenderer() {
 }  // namespace
 
 bool IsDisplayVisible() {
-    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    return driver ? !IsInvisibleDriver(driver) : IsDesktopNamed();
+    if (const char* chosen = SDL_GetCurrentVideoDriver()) return !IsInvisibleDriver(chosen);
+    // SDL would take the first of them that opens: one that nobody sees always does, one for a desktop only
+    // where there is a desktop.
+    if (!IsDriverTold()) return IsDesktopNamed();
+    for (const std::string_view driver : ToldDrivers()) {
+        if (IsInvisibleDriver(driver)) return false;
+        if (IsDesktopNamed()) return true;
+    }
+    return false;
 }
 
 Window::Video::Video(bool off_screen) {

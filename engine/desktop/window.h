@@ -22,8 +22,9 @@ struct WindowOptions {
     bool always_smooth = false;
 };
 
-/// Whether what SDL shows would be seen: on the video driver that it is told to use, or else on the desktop
-/// that the environment names. Its message boxes reach for the desktop whatever the driver.
+/// Whether what SDL shows would be seen: on the video driver that it has chosen, or else the one that it
+/// would choose from those it is told to try, or else on the desktop that the environment names. Its message
+/// boxes reach for the desktop whatever the driver.
 bool IsDisplayVisible();
 
 /// The window and its OpenGL ES 3 context, current for as long as it lives.
