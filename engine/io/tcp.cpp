@@ -4,6 +4,7 @@
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 
@@ -25,6 +26,18 @@ constexpr auto kAcceptRetryDelay = 100ms;
 
 tcp::endpoint ToAsio(const Endpoint& endpoint) {
     return {asio::ip::make_address(endpoint.address), endpoint.port};
+}
+
+/// Listens on `local`. Told every IPv6 address, it hears IPv4 peers too, whatever the system's default, as
+/// every address is what it is told.
+tcp::acceptor Listen(asio::io_context& context, const tcp::endpoint& local) {
+    tcp::acceptor acceptor(context, local.protocol());
+    acceptor.set_option(tcp::acceptor::reuse_address(true));
+    if (local.address().is_v6() && local.address().is_unspecified())
+        acceptor.set_option(asio::ip::v6_only(false));
+    acceptor.bind(local);
+    acceptor.listen();
+    return acceptor;
 }
 
 }  // namespace
@@ -159,7 +172,7 @@ class TcpListener::Acceptor : public std::enable_shared_from_this<Acceptor> {
 public:
     Acceptor(EventLoop& loop, const Endpoint& local, AcceptHandler on_accept)
         : loop_(loop),
-          acceptor_(loop.context(), ToAsio(local)),
+          acceptor_(Listen(loop.context(), ToAsio(local))),
           retry_(loop.context()),
           on_accept_(std::move(on_accept)) {}
 

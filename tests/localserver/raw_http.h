@@ -11,19 +11,14 @@
 
 namespace localserver {
 
-/// Whether a socket of this machine that listens on every IPv6 address hears IPv4 peers too, as a server told
-/// to listen there would.
-inline bool HearsIpv4ThroughIpv6() {
+/// Whether this machine has IPv6, so that a server may listen there.
+inline bool HasIpv6() {
     const int socket = ::socket(AF_INET6, SOCK_STREAM, 0);
     if (socket < 0) return false;
     const sockaddr_in6 any{.sin6_family = AF_INET6, .sin6_addr = in6addr_any};
-    int only_ipv6 = 1;
-    socklen_t size = sizeof only_ipv6;
-    const bool hears = bind(socket, reinterpret_cast<const sockaddr*>(&any), sizeof any) == 0 &&
-                       getsockopt(socket, IPPROTO_IPV6, IPV6_V6ONLY, &only_ipv6, &size) == 0 &&
-                       only_ipv6 == 0;
+    const bool bound = bind(socket, reinterpret_cast<const sockaddr*>(&any), sizeof any) == 0;
     close(socket);
-    return hears;
+    return bound;
 }
 
 /// A TCP connection to the server's port on loopback, from `source` (any loopback address will do, and one

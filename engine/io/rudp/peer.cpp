@@ -5,6 +5,7 @@
 #include <array>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
+#include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <random>
 
@@ -22,6 +23,16 @@ using Clock = std::chrono::steady_clock;
 
 constexpr Time kUpdateInterval{10};
 
+/// Bound to `local`. Told every IPv6 address, it hears IPv4 peers too, whatever the system's default, as
+/// every address is what it is told.
+udp::socket Bind(asio::io_context& context, const udp::endpoint& local) {
+    udp::socket socket(context, local.protocol());
+    if (local.address().is_v6() && local.address().is_unspecified())
+        socket.set_option(asio::ip::v6_only(false));
+    socket.bind(local);
+    return socket;
+}
+
 std::uint64_t RandomGuid() {
     std::random_device device;
     return std::uniform_int_distribution<std::uint64_t>()(device);
@@ -34,7 +45,7 @@ std::uint64_t RandomGuid() {
 class Peer::Socket : public std::enable_shared_from_this<Socket> {
 public:
     Socket(asio::io_context& context, const PeerOptions& options, PacketHandler on_packet)
-        : socket_(context, {asio::ip::make_address(options.local.address), options.local.port}),
+        : socket_(Bind(context, {asio::ip::make_address(options.local.address), options.local.port})),
           port_(socket_.local_endpoint().port()),
           timer_(context),
           on_packet_(std::move(on_packet)),

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "engine/io/io_error.h"
+
 #include "tests/engine/io/lossy/lossy_udp_proxy.h"
 #include "tests/engine/io/wait_for.h"
 
@@ -37,6 +41,22 @@ TEST(RudpPeer, CarriesMessagesBothWaysThroughALossyProxyAndSaysGoodbye) {
     for (int i = 0; i < kCount; ++i) NextOf(at_server);
     EXPECT_EQ(NextOf(at_server).payload, "last words");
     EXPECT_EQ(NextOf(at_server).id, MessageId::kDisconnectionNotification);
+}
+
+// Told every IPv6 address, a peer is told every address: where the system keeps IPv6 sockets to IPv6, a
+// relay told "::" heard no player over IPv4.
+TEST(RudpPeer, OnEveryIpv6AddressItHearsIpv4Too) {
+    ConcurrentQueue<MessageId> at_client;
+    EventLoop loop;
+    std::optional<Peer> server;
+    try {
+        server.emplace(loop, PeerOptions{.local = {"::"}, .max_incoming = 1}, [](const Packet&) {});
+    } catch (const IoError& error) {
+        GTEST_SKIP() << "this machine has no IPv6: " << error.what();
+    }
+    Peer client(loop, {.local = {"127.0.0.1"}}, [&](const Packet& packet) { at_client.Push(packet.id); });
+    client.Connect({"127.0.0.1", server->port()});
+    EXPECT_EQ(NextOf(at_client), MessageId::kConnectionRequestAccepted);
 }
 
 TEST(RudpPeer, StaysUpWhileTheMainThreadIsBusyAndNoticesACutLine) {
