@@ -21,13 +21,22 @@ TEST(AddressShare, OneMachinesAddressesShareOneName) {
         {"::ffff:10.0.0.7", "::ffff:10.0.0.8", false},
         {"10.0.0.7", "10.0.0.8", false},
         {"10.0.0.7", "::ffff:10.0.0.7:1", false},
+        // As the sockets give a link-local peer: with the zone of the link it was heard on.
+        {"fe80::1%eth0", "fe80::2:3%eth0", true},
+        {"fe80::1%eth0", "fe80::1%eth1", false},
+        {"fe80::1%eth0", "2001:db8::1", false},
     };
-    for (const auto& [a, b, shared] : cases)
+    for (const auto& [a, b, shared] : cases) {
         EXPECT_EQ(AddressShare(a) == AddressShare(b), shared) << a << " and " << b;
+        // Shares stored once are given their share again at every start.
+        for (const char* address : {a, b})
+            EXPECT_EQ(AddressShare(AddressShare(address)), AddressShare(address));
+    }
     // Stored shares of IPv4 addresses keep their names.
     EXPECT_EQ(AddressShare("10.0.0.7"), "10.0.0.7");
     EXPECT_EQ(AddressShare("::ffff:10.0.0.7"), "10.0.0.7");
     EXPECT_EQ(AddressShare("2001:db8:1:2:3:4:5:6"), "2001:db8:1:2::/64");
+    EXPECT_EQ(AddressShare("fe80::1:2%eth0"), "fe80::%eth0/64");
 }
 
 // Not by the share: ::1 shares its /64 with addresses that no stranger is kept from sending from.
