@@ -1,4 +1,5 @@
 #include <array>
+#include <utility>
 
 #include "game/data/self.h"
 #include "game/data/tables/config.h"
@@ -107,6 +108,15 @@ TEST_F(GlobalMessagesTest, AYearCardPaysOutTheMonthCardAndAnOpenShopBooksForItse
     GUIRoot::ShowGUI("ShopPanel");
     Buy(kJewelPack);
     EXPECT_EQ(player().jewel(), jewels + 20 + Config::get_t_recharge(kJewelPack)->value);
+}
+
+TEST_F(GlobalMessagesTest, ARechargeLetsTheFirstRechargeRewardWaitOnlyUntilItIsTaken) {
+    // 0: never recharged, 1: the reward waits, 2: the reward was taken.
+    for (const auto& [before, after] : {std::pair{0, 1}, {1, 1}, {2, 2}}) {
+        player().set_first_recharge(before);
+        Buy(kJewelPack);
+        EXPECT_EQ(player().first_recharge(), after) << "from " << before;
+    }
 }
 
 TEST_F(GlobalMessagesTest, AnIncompleteMessageChangesNothing) {
