@@ -357,8 +357,9 @@ TEST_F(StrangersUploads, ARowThatNamesNoDigestLeadsToNoFileOutsideTheStore) {
     for (const char* name : {"a.png", "b.png"}) {
         const Answer created = Create(headers, name, engine::io::Md5Hex(name), 5);
         ASSERT_EQ(created.status, 200) << created.body;
-        if (std::string(name) == "a.png")
+        if (std::string(name) == "a.png") {
             ASSERT_EQ(Ask("PUT", PathOf(created.body["data"]["up_link"]), "", name).status, 200);
+        }
     }
     Database(folder_.path()).Run("UPDATE matter SET md5 = ?", {std::string("../victim")});
     const Answer upload =
