@@ -578,7 +578,6 @@ TEST_F(AddressShares, AnAddressHoldsItsShareOfTheFilesWhoeverAnnouncesThem) {
 TEST_F(AddressShares, AnIpv4MachineSeenThroughIpv6KeepsItsShare) {
     EXPECT_EQ(Announce("ann", "a", "127.0.0.2"), 200);
     EXPECT_EQ(Announce("ann", "b", "127.0.0.2"), 200);
-    if (!HasIpv6()) GTEST_SKIP() << "this machine has no IPv6";
     Restart([](Settings& settings) {
         settings.address = "::";
         settings.public_host = "127.0.0.1";

@@ -11,16 +11,6 @@
 
 namespace localserver {
 
-/// Whether this machine has IPv6, so that a server may listen there.
-inline bool HasIpv6() {
-    const int socket = ::socket(AF_INET6, SOCK_STREAM, 0);
-    if (socket < 0) return false;
-    const sockaddr_in6 any{.sin6_family = AF_INET6, .sin6_addr = in6addr_any};
-    const bool bound = bind(socket, reinterpret_cast<const sockaddr*>(&any), sizeof any) == 0;
-    close(socket);
-    return bound;
-}
-
 /// A TCP connection to the server's port on loopback, from `source` (any loopback address will do, and one
 /// other than 127.0.0.1 stands for another machine), or -1.
 inline int ConnectFrom(std::uint16_t port, const char* source = "127.0.0.1") {

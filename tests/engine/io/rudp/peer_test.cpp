@@ -48,14 +48,9 @@ TEST(RudpPeer, CarriesMessagesBothWaysThroughALossyProxyAndSaysGoodbye) {
 TEST(RudpPeer, OnEveryIpv6AddressItHearsIpv4Too) {
     ConcurrentQueue<MessageId> at_client;
     EventLoop loop;
-    std::optional<Peer> server;
-    try {
-        server.emplace(loop, PeerOptions{.local = {"::"}, .max_incoming = 1}, [](const Packet&) {});
-    } catch (const IoError& error) {
-        GTEST_SKIP() << "this machine has no IPv6: " << error.what();
-    }
+    Peer server(loop, {.local = {"::"}, .max_incoming = 1}, [](const Packet&) {});
     Peer client(loop, {.local = {"127.0.0.1"}}, [&](const Packet& packet) { at_client.Push(packet.id); });
-    client.Connect({"127.0.0.1", server->port()});
+    client.Connect({"127.0.0.1", server.port()});
     EXPECT_EQ(NextOf(at_client), MessageId::kConnectionRequestAccepted);
 }
 
